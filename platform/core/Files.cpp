@@ -29,8 +29,13 @@ void WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool FileExists(const std::string& path) {
+  // Any name that is there and is not a folder, so that a file that is
+  // present but cannot be opened (a dangling link, no rights) is reported as
+  // such rather than as missing.
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return true;
+  return !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {

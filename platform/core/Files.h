@@ -16,7 +16,7 @@ class EFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool FileExists(const std::string& path);       // a regular file
+bool FileExists(const std::string& path);       // anything there but a folder
 bool DirectoryExists(const std::string& path);  // a folder
 bool DeleteFile(const std::string& path);       // false when it could not be removed
 

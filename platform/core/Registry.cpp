@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 
+#include <QDir>
 #include <QSettings>
 #include <mutex>
 
@@ -9,6 +10,21 @@ namespace plat {
 namespace {
 
 std::mutex gMutex;
+bool gFoldersSet = false;
+
+// The settings folders: the user's is XDG_CONFIG_HOME (or ~/.config), the
+// machine's the first folder of XDG_CONFIG_DIRS (or /etc/xdg). Called with
+// gMutex held.
+void EnsureFolders() {
+  if (gFoldersSet) return;
+  gFoldersSet = true;
+  QString system = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_DIRS")).section(QLatin1Char(':'), 0, 0);
+  if (system.isEmpty()) system = QStringLiteral("/etc/xdg");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system);
+  QString user = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+  if (user.isEmpty()) user = QDir::homePath() + QStringLiteral("/.config");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user);
+}
 
 QString Organisation(const std::string& key) {
   std::string k = key;
@@ -25,7 +41,8 @@ QSettings::Scope ScopeOf(RegistryHive hive) {
 
 std::optional<std::string> RegistryReadString(RegistryHive hive, const std::string& key, const std::string& name) {
   std::lock_guard<std::mutex> lock(gMutex);
-  QSettings s(QSettings::IniFormat, ScopeOf(hive), Organisation(key));
+  EnsureFolders();
+  QSettings s(QSettings::NativeFormat, ScopeOf(hive), Organisation(key));
   s.setFallbacksEnabled(false);
   QString n = AnsiToQString(name);
   if (!s.contains(n)) return std::nullopt;
@@ -34,7 +51,8 @@ std::optional<std::string> RegistryReadString(RegistryHive hive, const std::stri
 
 bool RegistryWriteString(RegistryHive hive, const std::string& key, const std::string& name, const std::string& value) {
   std::lock_guard<std::mutex> lock(gMutex);
-  QSettings s(QSettings::IniFormat, ScopeOf(hive), Organisation(key));
+  EnsureFolders();
+  QSettings s(QSettings::NativeFormat, ScopeOf(hive), Organisation(key));
   s.setFallbacksEnabled(false);
   s.setValue(AnsiToQString(name), AnsiToQString(value));
   s.sync();
@@ -43,10 +61,11 @@ bool RegistryWriteString(RegistryHive hive, const std::string& key, const std::s
 
 void SetRegistryFolders(const std::string& userFolder, const std::string& systemFolder) {
   std::lock_guard<std::mutex> lock(gMutex);
+  EnsureFolders();
   if (!userFolder.empty())
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(userFolder));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(userFolder));
   if (!systemFolder.empty())
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QString::fromStdString(systemFolder));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QString::fromStdString(systemFolder));
 }
 
 }  // namespace plat

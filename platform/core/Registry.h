@@ -1,4 +1,4 @@
-// The registry stands on Qt settings in INI format. A key of
+// The registry stands on Qt settings in INI format (Qt's native format here). A key of
 // HKEY_LOCAL_MACHINE "SOFTWARE\VantorNet1T" is the system-scope settings file
 // of organisation "VantorNet1T" (VantorNet1T.conf in the first folder of
 // XDG_CONFIG_DIRS, by default /etc/xdg); one of HKEY_CURRENT_USER is the

@@ -1,0 +1,157 @@
+// Start-up and shutdown of the server: data folders, options, employee
+// file, logs and the punch service, in their fixed order.
+#include "server/core/EditorCore.h"
+
+#include <exception>
+
+#include "common/UseHTMLHelp.h"
+#include "platform/core/Files.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Registry.h"
+#include "server/core/PunchService.h"
+
+TEditorCore::TEditorCore(IEditorWindow* window) : window_(window ? window : &defaultWindow_) {}
+
+TEditorCore::~TEditorCore() {
+  // The service's threads use this object: they must end before it goes.
+  if (TCPServer1) StopPunchService();
+}
+
+void TEditorCore::FailStart() {
+  // A start that failed saves nothing over the stored data.
+  ShutdownDone = true;
+  Window().TerminateApplication();
+}
+
+bool TEditorCore::SetDataDir() {
+  std::string root =
+      plat::NativePath(plat::RegistryReadString(plat::RegistryHive::LocalMachine, plat::kVantorKey, "CommonAppDir")
+                           .value_or(std::string()));
+  if (root.empty() || !plat::DirectoryExists(root)) {
+    plat::Messages().ShowMessage("Unable to Load Configuration.");
+    return false;
+  }
+  if (root.back() != '/') root += '/';
+  TimeDataDir = root + "VantorNet1T/AppData/";
+  ResourceDir = root + "VantorNet1T/AppRes/";
+  return true;
+}
+
+bool TEditorCore::FormCreate() {
+  HelpFile = plat::ProgramFolder() + "VantorNet.chm";
+  SetApplicationHelpFile(HelpFile);
+
+  if (!SetDataDir()) {
+    FailStart();
+    return false;
+  }
+
+  OptionsIni = std::make_unique<TOptionsIni>();
+  {
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    bool loaded = false;
+    try {
+      loaded = LoadOptions();
+    } catch (const std::exception& e) {
+      // A stored line that cannot be deciphered.
+      plat::Messages().ShowMessage(e.what());
+    }
+    if (!loaded) {
+      OptionsIni.reset();
+      FailStart();
+      return false;
+    }
+  }
+
+  if (!plat::FileExists(ResourceDir + "Emps204.Data")) {
+    plat::Messages().ShowMessage("Employees Data File Not Found");
+    OptionsIni.reset();
+    FailStart();
+    return false;
+  }
+
+  EmployeeList = std::make_unique<plat::TStringList>();
+  EmployeeSnapshot = std::make_unique<plat::TStringList>();
+  {
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    bool loaded = false;
+    try {
+      loaded = LoadEmployeeFile();
+    } catch (const std::exception& e) {
+      plat::Messages().ShowMessage(e.what());
+    }
+    if (!loaded) {
+      OptionsIni.reset();
+      EmployeeList.reset();
+      EmployeeSnapshot.reset();
+      FailStart();
+      return false;
+    }
+  }
+
+  Window().AddTrayIcon();
+
+  if (ReadNameOrder() == "1") LastNameFirst = true;
+  Window().FillListBox();
+
+  TimeEntryList = std::make_unique<plat::TStringList>();
+
+  // The logs are written only when their files exist now; the service is
+  // not running yet, so no lock is needed.
+  auto openLog = [](const std::string& path, bool& enabled, std::unique_ptr<plat::TStringList>& lines) {
+    if (!plat::FileExists(path)) return;
+    auto list = std::make_unique<plat::TStringList>();
+    try {
+      list->LoadFromFile(path);
+    } catch (const plat::EFileError& e) {
+      plat::Messages().ShowMessage(e.what());
+      return;
+    }
+    lines = std::move(list);
+    enabled = true;
+  };
+  openLog(ResourceDir + "error.log", ErrorLogEnabled, ErrorLogLines);
+  openLog(ResourceDir + "connection.log", ConnectionLogEnabled, ConnectionLogLines);
+
+  try {
+    StartPunchService(PortNumberValue());
+  } catch (const std::exception& e) {
+    plat::Messages().ShowMessage(std::string(e.what()) + "\r\n\r\nChange Port Number and Restart.");
+  }
+
+  Window().SetCaption(std::string(kTitle) + " - " + std::to_string(kConnectionLimit) + " Clients");
+  return true;
+}
+
+void TEditorCore::DestroyEveryThing() {
+  Window().RemoveTrayIcon();
+  if (EmployeeList) {
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    SaveEmployeeFile();
+  }
+  StopPunchService();
+  EmployeeList.reset();
+  EmployeeSnapshot.reset();
+  TimeEntryList.reset();
+  ErrorLogLines.reset();
+  ConnectionLogLines.reset();
+  if (OptionsIni) {
+    WriteNameOrder(LastNameFirst ? 1 : 0);
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    SaveOptions();
+  }
+  OptionsIni.reset();
+}
+
+void TEditorCore::FormCloseQuery() {
+  if (ShutdownDone) return;
+  DestroyEveryThing();
+  ShutdownDone = true;
+  Window().TerminateApplication();
+}
+
+void TEditorCore::FormDestroy() {
+  if (ShutdownDone) return;
+  DestroyEveryThing();
+  ShutdownDone = true;
+}

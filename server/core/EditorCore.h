@@ -1,0 +1,138 @@
+// The server's process-wide state and the display-free logic of its main
+// window: data folders, start-up and shutdown, options, employee file, time
+// files, punch service and logs. The window class TForm1 owns one
+// TEditorCore and calls it under the same names; tests use it without any
+// application object.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/StringList.h"
+#include "server/core/OptionsIni.h"
+#include "server/core/Parser.h"
+
+class TPunchService;
+
+// What the core asks of the window it serves. The default does nothing, so
+// the core runs without any window (tests, a display-less server).
+class IEditorWindow {
+ public:
+  virtual ~IEditorWindow() = default;
+  virtual void AddTrayIcon() {}
+  virtual void RemoveTrayIcon() {}
+  virtual void FillListBox() {}
+  virtual void SetCaption(const std::string& caption) {}
+  // Ends the application (the message loop stops).
+  virtual void TerminateApplication() {}
+};
+
+class TEditorCore {
+ public:
+  explicit TEditorCore(IEditorWindow* window = nullptr);
+  ~TEditorCore();
+  TEditorCore(const TEditorCore&) = delete;
+  TEditorCore& operator=(const TEditorCore&) = delete;
+
+  // ---- Process-wide state -------------------------------------------------
+  // Serialises every load and save of the options, employee and time files
+  // and every log append, from the window thread and the connection threads.
+  std::recursive_mutex ServerLock;
+  std::string TimeDataDir;  // ends in a slash
+  std::string ResourceDir;  // ends in a slash
+  std::unique_ptr<TOptionsIni> OptionsIni;
+  std::unique_ptr<plat::TStringList> EmployeeList;
+  std::unique_ptr<plat::TStringList> EmployeeSnapshot;
+  // The time file being edited, reported or exported by the window thread.
+  // The connection threads never use it: each punch has its own list.
+  std::unique_ptr<plat::TStringList> TimeEntryList;
+  std::unique_ptr<plat::TStringList> ErrorLogLines;
+  std::unique_ptr<plat::TStringList> ConnectionLogLines;
+  bool ErrorLogEnabled = false;
+  bool ConnectionLogEnabled = false;
+  bool LastNameFirst = false;
+  std::atomic<int32_t> MaxEntries{7300};
+  bool ShutdownDone = false;
+  TParser Parser1;  // window thread
+  TParser Parser2;  // punch service, under ServerLock
+  std::unique_ptr<TPunchService> TCPServer1;
+
+  static constexpr const char* kTitle = "Vantor Editor Server 1";
+  static constexpr int kConnectionLimit = 3;
+
+  // ---- Start-up and shutdown ---------------------------------------------
+  // The whole start-up; false when it failed (ShutdownDone is then set and
+  // the application was told to end).
+  bool FormCreate();
+  bool SetDataDir();
+  void DestroyEveryThing();
+  // FormCloseQuery / FormDestroy: shutdown unless already done.
+  void FormCloseQuery();
+  void FormDestroy();
+  std::string HelpFile;  // folder of the program + "VantorNet.chm"
+
+  // ---- Options ------------------------------------------------------------
+  bool LoadOptions();
+  void SaveOptions();
+  std::string ReadMaxEnt();
+  void WriteMaxEnt(const std::string& value);
+  std::string ReadPortNumber();
+  std::string ReadNameOrder();
+  void WriteNameOrder(int value);
+  void ReadOT(double& daily, double& weekly);
+  void WriteOT(const std::string& daily, const std::string& weekly);
+  void ReadCoInfo(std::string& line1, std::string& line2, std::string& line3);
+  bool IncludeCoInfo();
+  bool HideZeroHourDaysEnabled();
+  std::string ReadPageBreaksForAllEmps();
+  void WritePageBreaksForAllEmps(const std::string& value);
+  void WriteOptions(const std::string& dailyOT, const std::string& weeklyOT, const std::string& maxEnt,
+                    const std::string& port, const std::string& co1, const std::string& co2, const std::string& co3,
+                    int coInfo, int hideZeroHourDays);
+  bool HideEmpPassEnabled();
+  std::string ReadVisibility();
+  void WriteVisibility(const std::string& value);
+  // Editor password entry.
+  void WritePWord(const std::string& password, bool enabled);
+  std::string ReadPWord();
+  bool QuestionPassEnabled();
+  // The port to listen on: option PortNumber, or 6000 (with a message) when
+  // it is not a whole number.
+  int PortNumberValue();
+
+  // ---- Employees ----------------------------------------------------------
+  bool LoadEmployeeFile();
+  void SaveEmployeeFile();
+  bool UniquePassword(const std::string& password);
+  bool UniquePassword2(const std::string& password, const std::string& timeFileName);
+  // Inserts a record into EmployeeList by the insertion rule; answers its
+  // index.
+  int InsertEmployeeRecord(const std::string& record);
+  // A free time file name: a random N 0..9999 + ".emp" not in TimeDataDir.
+  std::string ChooseTimeFileName();
+
+  // ---- Punch service and logs (PunchService.cpp) ------------------------
+  // Starts listening on the port; throws std::exception with the error text.
+  void StartPunchService(int port);
+  // Stops the service; no connection thread runs afterwards.
+  void StopPunchService();
+  // Under ServerLock: the punch of the employee with this password.
+  std::string ServerCheckPassword(const std::string& punchPassword);
+  void AddToErrorLog(const std::string& line);
+  void AddToConnectionLog(const std::string& line);
+  // The date-time of the last punch, under ServerLock: a punch in the same
+  // millisecond is stamped one millisecond later, so none is lost.
+  double LastPunchTime = 0;
+
+  IEditorWindow& Window() { return *window_; }
+
+ private:
+  void FailStart();
+  IEditorWindow defaultWindow_;
+  IEditorWindow* window_;
+};

@@ -1,0 +1,94 @@
+// The employee file "Emps204.Data", the list's insertion order and the
+// password rules.
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+#include "platform/core/Ansi.h"
+#include "platform/core/Files.h"
+#include "platform/core/Messages.h"
+#include "server/cipher/StoredLineCipher.h"
+#include "server/core/EditorCore.h"
+#include "server/core/EmployeeRecord.h"
+
+bool TEditorCore::LoadEmployeeFile() {
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  const std::string path = ResourceDir + "Emps204.Data";
+  plat::TStringList lines;
+  if (!plat::FileExists(path)) {
+    plat::Messages().ShowMessage("Unable to find Employee Data.");
+  } else {
+    try {
+      lines.LoadFromFile(path);
+    } catch (const plat::EFileError& e) {
+      plat::Messages().ShowMessage(std::string("Unable to Load Employee Data!\r\n") + e.what() +
+                                   "\r\nApplication will now shutdown.");
+      return false;
+    }
+  }
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.DecipherLine(line);
+  *EmployeeList = lines;
+  *EmployeeSnapshot = lines;
+  return true;
+}
+
+void TEditorCore::SaveEmployeeFile() {
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  *EmployeeSnapshot = *EmployeeList;
+  plat::TStringList lines = *EmployeeList;
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.EncipherLine(line);
+  try {
+    // The records hold the punch passwords: readable by the owner only.
+    lines.SaveToFile(ResourceDir + "Emps204.Data", plat::FileMode::OwnerOnly);
+  } catch (const plat::EFileError& e) {
+    plat::Messages().ShowMessage(e.what());
+  }
+}
+
+bool TEditorCore::UniquePassword(const std::string& password) {
+  for (const std::string& record : *EmployeeList)
+    if (emp::SplitRecord(record)[emp::Password] == password) return false;
+  return true;
+}
+
+bool TEditorCore::UniquePassword2(const std::string& password, const std::string& timeFileName) {
+  for (const std::string& record : *EmployeeList) {
+    std::vector<std::string> f = emp::SplitRecord(record);
+    if (f[emp::Password] == password && f[emp::TimeFile] != timeFileName) return false;
+  }
+  return true;
+}
+
+int TEditorCore::InsertEmployeeRecord(const std::string& record) {
+  EmployeeList->Add(record);
+  const int last = EmployeeList->Count() - 1;
+  if (last == 0) return 0;
+  const std::string newLast = emp::SplitRecord(record)[emp::LastName];
+  for (int i = 0; i < last; ++i) {
+    if (plat::CompareTextAscii(newLast, emp::SplitRecord((*EmployeeList)[i])[emp::LastName]) < 0) {
+      EmployeeList->Move(last, i);
+      return i;
+    }
+  }
+  return last;
+}
+
+std::string TEditorCore::ChooseTimeFileName() {
+  static std::mt19937 rng(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  std::uniform_int_distribution<int> draw(0, 9999);
+  // Random draws first; should nearly every number be taken, look through
+  // them in order rather than draw forever.
+  for (int attempt = 0; attempt < 20000; ++attempt) {
+    std::string name = std::to_string(draw(rng)) + ".emp";
+    if (!plat::FileExists(TimeDataDir + name)) return name;
+  }
+  for (int n = 0; n < 10000; ++n) {
+    std::string name = std::to_string(n) + ".emp";
+    if (!plat::FileExists(TimeDataDir + name)) return name;
+  }
+  throw std::runtime_error("No free time file name is left in " + TimeDataDir);
+}

@@ -1,0 +1,164 @@
+// The options file "init" and its accessors, and the editor password entry.
+#include <stdexcept>
+
+#include "common/Base64.h"
+#include "common/ScrambleText.h"
+#include "platform/core/Ansi.h"
+#include "platform/core/Files.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Messages.h"
+#include "server/cipher/StoredLineCipher.h"
+#include "server/core/EditorCore.h"
+
+namespace {
+
+constexpr const char* kSection = "VantorNetT";
+constexpr const char* kPasswordKey = "lbjrjehyj";
+// Default editor password entry: flag and password, scrambled, Base64.
+constexpr const char* kDefaultPasswordEntry = "Qz4TmwPa9Lrc";
+constexpr int kDefaultMaxEnt = 7300;
+constexpr int kDefaultPort = 6000;
+
+}  // namespace
+
+bool TEditorCore::LoadOptions() {
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  const std::string path = ResourceDir + "init";
+  plat::TStringList lines;
+  if (!plat::FileExists(path)) {
+    plat::Messages().ShowMessage("Unable to find Configuration.");
+  } else {
+    try {
+      lines.LoadFromFile(path);
+    } catch (const plat::EFileError& e) {
+      plat::Messages().ShowMessage(std::string("Unable to Load Editor Options Data!\r\n") + e.what() +
+                                   "\r\nApplication will now shutdown.");
+      return false;
+    }
+  }
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.DecipherLine(line);
+  OptionsIni->SetLines(lines.Lines());
+  int maxEnt = kDefaultMaxEnt;
+  if (!plat::TryStrToInt(ReadMaxEnt(), maxEnt)) {
+    plat::Messages().ShowMessage("The option MaxEnt holds \"" + ReadMaxEnt() + "\", which is not a whole number; " +
+                                 std::to_string(kDefaultMaxEnt) + " is used.");
+    maxEnt = kDefaultMaxEnt;
+  }
+  MaxEntries = maxEnt;
+  return true;
+}
+
+void TEditorCore::SaveOptions() {
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  int maxEnt = kDefaultMaxEnt;
+  if (plat::TryStrToInt(ReadMaxEnt(), maxEnt)) MaxEntries = maxEnt;
+  plat::TStringList lines(OptionsIni->GetLines());
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.EncipherLine(line);
+  try {
+    // The options hold the editor password: readable by the owner only.
+    lines.SaveToFile(ResourceDir + "init", plat::FileMode::OwnerOnly);
+  } catch (const plat::EFileError& e) {
+    plat::Messages().ShowMessage(e.what());
+  }
+}
+
+std::string TEditorCore::ReadMaxEnt() { return OptionsIni->ReadString(kSection, "MaxEnt", "7300"); }
+
+void TEditorCore::WriteMaxEnt(const std::string& value) { OptionsIni->WriteString(kSection, "MaxEnt", value); }
+
+std::string TEditorCore::ReadPortNumber() { return OptionsIni->ReadString(kSection, "PortNumber", "6000"); }
+
+int TEditorCore::PortNumberValue() {
+  int port = kDefaultPort;
+  if (!plat::TryStrToInt(ReadPortNumber(), port)) {
+    plat::Messages().ShowMessage("The option PortNumber holds \"" + ReadPortNumber() +
+                                 "\", which is not a whole number; " + std::to_string(kDefaultPort) + " is used.");
+    port = kDefaultPort;
+  }
+  return port;
+}
+
+std::string TEditorCore::ReadNameOrder() { return OptionsIni->ReadString(kSection, "Nameorder", "0"); }
+
+void TEditorCore::WriteNameOrder(int value) { OptionsIni->WriteInteger(kSection, "Nameorder", value); }
+
+void TEditorCore::ReadOT(double& daily, double& weekly) {
+  if (!plat::TryStrToFloat(OptionsIni->ReadString(kSection, "DOT", "8"), daily)) daily = 8;
+  if (!plat::TryStrToFloat(OptionsIni->ReadString(kSection, "WOT", "40"), weekly)) weekly = 40;
+}
+
+void TEditorCore::WriteOT(const std::string& daily, const std::string& weekly) {
+  OptionsIni->WriteString(kSection, "DOT", daily);
+  OptionsIni->WriteString(kSection, "WOT", weekly);
+}
+
+void TEditorCore::ReadCoInfo(std::string& line1, std::string& line2, std::string& line3) {
+  line1 = OptionsIni->ReadString(kSection, "Coinfo1", "Small Company Inc.");
+  line2 = OptionsIni->ReadString(kSection, "Coinfo2", "123 Easy Street");
+  line3 = OptionsIni->ReadString(kSection, "Coinfo3", "Effortless, Washington 12345");
+}
+
+bool TEditorCore::IncludeCoInfo() { return OptionsIni->ReadString(kSection, "CoInfo", "0") == "1"; }
+
+bool TEditorCore::HideZeroHourDaysEnabled() {
+  return OptionsIni->ReadString(kSection, "Hidezerohourdays", "0") == "1";
+}
+
+std::string TEditorCore::ReadPageBreaksForAllEmps() {
+  std::string v = OptionsIni->ReadString(kSection, "PageBreaksForAllEmps", "TRUE");
+  return v == "TRUE" || v == "FALSE" ? v : "TRUE";
+}
+
+void TEditorCore::WritePageBreaksForAllEmps(const std::string& value) {
+  std::string v = plat::AsciiUpper(value);
+  if (v != "TRUE" && v != "FALSE") v = "TRUE";
+  OptionsIni->WriteString(kSection, "PageBreaksForAllEmps", v);
+}
+
+void TEditorCore::WriteOptions(const std::string& dailyOT, const std::string& weeklyOT, const std::string& maxEnt,
+                               const std::string& port, const std::string& co1, const std::string& co2,
+                               const std::string& co3, int coInfo, int hideZeroHourDays) {
+  OptionsIni->WriteString(kSection, "DOT", dailyOT);
+  OptionsIni->WriteString(kSection, "WOT", weeklyOT);
+  OptionsIni->WriteString(kSection, "MaxEnt", maxEnt);
+  OptionsIni->WriteString(kSection, "PortNumber", port);
+  OptionsIni->WriteString(kSection, "Coinfo1", co1);
+  OptionsIni->WriteString(kSection, "Coinfo2", co2);
+  OptionsIni->WriteString(kSection, "Coinfo3", co3);
+  OptionsIni->WriteInteger(kSection, "Coinfo", coInfo);
+  OptionsIni->WriteInteger(kSection, "Hidezerohourdays", hideZeroHourDays);
+}
+
+bool TEditorCore::HideEmpPassEnabled() { return OptionsIni->ReadString(kSection, "Hideemppass", "1") == "1"; }
+
+std::string TEditorCore::ReadVisibility() { return OptionsIni->ReadString(kSection, "VIS", "1"); }
+
+void TEditorCore::WriteVisibility(const std::string& value) { OptionsIni->WriteString(kSection, "VIS", value); }
+
+void TEditorCore::WritePWord(const std::string& password, bool enabled) {
+  std::string entry = Base64EncodeMime(ScrambleText((enabled ? "1" : "0") + password, ScrambleStartKey()));
+  OptionsIni->WriteString(kSection, kPasswordKey, entry);
+}
+
+namespace {
+
+std::string UnscrambledEntry(const TOptionsIni& ini) {
+  return UnscrambleText(Base64Decode(ini.ReadString(kSection, kPasswordKey, kDefaultPasswordEntry)),
+                        ScrambleStartKey());
+}
+
+}  // namespace
+
+std::string TEditorCore::ReadPWord() {
+  std::string entry = UnscrambledEntry(*OptionsIni);
+  return entry.empty() ? std::string() : entry.substr(1);
+}
+
+bool TEditorCore::QuestionPassEnabled() {
+  std::string entry = UnscrambledEntry(*OptionsIni);
+  return !entry.empty() && entry[0] == '1';
+}

@@ -1,0 +1,105 @@
+#include "server/windows/PasswordQuery.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/core/Ansi.h"
+
+namespace {
+
+PasswordQueryFunction& TestHook() {
+  static PasswordQueryFunction fn;
+  return fn;
+}
+
+// Multiplies, then divides with rounding, as the platform's MulDiv does.
+int MulDivRound(int a, int b, int c) {
+  long long p = static_cast<long long>(a) * b;
+  long long q = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+TAverageCharSize AverageCharSize(const QFont& font) {
+  QFontMetrics fm(font);
+  QString letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters += QLatin1Char(c);
+  for (char c = 'a'; c <= 'z'; ++c) letters += QLatin1Char(c);
+  int width = 0;
+  for (QChar c : letters) width += fm.horizontalAdvance(c);
+  return {width / 52, fm.height()};
+}
+
+TPasswordQueryLayout PasswordQueryLayout(TAverageCharSize s) {
+  TPasswordQueryLayout l{};
+  l.ClientWidth = MulDivRound(180, s.Width, 4);
+  l.ClientHeight = MulDivRound(63, s.Height, 8);
+  l.LabelLeft = MulDivRound(8, s.Width, 4);
+  l.LabelTop = MulDivRound(8, s.Height, 8);
+  l.EditLeft = l.LabelLeft;
+  l.EditTop = MulDivRound(19, s.Height, 8);
+  l.EditWidth = MulDivRound(164, s.Width, 4);
+  l.OkLeft = MulDivRound(38, s.Width, 4);
+  l.CancelLeft = MulDivRound(92, s.Width, 4);
+  l.ButtonTop = MulDivRound(41, s.Height, 8);
+  l.ButtonWidth = MulDivRound(50, s.Width, 4);
+  l.ButtonHeight = MulDivRound(14, s.Height, 8);
+  return l;
+}
+
+void SetPasswordQueryForTesting(PasswordQueryFunction fn) { TestHook() = std::move(fn); }
+
+bool PasswordQuery(const std::string& caption, const std::string& prompt, std::string& text) {
+  if (TestHook()) return TestHook()(caption, prompt, text);
+
+  QDialog form;
+  form.setWindowTitle(plat::AnsiToQString(caption));
+  form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint);
+  form.setAutoFillBackground(true);
+  QPalette pal = form.palette();
+  pal.setColor(QPalette::Window, QColor(255, 0, 0));
+  form.setPalette(pal);
+
+  const TPasswordQueryLayout l = PasswordQueryLayout(AverageCharSize(form.font()));
+  form.setFixedSize(l.ClientWidth, l.ClientHeight);
+
+  auto* label = new QLabel(&form);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(plat::AnsiToQString(prompt));
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  label->adjustSize();
+  label->move(l.LabelLeft, l.LabelTop);
+
+  auto* edit = new QLineEdit(&form);
+  edit->setGeometry(l.EditLeft, l.EditTop, l.EditWidth, edit->sizeHint().height());
+  edit->setMaxLength(255);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setText(plat::AnsiToQString(text));
+  edit->selectAll();
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+  ok->setGeometry(l.OkLeft, l.ButtonTop, l.ButtonWidth, l.ButtonHeight);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+  cancel->setGeometry(l.CancelLeft, l.ButtonTop, l.ButtonWidth, l.ButtonHeight);
+  QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = screen->availableGeometry();
+    form.move(r.center() - QPoint(l.ClientWidth / 2, l.ClientHeight / 2));
+  }
+  edit->setFocus();
+  if (form.exec() != QDialog::Accepted) return false;
+  text = plat::AsciiUpper(plat::QStringToAnsi(edit->text()));
+  return true;
+}

@@ -1,0 +1,66 @@
+// A server data root in a temporary folder, with the machine-wide setting
+// pointing at it and messages recorded instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "platform/core/Files.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Registry.h"
+#include "platform/core/StringList.h"
+#include "server/cipher/StoredLineCipher.h"
+#include "server/core/EditorCore.h"
+
+class ServerFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    root_ = tmp_.path().toStdString() + "/";
+    plat::SetRegistryFolders(root_ + "user", root_ + "system");
+    QDir().mkpath(QString::fromStdString(root_ + "data/VantorNet1T/AppData"));
+    QDir().mkpath(QString::fromStdString(root_ + "data/VantorNet1T/AppRes"));
+    SetCommonAppDir(root_ + "data");
+    plat::SetMessageService(&messages_);
+  }
+  void TearDown() override { plat::SetMessageService(nullptr); }
+
+  void SetCommonAppDir(const std::string& value) {
+    ASSERT_TRUE(plat::RegistryWriteString(plat::RegistryHive::LocalMachine, plat::kVantorKey, "CommonAppDir", value));
+  }
+  std::string ResDir() const { return root_ + "data/VantorNet1T/AppRes/"; }
+  std::string TimeDir() const { return root_ + "data/VantorNet1T/AppData/"; }
+
+  static std::vector<std::string> Encipher(const std::vector<std::string>& lines) {
+    StoredLineCipher c;
+    c.SetKeyFromPhrase("GLASSHARBOUR");
+    std::vector<std::string> out;
+    for (const std::string& l : lines) out.push_back(l.empty() ? l : c.EncipherLine(l));
+    return out;
+  }
+  static std::vector<std::string> Decipher(const std::vector<std::string>& lines) {
+    StoredLineCipher c;
+    c.SetKeyFromPhrase("GLASSHARBOUR");
+    std::vector<std::string> out;
+    for (const std::string& l : lines) out.push_back(l.empty() ? l : c.DecipherLine(l));
+    return out;
+  }
+  // Writes a stored (enciphered) file into the resource folder.
+  void WriteStored(const std::string& name, const std::vector<std::string>& plainLines) {
+    plat::TStringList(Encipher(plainLines)).SaveToFile(ResDir() + name);
+  }
+  std::vector<std::string> ReadStored(const std::string& name) {
+    plat::TStringList l;
+    l.LoadFromFile(ResDir() + name);
+    return Decipher(l.Lines());
+  }
+  std::string Bytes(const std::string& path) { return plat::ReadFileBytes(path); }
+
+  QTemporaryDir tmp_;
+  std::string root_;
+  plat::RecordingMessageService messages_;
+};

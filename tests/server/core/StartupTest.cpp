@@ -1,0 +1,162 @@
+#include "ServerFixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+namespace {
+
+// Records what start-up asks of the window.
+class FakeWindow : public IEditorWindow {
+ public:
+  void AddTrayIcon() override { calls.push_back("AddTrayIcon"); }
+  void RemoveTrayIcon() override { calls.push_back("RemoveTrayIcon"); }
+  void FillListBox() override { calls.push_back("FillListBox"); }
+  void SetCaption(const std::string& c) override { caption = c; }
+  void TerminateApplication() override { calls.push_back("Terminate"); }
+  std::vector<std::string> calls;
+  std::string caption;
+};
+
+class StartupTest : public ServerFixture {
+ public:
+  void WriteGoodFiles(const std::string& port = "0") {
+    WriteStored("init", {"[VantorNetT]", "PortNumber=" + port, "Nameorder=1", ""});
+    WriteStored("Emps204.Data", {"Ann@@Adams@@pw@@@@@@@@@@@@1.emp@@1@@10@@15"});
+  }
+  // The stored files' bytes, to show that a failed start saved nothing.
+  std::string Snapshot() {
+    std::string s;
+    for (const char* name : {"init", "Emps204.Data"})
+      try {
+        s += name + std::string(":") + Bytes(ResDir() + name) + "|";
+      } catch (const plat::EFileError&) {
+        s += name + std::string(": unreadable|");
+      }
+    return s;
+  }
+  FakeWindow window_;
+};
+
+TEST_F(StartupTest, RunsInOrderAndShutdownSavesEverything) {
+  WriteGoodFiles();
+  plat::SaveFileAtomically(ResDir() + "error.log", "old line\r\n");
+  {
+    TEditorCore core(&window_);
+    ASSERT_TRUE(core.FormCreate());
+    EXPECT_TRUE(messages_.Texts().empty()) << messages_.Texts()[0];
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"AddTrayIcon", "FillListBox"}));
+    EXPECT_EQ(window_.caption, "Vantor Editor Server 1 - 3 Clients");
+    EXPECT_TRUE(core.LastNameFirst);
+    EXPECT_TRUE(core.ErrorLogEnabled);
+    EXPECT_FALSE(core.ConnectionLogEnabled);
+    EXPECT_EQ(core.ErrorLogLines->Lines(), std::vector<std::string>{"old line"});
+    EXPECT_EQ(core.EmployeeList->Count(), 1);
+    core.LastNameFirst = false;
+    core.EmployeeList->Add("Bob@@Brown@@q@@@@@@@@@@@@2.emp@@0@@1@@2");
+    core.FormCloseQuery();
+    EXPECT_TRUE(core.ShutdownDone);
+    EXPECT_EQ(window_.calls.back(), "Terminate");
+  }
+  EXPECT_EQ(ReadStored("Emps204.Data").size(), 2u);
+  auto init = ReadStored("init");
+  EXPECT_NE(std::find(init.begin(), init.end(), "Nameorder=0"), init.end());
+}
+
+TEST_F(StartupTest, FailuresShowTheirMessageAndSaveNothing) {
+  struct Case {
+    std::string name;
+    std::function<void(StartupTest&)> prepare;
+    std::string message;  // the first message shown
+  } cases[] = {
+      {"no setting", [](StartupTest& t) { t.SetCommonAppDir(""); }, "Unable to Load Configuration."},
+      {"root missing", [](StartupTest& t) { t.SetCommonAppDir(t.root_ + "gone"); }, "Unable to Load Configuration."},
+      {"no employee file",
+       [](StartupTest& t) { t.WriteStored("init", {"[VantorNetT]"}); }, "Employees Data File Not Found"},
+      {"no AppRes folder",
+       [](StartupTest& t) {
+         QDir().mkpath(QString::fromStdString(t.root_ + "bare"));
+         t.SetCommonAppDir(t.root_ + "bare");
+       },
+       "Unable to find Configuration."},
+      {"options undecipherable",
+       [](StartupTest& t) {
+         t.WriteGoodFiles();
+         plat::TStringList l;
+         l.LoadFromFile(t.ResDir() + "init");
+         l[1] = "not base64 !";
+         l.SaveToFile(t.ResDir() + "init");
+       },
+       "Invalid Base64 Character"},
+      {"employees undecipherable",
+       [](StartupTest& t) {
+         t.WriteGoodFiles();
+         plat::SaveFileAtomically(t.ResDir() + "Emps204.Data", "QUJD\r\n");
+       },
+       "Invalid file format"},
+      {"employee file unreadable",
+       [](StartupTest& t) {
+         t.WriteStored("init", {"[VantorNetT]"});
+         ASSERT_EQ(::symlink((t.root_ + "nowhere").c_str(), (t.ResDir() + "Emps204.Data").c_str()), 0);
+       },
+       "Unable to Load Employee Data!\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.Clear();
+    window_.calls.clear();
+    for (const char* name : {"init", "Emps204.Data"}) ::unlink((ResDir() + name).c_str());
+    SetCommonAppDir(root_ + "data");
+    c.prepare(*this);
+    const std::string before = Snapshot();
+    {
+      TEditorCore core(&window_);
+      EXPECT_FALSE(core.FormCreate());
+      EXPECT_TRUE(core.ShutdownDone);
+      ASSERT_FALSE(messages_.Texts().empty());
+      EXPECT_EQ(messages_.Texts()[0].rfind(c.message, 0), 0u) << messages_.Texts()[0];
+      EXPECT_EQ(window_.calls.back(), "Terminate");
+      core.FormCloseQuery();
+      core.FormDestroy();
+    }
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(StartupTest, PortInUseKeepsRunningWithoutTheService) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  WriteGoodFiles(std::to_string(ntohs(addr.sin_port)));
+  {
+    TEditorCore core(&window_);
+    EXPECT_TRUE(core.FormCreate());
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    const std::string m = messages_.Texts()[0];
+    const std::string tail = "\r\n\r\nChange Port Number and Restart.";
+    ASSERT_GT(m.size(), tail.size());
+    EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+    EXPECT_EQ(window_.caption, "Vantor Editor Server 1 - 3 Clients");
+    core.FormCloseQuery();
+  }
+  ::close(fd);
+}
+
+TEST_F(StartupTest, CommonAppDirWithOrWithoutTrailingSlash) {
+  for (const std::string& v : {root_ + "data", root_ + "data/"}) {
+    SetCommonAppDir(v);
+    TEditorCore core;
+    ASSERT_TRUE(core.SetDataDir());
+    EXPECT_EQ(core.ResourceDir, root_ + "data/VantorNet1T/AppRes/");
+    EXPECT_EQ(core.TimeDataDir, root_ + "data/VantorNet1T/AppData/");
+  }
+}
+
+}  // namespace

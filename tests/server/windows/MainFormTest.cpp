@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "../core/ServerFixture.h"
+#include "common/UseHTMLHelp.h"
+#include "platform/core/HtmlHelp.h"
+#include "server/windows/Editor_MainForm.h"
+#include "server/windows/PasswordQuery.h"
+
+namespace {
+
+class MainFormTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    WriteStored("init", {"[VantorNetT]", "PortNumber=0"});
+    WriteStored("Emps204.Data", {"Ann@@Adams@@pw@@@@@@@@@@@@1.emp@@1@@10@@15"});
+  }
+  void TearDown() override {
+    SetPasswordQueryForTesting({});
+    ServerFixture::TearDown();
+  }
+};
+
+TEST_F(MainFormTest, TrayMessagesAndMenuStates) {
+  TForm1 form(TForm1::TrayMode::None);
+  ASSERT_TRUE(form.FormCreate());
+  EXPECT_TRUE(form.TrayIconShown());
+  EXPECT_EQ(form.windowTitle().toStdString(), "Vantor Editor Server 1 - 3 Clients");
+  EXPECT_TRUE(form.isHidden());
+  EXPECT_TRUE(form.ShowEditor1()->isEnabled());
+  EXPECT_FALSE(form.HideEditor1()->isEnabled());
+
+  form.TrayIconMessage(513);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"This icon responds to RIGHT BUTTON click!"});
+  form.TrayIconMessage(512);  // a mouse move is ignored
+  EXPECT_EQ(messages_.Texts().size(), 1u);
+
+  // No password is enabled by default: the editor shows at once.
+  form.ShowEditor1Click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.ShowEditor1()->isEnabled());
+  EXPECT_TRUE(form.HideEditor1()->isEnabled());
+  form.close();  // closing only hides
+  EXPECT_TRUE(form.isHidden());
+  EXPECT_TRUE(form.ShowEditor1()->isEnabled());
+  EXPECT_FALSE(form.Core().ShutdownDone);
+
+  form.Exit1Click();
+  EXPECT_TRUE(form.Core().ShutdownDone);
+  EXPECT_FALSE(form.TrayIconShown());
+}
+
+TEST_F(MainFormTest, PasswordGate) {
+  struct Case {
+    bool enabled;
+    bool answerOk;
+    std::string typed;
+    bool shown;
+  } cases[] = {
+      {true, true, "SECRET", true},   // right
+      {true, true, "WRONG", false},   // wrong
+      {true, false, "SECRET", false}, // cancelled: compares the empty text
+      {false, true, "WRONG", true},   // disabled: never asked
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    TForm1 form(TForm1::TrayMode::None);
+    ASSERT_TRUE(form.FormCreate());
+    form.Core().WritePWord("SECRET", c.enabled);
+    int asked = 0;
+    SetPasswordQueryForTesting([&](const std::string& caption, const std::string& prompt, std::string& text) {
+      ++asked;
+      EXPECT_EQ(caption, "Vantor Editor Password Check");
+      EXPECT_EQ(prompt, "Enter the Editors Password");
+      EXPECT_EQ(text, "");
+      if (c.answerOk) text = c.typed;
+      return c.answerOk;
+    });
+    form.ShowEditor1Click();
+    EXPECT_EQ(asked, c.enabled ? 1 : 0);
+    EXPECT_EQ(form.isVisible(), c.shown) << c.typed;
+    if (!c.shown) {
+      EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Password Failed"});
+    }
+    form.Exit1Click();
+  }
+}
+
+TEST_F(MainFormTest, PasswordQueryGeometry) {
+  // With an average character of 6 x 13 pixels.
+  TPasswordQueryLayout l = PasswordQueryLayout({6, 13});
+  EXPECT_EQ(l.ClientWidth, 270);
+  EXPECT_EQ(l.ClientHeight, 102);  // 63 * 13 / 8 = 102.375
+  EXPECT_EQ(l.LabelLeft, 12);
+  EXPECT_EQ(l.LabelTop, 13);
+  EXPECT_EQ(l.EditTop, 31);  // 30.875 rounds up
+  EXPECT_EQ(l.EditWidth, 246);
+  EXPECT_EQ(l.OkLeft, 57);
+  EXPECT_EQ(l.CancelLeft, 138);
+  EXPECT_EQ(l.ButtonTop, 67);  // 66.625
+  EXPECT_EQ(l.ButtonWidth, 75);
+  EXPECT_EQ(l.ButtonHeight, 23);  // 22.75
+}
+
+TEST(HelpHookTest, CommandsMapToHelpCalls) {
+  plat::RecordingHtmlHelp help;
+  plat::SetHtmlHelp(&help);
+  SetApplicationHelpFile("/opt/vantor/VantorNet.chm");
+  TUseHTMLHelp hook;
+  bool callHelp = true;
+  EXPECT_TRUE(hook.HelpHook(HELP_CONTEXT, 50, callHelp));
+  EXPECT_FALSE(callHelp);
+  hook.HelpHook(HELP_CONTEXTPOPUP, 60, callHelp);
+  hook.HelpHook(HELP_QUIT, 7, callHelp);
+  const char* keyword = "punch";
+  hook.HelpHook(HELP_KEY, reinterpret_cast<std::uintptr_t>(keyword), callHelp);
+  hook.HelpHook(3, 9, callHelp);
+  plat::SetHtmlHelp(nullptr);
+  auto calls = help.Calls();
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[0].Command, plat::HH_HELP_CONTEXT);
+  EXPECT_EQ(calls[0].Data, 50u);
+  EXPECT_EQ(calls[0].File, "/opt/vantor/VantorNet.chm");
+  EXPECT_EQ(calls[1].Data, 60u);
+  EXPECT_EQ(calls[2].Command, plat::HH_CLOSE_ALL);
+  EXPECT_EQ(calls[2].File, "");
+  EXPECT_EQ(calls[3].Command, plat::HH_DISPLAY_INDEX);
+  EXPECT_EQ(calls[3].Keyword, "punch");
+  EXPECT_EQ(calls[4].Command, plat::HH_DISPLAY_TOPIC);
+  EXPECT_EQ(calls[4].Data, 0u);
+  EXPECT_EQ(plat::HelpPagePath(plat::HH_HELP_CONTEXT, "/opt/vantor/VantorNet.chm", 50), "/opt/vantor/VantorNet/50.html");
+}
+
+}  // namespace
