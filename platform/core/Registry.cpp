@@ -46,7 +46,11 @@ std::optional<std::string> RegistryReadString(RegistryHive hive, const std::stri
   s.setFallbacksEnabled(false);
   QString n = AnsiToQString(name);
   if (!s.contains(n)) return std::nullopt;
-  return QStringToAnsi(s.value(n).toString());
+  // A hand-written value with an unquoted comma reads as a list: it is
+  // still one string value.
+  const QVariant v = s.value(n);
+  if (v.typeId() == QMetaType::QStringList) return QStringToAnsi(v.toStringList().join(QLatin1Char(',')));
+  return QStringToAnsi(v.toString());
 }
 
 bool RegistryWriteString(RegistryHive hive, const std::string& key, const std::string& name, const std::string& value) {

@@ -116,6 +116,33 @@ class TEditorCore {
   // A free time file name: a random N 0..9999 + ".emp" not in TimeDataDir.
   std::string ChooseTimeFileName();
 
+  // ---- Employee list and dialog (EmployeeEditing.cpp) -------------------
+  // The values of the "Employee Properties" dialog.
+  struct TEmployeeValues {
+    std::string FirstName, LastName, Password, EmployeeNumber, Street, City, State, Zip;
+    double Wage = 0, OvertimeWage = 0;
+    std::string FileName;    // field 8, carried through an edit
+    std::string CheckState;  // field 9, carried through an edit
+  };
+  // The list line of a record: "First Last", or "Last, First" when
+  // LastNameFirst is set.
+  std::string ListLine(const std::string& record) const;
+  // The messages an OK of the dialog shows, in order; none when the values
+  // may be stored. editing: the values replace the record whose time file is
+  // values.FileName.
+  std::vector<std::string> CheckEmployeeValues(const TEmployeeValues& values, bool editing);
+  // Adds the employee (record, employee file, empty time file); answers the
+  // new record's index.
+  int AddEmployee(const TEmployeeValues& values);
+  // Replaces the record at index (fields 8 and 9 kept); answers its new
+  // index.
+  int UpdateEmployee(int index, const TEmployeeValues& values);
+  // Removes the record at index, its time file, and saves.
+  void DeleteEmployee(int index);
+  // Field 9 of the record at index := "1" or "0".
+  void StoreCheckState(int index, bool checked);
+  TEmployeeValues ValuesOf(int index) const;
+
   // ---- Punch service and logs (PunchService.cpp) ------------------------
   // Starts listening on the port; throws std::exception with the error text.
   void StartPunchService(int port);

@@ -9,3 +9,30 @@ TEST(Ansi, EveryByteRoundTrips) {
   EXPECT_EQ(plat::AnsiToQString("\x80").at(0).unicode(), 0x20AC);
   EXPECT_EQ(plat::QStringToAnsi(QString::fromUtf8("\xE2\x82\xAC\xE4\xB8\x80")), std::string("\x80?"));
 }
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/core/Registry.h"
+
+TEST(Registry, ValuesRoundTripAndHandWrittenCommasStayOneValue) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString();
+  plat::SetRegistryFolders(dir + "/user", dir + "/system");
+  using plat::RegistryHive;
+  EXPECT_FALSE(plat::RegistryReadString(RegistryHive::CurrentUser, plat::kVantorKey, "Host").has_value());
+  ASSERT_TRUE(plat::RegistryWriteString(RegistryHive::CurrentUser, plat::kVantorKey, "Host", "a,b \xE9"));
+  EXPECT_EQ(plat::RegistryReadString(RegistryHive::CurrentUser, plat::kVantorKey, "Host"), "a,b \xE9");
+  EXPECT_FALSE(plat::RegistryReadString(RegistryHive::LocalMachine, plat::kVantorKey, "Host").has_value());
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/user/VantorNet1T.conf")));
+
+  QDir().mkpath(QString::fromStdString(dir + "/system"));
+  QFile f(QString::fromStdString(dir + "/system/VantorNet1T.conf"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[General]\nCommonAppDir=/srv/x\nStoredLinePassPhrase=MY,PHRASE\n");
+  f.close();
+  EXPECT_EQ(plat::RegistryReadString(RegistryHive::LocalMachine, plat::kVantorKey, "CommonAppDir"), "/srv/x");
+  EXPECT_EQ(plat::RegistryReadString(RegistryHive::LocalMachine, plat::kVantorKey, "StoredLinePassPhrase"),
+            "MY,PHRASE");
+}

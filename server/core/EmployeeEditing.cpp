@@ -1,0 +1,115 @@
+// Adding, changing, deleting and checking employees: what the main window
+// and the "Employee Properties" dialog do with the employee list.
+#include "platform/core/Ansi.h"
+#include "platform/core/Files.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Messages.h"
+#include "server/core/EditorCore.h"
+#include "server/core/EmployeeRecord.h"
+
+namespace {
+
+std::vector<std::string> RecordFields(const TEditorCore::TEmployeeValues& v, const std::string& fileName,
+                                      const std::string& checkState) {
+  return {v.FirstName, v.LastName, v.Password, v.Street, v.City, v.State, v.Zip, v.EmployeeNumber, fileName,
+          checkState, plat::FloatToStr(v.Wage), plat::FloatToStr(v.OvertimeWage)};
+}
+
+}  // namespace
+
+std::string TEditorCore::ListLine(const std::string& record) const {
+  std::vector<std::string> f = emp::SplitRecord(record);
+  if (LastNameFirst) return f[emp::LastName] + ", " + f[emp::FirstName];
+  return f[emp::FirstName] + " " + f[emp::LastName];
+}
+
+std::vector<std::string> TEditorCore::CheckEmployeeValues(const TEmployeeValues& v, bool editing) {
+  std::vector<std::string> messages;
+  // Text that would break the record apart is refused first.
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"FIRST NAME", &v.FirstName}, {"LAST NAME", &v.LastName}, {"PASSWORD", &v.Password},
+      {"EMPLOYEE #", &v.EmployeeNumber}, {"STREET", &v.Street}, {"CITY", &v.City},
+      {"STATE", &v.State}, {"ZIP", &v.Zip}};
+  for (const auto& [label, value] : fields) {
+    std::string m = emp::CheckFieldText(label, *value);
+    if (!m.empty()) messages.push_back(m);
+  }
+  if (v.Password.size() > emp::kMaxPunchPasswordLength)
+    messages.push_back("The PASSWORD may be at most " + std::to_string(emp::kMaxPunchPasswordLength) +
+                       " characters long.");
+  if (!messages.empty()) return messages;
+
+  if (v.FirstName.empty()) messages.push_back("A First Name is Required");
+  if (v.LastName.empty()) messages.push_back("A Last Name is Required");
+  const bool unique = editing ? UniquePassword2(v.Password, v.FileName) : UniquePassword(v.Password);
+  if (v.Password.empty() || !unique) messages.push_back("A Unique Password is Required");
+  return messages;
+}
+
+int TEditorCore::AddEmployee(const TEmployeeValues& v) {
+  const std::string fileName = ChooseTimeFileName();
+  // New employees are checked.
+  const int index = InsertEmployeeRecord(emp::JoinRecord(RecordFields(v, fileName, "1")));
+  Window().FillListBox();
+  {
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    SaveEmployeeFile();
+  }
+  {
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    try {
+      plat::SaveFileAtomically(TimeDataDir + fileName, "");
+    } catch (const plat::EFileError& e) {
+      plat::Messages().ShowMessage(std::string("Add Procedure: ") + e.what());
+    }
+  }
+  return index;
+}
+
+int TEditorCore::UpdateEmployee(int index, const TEmployeeValues& v) {
+  std::vector<std::string> old = emp::SplitRecord((*EmployeeList)[index]);
+  const std::string record = emp::JoinRecord(RecordFields(v, old[emp::TimeFile], old[emp::ReportFlag]));
+  EmployeeList->Delete(index);
+  const int newIndex = InsertEmployeeRecord(record);
+  {
+    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    SaveEmployeeFile();
+  }
+  Window().FillListBox();
+  return newIndex;
+}
+
+void TEditorCore::DeleteEmployee(int index) {
+  const std::string timeFile = emp::SplitRecord((*EmployeeList)[index])[emp::TimeFile];
+  EmployeeList->Delete(index);
+  std::lock_guard<std::recursive_mutex> lock(ServerLock);
+  // Only a name of the form digits + ".emp" names a time file of ours.
+  bool ours = timeFile.size() > 4 && timeFile.compare(timeFile.size() - 4, 4, ".emp") == 0 &&
+              timeFile.find_first_not_of("0123456789") == timeFile.size() - 4;
+  if (ours) plat::DeleteFile(TimeDataDir + timeFile);
+  SaveEmployeeFile();
+}
+
+void TEditorCore::StoreCheckState(int index, bool checked) {
+  std::vector<std::string> f = emp::SplitRecord((*EmployeeList)[index]);
+  f[emp::ReportFlag] = checked ? "1" : "0";
+  (*EmployeeList)[index] = emp::JoinRecord(f);
+}
+
+TEditorCore::TEmployeeValues TEditorCore::ValuesOf(int index) const {
+  std::vector<std::string> f = emp::SplitRecord((*EmployeeList)[index]);
+  TEmployeeValues v;
+  v.FirstName = f[emp::FirstName];
+  v.LastName = f[emp::LastName];
+  v.Password = f[emp::Password];
+  v.EmployeeNumber = f[emp::EmployeeNumber];
+  v.Street = f[emp::Street];
+  v.City = f[emp::City];
+  v.State = f[emp::State];
+  v.Zip = f[emp::Zip];
+  v.FileName = f[emp::TimeFile];
+  v.CheckState = f[emp::ReportFlag];
+  if (!plat::TryStrToFloat(f[emp::Wage], v.Wage)) v.Wage = 0;
+  if (!plat::TryStrToFloat(f[emp::OvertimeWage], v.OvertimeWage)) v.OvertimeWage = 0;
+  return v;
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "platform/core/DateTime.h"
+#include "platform/core/Files.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/StringList.h"
+
+namespace {
+
+TEST(DateTime, SerialsAndTextForms) {
+  EXPECT_EQ(plat::EncodeDate(1899, 12, 30), 0);
+  EXPECT_EQ(plat::EncodeDate(2000, 1, 3), 36528);
+  EXPECT_EQ(plat::EncodeDate(1900, 3, 1), 61);
+  EXPECT_EQ(plat::EncodeDate(1899, 12, 29), -1);
+  EXPECT_THROW(plat::EncodeDate(2001, 2, 29), std::invalid_argument);
+  const double dt = plat::EncodeDate(2000, 2, 29) + plat::EncodeTime(13, 5, 9, 0);
+  plat::DateParts d = plat::DecodeDate(dt);
+  EXPECT_EQ(d.Year, 2000);
+  EXPECT_EQ(d.Month, 2);
+  EXPECT_EQ(d.Day, 29);
+  plat::TimeParts t = plat::DecodeTime(dt);
+  EXPECT_EQ(t.Hour, 13);
+  EXPECT_EQ(t.Minute, 5);
+  EXPECT_EQ(t.Second, 9);
+  EXPECT_EQ(plat::DayOfWeek(plat::EncodeDate(2000, 1, 3)), 2);  // a Monday
+  // Just under a whole day rounds to the next midnight at millisecond level.
+  EXPECT_EQ(plat::DecodeDate(36528.9999999999).Day, 4);
+
+  plat::LocaleFormats us;
+  plat::SetLocale(us);
+  EXPECT_EQ(plat::DateTimeToStr(dt), "2/29/2000 1:05:09 PM");
+  EXPECT_EQ(plat::DateTimeToStr(plat::EncodeDate(2000, 2, 29)), "2/29/2000");  // midnight: no time
+  EXPECT_EQ(plat::FormatDateTime("'at' HH:mm dddd MMM yy", dt), "at 13:05 Tuesday Feb 00");
+  plat::LocaleFormats de;
+  de.DecimalSeparator = ',';
+  de.ShortDateFormat = "dd.MM.yyyy";
+  de.LongTimeFormat = "HH:mm:ss";
+  plat::SetLocale(de);
+  EXPECT_EQ(plat::DateTimeToStr(dt), "29.02.2000 13:05:09");
+  EXPECT_EQ(plat::FloatToStr(12.5), "12,5");
+  EXPECT_EQ(plat::StrToFloat("7,25"), 7.25);
+  EXPECT_THROW(plat::StrToFloat("7.25"), std::invalid_argument);
+  plat::SetLocale(us);
+}
+
+TEST(Locale, NumberTexts) {
+  plat::SetLocale(plat::LocaleFormats{});
+  struct FloatCase {
+    double v;
+    const char* text;
+  } floats[] = {{0, "0"}, {12.5, "12.5"}, {1.0 / 3, "0.333333333333333"}, {1000000, "1000000"}, {-2.25, "-2.25"}};
+  for (const FloatCase& c : floats) EXPECT_EQ(plat::FloatToStr(c.v), c.text);
+  struct IntCase {
+    const char* text;
+    bool ok;
+    int value;
+  } ints[] = {{"6000", true, 6000}, {" 42 ", true, 42}, {"-7", true, -7},  {"$FF", true, 255},
+              {"0x10", true, 16},   {"", false, 0},     {"12a", false, 0}, {"99999999999", false, 0}};
+  for (const IntCase& c : ints) {
+    int v = 0;
+    EXPECT_EQ(plat::TryStrToInt(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(StringList, LineEndsAndSorting) {
+  plat::TStringList l;
+  l.SetText("a\r\nb\nc\rd\r\n\r\ne");
+  EXPECT_EQ(l.Lines(), (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+  l.SetText("x\r\n");
+  EXPECT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.Text(), "x\r\n");
+  l.SetText("");
+  EXPECT_EQ(l.Count(), 0);
+  plat::TStringList s({"b", "A", "a", "C"});
+  s.Sort();
+  EXPECT_EQ(s.Lines(), (std::vector<std::string>{"A", "a", "b", "C"}));
+}
+
+TEST(Files, AtomicSaveReplacesWholeAndKeepsOwnerOnlyFilesPrivate) {
+  QTemporaryDir tmp;
+  const std::string path = tmp.path().toStdString() + "/f.txt";
+  plat::SaveFileAtomically(path, "first", plat::FileMode::OwnerOnly);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  plat::SaveFileAtomically(path, "second");
+  EXPECT_EQ(plat::ReadFileBytes(path), "second");
+  // A failed save leaves the old file and no temporary file behind.
+  EXPECT_THROW(plat::SaveFileAtomically(tmp.path().toStdString() + "/missing/f.txt", "x"), plat::EFileError);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  EXPECT_THROW(plat::ReadFileBytes(tmp.path().toStdString() + "/none"), plat::EFileError);
+}
+
+TEST(SingleInstance, SecondLockIsRefusedUntilTheFirstGoes) {
+  QTemporaryDir tmp;
+  qputenv("TMPDIR", tmp.path().toLocal8Bit());
+  {
+    plat::SingleInstanceLock first("Vantor Test Program");
+    ASSERT_TRUE(first.TryAcquire());
+    plat::SingleInstanceLock second("Vantor Test Program");
+    EXPECT_FALSE(second.TryAcquire());
+  }
+  plat::SingleInstanceLock third("Vantor Test Program");
+  EXPECT_TRUE(third.TryAcquire());
+  qunsetenv("TMPDIR");
+}
+
+}  // namespace
