@@ -1,6 +1,8 @@
 #include "server/windows/Editor_MainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -12,9 +14,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
+#include "server/core/EmployeeRecord.h"
+#include "server/windows/ButtonPictures.h"
+#include "server/windows/EmpPropertiesForm.h"
 #include "server/windows/PasswordQuery.h"
+#include "widgets/FlashLabel.h"
+#include "widgets/ImgBtn.h"
+#include "widgets/MyShape.h"
+#include "widgets/StateCheckLB.h"
 
 namespace {
 
@@ -42,6 +52,8 @@ TForm1::TForm1(TrayMode mode) : QWidget(nullptr), core_(this), mode_(mode) {
   f.setPixelSize(13);
   setFont(f);
 
+  BuildEditor();
+
   popupMenu2_ = new QMenu(this);
   showEditor1_ = popupMenu2_->addAction(QStringLiteral("Show Editor"));
   hideEditor1_ = popupMenu2_->addAction(QStringLiteral("Hide Editor"));
@@ -61,6 +73,206 @@ TForm1::TForm1(TrayMode mode) : QWidget(nullptr), core_(this), mode_(mode) {
       mode_ = TrayMode::StandInWindow;
   }
 }
+
+void TForm1::BuildEditor() {
+  auto shape = [this](int l, int t, int w, int h, int corner, plat::TColor pen, int penWidth, plat::TColor brush) {
+    auto* s = new widgets::TMyShape(this);
+    s->SetBounds(l, t, w, h);
+    s->SetShape(widgets::stRoundRect);
+    s->SetXCorner(corner);
+    s->SetYCorner(corner);
+    s->Pen().SetColor(pen);
+    s->Pen().SetWidth(penWidth);
+    s->Brush().SetColor(brush);
+    s->StyleChanged();
+  };
+  // Red rounded frames behind the list and behind the buttons.
+  shape(5, 5, 312, 376, 40, plat::clRed, 1, plat::clRed);
+  shape(322, 5, 105, 376, 40, plat::clRed, 1, plat::clRed);
+
+  CheckListBox1 = new widgets::TStateCheckListBox(this);
+  CheckListBox1->setGeometry(20, 20, 282, 346);
+  CheckListBox1->SetColor(plat::clWhite);
+  plat::TFont listFont;
+  listFont.SetName("Arial");
+  listFont.SetHeight(-13);
+  CheckListBox1->SetFont(listFont);
+  CheckListBox1->SetItemHeight(16);
+  CheckListBox1->OnClick = [this](QObject*) { CheckListBox1Click(); };
+  CheckListBox1->installEventFilter(this);
+  CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  PopupMenu1 = new QMenu(this);
+  CheckAll1 = PopupMenu1->addAction(QStringLiteral("Check All"));
+  UnCheckAll1 = PopupMenu1->addAction(QStringLiteral("UnCheck All"));
+  PopupMenu1->addSeparator();
+  auto* order = new QActionGroup(this);
+  FirstNameLastName1 = PopupMenu1->addAction(QStringLiteral("FirstName LastName"));
+  LastNameFirstName1 = PopupMenu1->addAction(QStringLiteral("LastName FirstName"));
+  for (QAction* a : {FirstNameLastName1, LastNameFirstName1}) {
+    a->setCheckable(true);
+    order->addAction(a);
+  }
+  PopupMenu1->addSeparator();
+  ExportEmployeeTimes1 = PopupMenu1->addAction(QStringLiteral("Export Employee Times"));
+  connect(CheckAll1, &QAction::triggered, this, [this] { CheckAll1Click(); });
+  connect(UnCheckAll1, &QAction::triggered, this, [this] { UnCheckAll1Click(); });
+  connect(FirstNameLastName1, &QAction::triggered, this, [this] { FirstNameLastName1Click(); });
+  connect(LastNameFirstName1, &QAction::triggered, this, [this] { LastNameFirstName1Click(); });
+  connect(ExportEmployeeTimes1, &QAction::triggered, this, [this] { ExportEmployeeTimesClick(); });
+  connect(CheckListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    PopupMenu1Popup();
+    PopupMenu1->popup(CheckListBox1->mapToGlobal(p));
+  });
+
+  auto button = [this](widgets::TImgBtn*& b, int index, const char* symbol, const char* hint,
+                       std::function<void()> click) {
+    b = new widgets::TImgBtn(this);
+    b->SetBounds(337, 20 + index * 46, 75, 40);
+    SetButtonPictures(*b, symbol);
+    b->SetHint(hint);
+    b->SetShowHint(true);
+    b->OnClick = [click = std::move(click)](QObject*) { click(); };
+  };
+  button(ImgBtn_Plus, 0, "+", " Add Employee ", [this] { ButtonAddClick(); });
+  button(ImgBtn_Minus, 1, "-", " Delete Employee ", [this] { ButtonSubClick(); });
+  button(ImgBtn_P, 2, "P", " Employee Properties ", [this] { ButtonEmpPropClick(); });
+  button(ImgBtn_E, 3, "E", " Edit Times ", [this] { ButtonEditClick(); });
+  button(ImgBtn_Options_O, 4, "O", " Options ", [this] { ButtonOptionsClick(); });
+  button(ImgBtn_R, 5, "R", " Report ", [this] { ButtonReportClick(); });
+  button(ImgBtn_Prop_X, 6, "X", " Hide ", [this] { ImgBtn_Prop_XClick(); });
+
+  FlashLabel1 = new widgets::TFlashLabel(this);
+  FlashLabel1->Font().SetName("Arial");
+  FlashLabel1->Font().SetHeight(-16);
+  FlashLabel1->Font().SetStyle(plat::fsBold);
+  FlashLabel1->SetCaption("?");
+  FlashLabel1->SetNormalColor(plat::clWhite);
+  FlashLabel1->SetHighlightColor(plat::clYellow);
+  FlashLabel1->SetBackGroundColor(plat::clRed);
+  FlashLabel1->move(365, 345);
+  FlashLabel1->OnClick = [this](QObject*) { FlashLabel1Click(); };
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CheckListBox1 && event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    CheckListBox1KeyUp(plat::QtKeyToVirtualKey(key->key()));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FillListBox() {
+  if (!core_.EmployeeList || core_.EmployeeList->Count() == 0) return;
+  CheckListBox1->Items().Clear();
+  for (int i = 0; i < core_.EmployeeList->Count(); ++i) {
+    const std::string& record = (*core_.EmployeeList)[i];
+    CheckListBox1->Items().Add(core_.ListLine(record));
+    CheckListBox1->SetState(i, emp::SplitRecord(record)[emp::ReportFlag] == "1" ? 1 : 0);
+  }
+  CheckListBox1->SetItemIndex(0);
+}
+
+void TForm1::ButtonAddClick() {
+  TForm2 dialog(this);
+  TEditorCore::TEmployeeValues empty;
+  dialog.SetValues(empty);
+  if (!dialog.Execute()) return;
+  const TEditorCore::TEmployeeValues values = dialog.Values();
+  const std::vector<std::string> messages = core_.CheckEmployeeValues(values, false);
+  for (const std::string& m : messages) plat::Messages().ShowMessage(m);
+  if (!messages.empty()) return;
+  const int index = core_.AddEmployee(values);
+  CheckListBox1->SetItemIndex(index);
+}
+
+void TForm1::ButtonEmpPropClick() {
+  const int index = CheckListBox1->ItemIndex();
+  if (index < 0 || index >= core_.EmployeeList->Count()) {
+    plat::Messages().ShowMessage("Please select an employee");
+    return;
+  }
+  TForm2 dialog(this);
+  dialog.SetValues(core_.ValuesOf(index));
+  if (!dialog.Execute()) return;
+  const TEditorCore::TEmployeeValues values = dialog.Values();
+  const std::vector<std::string> messages = core_.CheckEmployeeValues(values, true);
+  for (const std::string& m : messages) plat::Messages().ShowMessage(m);
+  if (!messages.empty()) return;
+  const int newIndex = core_.UpdateEmployee(index, values);
+  CheckListBox1->SetItemIndex(newIndex);
+}
+
+void TForm1::ButtonSubClick() {
+  const int index = CheckListBox1->ItemIndex();
+  if (index < 0 || index >= core_.EmployeeList->Count()) {
+    plat::Messages().ShowMessage("Employee not selected!");
+    return;
+  }
+  if (plat::Messages().MessageBox("Are you sure you want to delete this employee ?", "Confirm",
+                                  plat::MsgButtons::YesNo, plat::MsgIcon::Question,
+                                  plat::MsgResult::Yes) != plat::MsgResult::Yes)
+    return;
+  CheckListBox1->Items().Delete(index);
+  core_.DeleteEmployee(index);
+}
+
+void TForm1::ButtonEditClick() { plat::Messages().ShowMessage("The time editor is not available yet."); }
+
+void TForm1::ButtonOptionsClick() { plat::Messages().ShowMessage("The options dialog is not available yet."); }
+
+void TForm1::ButtonReportClick() { plat::Messages().ShowMessage("Reports are not available yet."); }
+
+void TForm1::ExportEmployeeTimesClick() { plat::Messages().ShowMessage("The export is not available yet."); }
+
+void TForm1::CheckListBox1Click() {
+  const int index = CheckListBox1->ItemIndex();
+  if (index >= 0) StoreCheckState(index);
+}
+
+void TForm1::CheckListBox1KeyUp(int key) {
+  if (key == plat::VK_SPACE) CheckListBox1Click();
+}
+
+void TForm1::StoreCheckState(int index) {
+  if (!core_.EmployeeList || index < 0 || index >= core_.EmployeeList->Count()) return;
+  core_.StoreCheckState(index, CheckListBox1->State(index) == 1);
+}
+
+void TForm1::CheckAll1Click() {
+  for (int i = 0; i < CheckListBox1->Items().Count(); ++i)
+    if (CheckListBox1->State(i) != 1) {
+      CheckListBox1->SetState(i, 1);
+      StoreCheckState(i);
+    }
+}
+
+void TForm1::UnCheckAll1Click() {
+  for (int i = 0; i < CheckListBox1->Items().Count(); ++i)
+    if (CheckListBox1->State(i) == 1) {
+      CheckListBox1->SetState(i, 0);
+      StoreCheckState(i);
+    }
+}
+
+void TForm1::PopupMenu1Popup() {
+  LastNameFirstName1->setChecked(core_.LastNameFirst);
+  FirstNameLastName1->setChecked(!core_.LastNameFirst);
+}
+
+void TForm1::FirstNameLastName1Click() {
+  core_.LastNameFirst = false;
+  FirstNameLastName1->setChecked(true);
+  FillListBox();
+}
+
+void TForm1::LastNameFirstName1Click() {
+  core_.LastNameFirst = true;
+  LastNameFirstName1->setChecked(true);
+  FillListBox();
+}
+
+void TForm1::FlashLabel1Click() { ApplicationHelpContext(50); }
 
 TForm1::~TForm1() {
   core_.FormDestroy();

@@ -9,8 +9,14 @@
 #include "server/core/EditorCore.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QSystemTrayIcon;
+namespace widgets {
+class TImgBtn;
+class TFlashLabel;
+class TStateCheckListBox;
+}  // namespace widgets
 
 class TForm1 : public QWidget, public IEditorWindow {
   Q_OBJECT
@@ -36,6 +42,40 @@ class TForm1 : public QWidget, public IEditorWindow {
   void ImgBtn_Prop_XClick() { HideEditor1Click(); }
   bool PasswordCheck();
 
+  // The employee list and its buttons.
+  void ButtonAddClick();
+  void ButtonEmpPropClick();
+  void ButtonSubClick();
+  void ButtonEditClick();
+  void ButtonOptionsClick();
+  void ButtonReportClick();
+  void CheckListBox1Click();
+  void CheckListBox1KeyUp(int key);
+  void CheckAll1Click();
+  void UnCheckAll1Click();
+  void StoreCheckState(int index);
+  void PopupMenu1Popup();
+  void FirstNameLastName1Click();
+  void LastNameFirstName1Click();
+  void ExportEmployeeTimesClick();
+  void FlashLabel1Click();
+
+  widgets::TStateCheckListBox* CheckListBox1 = nullptr;
+  widgets::TImgBtn* ImgBtn_Plus = nullptr;
+  widgets::TImgBtn* ImgBtn_Minus = nullptr;
+  widgets::TImgBtn* ImgBtn_P = nullptr;
+  widgets::TImgBtn* ImgBtn_E = nullptr;
+  widgets::TImgBtn* ImgBtn_Options_O = nullptr;
+  widgets::TImgBtn* ImgBtn_R = nullptr;
+  widgets::TImgBtn* ImgBtn_Prop_X = nullptr;
+  widgets::TFlashLabel* FlashLabel1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* CheckAll1 = nullptr;
+  QAction* UnCheckAll1 = nullptr;
+  QAction* FirstNameLastName1 = nullptr;
+  QAction* LastNameFirstName1 = nullptr;
+  QAction* ExportEmployeeTimes1 = nullptr;
+
   // The tray menu's items (for the stand-in window and tests).
   QAction* ShowEditor1() const { return showEditor1_; }
   QAction* HideEditor1() const { return hideEditor1_; }
@@ -46,14 +86,17 @@ class TForm1 : public QWidget, public IEditorWindow {
 
   // IEditorWindow
   void AddTrayIcon() override;
+  void FillListBox() override;
   void RemoveTrayIcon() override;
   void SetCaption(const std::string& caption) override;
   void TerminateApplication() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildEditor();
   TEditorCore core_;
   TrayMode mode_;
   QMenu* popupMenu2_ = nullptr;

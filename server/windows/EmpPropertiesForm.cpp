@@ -1,0 +1,174 @@
+#include "server/windows/EmpPropertiesForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/core/Ansi.h"
+#include "server/windows/ButtonPictures.h"
+#include "widgets/FlashLabel.h"
+#include "widgets/ImgBtn.h"
+#include "widgets/MyShape.h"
+#include "widgets/NumSpin.h"
+
+namespace {
+
+std::function<bool(TForm2&)>& ExecuteHook() {
+  static std::function<bool(TForm2&)> fn;
+  return fn;
+}
+
+QFont ArialPixels(int pixels, bool bold) {
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+std::string Text(const QLineEdit* e) { return plat::QStringToAnsi(e->text()); }
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Employee Properties"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(372, 330);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+  setFont(ArialPixels(13, false));
+
+  auto* frame = new widgets::TMyShape(this);
+  frame->SetBounds(5, 5, 362, 320);
+  frame->SetShape(widgets::stRoundRect);
+  frame->SetXCorner(40);
+  frame->SetYCorner(40);
+  frame->Pen().SetColor(plat::clRed);
+  frame->Brush().SetColor(plat::clRed);
+  frame->StyleChanged();
+  auto* face = new widgets::TMyShape(this);
+  face->SetBounds(16, 16, 340, 250);
+  face->SetShape(widgets::stRoundRect);
+  face->SetXCorner(25);
+  face->SetYCorner(25);
+  face->Pen().SetColor(plat::clBlack);
+  face->Pen().SetWidth(4);
+  face->Brush().SetColor(plat::clWhite);
+  face->StyleChanged();
+
+  auto addRow = [this](const char* label, int left, int top, int width) {
+    auto* l = new QLabel(QString::fromLatin1(label), this);
+    l->setFont(ArialPixels(11, true));
+    l->move(left, top);
+    auto* e = new QLineEdit(this);
+    e->setGeometry(left, top + 14, width, 21);
+    return e;
+  };
+  EditNameFirst = addRow("FIRST NAME", 32, 28, 150);
+  EditNameLast = addRow("LAST NAME", 192, 28, 150);
+  EditPass = addRow("PASSWORD", 32, 68, 150);
+  EditSS = addRow("EMPLOYEE #", 192, 68, 150);
+  EditStreet = addRow("STREET", 32, 108, 310);
+  EditCity = addRow("CITY", 32, 148, 150);
+  EditState = addRow("STATE", 192, 148, 60);
+  EditZip = addRow("ZIP", 262, 148, 80);
+  EditPass->setEchoMode(QLineEdit::Password);
+
+  LabelShowPass = new widgets::TFlashLabel(this);
+  LabelShowPass->Font().SetName("Arial");
+  LabelShowPass->Font().SetHeight(-11);
+  LabelShowPass->SetCaption("show");
+  LabelShowPass->SetNormalColor(plat::clBlack);
+  LabelShowPass->SetHighlightColor(plat::clRed);
+  LabelShowPass->SetBackGroundColor(plat::clWhite);
+  LabelShowPass->move(132, 66);
+  LabelShowPass->OnClick = [this](QObject*) { LabelShowPassClick(); };
+
+  auto addSpin = [this](const char* label, int left) {
+    auto* l = new QLabel(QString::fromLatin1(label), this);
+    l->setFont(ArialPixels(11, true));
+    l->move(left, 188);
+    auto* s = new widgets::TNumSpinEdit(this);
+    s->SetValueType(widgets::vtFloat);
+    s->SetDecimal(2);
+    s->SetMinValue(0);
+    s->SetMaxValue(1000000);
+    s->SetIncrement(0.25);
+    s->SetBounds(left, 202, 150, 23);
+    return s;
+  };
+  NumSpinEditWage = addSpin("WAGE", 32);
+  NumSpinEditOTWage = addSpin("OT WAGE", 192);
+
+  LabelFileName = new QLabel(this);
+  LabelFileName->hide();
+  LabelCheckBox = new QLabel(this);
+  LabelCheckBox->hide();
+
+  ImgBtn_Prop_Check = new widgets::TImgBtn(this);
+  ImgBtn_Prop_Check->SetBounds(110, 274, 70, 40);
+  SetButtonPictures(*ImgBtn_Prop_Check, "OK");
+  ImgBtn_Prop_Check->SetHint(" Save ");
+  ImgBtn_Prop_Check->SetShowHint(true);
+  ImgBtn_Prop_Check->OnClick = [this](QObject*) { ImgBtn_Prop_CheckClick(); };
+  ImgBtn_Prop_X = new widgets::TImgBtn(this);
+  ImgBtn_Prop_X->SetBounds(192, 274, 70, 40);
+  SetButtonPictures(*ImgBtn_Prop_X, "X");
+  ImgBtn_Prop_X->SetHint(" Cancel ");
+  ImgBtn_Prop_X->SetShowHint(true);
+  ImgBtn_Prop_X->OnClick = [this](QObject*) { ImgBtn_Prop_XClick(); };
+
+  EditNameFirst->setFocus();
+}
+
+void TForm2::SetValues(const TEditorCore::TEmployeeValues& v) {
+  EditNameFirst->setText(plat::AnsiToQString(v.FirstName));
+  EditNameLast->setText(plat::AnsiToQString(v.LastName));
+  EditPass->setText(plat::AnsiToQString(v.Password));
+  EditSS->setText(plat::AnsiToQString(v.EmployeeNumber));
+  EditStreet->setText(plat::AnsiToQString(v.Street));
+  EditCity->setText(plat::AnsiToQString(v.City));
+  EditState->setText(plat::AnsiToQString(v.State));
+  EditZip->setText(plat::AnsiToQString(v.Zip));
+  NumSpinEditWage->SetValue(v.Wage);
+  NumSpinEditOTWage->SetValue(v.OvertimeWage);
+  LabelFileName->setText(plat::AnsiToQString(v.FileName));
+  LabelCheckBox->setText(plat::AnsiToQString(v.CheckState));
+}
+
+TEditorCore::TEmployeeValues TForm2::Values() const {
+  TEditorCore::TEmployeeValues v;
+  v.FirstName = Text(EditNameFirst);
+  v.LastName = Text(EditNameLast);
+  v.Password = Text(EditPass);
+  v.EmployeeNumber = Text(EditSS);
+  v.Street = Text(EditStreet);
+  v.City = Text(EditCity);
+  v.State = Text(EditState);
+  v.Zip = Text(EditZip);
+  v.Wage = NumSpinEditWage->Value();
+  v.OvertimeWage = NumSpinEditOTWage->Value();
+  v.FileName = plat::QStringToAnsi(LabelFileName->text());
+  v.CheckState = plat::QStringToAnsi(LabelCheckBox->text());
+  return v;
+}
+
+void TForm2::ImgBtn_Prop_CheckClick() {
+  EditNameFirst->setFocus();
+  accept();
+}
+
+void TForm2::ImgBtn_Prop_XClick() { reject(); }
+
+void TForm2::LabelShowPassClick() {
+  const bool masked = EditPass->echoMode() == QLineEdit::Password;
+  EditPass->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+  LabelShowPass->SetCaption(masked ? "hide" : "show");
+}
+
+bool TForm2::Execute() {
+  if (ExecuteHook()) return ExecuteHook()(*this);
+  return exec() == QDialog::Accepted;
+}
+
+void TForm2::SetExecuteForTesting(std::function<bool(TForm2&)> fn) { ExecuteHook() = std::move(fn); }

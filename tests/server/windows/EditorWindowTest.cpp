@@ -1,0 +1,141 @@
+// The editor's employee list: adding, editing, deleting and checking
+// employees through the window's actions.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "../core/ServerFixture.h"
+#include "TestSupport.h"
+#include "server/core/EmployeeRecord.h"
+#include "server/windows/EmpPropertiesForm.h"
+#include "server/windows/Editor_MainForm.h"
+#include "widgets/NumSpin.h"
+#include "widgets/StateCheckLB.h"
+
+namespace {
+
+class EditorWindowTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    WriteStored("init", {"[VantorNetT]", "PortNumber=0"});
+    WriteStored("Emps204.Data", {"Ann@@Adams@@pa@@1 St@@Town@@WA@@1@@E1@@1.emp@@1@@10@@15",
+                                 "Yan@@Young@@py@@@@@@@@@@@@2.emp@@0@@11@@16"});
+    form_ = std::make_unique<TForm1>(TForm1::TrayMode::None);
+    ASSERT_TRUE(form_->FormCreate());
+  }
+  void TearDown() override {
+    TForm2::SetExecuteForTesting({});
+    if (form_) form_->Exit1Click();
+    form_.reset();
+    ServerFixture::TearDown();
+  }
+  // The dialog "answers" with these texts and OK.
+  void Answer(std::vector<std::string> texts, bool ok = true) {
+    TForm2::SetExecuteForTesting([texts, ok](TForm2& d) {
+      QLineEdit* edits[] = {d.EditNameFirst, d.EditNameLast, d.EditPass};
+      for (size_t i = 0; i < texts.size() && i < 3; ++i) edits[i]->setText(QString::fromStdString(texts[i]));
+      d.NumSpinEditWage->SetValue(20);
+      return ok;
+    });
+  }
+  std::vector<std::string> ListLines() {
+    std::vector<std::string> out;
+    for (int i = 0; i < form_->CheckListBox1->Items().Count(); ++i) out.push_back(form_->CheckListBox1->Items()[i]);
+    return out;
+  }
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(EditorWindowTest, ListShowsRecordsWithCheckStatesAndNameOrder) {
+  EXPECT_EQ(ListLines(), (std::vector<std::string>{"Ann Adams", "Yan Young"}));
+  EXPECT_EQ(form_->CheckListBox1->State(0), 1);
+  EXPECT_EQ(form_->CheckListBox1->State(1), 0);
+  EXPECT_EQ(form_->CheckListBox1->ItemIndex(), 0);
+  form_->LastNameFirstName1Click();
+  EXPECT_EQ(ListLines(), (std::vector<std::string>{"Adams, Ann", "Young, Yan"}));
+  form_->PopupMenu1Popup();
+  EXPECT_TRUE(form_->LastNameFirstName1->isChecked());
+  form_->FirstNameLastName1Click();
+  EXPECT_EQ(ListLines(), (std::vector<std::string>{"Ann Adams", "Yan Young"}));
+
+  std::string path = testsupport::OutputDir() + "/server-main-window.png";
+  form_->ShowEditor1Click();
+  EXPECT_TRUE(form_->grab().save(QString::fromStdString(path)));
+}
+
+TEST_F(EditorWindowTest, AddMessagesAndAdd) {
+  Answer({"", "", ""});
+  form_->ButtonAddClick();
+  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{"A First Name is Required", "A Last Name is Required",
+                                                         "A Unique Password is Required"}));
+  messages_.Clear();
+  Answer({"Bob", "Brown", "pa"});  // password taken
+  form_->ButtonAddClick();
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"A Unique Password is Required"});
+  messages_.Clear();
+  Answer({"Bob", "Brown", "pb"}, false);  // cancelled
+  form_->ButtonAddClick();
+  EXPECT_EQ(ListLines().size(), 2u);
+  Answer({"Bob", "Brown", "pb"});
+  form_->ButtonAddClick();
+  EXPECT_TRUE(messages_.Texts().empty());
+  EXPECT_EQ(ListLines(), (std::vector<std::string>{"Ann Adams", "Bob Brown", "Yan Young"}));
+  EXPECT_EQ(form_->CheckListBox1->ItemIndex(), 1);
+  EXPECT_EQ(form_->CheckListBox1->State(1), 1);
+  EXPECT_EQ(ReadStored("Emps204.Data"), form_->Core().EmployeeList->Lines());
+  EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[1])[emp::Wage], "20");
+}
+
+TEST_F(EditorWindowTest, EditKeepsOwnPasswordAndMovesTheRecord) {
+  form_->CheckListBox1->SetItemIndex(0);
+  Answer({"Ann", "Zimmer", "pa"});  // own password kept, new last name
+  form_->ButtonEmpPropClick();
+  EXPECT_TRUE(messages_.Texts().empty());
+  EXPECT_EQ(ListLines(), (std::vector<std::string>{"Yan Young", "Ann Zimmer"}));
+  EXPECT_EQ(form_->CheckListBox1->ItemIndex(), 1);
+  auto f = emp::SplitRecord((*form_->Core().EmployeeList)[1]);
+  EXPECT_EQ(f[emp::TimeFile], "1.emp");
+  EXPECT_EQ(f[emp::Street], "1 St");
+  form_->CheckListBox1->SetItemIndex(0);
+  Answer({"Yan", "Young", "pa"});  // another's password
+  form_->ButtonEmpPropClick();
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"A Unique Password is Required"});
+}
+
+TEST_F(EditorWindowTest, DeleteAndSelectionMessages) {
+  form_->CheckListBox1->SetItemIndex(-1);
+  form_->ButtonSubClick();
+  form_->ButtonEmpPropClick();
+  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{"Employee not selected!", "Please select an employee"}));
+  messages_.Clear();
+  form_->CheckListBox1->SetItemIndex(1);
+  messages_.QueueAnswer(plat::MsgResult::No);
+  form_->ButtonSubClick();
+  EXPECT_EQ(ListLines().size(), 2u);
+  messages_.QueueAnswer(plat::MsgResult::Yes);
+  form_->ButtonSubClick();
+  EXPECT_EQ(messages_.Entries().back().Text, "Are you sure you want to delete this employee ?");
+  EXPECT_EQ(ListLines(), std::vector<std::string>{"Ann Adams"});
+  form_->CheckListBox1->SetItemIndex(0);
+  messages_.QueueAnswer(plat::MsgResult::Yes);
+  form_->ButtonSubClick();
+  EXPECT_TRUE(ListLines().empty());
+  EXPECT_EQ(Bytes(ResDir() + "Emps204.Data"), "");
+}
+
+TEST_F(EditorWindowTest, CheckStatesReachFieldNineAndTheFileAtExit) {
+  form_->UnCheckAll1Click();
+  EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[0])[emp::ReportFlag], "0");
+  form_->CheckAll1Click();
+  EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[1])[emp::ReportFlag], "1");
+  form_->CheckListBox1->SetItemIndex(0);
+  form_->CheckListBox1->SetState(0, 0);  // as a click on the box leaves it
+  form_->CheckListBox1Click();
+  form_->Exit1Click();
+  auto stored = ReadStored("Emps204.Data");
+  EXPECT_EQ(emp::SplitRecord(stored[0])[emp::ReportFlag], "0");
+  EXPECT_EQ(emp::SplitRecord(stored[1])[emp::ReportFlag], "1");
+}
+
+}  // namespace
