@@ -19,10 +19,14 @@ bool OnWindowThread() { return qApp && QThread::currentThread() == qApp->thread(
 
 QMessageBox::StandardButton ToButton(MsgResult r) {
   switch (r) {
-    case MsgResult::Ok: return QMessageBox::Ok;
-    case MsgResult::Cancel: return QMessageBox::Cancel;
-    case MsgResult::Yes: return QMessageBox::Yes;
-    case MsgResult::No: return QMessageBox::No;
+    case MsgResult::Ok:
+      return QMessageBox::Ok;
+    case MsgResult::Cancel:
+      return QMessageBox::Cancel;
+    case MsgResult::Yes:
+      return QMessageBox::Yes;
+    case MsgResult::No:
+      return QMessageBox::No;
   }
   return QMessageBox::Ok;
 }
@@ -47,27 +51,48 @@ MsgResult QtMessageService::MessageBox(const std::string& text, const std::strin
     return fallback_.MessageBox(text, caption, buttons, icon, defaultButton);
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
-    case MsgIcon::Error: qicon = QMessageBox::Critical; break;
-    case MsgIcon::Warning: qicon = QMessageBox::Warning; break;
-    case MsgIcon::Information: qicon = QMessageBox::Information; break;
-    case MsgIcon::Question: qicon = QMessageBox::Question; break;
-    case MsgIcon::None: break;
+    case MsgIcon::Error:
+      qicon = QMessageBox::Critical;
+      break;
+    case MsgIcon::Warning:
+      qicon = QMessageBox::Warning;
+      break;
+    case MsgIcon::Information:
+      qicon = QMessageBox::Information;
+      break;
+    case MsgIcon::Question:
+      qicon = QMessageBox::Question;
+      break;
+    case MsgIcon::None:
+      break;
   }
   QMessageBox::StandardButtons set = QMessageBox::Ok;
   switch (buttons) {
-    case MsgButtons::Ok: set = QMessageBox::Ok; break;
-    case MsgButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-    case MsgButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::Ok:
+      set = QMessageBox::Ok;
+      break;
+    case MsgButtons::OkCancel:
+      set = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+    case MsgButtons::YesNo:
+      set = QMessageBox::Yes | QMessageBox::No;
+      break;
+    case MsgButtons::YesNoCancel:
+      set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      break;
   }
   QMessageBox box(qicon, AnsiToQString(caption), BoxText(text), set);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(ToButton(defaultButton));
   switch (box.exec()) {
-    case QMessageBox::Ok: return MsgResult::Ok;
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    default: return MsgResult::Cancel;
+    case QMessageBox::Ok:
+      return MsgResult::Ok;
+    case QMessageBox::Yes:
+      return MsgResult::Yes;
+    case QMessageBox::No:
+      return MsgResult::No;
+    default:
+      return MsgResult::Cancel;
   }
 }
 

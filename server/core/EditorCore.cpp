@@ -48,13 +48,13 @@ bool TEditorCore::FormCreate() {
 
   OptionsIni = std::make_unique<TOptionsIni>();
   {
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     bool loaded = false;
     try {
       loaded = LoadOptions();
     } catch (const std::exception& e) {
       // A stored line that cannot be deciphered.
-      plat::Messages().ShowMessage(e.what());
+      ShowMessageOutsideLock(e.what());
     }
     if (!loaded) {
       OptionsIni.reset();
@@ -73,12 +73,12 @@ bool TEditorCore::FormCreate() {
   EmployeeList = std::make_unique<plat::TStringList>();
   EmployeeSnapshot = std::make_unique<plat::TStringList>();
   {
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     bool loaded = false;
     try {
       loaded = LoadEmployeeFile();
     } catch (const std::exception& e) {
-      plat::Messages().ShowMessage(e.what());
+      ShowMessageOutsideLock(e.what());
     }
     if (!loaded) {
       OptionsIni.reset();
@@ -126,7 +126,7 @@ bool TEditorCore::FormCreate() {
 void TEditorCore::DestroyEveryThing() {
   Window().RemoveTrayIcon();
   if (EmployeeList) {
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     SaveEmployeeFile();
   }
   StopPunchService();
@@ -137,7 +137,7 @@ void TEditorCore::DestroyEveryThing() {
   ConnectionLogLines.reset();
   if (OptionsIni) {
     WriteNameOrder(LastNameFirst ? 1 : 0);
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     SaveOptions();
   }
   OptionsIni.reset();
@@ -154,4 +154,25 @@ void TEditorCore::FormDestroy() {
   if (ShutdownDone) return;
   DestroyEveryThing();
   ShutdownDone = true;
+}
+
+void TEditorCore::ShowMessageOutsideLock(const std::string& text) {
+  if (holdDepth_ > 0)
+    heldMessages_.push_back(text);
+  else
+    plat::Messages().ShowMessage(text);
+}
+
+TServerLockHold::TServerLockHold(TEditorCore& core) : core_(core) {
+  core_.ServerLock.lock();
+  ++core_.holdDepth_;
+}
+
+TServerLockHold::~TServerLockHold() {
+  const bool outermost = --core_.holdDepth_ == 0;
+  core_.ServerLock.unlock();
+  if (!outermost) return;
+  std::vector<std::string> messages;
+  messages.swap(core_.heldMessages_);
+  for (const std::string& m : messages) plat::Messages().ShowMessage(m);
 }

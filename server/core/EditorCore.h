@@ -158,8 +158,29 @@ class TEditorCore {
 
   IEditorWindow& Window() { return *window_; }
 
+  // A message from code that may run under ServerLock: shown at once when
+  // this thread holds no TServerLockHold, else when the outermost hold is
+  // released, so that no message box ever stands open with the lock held.
+  void ShowMessageOutsideLock(const std::string& text);
+
  private:
+  friend class TServerLockHold;
+  std::vector<std::string> heldMessages_;
+  int holdDepth_ = 0;  // window thread only
   void FailStart();
   IEditorWindow defaultWindow_;
   IEditorWindow* window_;
+};
+
+// Holds ServerLock for a scope on the window thread; messages raised inside
+// it are shown after the lock is released.
+class TServerLockHold {
+ public:
+  explicit TServerLockHold(TEditorCore& core);
+  ~TServerLockHold();
+  TServerLockHold(const TServerLockHold&) = delete;
+  TServerLockHold& operator=(const TServerLockHold&) = delete;
+
+ private:
+  TEditorCore& core_;
 };

@@ -52,15 +52,15 @@ int TEditorCore::AddEmployee(const TEmployeeValues& v) {
   const int index = InsertEmployeeRecord(emp::JoinRecord(RecordFields(v, fileName, "1")));
   Window().FillListBox();
   {
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     SaveEmployeeFile();
   }
   {
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     try {
       plat::SaveFileAtomically(TimeDataDir + fileName, "");
     } catch (const plat::EFileError& e) {
-      plat::Messages().ShowMessage(std::string("Add Procedure: ") + e.what());
+      ShowMessageOutsideLock(std::string("Add Procedure: ") + e.what());
     }
   }
   return index;
@@ -72,7 +72,7 @@ int TEditorCore::UpdateEmployee(int index, const TEmployeeValues& v) {
   EmployeeList->Delete(index);
   const int newIndex = InsertEmployeeRecord(record);
   {
-    std::lock_guard<std::recursive_mutex> lock(ServerLock);
+    TServerLockHold hold(*this);
     SaveEmployeeFile();
   }
   Window().FillListBox();
@@ -82,7 +82,7 @@ int TEditorCore::UpdateEmployee(int index, const TEmployeeValues& v) {
 void TEditorCore::DeleteEmployee(int index) {
   const std::string timeFile = emp::SplitRecord((*EmployeeList)[index])[emp::TimeFile];
   EmployeeList->Delete(index);
-  std::lock_guard<std::recursive_mutex> lock(ServerLock);
+  TServerLockHold hold(*this);
   // Only a name of the form digits + ".emp" names a time file of ours.
   bool ours = timeFile.size() > 4 && timeFile.compare(timeFile.size() - 4, 4, ".emp") == 0 &&
               timeFile.find_first_not_of("0123456789") == timeFile.size() - 4;

@@ -17,12 +17,12 @@ bool TEditorCore::LoadEmployeeFile() {
   const std::string path = ResourceDir + "Emps204.Data";
   plat::TStringList lines;
   if (!plat::FileExists(path)) {
-    plat::Messages().ShowMessage("Unable to find Employee Data.");
+    ShowMessageOutsideLock("Unable to find Employee Data.");
   } else {
     try {
       lines.LoadFromFile(path);
     } catch (const plat::EFileError& e) {
-      plat::Messages().ShowMessage(std::string("Unable to Load Employee Data!\r\n") + e.what() +
+      ShowMessageOutsideLock(std::string("Unable to Load Employee Data!\r\n") + e.what() +
                                    "\r\nApplication will now shutdown.");
       return false;
     }
@@ -45,7 +45,7 @@ void TEditorCore::SaveEmployeeFile() {
     // The records hold the punch passwords: readable by the owner only.
     lines.SaveToFile(ResourceDir + "Emps204.Data", plat::FileMode::OwnerOnly);
   } catch (const plat::EFileError& e) {
-    plat::Messages().ShowMessage(e.what());
+    ShowMessageOutsideLock(e.what());
   }
 }
 

@@ -27,12 +27,12 @@ bool TEditorCore::LoadOptions() {
   const std::string path = ResourceDir + "init";
   plat::TStringList lines;
   if (!plat::FileExists(path)) {
-    plat::Messages().ShowMessage("Unable to find Configuration.");
+    ShowMessageOutsideLock("Unable to find Configuration.");
   } else {
     try {
       lines.LoadFromFile(path);
     } catch (const plat::EFileError& e) {
-      plat::Messages().ShowMessage(std::string("Unable to Load Editor Options Data!\r\n") + e.what() +
+      ShowMessageOutsideLock(std::string("Unable to Load Editor Options Data!\r\n") + e.what() +
                                    "\r\nApplication will now shutdown.");
       return false;
     }
@@ -42,7 +42,7 @@ bool TEditorCore::LoadOptions() {
   OptionsIni->SetLines(lines.Lines());
   int maxEnt = kDefaultMaxEnt;
   if (!plat::TryStrToInt(ReadMaxEnt(), maxEnt)) {
-    plat::Messages().ShowMessage("The option MaxEnt holds \"" + ReadMaxEnt() + "\", which is not a whole number; " +
+    ShowMessageOutsideLock("The option MaxEnt holds \"" + ReadMaxEnt() + "\", which is not a whole number; " +
                                  std::to_string(kDefaultMaxEnt) + " is used.");
     maxEnt = kDefaultMaxEnt;
   }
@@ -62,7 +62,7 @@ void TEditorCore::SaveOptions() {
     // The options hold the editor password: readable by the owner only.
     lines.SaveToFile(ResourceDir + "init", plat::FileMode::OwnerOnly);
   } catch (const plat::EFileError& e) {
-    plat::Messages().ShowMessage(e.what());
+    ShowMessageOutsideLock(e.what());
   }
 }
 
@@ -75,7 +75,7 @@ std::string TEditorCore::ReadPortNumber() { return OptionsIni->ReadString(kSecti
 int TEditorCore::PortNumberValue() {
   int port = kDefaultPort;
   if (!plat::TryStrToInt(ReadPortNumber(), port)) {
-    plat::Messages().ShowMessage("The option PortNumber holds \"" + ReadPortNumber() +
+    ShowMessageOutsideLock("The option PortNumber holds \"" + ReadPortNumber() +
                                  "\", which is not a whole number; " + std::to_string(kDefaultPort) + " is used.");
     port = kDefaultPort;
   }

@@ -20,6 +20,8 @@
 #include "server/core/EmployeeRecord.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/EmpPropertiesForm.h"
+#include "server/windows/EmpTime.h"
+#include "server/windows/OptionsForm.h"
 #include "server/windows/PasswordQuery.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
@@ -100,6 +102,9 @@ void TForm1::BuildEditor() {
   CheckListBox1->SetItemHeight(16);
   CheckListBox1->OnClick = [this](QObject*) { CheckListBox1Click(); };
   CheckListBox1->installEventFilter(this);
+  // A click on the box of the selected item changes no selection: the
+  // release stores the state too.
+  CheckListBox1->viewport()->installEventFilter(this);
   CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
 
   PopupMenu1 = new QMenu(this);
@@ -155,6 +160,7 @@ void TForm1::BuildEditor() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CheckListBox1->viewport() && event->type() == QEvent::MouseButtonRelease) CheckListBox1Click();
   if (watched == CheckListBox1 && event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
     CheckListBox1KeyUp(plat::QtKeyToVirtualKey(key->key()));
@@ -217,13 +223,15 @@ void TForm1::ButtonSubClick() {
   core_.DeleteEmployee(index);
 }
 
-void TForm1::ButtonEditClick() { plat::Messages().ShowMessage("The time editor is not available yet."); }
+void TForm1::ButtonEditClick() { ::ButtonEditClick(core_, CheckListBox1->ItemIndex(), this); }
 
-void TForm1::ButtonOptionsClick() { plat::Messages().ShowMessage("The options dialog is not available yet."); }
+void TForm1::ButtonOptionsClick() { ::ButtonOptionsClick(core_, this); }
 
-void TForm1::ButtonReportClick() { plat::Messages().ShowMessage("Reports are not available yet."); }
+// The reports are not part of this version yet: say so rather than do
+// nothing.
+void TForm1::ButtonReportClick() { plat::Messages().ShowMessage("Reports are not available in this version."); }
 
-void TForm1::ExportEmployeeTimesClick() { plat::Messages().ShowMessage("The export is not available yet."); }
+void TForm1::ExportEmployeeTimesClick() { ::ExportEmployeeTimesClick(core_, this); }
 
 void TForm1::CheckListBox1Click() {
   const int index = CheckListBox1->ItemIndex();

@@ -117,6 +117,20 @@ TEST_F(OptionsTest, NonIntegerMaxEntAndPortFallBackWithAMessage) {
   EXPECT_NE(texts[1].find("PortNumber"), std::string::npos);
 }
 
+TEST_F(OptionsTest, ASaveErrorIsShownOnlyOnceTheLockIsReleased) {
+  core_.ResourceDir = root_ + "missing/";
+  {
+    TServerLockHold hold(core_);
+    {
+      TServerLockHold inner(core_);
+      core_.SaveOptions();
+    }
+    EXPECT_TRUE(messages_.Texts().empty());
+  }
+  ASSERT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(messages_.Texts()[0].rfind("Cannot create file \"" + root_ + "missing/init\".", 0), 0u);
+}
+
 TEST_F(OptionsTest, UnreadableFileFailsTheLoad) {
   // A name that is there but cannot be opened: a link to nowhere.
   ASSERT_EQ(::symlink((root_ + "nowhere").c_str(), (ResDir() + "init").c_str()), 0);

@@ -1,0 +1,86 @@
+// One connected TCP stream, read and written in lines: the common ground of
+// the punch service's connections and the punch client. POSIX sockets; no
+// operation ever raises SIGPIPE.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace plat {
+
+// A failed socket operation; what() is the text shown or sent to the peer,
+// such as "Read Timeout" or "Connection Closed Gracefully.".
+class ESocketError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kDefaultReadTimeoutMs = 60000;
+inline constexpr size_t kMaxLineLength = 16384;
+
+// The text of a failed system call: "Socket Error # <errno>: <description>".
+std::string SocketErrorText(int err);
+
+class TTcpConnection {
+ public:
+  // Takes ownership of a connected socket.
+  explicit TTcpConnection(int fd, std::string peerIP = std::string(), int peerPort = 0);
+  ~TTcpConnection();
+  TTcpConnection(const TTcpConnection&) = delete;
+  TTcpConnection& operator=(const TTcpConnection&) = delete;
+
+  // Reads one line: it ends at LF, and a CR just before the LF is dropped.
+  // Throws ESocketError with
+  //   "Read Timeout" when the line is not complete within the read time-out,
+  //   "Connection Closed Gracefully." when the peer closes first (a partial
+  //     line without LF is lost),
+  //   "Max line length exceeded." when more than MaxLineLength characters
+  //     come without LF,
+  //   or the text of a socket error.
+  std::string ReadLn();
+  // Writes the line followed by CR LF. Throws ESocketError.
+  void WriteLn(const std::string& line);
+
+  // Milliseconds a whole line may take; 0 or less waits without limit.
+  void SetReadTimeout(int ms) { readTimeout_ = ms; }
+  int ReadTimeout() const { return readTimeout_; }
+  void SetMaxLineLength(size_t n) { maxLineLength_ = n; }
+  size_t MaxLineLength() const { return maxLineLength_; }
+
+  const std::string& PeerIP() const { return peerIP_; }
+  int PeerPort() const { return peerPort_; }
+  bool Connected() const;
+
+  // Ends the exchange politely: nothing more is written, what the peer still
+  // sends is read and dropped for a short while (so that the last line
+  // written is not lost to a reset), then the socket is closed. Repeating it
+  // does nothing.
+  void Disconnect();
+  // Closes at once.
+  void Close();
+  // From another thread: shuts the socket down (it stays open), so a read or
+  // write blocked on it ends at once.
+  void Abort();
+
+  // Called once, just before the socket is shut down or closed (the server
+  // frees the connection's slot with it).
+  std::function<void()> OnDisconnecting;
+
+ private:
+  void NotifyDisconnecting();
+  void CloseSocket();
+
+  mutable std::mutex fdMutex_;  // guards fd_ against Abort from other threads
+  int fd_;
+  std::string peerIP_;
+  int peerPort_;
+  int readTimeout_ = kDefaultReadTimeoutMs;
+  size_t maxLineLength_ = kMaxLineLength;
+  std::string buffer_;
+  bool notified_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+// The logic of the "Options" dialog: the values it opens with, the checks
+// when it is closed with OK, and the writing of the options.
+#pragma once
+
+#include <string>
+
+class TEditorCore;
+
+// The values of the dialog's controls.
+struct TOptionsValues {
+  std::string Password;                   // Edit_Options_pw (upper case)
+  bool PasswordEnabled = false;           // EnablePassCheckBmp
+  int PortNumber = 6000;                  // NumSpinEditPortNumber, 1025..65535
+  int MaxEnt = 7300;                      // NumSpinEditMaxEnt, 1460..7300
+  double DailyOT = 8;                     // NumSpinEditDailyOT, 0..24
+  double WeeklyOT = 40;                   // NumSpinEditWeeklyOT, 0..400
+  std::string CoInfo1, CoInfo2, CoInfo3;  // at most 50 characters each
+  bool CoInfo = false;                    // MyCheckBmpCoInfo
+  bool HideZeroHourDays = false;          // MyCheckBmpHideZeroHourDays
+};
+
+class TOptionsFormCore {
+ public:
+  // Ranges and limits of the controls.
+  static constexpr int kPortMin = 1025, kPortMax = 65535;
+  static constexpr int kMaxEntMin = 1460, kMaxEntMax = 7300;
+  static constexpr double kDailyOTMax = 24, kWeeklyOTMax = 400;
+  static constexpr int kPasswordMaxLength = 255;
+  static constexpr int kCoInfoMaxLength = 50;
+
+  static constexpr const char* kBlankPassword = " Password cannot be left blank.  Please Enter a Password. ";
+  // The question does not repeat the new password: it would be on the
+  // screen for anyone passing by.
+  static constexpr const char* kPasswordChanged = " Password has been changed. Do you wish to change it ? ";
+  static constexpr const char* kPortChanged =
+      " Port Number has Changed. The Server must be closed and restarted for the new Port Number to be used. ";
+
+  // Reads the opening values from the options and remembers the password
+  // and port shown.
+  explicit TOptionsFormCore(TEditorCore& core);
+
+  const TOptionsValues& Opening() const { return opening_; }
+
+  // The checks of closing with OK, in order, with their messages; true when
+  // the dialog may close.
+  bool FormCloseQuery(const TOptionsValues& v);
+
+  // Writes the options and saves the options file under ServerLock.
+  void Apply(const TOptionsValues& v);
+
+ private:
+  TEditorCore& core_;
+  TOptionsValues opening_;
+};

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/TcpClient.h"
+#include "platform/core/TcpServer.h"
+
+namespace {
+
+using plat::ESocketError;
+using plat::TTcpClient;
+using plat::TTcpConnection;
+using plat::TTcpServer;
+
+// A loopback server on a port the system picks; its execute handler reads
+// one line and answers what it got, or "ERR " and the error text.
+class EchoServer {
+ public:
+  explicit EchoServer(int readTimeoutMs = 5000, int maxConnections = 0) {
+    server.BindAddress = "127.0.0.1";
+    server.MaxConnections = maxConnections;
+    server.OnConnect = [](TTcpConnection& c) { c.WriteLn("HELLO"); };
+    server.OnExecute = [readTimeoutMs, this](TTcpConnection& c) {
+      c.SetReadTimeout(readTimeoutMs);
+      std::string answer;
+      try {
+        answer = "GOT " + c.ReadLn();
+      } catch (const ESocketError& e) {
+        answer = std::string("ERR ") + e.what();
+      }
+      try {
+        c.WriteLn(answer);
+      } catch (const ESocketError&) {
+        writeFailures++;
+      }
+      c.Disconnect();
+    };
+    server.Start();
+  }
+  TTcpServer server;
+  std::atomic<int> writeFailures{0};
+};
+
+// A plain POSIX client for byte-exact input (no CR LF added).
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    conn_ = std::make_unique<TTcpConnection>(::dup(fd_));
+    conn_->SetReadTimeout(5000);
+    conn_->SetMaxLineLength(1 << 20);
+  }
+  ~RawClient() { ::close(fd_); }
+  void Send(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      ASSERT_GT(n, 0);
+      done += static_cast<size_t>(n);
+    }
+  }
+  void HalfClose() { ::shutdown(fd_, SHUT_WR); }
+  std::string ReadLn() { return conn_->ReadLn(); }
+  // Every line until the server closes.
+  std::vector<std::string> ReadAll() {
+    std::vector<std::string> lines;
+    try {
+      for (;;) lines.push_back(conn_->ReadLn());
+    } catch (const ESocketError& e) {
+      EXPECT_STREQ(e.what(), "Connection Closed Gracefully.");
+    }
+    return lines;
+  }
+
+ private:
+  int fd_;
+  std::unique_ptr<TTcpConnection> conn_;
+};
+
+struct LineCase {
+  const char* Name;
+  std::string Sent;
+  bool HalfClose;
+  std::string Answer;
+};
+
+TEST(TcpTest, LineReadingTable) {
+  EchoServer echo;
+  const std::string longest(plat::kMaxLineLength, 'a');
+  const LineCase cases[] = {
+      {"crlf", "abc\r\n", false, "GOT abc"},
+      {"lf only", "abc\n", false, "GOT abc"},
+      {"only the cr before lf goes", "a\rb\r\r\n", false, "GOT a\rb\r"},
+      {"empty line", "\r\n", false, "GOT "},
+      {"first of two lines", "one\r\ntwo\r\n", false, "GOT one"},
+      {"longest line", longest + "\n", false, "GOT " + longest},
+      {"one too long", longest + "b\n", false, "ERR Max line length exceeded."},
+      {"too long without lf", std::string(40000, 'x'), false, "ERR Max line length exceeded."},
+      {"no lf before close", "abc", true, "ERR Connection Closed Gracefully."},
+      {"bytes above 127", "\xE9\xFF\x80\r\n", false, "GOT \xE9\xFF\x80"},
+  };
+  for (const LineCase& c : cases) {
+    RawClient client(echo.server.BoundPort());
+    EXPECT_EQ(client.ReadLn(), "HELLO") << c.Name;
+    client.Send(c.Sent);
+    if (c.HalfClose) client.HalfClose();
+    std::vector<std::string> lines = client.ReadAll();
+    ASSERT_EQ(lines.size(), 1u) << c.Name;
+    EXPECT_EQ(lines[0], c.Answer) << c.Name;
+  }
+}
+
+TEST(TcpTest, LineSplitAcrossWritesIsOneLine) {
+  EchoServer echo;
+  RawClient client(echo.server.BoundPort());
+  EXPECT_EQ(client.ReadLn(), "HELLO");
+  client.Send("pass");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  client.Send("word\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  client.Send("\n");
+  EXPECT_EQ(client.ReadAll(), std::vector<std::string>{"GOT password"});
+}
+
+TEST(TcpTest, SilentPeerGetsReadTimeout) {
+  EchoServer echo(/*readTimeoutMs=*/150);
+  RawClient client(echo.server.BoundPort());
+  EXPECT_EQ(client.ReadLn(), "HELLO");
+  EXPECT_EQ(client.ReadAll(), std::vector<std::string>{"ERR Read Timeout"});
+}
+
+TEST(TcpTest, ClientReadTimesOut) {
+  TTcpServer quiet;
+  quiet.BindAddress = "127.0.0.1";
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  quiet.OnExecute = [released](TTcpConnection&) { released.wait(); };
+  quiet.Start();
+  TTcpClient client;
+  client.Port = quiet.BoundPort();
+  client.ReadTimeout = 100;
+  client.Connect();
+  try {
+    client.ReadLn();
+    ADD_FAILURE() << "no time-out";
+  } catch (const ESocketError& e) {
+    EXPECT_STREQ(e.what(), "Read Timeout");
+  }
+  release.set_value();
+}
+
+TEST(TcpTest, FourthPeerIsTurnedAwayAndSlotsComeBack) {
+  EchoServer echo(5000, /*maxConnections=*/3);
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawClient>(echo.server.BoundPort()));
+    EXPECT_EQ(held.back()->ReadLn(), "HELLO");
+  }
+  EXPECT_EQ(echo.server.ConnectionCount(), 3);
+  {
+    RawClient fourth(echo.server.BoundPort());
+    EXPECT_EQ(fourth.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
+  }
+  // One exchange ends; once its peer has seen the end, a new peer is served.
+  held[0]->Send("done\r\n");
+  EXPECT_EQ(held[0]->ReadAll(), std::vector<std::string>{"GOT done"});
+  RawClient next(echo.server.BoundPort());
+  EXPECT_EQ(next.ReadLn(), "HELLO");
+  next.Send("x\n");
+  EXPECT_EQ(next.ReadAll(), std::vector<std::string>{"GOT x"});
+}
+
+TEST(TcpTest, StopEndsBlockedReadsAndLeavesNoThread) {
+  std::atomic<int> inside{0}, ended{0};
+  auto server = std::make_unique<TTcpServer>();
+  server->BindAddress = "127.0.0.1";
+  server->OnExecute = [&](TTcpConnection& c) {
+    c.SetReadTimeout(60000);
+    inside++;
+    try {
+      c.ReadLn();
+    } catch (const ESocketError&) {
+    }
+    ended++;
+  };
+  server->Start();
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 3; ++i) clients.push_back(std::make_unique<RawClient>(server->BoundPort()));
+  while (inside.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(server->Stop());  // within the 5000 ms wait
+  EXPECT_EQ(ended.load(), 3);
+  EXPECT_FALSE(server->Active());
+  EXPECT_EQ(server->ConnectionCount(), 0);
+  // Stopping twice, and destroying, are harmless.
+  EXPECT_TRUE(server->Stop());
+  server.reset();
+}
+
+TEST(TcpTest, StopAndStartAgain) {
+  EchoServer echo;
+  EXPECT_TRUE(echo.server.Stop());
+  echo.server.DefaultPort = 0;
+  echo.server.Start();
+  RawClient client(echo.server.BoundPort());
+  EXPECT_EQ(client.ReadLn(), "HELLO");
+}
+
+TEST(TcpTest, PortInUseGivesClearBindError) {
+  EchoServer first;
+  TTcpServer second;
+  second.BindAddress = "127.0.0.1";
+  second.DefaultPort = first.server.BoundPort();
+  try {
+    second.Start();
+    FAIL() << "second bind succeeded";
+  } catch (const ESocketError& e) {
+    EXPECT_STREQ(e.what(), "Could not bind socket. Address already in use");
+  }
+  EXPECT_FALSE(second.Active());
+  second.DefaultPort = 70000;
+  EXPECT_THROW(second.Start(), ESocketError);
+}
+
+TEST(TcpTest, WritingToAGonePeerRaisesNoSignal) {
+  std::promise<std::string> result;
+  TTcpServer server;
+  server.BindAddress = "127.0.0.1";
+  std::promise<void> peerGone;
+  std::shared_future<void> gone = peerGone.get_future().share();
+  server.OnExecute = [&](TTcpConnection& c) {
+    gone.wait();
+    try {
+      for (int i = 0; i < 1000; ++i) c.WriteLn(std::string(1000, 'z'));
+      result.set_value("no error");
+    } catch (const ESocketError& e) {
+      result.set_value(e.what());
+    }
+  };
+  server.Start();
+  {
+    RawClient client(server.BoundPort());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  peerGone.set_value();
+  const std::string text = result.get_future().get();  // the process is still alive
+  EXPECT_EQ(text.rfind("Socket Error # ", 0), 0u) << text;
+}
+
+TEST(TcpTest, ClientErrors) {
+  // A port nobody listens on: bind one, learn its number, close it.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+
+  TTcpClient client;
+  client.Port = ntohs(a.sin_port);
+  try {
+    client.Connect();
+    FAIL() << "connected";
+  } catch (const ESocketError& e) {
+    EXPECT_NE(std::string(e.what()).find("Connection refused"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(client.Connected());
+  EXPECT_THROW(client.ReadLn(), ESocketError);
+}
+
+TEST(TcpTest, ClientExchangeAndPeerAddress) {
+  std::promise<std::string> peer;
+  TTcpServer server;
+  server.BindAddress = "127.0.0.1";
+  server.OnConnect = [&](TTcpConnection& c) {
+    peer.set_value(c.PeerIP() + ":" + std::to_string(c.PeerPort()));
+    c.WriteLn("GoForIt:");
+  };
+  server.OnExecute = [](TTcpConnection& c) {
+    c.WriteLn("echo " + c.ReadLn());
+    c.Disconnect();
+  };
+  server.Start();
+  TTcpClient client;
+  client.Port = server.BoundPort();
+  client.Connect();
+  EXPECT_EQ(client.ReadLn(), "GoForIt:");
+  client.WriteLn("hi");
+  EXPECT_EQ(client.ReadLn(), "echo hi");
+  EXPECT_EQ(peer.get_future().get().rfind("127.0.0.1:", 0), 0u);
+  EXPECT_THROW(client.ReadLn(), ESocketError);  // closed by the server
+  client.Disconnect();
+  EXPECT_FALSE(client.Connected());
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "ServerFixture.h"
+#include "platform/core/Locale.h"
+#include "server/core/OptionsFormCore.h"
+
+namespace {
+
+class OptionsFormTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    savedLocale_ = plat::Locale();
+    plat::SetLocale(plat::LocaleFormats{});
+    ASSERT_TRUE(core_.SetDataDir());
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    core_.WritePWord("SECRET", true);
+  }
+  void TearDown() override {
+    plat::SetLocale(savedLocale_);
+    ServerFixture::TearDown();
+  }
+  plat::LocaleFormats savedLocale_;
+  TEditorCore core_;
+};
+
+TEST_F(OptionsFormTest, OpeningValues) {
+  core_.WriteOT("7,5", "37.5");  // a stored text that is no number reads as the default
+  TOptionsFormCore form(core_);
+  const TOptionsValues& v = form.Opening();
+  EXPECT_EQ(v.Password, "SECRET");
+  EXPECT_TRUE(v.PasswordEnabled);
+  EXPECT_EQ(v.PortNumber, 6000);
+  EXPECT_EQ(v.MaxEnt, 7300);
+  EXPECT_EQ(v.DailyOT, 8);
+  EXPECT_EQ(v.WeeklyOT, 37.5);
+  EXPECT_EQ(v.CoInfo1, "Small Company Inc.");
+  EXPECT_EQ(v.CoInfo2, "123 Easy Street");
+  EXPECT_EQ(v.CoInfo3, "Effortless, Washington 12345");
+  EXPECT_FALSE(v.CoInfo);
+  EXPECT_FALSE(v.HideZeroHourDays);
+}
+
+TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
+  const std::string blank = " Password cannot be left blank.  Please Enter a Password. ";
+  const std::string changed = " Password has been changed. Do you wish to change it ? ";
+  const std::string port =
+      " Port Number has Changed. The Server must be closed and restarted for the new Port Number to be used. ";
+  struct Case {
+    const char* name;
+    std::string password;
+    int port;
+    plat::MsgResult answer;
+    bool closes;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"nothing changed", "SECRET", 6000, plat::MsgResult::Ok, true, {}},
+      {"blank password, even with a new port", "", 7000, plat::MsgResult::Ok, false, {blank}},
+      {"new password cancelled", "OTHER", 6000, plat::MsgResult::Cancel, false, {changed}},
+      {"new password confirmed", "OTHER", 6000, plat::MsgResult::Ok, true, {changed}},
+      {"new password and port: the question only", "OTHER", 7000, plat::MsgResult::Ok, true, {changed}},
+      {"only the port", "SECRET", 7000, plat::MsgResult::Ok, true, {port}},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    TOptionsFormCore form(core_);
+    TOptionsValues v = form.Opening();
+    v.Password = c.password;
+    v.PortNumber = c.port;
+    messages_.QueueAnswer(c.answer);
+    EXPECT_EQ(form.FormCloseQuery(v), c.closes) << c.name;
+    EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
+    // The question never shows the password.
+    for (const std::string& m : messages_.Texts()) EXPECT_EQ(m.find("OTHER"), std::string::npos);
+  }
+}
+
+TEST_F(OptionsFormTest, ApplyWritesTheOptionTextsAndSaves) {
+  TOptionsFormCore form(core_);
+  TOptionsValues v = form.Opening();
+  v.Password = "NEWPASS";
+  v.PasswordEnabled = false;
+  v.PortNumber = 6001;
+  v.MaxEnt = 5000;
+  v.DailyOT = 7.5;
+  v.WeeklyOT = 40;
+  v.CoInfo1 = "Acme";
+  v.CoInfo2 = "1 Road";
+  v.CoInfo3 = "Town";
+  v.CoInfo = true;
+  v.HideZeroHourDays = false;
+  form.Apply(v);
+
+  EXPECT_EQ(core_.MaxEntries.load(), 5000);
+  const std::vector<std::string> lines = ReadStored("init");
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "[VantorNetT]");
+  EXPECT_EQ(lines[1].rfind("lbjrjehyj=", 0), 0u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"DOT=7.5", "WOT=40", "MaxEnt=5000", "PortNumber=6001", "Coinfo1=Acme",
+                                      "Coinfo2=1 Road", "Coinfo3=Town", "Coinfo=1", "Hidezerohourdays=0", ""}));
+  EXPECT_EQ(core_.ReadPWord(), "NEWPASS");
+  EXPECT_FALSE(core_.QuestionPassEnabled());
+
+  // An empty password leaves the stored entry alone; numbers follow the
+  // locale's separator.
+  plat::LocaleFormats comma;
+  comma.DecimalSeparator = ',';
+  plat::SetLocale(comma);
+  v.Password.clear();
+  v.PasswordEnabled = true;
+  v.DailyOT = 8.25;
+  form.Apply(v);
+  EXPECT_EQ(core_.ReadPWord(), "NEWPASS");
+  EXPECT_FALSE(core_.QuestionPassEnabled());
+  EXPECT_EQ(ReadStored("init")[2], "DOT=8,25");
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "PunchTestSupport.h"
+#include "platform/core/TcpClient.h"
+
+namespace {
+
+using namespace punchtest;
+
+std::atomic<double> gNow{0};
+plat::TDateTime FakeNow() { return gNow.load(); }
+
+// Monday 4 March 2024 at the given time.
+plat::TDateTime At(int hour, int minute = 0) {
+  return plat::EncodeDate(2024, 3, 4) + plat::EncodeTime(hour, minute, 0, 0);
+}
+std::string Entry(int hour, char flag) { return MakeTimeEntry(At(hour), flag); }
+
+const std::string kAnn = Record("Ann", "Lee", "secret", "7.emp");
+
+std::string In(plat::TDateTime at) { return "Ann Lee, you have successfully checked in at " + plat::DateTimeToStr(at); }
+std::string Out(plat::TDateTime at) {
+  return "Ann Lee, you have successfully checked out at " + plat::DateTimeToStr(at);
+}
+
+// ---- The punch itself ---------------------------------------------------
+
+struct PunchCase {
+  const char* Name;
+  std::vector<std::string> Records;
+  std::string Password;
+  int MaxEnt;
+  std::vector<std::string> Before;  // lines of 7.emp
+  plat::TDateTime Now;
+  std::string Reply;
+  std::vector<std::string> After;
+};
+
+std::vector<PunchCase> PunchCases() {
+  const std::string shortRecord = "Bo@@Short@@pw@@x@@y@@z@@1@@E2";  // 8 fields
+  return {
+      {"first punch is IN", {kAnn}, "secret", 7300, {}, At(8), In(At(8)), {Entry(8, '0')}},
+      {"second punch is OUT",
+       {kAnn},
+       "secret",
+       7300,
+       {Entry(8, '0')},
+       At(17),
+       Out(At(17)),
+       {Entry(8, '0'), Entry(17, '1')}},
+      {"future entry passed over and kept",
+       {kAnn},
+       "secret",
+       7300,
+       {Entry(8, '0'), Entry(18, '1')},
+       At(12),
+       Out(At(12)),
+       {Entry(8, '0'), Entry(12, '1'), Entry(18, '1')}},
+      {"only future entries: IN",
+       {kAnn},
+       "secret",
+       7300,
+       {Entry(18, '0')},
+       At(12),
+       In(At(12)),
+       {Entry(12, '0'), Entry(18, '0')}},
+      {"an entry at now counts as future",
+       {kAnn},
+       "secret",
+       7300,
+       {Entry(7, '0'), Entry(12, '0')},
+       At(12),
+       Out(At(12)),
+       {Entry(7, '0'), Entry(12, '0'), Entry(12, '1')}},
+      {"MaxEnt 2 with 3 entries drops the oldest",
+       {kAnn},
+       "secret",
+       2,
+       {Entry(6, '0'), Entry(7, '1'), Entry(8, '0')},
+       At(9),
+       Out(At(9)),
+       {Entry(7, '1'), Entry(8, '0'), Entry(9, '1')}},
+      {"MaxEnt 2 with 2 entries drops none",
+       {kAnn},
+       "secret",
+       2,
+       {Entry(7, '0'), Entry(8, '1')},
+       At(9),
+       In(At(9)),
+       {Entry(7, '0'), Entry(8, '1'), Entry(9, '0')}},
+      {"unsorted file is sorted",
+       {kAnn},
+       "secret",
+       7300,
+       {Entry(9, '1'), Entry(8, '0')},
+       At(10),
+       In(At(10)),
+       {Entry(8, '0'), Entry(9, '1'), Entry(10, '0')}},
+      {"lines that are no entry are skipped and kept",
+       {kAnn},
+       "secret",
+       7300,
+       {"garbage", Entry(8, '0'), "45355.5", "4535X.5000000000000001", ""},
+       At(10),
+       Out(At(10)),
+       {"", Entry(8, '0'), Entry(10, '1'), "45355.5", "4535X.5000000000000001", "garbage"}},
+      {"empty password", {kAnn}, "", 7300, {Entry(8, '0')}, At(9), "Not a Valid Password.", {Entry(8, '0')}},
+      {"unknown password", {kAnn}, "Secret", 7300, {Entry(8, '0')}, At(9), "Not a Valid Password.", {Entry(8, '0')}},
+      {"short record before the match",
+       {shortRecord, kAnn},
+       "secret",
+       7300,
+       {},
+       At(9),
+       "Employee Properties missing required fields.",
+       {}},
+      {"short record after the match", {kAnn, shortRecord}, "secret", 7300, {}, At(9), In(At(9)), {Entry(9, '0')}},
+  };
+}
+
+class PunchTable : public PunchFixture {};
+
+TEST_F(PunchTable, EdgeCases) {
+  plat::SetClockForTesting(&FakeNow);
+  for (const PunchCase& c : PunchCases()) {
+    SCOPED_TRACE(c.Name);
+    core_ = std::make_unique<TEditorCore>();
+    core_->TimeDataDir = root_ + "AppData/";
+    core_->ResourceDir = root_ + "AppRes/";
+    core_->EmployeeSnapshot = std::make_unique<plat::TStringList>(c.Records);
+    core_->MaxEntries = c.MaxEnt;
+    WriteTimeFile("7.emp", c.Before);
+    gNow = c.Now;
+    EXPECT_EQ(core_->ServerCheckPassword(c.Password), c.Reply);
+    EXPECT_EQ(TimeFileLines("7.emp"), c.After);
+  }
+}
+
+TEST_F(PunchFixture, TimeFileNamesOtherThanDigitsDotEmpFindNothing) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);
+  // A file the punch must never reach.
+  plat::SaveFileAtomically(ResPath("9.emp"), "keep");
+  plat::SaveFileAtomically(root_ + "x.emp", "keep");
+  const char* names[] = {"../AppRes/9.emp", "/etc/passwd", "12a.emp", ".emp", "1.EMP", "1.emp.bak", "",
+                         " 7.emp",          "7.emp/",      "../x.emp"};
+  for (const char* name : names) {
+    core_->EmployeeSnapshot =
+        std::make_unique<plat::TStringList>(std::vector<std::string>{Record("Ann", "Lee", "secret", name)});
+    EXPECT_EQ(core_->ServerCheckPassword("secret"), "Employee Data File Not Found") << name;
+  }
+  EXPECT_EQ(plat::ReadFileBytes(ResPath("9.emp")), "keep");
+  EXPECT_EQ(plat::ReadFileBytes(root_ + "x.emp"), "keep");
+  EXPECT_TRUE(IsTimeFileName("2047.emp"));
+  EXPECT_TRUE(IsTimeFileName("0.emp"));
+}
+
+TEST_F(PunchFixture, MissingTimeFileIsReportedAndNotCreated) {
+  AddEmployee(kAnn);
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), "Employee Data File Not Found");
+  EXPECT_FALSE(plat::FileExists(DataPath("7.emp")));
+}
+
+TEST_F(PunchFixture, CommaLocaleWritesCommaEntries) {
+  plat::LocaleFormats f = plat::Locale();
+  f.DecimalSeparator = ',';
+  plat::SetLocale(f);
+  plat::SetClockForTesting(&FakeNow);
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  gNow = At(8);
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), In(At(8)));
+  gNow = At(12);
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), Out(At(12)));
+  const std::vector<std::string> lines = TimeFileLines("7.emp");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0][5], ',');
+  EXPECT_EQ(lines[0], MakeTimeEntry(At(8), '0'));
+}
+
+TEST_F(PunchFixture, PunchesInOneMillisecondAreAllKept) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);  // the clock stands still
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  for (int i = 0; i < 4; ++i) core_->ServerCheckPassword("secret");
+  const std::vector<std::string> lines = TimeFileLines("7.emp");
+  ASSERT_EQ(lines.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i].back(), i % 2 ? '1' : '0');
+}
+
+TEST_F(PunchFixture, FolderInPlaceOfTheTimeFileIsNotFound) {
+  AddEmployee(kAnn);
+  QDir().mkpath(QString::fromStdString(DataPath("7.emp")));  // a folder, not a file
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), "Employee Data File Not Found");
+}
+
+// ---- Logs -----------------------------------------------------------------
+
+struct LogCase {
+  int Before;
+  int After;
+};
+
+TEST_F(PunchFixture, LogKeepsItsLastFiftyLines) {
+  const LogCase cases[] = {{0, 1}, {48, 49}, {49, 50}, {50, 50}, {60, 60}};
+  for (const LogCase& c : cases) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.Before; ++i) lines.push_back("old " + std::to_string(i));
+    core_->ConnectionLogEnabled = true;
+    core_->ConnectionLogLines = std::make_unique<plat::TStringList>(lines);
+    core_->AddToConnectionLog("new");
+    plat::TStringList saved;
+    saved.LoadFromFile(ResPath("connection.log"));
+    ASSERT_EQ(saved.Count(), c.After) << c.Before;
+    EXPECT_EQ(saved[c.After - 1], "new");
+    if (c.Before > 49) {
+      EXPECT_EQ(saved[0], "old 1");
+    } else if (c.Before > 0) {
+      EXPECT_EQ(saved[0], "old 0");
+    }
+    EXPECT_EQ(saved.Lines(), core_->ConnectionLogLines->Lines());
+  }
+}
+
+TEST_F(PunchFixture, DisabledLogsAreNeverCreated) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  const int port = StartService(/*readTimeoutMs=*/100);
+  EXPECT_EQ(Exchange(port, Request("secret") + "\r\n"), (std::vector<std::string>{"GoForIt:", In(At(9))}));
+  EXPECT_EQ(Exchange(port, ""), (std::vector<std::string>{"GoForIt:", "Server Message - Read Timeout"}));
+  core_->AddToErrorLog("direct");
+  core_->AddToConnectionLog("direct");
+  core_->StopPunchService();
+  EXPECT_FALSE(plat::FileExists(ResPath("error.log")));
+  EXPECT_FALSE(plat::FileExists(ResPath("connection.log")));
+}
+
+TEST_F(PunchFixture, ExchangeRepliesAndLogsWithPeerAddress) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  core_->ConnectionLogEnabled = true;
+  core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
+  core_->ErrorLogEnabled = true;
+  core_->ErrorLogLines = std::make_unique<plat::TStringList>(std::vector<std::string>{"earlier"});
+  const int port = StartService(/*readTimeoutMs=*/150);
+
+  int clientPort = 0;
+  {
+    RawClient client(port);
+    clientPort = client.LocalPort();
+    EXPECT_EQ(client.ReadLn(), "GoForIt:");
+    client.Send(Request("secret") + "\r\n");
+    EXPECT_EQ(client.ReadAll(), std::vector<std::string>{In(At(9))});
+    EXPECT_EQ(client.LastError(), "Connection Closed Gracefully.");
+  }
+  int silentPort = 0;
+  {
+    // A client that sends nothing: the read time-out (short here).
+    RawClient silent(port);
+    silentPort = silent.LocalPort();
+    EXPECT_EQ(silent.ReadLn(), "GoForIt:");
+    EXPECT_EQ(silent.ReadAll(), std::vector<std::string>{"Server Message - Read Timeout"});
+  }
+  EXPECT_EQ(Exchange(port, Request("nobody") + "\r\n"),
+            (std::vector<std::string>{"GoForIt:", "Not a Valid Password."}));
+  core_->StopPunchService();
+
+  const std::string stamp = plat::DateTimeToStr(At(9));
+  plat::TStringList connectionLog, errorLog;
+  connectionLog.LoadFromFile(ResPath("connection.log"));
+  errorLog.LoadFromFile(ResPath("error.log"));
+  ASSERT_EQ(connectionLog.Count(), 2);
+  EXPECT_EQ(connectionLog[0], stamp + " - 127.0.0.1 - " + std::to_string(clientPort) + " - " + In(At(9)));
+  EXPECT_EQ(connectionLog[1].substr(connectionLog[1].size() - 24), " - Not a Valid Password.");
+  EXPECT_EQ(errorLog.Lines(),
+            (std::vector<std::string>{"earlier",
+                                      stamp + " - 127.0.0.1 - " + std::to_string(silentPort) + " - Read Timeout"}));
+}
+
+TEST_F(PunchFixture, FourthClientIsTurnedAway) {
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  const int port = StartService();
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawClient>(port));
+    EXPECT_EQ(held.back()->ReadLn(), "GoForIt:");
+  }
+  EXPECT_EQ(core_->TCPServer1->MaxConnections(), 3);
+  RawClient fourth(port);
+  EXPECT_EQ(fourth.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
+  // The held clients are still served.
+  held[1]->Send(Request("secret") + "\r\n");
+  EXPECT_EQ(held[1]->ReadAll().size(), 1u);
+  EXPECT_EQ(TimeFileLines("7.emp").size(), 1u);
+}
+
+// ---- Malformed requests ------------------------------------------------
+
+struct MalformedCase {
+  const char* Name;
+  std::string Bytes;
+  bool HalfClose;
+  std::vector<std::string> Answer;  // after the greeting
+};
+
+TEST_F(PunchFixture, MalformedRequestsChangeNothingAndServiceGoesOn) {
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {Entry(8, '0')});
+  const std::string before = plat::ReadFileBytes(DataPath("7.emp"));
+  const int port = StartService(/*readTimeoutMs=*/150);
+  const MalformedCase cases[] = {
+      {"not Base64", "%%%% ****\r\n", false, {}},
+      {"wrong key", Base64EncodeMime(ScrambleText("passwordsecret", ScrambleStartKey() ^ 0x5555)) + "\r\n", false, {}},
+      {"capital P", Base64EncodeMime(ScrambleText("Passwordsecret", ScrambleStartKey())) + "\r\n", false, {}},
+      {"prefix cut short", Base64EncodeMime(ScrambleText("passwor", ScrambleStartKey())) + "\r\n", false, {}},
+      {"empty line", "\r\n", false, {}},
+      {"prefix only", Request("") + "\r\n", false, {"Not a Valid Password."}},
+      {"over-long line", std::string(20000, 'A'), false, {"Server Message - Max line length exceeded."}},
+      {"no LF before close", Request("secret"), true, {"Server Message - Connection Closed Gracefully."}},
+      {"silent", "", false, {"Server Message - Read Timeout"}},
+  };
+  for (const MalformedCase& c : cases) {
+    std::vector<std::string> expected = {"GoForIt:"};
+    expected.insert(expected.end(), c.Answer.begin(), c.Answer.end());
+    EXPECT_EQ(Exchange(port, c.Bytes, c.HalfClose), expected) << c.Name;
+    EXPECT_EQ(plat::ReadFileBytes(DataPath("7.emp")), before) << c.Name;
+  }
+  // A peer that leaves without a line costs nothing either.
+  { RawClient gone(port); }
+  std::vector<std::string> after = Exchange(port, Request("secret") + "\r\n");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].rfind("Ann Lee, you have successfully checked out at ", 0), 0u) << after[1];
+}
+
+// ---- Concurrency ----------------------------------------------------------
+
+// Punches from several clients at once; answers how many were acknowledged
+// per password.
+std::map<std::string, int> Burst(int port, const std::vector<std::string>& passwords, int punchesEach) {
+  std::mutex mutex;
+  std::map<std::string, int> acks;
+  std::vector<std::thread> threads;
+  for (const std::string& password : passwords) {
+    threads.emplace_back([&, password] {
+      for (int done = 0; done < punchesEach;) {
+        plat::TTcpClient client;
+        client.Port = port;
+        client.ReadTimeout = 10000;
+        client.Connect();
+        if (client.ReadLn() != "GoForIt:") continue;  // full for a moment: again
+        client.WriteLn(Request(password));
+        const std::string reply = client.ReadLn();
+        EXPECT_NE(reply.find("successfully checked"), std::string::npos) << reply;
+        std::lock_guard<std::mutex> lock(mutex);
+        ++acks[password];
+        ++done;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  return acks;
+}
+
+// Entries alternate IN, OUT, ... in time order and all are whole.
+void ExpectAlternating(const std::string& bytes, size_t count) {
+  EXPECT_TRUE(WellFormedTimeFile(bytes));
+  plat::TStringList lines;
+  lines.SetText(bytes);
+  ASSERT_EQ(static_cast<size_t>(lines.Count()), count);
+  for (int i = 0; i < lines.Count(); ++i) {
+    EXPECT_EQ(lines[i].back(), i % 2 ? '1' : '0') << i;
+    if (i > 0) {
+      EXPECT_LT(lines[i - 1], lines[i]);
+    }
+  }
+}
+
+TEST_F(PunchFixture, ConcurrentPunchesForOneEmployeeLoseNothing) {
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  const int port = StartService();
+  std::map<std::string, int> acks = Burst(port, {"secret", "secret", "secret"}, 12);
+  EXPECT_EQ(acks["secret"], 36);
+  ExpectAlternating(plat::ReadFileBytes(DataPath("7.emp")), 36);
+}
+
+TEST_F(PunchFixture, ConcurrentPunchesForDifferentEmployeesLoseNothing) {
+  AddEmployee(Record("Ann", "Lee", "a1", "1.emp"));
+  AddEmployee(Record("Bob", "Ray", "b2", "2.emp"));
+  AddEmployee(Record("Cy", "Oz", "c3", "3.emp"));
+  for (const char* f : {"1.emp", "2.emp", "3.emp"}) WriteTimeFile(f, {});
+  const int port = StartService();
+  std::map<std::string, int> acks = Burst(port, {"a1", "b2", "c3"}, 12);
+  for (const char* f : {"1.emp", "2.emp", "3.emp"}) ExpectAlternating(plat::ReadFileBytes(DataPath(f)), 12);
+  EXPECT_EQ(acks["a1"] + acks["b2"] + acks["c3"], 36);
+}
+
+TEST_F(PunchFixture, StopLeavesNoConnectionRunning) {
+  AddEmployee(kAnn);
+  const int port = StartService(/*readTimeoutMs=*/60000);
+  std::vector<std::unique_ptr<RawClient>> waiting;
+  for (int i = 0; i < 3; ++i) {
+    waiting.push_back(std::make_unique<RawClient>(port));
+    EXPECT_EQ(waiting.back()->ReadLn(), "GoForIt:");
+  }
+  EXPECT_TRUE(core_->TCPServer1->Stop());
+  EXPECT_FALSE(core_->TCPServer1->Active());
+  for (auto& c : waiting) c->ReadAll();  // closed, not left hanging
+}
+
+TEST_F(PunchFixture, PortInUseRaisesTheBindError) {
+  const int port = StartService();
+  TEditorCore other;
+  other.TCPServer1 = std::make_unique<TPunchService>(other);
+  other.TCPServer1->BindAddress = "127.0.0.1";
+  try {
+    other.StartPunchService(port);
+    FAIL() << "bound twice";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Could not bind socket. Address already in use");
+  }
+}
+
+}  // namespace

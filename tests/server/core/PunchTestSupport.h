@@ -1,0 +1,168 @@
+// Shared pieces of the punch service tests: a core with its own data
+// folders, loopback clients that send exact bytes, and the time-file checks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Base64.h"
+#include "common/ScrambleText.h"
+#include "common/TimeEntry.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Files.h"
+#include "platform/core/Locale.h"
+#include "platform/core/StringList.h"
+#include "platform/core/TcpConnection.h"
+#include "server/core/EditorCore.h"
+#include "server/core/PunchService.h"
+
+namespace punchtest {
+
+// The request line a punch client sends for a password.
+inline std::string Request(const std::string& password) {
+  return Base64EncodeMime(ScrambleText("password" + password, ScrambleStartKey()));
+}
+
+// A record with the nine fields a punch reads, and the other three.
+inline std::string Record(const std::string& first, const std::string& last, const std::string& password,
+                          const std::string& timeFile) {
+  return first + "@@" + last + "@@" + password + "@@1 Main St@@Town@@WA@@12345@@E1@@" + timeFile + "@@1@@10@@15";
+}
+
+// A loopback client that sends exact bytes and reads what comes back.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    conn_ = std::make_unique<plat::TTcpConnection>(::dup(fd_));
+    conn_->SetReadTimeout(10000);
+  }
+  ~RawClient() { ::close(fd_); }
+  bool Connected() const { return connected_; }
+  int LocalPort() const {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);
+  }
+  bool Send(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  void HalfClose() { ::shutdown(fd_, SHUT_WR); }
+  std::string ReadLn() { return conn_->ReadLn(); }
+  // Every line until the server closes (or the read fails).
+  std::vector<std::string> ReadAll() {
+    std::vector<std::string> lines;
+    try {
+      for (;;) lines.push_back(conn_->ReadLn());
+    } catch (const plat::ESocketError& e) {
+      lastError_ = e.what();
+    }
+    return lines;
+  }
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  std::unique_ptr<plat::TTcpConnection> conn_;
+  std::string lastError_;
+};
+
+// One exchange with raw bytes: the greeting, then every line that follows
+// until the server closes.
+inline std::vector<std::string> Exchange(int port, const std::string& bytes, bool halfClose = false) {
+  RawClient client(port);
+  std::vector<std::string> lines = {client.ReadLn()};
+  client.Send(bytes);
+  if (halfClose) client.HalfClose();
+  for (std::string& l : client.ReadAll()) lines.push_back(std::move(l));
+  return lines;
+}
+
+// Whether a time file is whole: every line 22 characters of an entry
+// (a number and a flag of 0 or 1) ended by CR LF. Reports the first fault.
+inline ::testing::AssertionResult WellFormedTimeFile(const std::string& bytes) {
+  if (bytes.size() % 24 != 0) return ::testing::AssertionFailure() << "size " << bytes.size();
+  for (size_t at = 0; at < bytes.size(); at += 24) {
+    const std::string line = bytes.substr(at, 22);
+    plat::TDateTime value = 0;
+    if (bytes.compare(at + 22, 2, "\r\n") != 0 || line.find_first_of("\r\n") != std::string::npos ||
+        !TryTimeEntryDateTime(line, value) || (line.back() != '0' && line.back() != '1'))
+      return ::testing::AssertionFailure() << "bad line at byte " << at << ": " << line;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A core with its data folders in a temporary folder, the employees in
+// EmployeeSnapshot and no service running.
+class PunchFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    root_ = dir_.path().toStdString() + "/";
+    QDir().mkpath(QString::fromStdString(root_ + "AppData"));
+    QDir().mkpath(QString::fromStdString(root_ + "AppRes"));
+    savedLocale_ = plat::Locale();
+    plat::LocaleFormats f = savedLocale_;
+    f.DecimalSeparator = '.';
+    plat::SetLocale(f);
+    core_ = std::make_unique<TEditorCore>();
+    core_->TimeDataDir = root_ + "AppData/";
+    core_->ResourceDir = root_ + "AppRes/";
+    core_->EmployeeSnapshot = std::make_unique<plat::TStringList>();
+  }
+  void TearDown() override {
+    core_.reset();
+    plat::SetClockForTesting(nullptr);
+    plat::SetLocale(savedLocale_);
+  }
+
+  std::string DataPath(const std::string& name) const { return core_->TimeDataDir + name; }
+  std::string ResPath(const std::string& name) const { return core_->ResourceDir + name; }
+  void WriteTimeFile(const std::string& name, const std::vector<std::string>& lines) {
+    plat::TStringList(lines).SaveToFile(DataPath(name));
+  }
+  std::vector<std::string> TimeFileLines(const std::string& name) {
+    plat::TStringList list;
+    list.LoadFromFile(DataPath(name));
+    return list.Lines();
+  }
+  void AddEmployee(const std::string& record) { core_->EmployeeSnapshot->Add(record); }
+
+  // Starts the service on a free loopback port.
+  int StartService(int readTimeoutMs = 10000) {
+    core_->TCPServer1 = std::make_unique<TPunchService>(*core_);
+    core_->TCPServer1->BindAddress = "127.0.0.1";
+    core_->TCPServer1->ReadTimeout = readTimeoutMs;
+    core_->StartPunchService(0);
+    return core_->TCPServer1->Port();
+  }
+
+  QTemporaryDir dir_;
+  std::string root_;
+  plat::LocaleFormats savedLocale_;
+  std::unique_ptr<TEditorCore> core_;
+};
+
+}  // namespace punchtest

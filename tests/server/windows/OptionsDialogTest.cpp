@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "../core/ServerFixture.h"
+#include "TestSupport.h"
+#include "common/TimeEntry.h"
+#include "platform/core/HtmlHelp.h"
+#include "platform/core/Locale.h"
+#include "server/windows/OptionsForm.h"
+#include "widgets/MyCheckBmp.h"
+#include "widgets/NumSpin.h"
+
+namespace {
+
+class OptionsDialogTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    savedLocale_ = plat::Locale();
+    plat::SetLocale(plat::LocaleFormats{});
+    ASSERT_TRUE(core_.SetDataDir());
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    core_.WritePWord("SECRET", false);
+  }
+  void TearDown() override {
+    SetExportFolderChooserForTesting({});
+    plat::SetLocale(savedLocale_);
+    ServerFixture::TearDown();
+  }
+  plat::LocaleFormats savedLocale_;
+  TEditorCore core_;
+};
+
+TEST_F(OptionsDialogTest, OpensWithTheOptionsAndRenders) {
+  TOptionsFormCore options(core_);
+  TForm6 form(options);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Options");
+  EXPECT_EQ(form.Edit_Options_pw->text().toStdString(), "SECRET");
+  EXPECT_EQ(form.Edit_Options_pw->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(form.Edit_Options_pw->maxLength(), 255);
+  EXPECT_EQ(form.EditCompanyInfo1->maxLength(), 50);
+  EXPECT_FALSE(form.EnablePassCheckBmp->Checked());
+  EXPECT_EQ(form.NumSpinEditPortNumber->Value(), 6000);
+  EXPECT_EQ(form.NumSpinEditMaxEnt->Value(), 7300);
+  EXPECT_EQ(form.NumSpinEditMaxEnt->MinValue(), 1460);
+  EXPECT_EQ(form.NumSpinEditMaxEnt->MaxValue(), 7300);
+  EXPECT_EQ(form.NumSpinEditDailyOT->Value(), 8);
+  EXPECT_EQ(form.NumSpinEditWeeklyOT->Value(), 40);
+  EXPECT_EQ(form.EditCompanyInfo3->text().toStdString(), "Effortless, Washington 12345");
+  EXPECT_FALSE(form.MyCheckBmpCoInfo->Checked());
+
+  // Typing goes in upper case.
+  form.Edit_Options_pw->clear();
+  form.Edit_Options_pw->setFocus();
+  for (QChar ch : QStringLiteral("ab1")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(form.Edit_Options_pw, &press);
+  }
+  EXPECT_EQ(form.Edit_Options_pw->text().toStdString(), "AB1");
+
+  const QImage image = form.grab().toImage();
+  ASSERT_EQ(image.width(), 400);
+  const std::string path = testsupport::OutputDir() + "/server-options.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+
+  plat::RecordingHtmlHelp help;
+  plat::SetHtmlHelp(&help);
+  form.FlashLabel1Click();
+  plat::SetHtmlHelp(nullptr);
+  ASSERT_EQ(help.Calls().size(), 1u);
+  EXPECT_EQ(help.Calls()[0].Data, 150u);
+}
+
+TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {
+  TOptionsFormCore options(core_);
+  TForm6 form(options);
+  form.Edit_Options_pw->setText("NEWPW");
+  form.EnablePassCheckBmp->SetChecked(true);
+  form.NumSpinEditMaxEnt->SetValue(2000);
+  form.NumSpinEditDailyOT->SetText("7.50");
+  form.MyCheckBmpHideZeroHourDays->SetChecked(true);
+
+  // The changed password is confirmed; Cancel keeps the dialog open.
+  messages_.QueueAnswer(plat::MsgResult::Cancel);
+  form.ImgBtn_Options_CheckClick();
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  messages_.QueueAnswer(plat::MsgResult::Ok);
+  form.ImgBtn_Options_CheckClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>(2, " Password has been changed. Do you wish to change it ? "));
+
+  options.Apply(form.Values());
+  EXPECT_EQ(core_.ReadPWord(), "NEWPW");
+  EXPECT_TRUE(core_.QuestionPassEnabled());
+  EXPECT_EQ(core_.ReadMaxEnt(), "2000");
+  EXPECT_TRUE(core_.HideZeroHourDaysEnabled());
+  const std::vector<std::string> stored = ReadStored("init");
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "DOT=7.5"), stored.end());
+
+  // The cross checks nothing.
+  messages_.Clear();
+  TOptionsFormCore again(core_);
+  TForm6 cancelled(again);
+  cancelled.Edit_Options_pw->clear();
+  cancelled.ImgBtn_Options_XClick();
+  EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(OptionsDialogTest, ExportAsksForTheFolder) {
+  core_.EmployeeList =
+      std::make_unique<plat::TStringList>(std::vector<std::string>{"Ann@@Adams@@pw@@@@@@@@@@@@7.emp@@1@@10@@15"});
+  plat::TStringList({MakeTimeEntry(plat::EncodeDate(2000, 1, 3) + 0.5, '0')}).SaveToFile(TimeDir() + "7.emp");
+  const std::string out = root_ + "export";
+  QDir().mkpath(QString::fromStdString(out));
+
+  SetExportFolderChooserForTesting([](QWidget*) { return std::string(); });
+  ExportEmployeeTimesClick(core_);
+  EXPECT_TRUE(messages_.Texts().empty());
+
+  SetExportFolderChooserForTesting([&](QWidget*) { return out; });
+  ExportEmployeeTimesClick(core_);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Export Complete. Files saved to the " + out + "/ folder."});
+  EXPECT_EQ(Bytes(out + "/Ann Adams 1-3-2000 to 1-3-2000.CSV"), "Date,Time,Status\r\n1/3/2000,12:00:00 PM,IN\r\n");
+}
+
+}  // namespace

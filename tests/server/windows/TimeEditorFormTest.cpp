@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QListWidget>
+
+#include "../core/ServerFixture.h"
+#include "TestSupport.h"
+#include "common/TimeEntry.h"
+#include "common/UseHTMLHelp.h"
+#include "platform/core/HtmlHelp.h"
+#include "platform/core/Locale.h"
+#include "server/windows/EmpTime.h"
+#include "widgets/FlashLabel.h"
+#include "widgets/ImgBtn.h"
+#include "widgets/NumSpin.h"
+#include "widgets/RangeCalend.h"
+
+namespace {
+
+plat::TDateTime At(int day, int hour, int minute = 0) {
+  return plat::EncodeDate(2000, 1, day) + plat::EncodeTime(hour, minute, 0, 0);
+}
+
+class TimeEditorFormTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    savedLocale_ = plat::Locale();
+    plat::SetLocale(plat::LocaleFormats{});
+    ASSERT_TRUE(core_.SetDataDir());
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    core_.EmployeeList = std::make_unique<plat::TStringList>(
+        std::vector<std::string>{"Ann@@Adams@@secret@@@@@@@@@@E1@@1234.emp@@1@@10@@15"});
+    core_.EmployeeSnapshot = std::make_unique<plat::TStringList>(*core_.EmployeeList);
+    plat::TStringList({MakeTimeEntry(At(3, 8), '0'), MakeTimeEntry(At(3, 17, 30), '1'), MakeTimeEntry(At(4, 9), '0'),
+                       MakeTimeEntry(At(4, 13, 15), '1'), MakeTimeEntry(At(5, 0, 45), '0')})
+        .SaveToFile(Path());
+  }
+  void TearDown() override {
+    plat::SetLocale(savedLocale_);
+    ServerFixture::TearDown();
+  }
+  std::string Path() const { return TimeDir() + "1234.emp"; }
+  std::vector<std::string> Rows(const TForm3& form) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < form.ListBoxTime->count(); ++i) rows.push_back(form.ListBoxTime->item(i)->text().toStdString());
+    return rows;
+  }
+
+  plat::LocaleFormats savedLocale_;
+  TEditorCore core_;
+};
+
+TEST_F(TimeEditorFormTest, ShowsTheFileAndRendersTheDialog) {
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Edit Time Data");
+  EXPECT_EQ(form.ListBoxTime->count(), 5);
+  EXPECT_EQ(form.ListBoxTime->currentRow(), 0);
+  EXPECT_EQ(form.ListBoxTime->item(1)->text().toStdString(), " 1/3/2000   5:30:00 PM  OUT");
+  EXPECT_EQ(form.RangeCalendar1->Left(), 344);
+  EXPECT_EQ(form.RangeCalendar1->Top(), 38);
+  EXPECT_EQ(form.RangeCalendar1->Width(), 217);
+  EXPECT_EQ(form.RangeCalendar1->Height(), 136);
+  EXPECT_EQ(form.RangeCalendar1->Hint(), " Click on month name to Change. ");
+  EXPECT_EQ(form.ButtonAdd->Hint(), " Add New DateTime");
+  EXPECT_EQ(form.ButtonCCheck->Hint(), " Find Consecutive IN/OUT Entries. ");
+  EXPECT_FALSE(form.ButtonChange->Enabled());
+  EXPECT_EQ(form.DeleteAllPopUp->text().toStdString(), "Delete All");
+
+  // Showing runs the selection step.
+  form.FormShow();
+  EXPECT_TRUE(form.ButtonChange->Enabled());
+  EXPECT_EQ(form.RangeCalendar1->Date(), plat::EncodeDate(2000, 1, 3));
+  EXPECT_EQ(form.SpinEditHour->Value(), 8);
+  EXPECT_EQ(form.LabelAMPM->Caption(), "AM");
+  EXPECT_EQ(form.LabelInOut->Caption(), "IN");
+  form.ListBoxTime->setCurrentRow(3);  // the user moves to 1:15 PM OUT
+  EXPECT_EQ(form.SpinEditHour->Value(), 1);
+  EXPECT_EQ(form.SpinEditMinute->Value(), 15);
+  EXPECT_EQ(form.LabelAMPM->Caption(), "PM");
+  EXPECT_EQ(form.LabelInOut->Caption(), "OUT");
+
+  const QImage image = form.grab().toImage();
+  ASSERT_EQ(image.width(), 576);
+  const std::string path = testsupport::OutputDir() + "/server-timeeditor.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+}
+
+TEST_F(TimeEditorFormTest, ControlsDriveTheChanges) {
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  form.FormShow();
+
+  // 12 PM on 3 January, OUT: added at its sorted place and selected.
+  form.SpinEditHour->SetValue(12);
+  form.LabelAMPMClick();
+  form.LabelInOutClick();
+  EXPECT_EQ(form.LabelAMPM->Caption(), "PM");
+  EXPECT_EQ(form.LabelInOut->Caption(), "OUT");
+  form.ButtonAddClick();
+  EXPECT_EQ(form.ListBoxTime->count(), 6);
+  EXPECT_EQ(form.ListBoxTime->currentRow(), 1);
+  EXPECT_EQ(form.ListBoxTime->item(1)->text().toStdString(), " 1/3/2000   12:00:00 PM  OUT");
+
+  // Deleting the last row selects the new last row.
+  form.ListBoxTime->setCurrentRow(5);
+  form.ButtonDelClick();
+  EXPECT_EQ(form.ListBoxTime->count(), 5);
+  EXPECT_EQ(form.ListBoxTime->currentRow(), 4);
+  EXPECT_EQ(form.SelectedRows(), std::vector<int>{4});
+
+  // Consecutive entries: 12 PM OUT follows 8 AM IN, 5:30 PM OUT follows it.
+  form.ButtonCCheckClick();
+  EXPECT_EQ(form.ListBoxTime->currentRow(), 2);
+  EXPECT_EQ(form.SelectedRows(), std::vector<int>{2});
+  EXPECT_EQ(form.LabelInOut->Caption(), "OUT");
+  EXPECT_EQ(form.SpinEditMinute->Value(), 30);
+
+  // A spin edit holds its range; its key filter lets digits and backspace
+  // through.
+  form.SpinEditMinute->SetText("75");
+  EXPECT_EQ(form.SpinEditMinute->Value(), 59);
+  for (char c : {'5', '\b', 'a', '-', ' '}) {
+    char key = c;
+    form.SpinEditKeyPress(form.SpinEditMinute, key);
+    EXPECT_EQ(key, (c >= '0' && c <= '9') || c == '\b' ? c : 0) << int(c);
+  }
+
+  // A punch meanwhile: the next change asks; No closes and keeps the punch.
+  core_.ServerCheckPassword("secret");
+  const std::string punched = Bytes(Path());
+  messages_.QueueAnswer(plat::MsgResult::No);
+  form.ButtonChangeClick();
+  EXPECT_TRUE(form.ClosedByDialog());
+  EXPECT_EQ(Bytes(Path()), punched);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{TTimeEditorCore::kOverwriteQuestion});
+}
+
+TEST_F(TimeEditorFormTest, TwentyFourHourClockAndHelp) {
+  TTimeEditorCore editor(core_, true);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  EXPECT_EQ(form.SpinEditHour->MinValue(), 0);
+  EXPECT_EQ(form.SpinEditHour->MaxValue(), 23);
+  EXPECT_EQ(form.LabelAMPM->NormalColor(), plat::clBlack);
+  EXPECT_EQ(form.LabelAMPM->HighlightColor(), plat::clBlack);
+  form.ListBoxTime->setCurrentRow(1);
+  EXPECT_EQ(form.SpinEditHour->Value(), 17);
+
+  plat::RecordingHtmlHelp help;
+  plat::SetHtmlHelp(&help);
+  form.FlashLabel1Click();
+  plat::SetHtmlHelp(nullptr);
+  ASSERT_EQ(help.Calls().size(), 1u);
+  EXPECT_EQ(help.Calls()[0].Data, 60u);
+
+  form.Button1Click();
+  EXPECT_TRUE(form.ClosedByDialog());
+}
+
+TEST_F(TimeEditorFormTest, EmptyFileShowsToday) {
+  plat::SaveFileAtomically(Path(), "");
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  form.FormShow();
+  EXPECT_EQ(form.ListBoxTime->count(), 0);
+  EXPECT_EQ(form.RangeCalendar1->Date(), static_cast<double>(static_cast<int>(plat::Now())));
+  EXPECT_FALSE(form.ButtonDel->Enabled());
+}
+
+TEST_F(TimeEditorFormTest, OpeningWithoutSelectionShowsNoDialog) {
+  ButtonEditClick(core_, -1);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Employee not selected!"});
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The spin edit and its buttons as controls: stepping, limits, typing, the
+// held button's repeat, the up-down kind, painting.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <stdexcept>
+
+#include "InputScript.h"
+#include "TestSupport.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Timer.h"
+#include "widgets/NumSpin.h"
+
+using namespace widgets;
+using namespace inputscript;
+
+namespace {
+
+plat::TColor PixelAt(const QImage& image, int x, int y) {
+  QRgb p = image.pixel(x, y);
+  return plat::RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+class NumSpinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedLocale = plat::Locale();
+    plat::SetBeepHandler([this] { ++beeps; });
+    window = std::make_unique<QWidget>();
+    window->resize(300, 120);
+    edit = new TNumSpinEdit(window.get());
+    edit->SetBounds(10, 10, 121, 21);
+    other = new QWidget(window.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    ShowActive(window.get());
+    edit->OnChange = [this](QObject*) { ++changes; };
+    edit->OnTopClick = [this](QObject*) { ++tops; };
+    edit->OnBottomClick = [this](QObject*) { ++bottoms; };
+  }
+  void TearDown() override {
+    window.reset();
+    plat::SetBeepHandler({});
+    plat::SetLocale(savedLocale);
+  }
+  void UseSeparator(char c) {
+    plat::LocaleFormats f = savedLocale;
+    f.DecimalSeparator = c;
+    plat::SetLocale(f);
+  }
+  void Reset() { changes = tops = bottoms = beeps = 0; }
+
+  plat::LocaleFormats savedLocale;
+  std::unique_ptr<QWidget> window;
+  TNumSpinEdit* edit = nullptr;
+  QWidget* other = nullptr;
+  int changes = 0, tops = 0, bottoms = 0, beeps = 0;
+};
+
+TEST_F(NumSpinTest, DefaultsAndUnlimitedSteps) {
+  EXPECT_EQ(edit->Text(), "0");
+  EXPECT_EQ(edit->Value(), 0);
+  EXPECT_EQ(edit->Increment(), 1);
+  EXPECT_EQ(edit->ValueType(), vtInteger);
+  EXPECT_EQ(edit->ButtonKind(), bkDiagonal);
+  ASSERT_NE(edit->Button(), nullptr);
+  EXPECT_EQ(edit->UpDown(), nullptr);
+  edit->DownClick(edit);
+  EXPECT_EQ(edit->Text(), "-1");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(bottoms, 1);
+  EXPECT_TRUE(edit->Modified());
+}
+
+TEST_F(NumSpinTest, SteppingAtTheLimitChangesNothingButStillClicks) {
+  edit->SetMinValue(1);
+  edit->SetMaxValue(10);
+  edit->SetValue(10);
+  edit->SetModified(false);
+  Reset();
+  edit->UpClick(edit);
+  EXPECT_EQ(edit->Text(), "10");
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(edit->Modified());
+  EXPECT_EQ(tops, 1);
+  edit->SetValue(-5);
+  EXPECT_EQ(edit->Text(), "1");
+  edit->SetValue(3.5);
+  EXPECT_EQ(edit->Text(), "4");
+  edit->SetValue(2.5);
+  EXPECT_EQ(edit->Text(), "2") << "halves to even";
+}
+
+TEST_F(NumSpinTest, ValueTypes) {
+  UseSeparator(',');
+  edit->SetValueType(vtFloat);
+  edit->SetValue(2.5);
+  EXPECT_EQ(edit->Text(), "2,50");
+  edit->SetIncrement(0.25);
+  edit->UpClick(edit);
+  EXPECT_EQ(edit->Text(), "2,75");
+  edit->SetDecimal(1);
+  EXPECT_EQ(edit->Text(), "2,8");
+  // Switching to an integer type rounds the increment; 0.25 becomes 1.
+  edit->SetValueType(vtInteger);
+  EXPECT_EQ(edit->Increment(), 1);
+  EXPECT_EQ(edit->Text(), "3");
+  edit->SetValueType(vtHex);
+  edit->SetText("1F");
+  EXPECT_EQ(edit->Value(), 31);
+  edit->UpClick(edit);
+  EXPECT_EQ(edit->Text(), "20");
+  edit->SetValue(-31);
+  EXPECT_EQ(edit->Text(), "-1F");
+  EXPECT_EQ(edit->Value(), -31);
+  edit->SetMinValue(7.9);
+  edit->SetText("");
+  EXPECT_EQ(edit->Value(), 7) << "empty text reads as MinValue, truncated";
+}
+
+TEST_F(NumSpinTest, TypingIsFiltered) {
+  UseSeparator('.');
+  edit->SetValueType(vtFloat);
+  edit->setFocus();
+  edit->SetText("1.5");
+  edit->setCursorPosition(3);
+  Reset();
+  Type(edit, '.');
+  EXPECT_EQ(edit->Text(), "1.5");
+  EXPECT_EQ(beeps, 1);
+  Type(edit, 'e');
+  Type(edit, 'E');
+  EXPECT_EQ(edit->Text(), "1.5e");
+  EXPECT_EQ(beeps, 2);
+  Type(edit, '3');
+  Type(edit, 'x');
+  EXPECT_EQ(edit->Text(), "1.5e3");
+  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(edit->Value(), 1500);
+  Key(edit, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+  EXPECT_EQ(edit->Text(), "1.5e");
+  // With the editor disabled nothing is typed or deleted.
+  edit->SetEditorEnabled(false);
+  Reset();
+  Type(edit, '7');
+  Key(edit, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+  Key(edit, Qt::Key_Delete);
+  edit->setCursorPosition(0);
+  Key(edit, Qt::Key_Delete);
+  EXPECT_EQ(edit->Text(), "1.5e");
+  EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(NumSpinTest, ArrowKeysReadOnlyAndFocusLeave) {
+  edit->setFocus();
+  edit->SetValue(5);
+  Key(edit, Qt::Key_Up);
+  EXPECT_EQ(edit->Text(), "6");
+  Key(edit, Qt::Key_Down);
+  Key(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->Text(), "4");
+  edit->SetArrowKeys(false);
+  Key(edit, Qt::Key_Up);
+  EXPECT_EQ(edit->Text(), "4");
+  edit->SetReadOnly(true);
+  Reset();
+  edit->UpClick(edit);
+  EXPECT_EQ(edit->Text(), "4");
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(tops, 0);
+  edit->SetReadOnly(false);
+  // Leaving with a value beyond the limits writes the limited value.
+  edit->SetMinValue(0);
+  edit->SetMaxValue(50);
+  edit->SetText("99");
+  other->setFocus();
+  EXPECT_EQ(edit->Text(), "50");
+}
+
+TEST_F(NumSpinTest, HeldButtonRepeats) {
+  plat::ScopedManualTimerClock clock;
+  TNumSpinButton* b = edit->Button();
+  ASSERT_NE(b, nullptr);
+  const int side = b->Width();
+  ASSERT_GT(side, 8);
+  const QPoint lower(side - 3, side - 3), upper(2, 2);
+  edit->SetValue(0);
+  Reset();
+  Press(b, lower);
+  EXPECT_EQ(bottoms, 1);
+  EXPECT_EQ(b->Pressed(), TNumSpinButton::spBottom);
+  EXPECT_TRUE(edit->hasFocus()) << "the button focuses its edit";
+  clock.Advance(399);
+  EXPECT_EQ(bottoms, 1);
+  clock.Advance(1);
+  EXPECT_EQ(bottoms, 2);
+  clock.Advance(100);
+  EXPECT_EQ(bottoms, 3);
+  // Onto the upper half: nothing pressed, no steps.
+  Drag(b, upper);
+  EXPECT_EQ(b->Pressed(), TNumSpinButton::spNone);
+  clock.Advance(300);
+  EXPECT_EQ(bottoms, 3);
+  EXPECT_EQ(tops, 0);
+  Drag(b, QPoint(side + 10, side - 3));
+  EXPECT_EQ(b->Pressed(), TNumSpinButton::spNone);
+  Drag(b, lower);
+  clock.Advance(100);
+  EXPECT_EQ(bottoms, 4);
+  Release(b, lower);
+  EXPECT_EQ(b->Pressed(), TNumSpinButton::spNone);
+  clock.Advance(1000);
+  EXPECT_EQ(bottoms, 4);
+  EXPECT_EQ(edit->Text(), "-4");
+  Click(b, upper);
+  EXPECT_EQ(tops, 1);
+  EXPECT_EQ(edit->Text(), "-3");
+}
+
+TEST_F(NumSpinTest, ButtonPlacementAndStandardKind) {
+  QWidget* box = edit->ButtonContainer();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->width(), box->height());
+  EXPECT_EQ(box->height(), edit->height() - 3);
+  EXPECT_LE(box->x() + box->width(), edit->width());
+  EXPECT_GT(box->x() + box->width(), edit->width() - 4);
+  EXPECT_EQ(edit->textMargins().right(), edit->ButtonWidth() + 2);
+
+  edit->SetButtonKind(bkStandard);
+  EXPECT_EQ(edit->Button(), nullptr);
+  ASSERT_NE(edit->UpDown(), nullptr);
+  TNumUpDown* ud = edit->UpDown();
+  EXPECT_EQ(ud->Width(), TNumUpDown::PreferredWidth());
+  EXPECT_LE(ud->Width(), 15);
+  EXPECT_EQ(edit->ButtonWidth(), ud->Width());
+  edit->SetValue(3);
+  Reset();
+  Click(ud, QPoint(ud->Width() / 2, 2));
+  EXPECT_EQ(edit->Text(), "4");
+  EXPECT_EQ(tops, 1);
+  EXPECT_EQ(ud->Position(), 0);
+  Click(ud, QPoint(ud->Width() / 2, ud->Height() - 2));
+  EXPECT_EQ(edit->Text(), "3");
+  EXPECT_EQ(bottoms, 1);
+  EXPECT_GE(edit->height(), edit->MinHeight());
+  edit->SetBounds(10, 10, 121, 5);
+  EXPECT_EQ(edit->height(), edit->MinHeight());
+}
+
+TEST_F(NumSpinTest, ButtonPaintsItsStates) {
+  TNumSpinButton b;
+  b.SetBounds(0, 0, 20, 20);
+  const plat::TBitmap& idle = b.StateImage(TNumSpinButton::spNone);
+  EXPECT_EQ(idle.Pixel(0, 0), plat::ColorToRGB(plat::clWindowFrame));
+  EXPECT_EQ(idle.Pixel(10, 9), plat::ColorToRGB(plat::clWindowFrame)) << "on the diagonal";
+  EXPECT_EQ(idle.Pixel(1, 5), plat::ColorToRGB(plat::clBtnHighlight));
+  EXPECT_EQ(idle.Pixel(18, 14), plat::ColorToRGB(plat::clBtnShadow));
+  const plat::TBitmap& top = b.StateImage(TNumSpinButton::spTop);
+  EXPECT_EQ(top.Pixel(1, 5), plat::ColorToRGB(plat::clBtnShadow));
+  EXPECT_EQ(top.Pixel(18, 14), plat::ColorToRGB(plat::clBtnShadow));
+  const plat::TBitmap& bottom = b.StateImage(TNumSpinButton::spBottom);
+  EXPECT_EQ(bottom.Pixel(18, 14), plat::ColorToRGB(plat::clBtnHighlight));
+
+  // One sheet with the edit kinds and the button's states.
+  auto* standard = new TNumSpinEdit(window.get());
+  standard->SetButtonKind(bkStandard);
+  standard->SetBounds(10, 40, 121, 21);
+  standard->SetValueType(vtFloat);
+  standard->SetValue(12.5);
+  standard->show();
+  auto* disabled = new TNumSpinEdit(window.get());
+  disabled->SetBounds(10, 70, 121, 21);
+  disabled->setEnabled(false);
+  disabled->show();
+  edit->SetValue(42);
+  QImage sheet(window->width(), window->height(), QImage::Format_RGB32);
+  sheet.fill(Qt::lightGray);
+  window->render(&sheet);
+  {
+    QPainter p(&sheet);
+    int x = 150;
+    for (TNumSpinButton::TSpinPart part : {TNumSpinButton::spNone, TNumSpinButton::spTop, TNumSpinButton::spBottom}) {
+      p.drawImage(QRect(x, 10, 40, 40), b.StateImage(part).Image());
+      x += 45;
+    }
+  }
+  EXPECT_TRUE(sheet.save(QString::fromStdString(testsupport::OutputDir() + "/num_spin.png")));
+  EXPECT_EQ(PixelAt(sheet, 150, 10), plat::ColorToRGB(plat::clWindowFrame));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NumSpinTest, HandlerErrorsAreReportedNotThrown) {
+  plat::RecordingMessageService messages;
+  plat::ScopedMessageService scoped(&messages);
+  plat::ScopedManualTimerClock clock;
+  edit->setFocus();
+  edit->OnChange = [](QObject*) { throw std::runtime_error("change failed"); };
+  Key(edit, Qt::Key_Up);
+  EXPECT_EQ(edit->Text(), "1");
+  // A repeat click that raises stops the repeating.
+  int calls = 0;
+  edit->OnChange = nullptr;
+  edit->OnBottomClick = [&](QObject*) {
+    if (++calls == 2) throw std::runtime_error("step failed");
+  };
+  TNumSpinButton* b = edit->Button();
+  Press(b, QPoint(b->Width() - 3, b->Height() - 3));
+  clock.Advance(1000);
+  EXPECT_EQ(calls, 2);
+  Release(b, QPoint(b->Width() - 3, b->Height() - 3));
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"change failed", "step failed"}));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "widgets/NumSpinLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/Locale.h"
+
+namespace widgets::numspin {
+namespace {
+
+// Hexadecimal digits with an optional sign. Unsigned text is a 32-bit
+// pattern; signed text is a magnitude that must fit the 32-bit range.
+bool TryHexToInt(const std::string& text, long long& out) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  bool signedText = false, negative = false;
+  if (b < e && (text[b] == '+' || text[b] == '-')) {
+    signedText = true;
+    negative = text[b] == '-';
+    ++b;
+  }
+  if (b >= e) return false;
+  unsigned long long magnitude = 0;
+  for (size_t i = b; i < e; ++i) {
+    char c = text[i];
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
+    magnitude = magnitude * 16 + static_cast<unsigned>(d);
+    if (magnitude > 0xFFFFFFFFULL) return false;
+  }
+  if (!signedText) {
+    out = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+    return true;
+  }
+  long long v = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  out = v;
+  return true;
+}
+
+long long RoundToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  double r = std::nearbyint(value);  // the default rounding mode: halves to even
+  return static_cast<long long>(std::clamp(r, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+std::string FixedText(double value, int decimal) {
+  if (!std::isfinite(value)) value = 0;
+  // Keep 15 significant digits, as the fixed-point format of the platform does.
+  char sig[64];
+  std::snprintf(sig, sizeof sig, "%.14e", value);
+  double v = std::strtod(sig, nullptr);
+  if (std::fabs(v) >= 1e15) return plat::FloatToStr(v);
+  std::vector<char> buf(static_cast<size_t>(decimal) + 32);
+  std::snprintf(buf.data(), buf.size(), "%.*f", decimal, v);
+  std::string s = buf.data();
+  if (!s.empty() && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
+  for (char& c : s)
+    if (c == '.') c = plat::Locale().DecimalSeparator;
+  return s;
+}
+
+}  // namespace
+
+double TextToValue(const std::string& text, TValueType type, double minValue) {
+  switch (type) {
+    case vtFloat: {
+      double v = 0;
+      return plat::TryStrToFloat(text, v) ? v : minValue;
+    }
+    case vtHex: {
+      long long v = 0;
+      return TryHexToInt(text, v) ? static_cast<double>(v) : std::trunc(minValue);
+    }
+    case vtInteger:
+    default: {
+      int v = 0;
+      return plat::TryStrToInt(text, v) ? static_cast<double>(v) : std::trunc(minValue);
+    }
+  }
+}
+
+std::string ValueToText(double value, TValueType type, int decimal) {
+  switch (type) {
+    case vtFloat:
+      return FixedText(value, decimal);
+    case vtHex: {
+      long long v = RoundToInt32(value);
+      unsigned long long magnitude = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%s%llX", v < 0 ? "-" : "", magnitude);
+      return buf;
+    }
+    case vtInteger:
+    default:
+      return std::to_string(RoundToInt32(value));
+  }
+}
+
+double CheckValue(double value, double minValue, double maxValue) {
+  if (minValue == maxValue) return value;
+  if (value < minValue) value = minValue;
+  if (value > maxValue) value = maxValue;
+  return value;
+}
+
+bool OutOfLimits(double value, double minValue, double maxValue) {
+  return minValue != maxValue && (value < minValue || value > maxValue);
+}
+
+double IntegerIncrement(double increment) {
+  double r = std::nearbyint(increment);
+  return r == 0 || std::isnan(r) ? 1 : r;
+}
+
+bool IsValidChar(unsigned char key, const std::string& text, TValueType type, bool editorEnabled) {
+  if (!editorEnabled && (key == 8 || key >= 32)) return false;
+  if (key < 32) return true;
+  if (key == '+' || key == '-' || (key >= '0' && key <= '9')) return true;
+  if (type == vtFloat) {
+    char sep = plat::Locale().DecimalSeparator;
+    if (key == static_cast<unsigned char>(sep) && text.find(sep) == std::string::npos) return true;
+    if ((key == 'E' || key == 'e') && text.find_first_of("Ee") == std::string::npos) return true;
+  }
+  if (type == vtHex && ((key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f'))) return true;
+  return false;
+}
+
+bool InBottomHalf(int x, int y, int width, int height) {
+  if (width <= 0) return false;
+  return y > height - static_cast<double>(height) * x / width;
+}
+
+}  // namespace widgets::numspin
