@@ -1,0 +1,165 @@
+#include "client/ClientControls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <exception>
+
+#include "client/TFlatEditUnit.h"
+#include "platform/core/Ansi.h"
+#include "platform/core/Messages.h"
+#include "platform/gui/FontMapping.h"
+
+namespace client {
+
+// ---------------------------------------------------------------------------
+// TLabel
+
+TLabel::TLabel(QWidget* parent) : plat::TGraphicControl(parent) { AdjustBounds(); }
+
+TLabel::~TLabel() = default;
+
+void TLabel::AdjustBounds() {
+  plat::TCanvas& canvas = Canvas();
+  canvas.Font().Assign(Font());
+  const plat::TSize size = canvas.TextExtent(Caption());
+  SetBounds(Left(), Top(), size.cx, size.cy);
+}
+
+void TLabel::TextChanged() {
+  AdjustBounds();
+  plat::TGraphicControl::TextChanged();
+}
+
+void TLabel::FontChanged() {
+  AdjustBounds();
+  plat::TGraphicControl::FontChanged();
+}
+
+void TLabel::ColorChanged() { Invalidate(); }
+
+void TLabel::Paint() {
+  plat::TCanvas& canvas = Canvas();
+  canvas.Brush().SetStyle(plat::bsSolid);
+  canvas.Brush().SetColor(Color());
+  canvas.FillRect(ClientRect());
+  canvas.Font().Assign(Font());
+  canvas.SetBkMode(plat::TRANSPARENT);
+  canvas.TextOut(0, 0, Caption());
+}
+
+// ---------------------------------------------------------------------------
+// TImage
+
+TImage::TImage(QWidget* parent) : plat::TGraphicControl(parent) { SetBounds(Left(), Top(), 105, 105); }
+
+TImage::~TImage() = default;
+
+void TImage::SetPicture(const plat::TBitmap& picture) {
+  picture_.Assign(picture);
+  Invalidate();
+}
+
+void TImage::Paint() {
+  if (!picture_.Empty()) Canvas().Draw(0, 0, picture_);
+}
+
+// ---------------------------------------------------------------------------
+// TEdit
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  setFocusPolicy(Qt::StrongFocus);
+  resize(121, 21);
+  ApplyLook();
+}
+
+TEdit::~TEdit() = default;
+
+std::string TEdit::Text() const { return plat::QStringToAnsi(text()); }
+
+void TEdit::SetText(const std::string& text) { setText(plat::AnsiToQString(text)); }
+
+void TEdit::SetPasswordChar(char value) {
+  if (value == passwordChar_) return;
+  passwordChar_ = value;
+  ApplyLook();
+}
+
+void TEdit::SetColor(plat::TColor value) {
+  if (value == color_) return;
+  color_ = value;
+  ApplyLook();
+}
+
+void TEdit::SetFont(const plat::TFont& font) {
+  font_.Assign(font);
+  ApplyLook();
+}
+
+void TEdit::ApplyLook() {
+  setFont(plat::ToQFont(font_));
+  QPalette p = palette();
+  p.setColor(QPalette::Base, ToQColor(color_));
+  p.setColor(QPalette::Window, ToQColor(color_));
+  p.setColor(QPalette::Text, ToQColor(font_.Color()));
+  setPalette(p);
+  setAutoFillBackground(true);
+  if (passwordChar_ != 0) {
+    // The mask character is the one asked for, not the style's own.
+    const int code = static_cast<unsigned char>(passwordChar_);
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(code));
+    setEchoMode(QLineEdit::Password);
+  } else {
+    setEchoMode(QLineEdit::Normal);
+    setStyleSheet(QString());
+  }
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  const char typed = KeyEventChar(event);
+  if (typed != 0 && OnKeyPress) {
+    char key = typed;
+    OnKeyPress(this, key);
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+    if (key != typed && static_cast<unsigned char>(key) >= 32) {
+      insert(plat::AnsiToQString(std::string(1, key)));
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (event->reason() == Qt::MouseFocusReason) return;
+  if (autoSelect_)
+    selectAll();
+  else
+    deselect();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Only a move to another control of the window is an exit, not the
+  // window losing the activation (a message box, another program).
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && OnExit) OnExit(this);
+}
+
+// What the window's handlers throw is reported here and never reaches the
+// event loop.
+bool TEdit::event(QEvent* event) {
+  try {
+    return QLineEdit::event(event);
+  } catch (const std::exception& e) {
+    plat::Messages().ShowMessage(e.what());
+  } catch (...) {
+    plat::Messages().ShowMessage("Unknown error.");
+  }
+  return true;
+}
+
+}  // namespace client

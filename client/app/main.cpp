@@ -1,0 +1,38 @@
+// vantorpunch: the punch client. One small window with the clock and the
+// password box; employees punch in and out through it.
+#include <QApplication>
+
+#include "client/VantorClient_f.h"
+#include "common/UseHTMLHelp.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Messages.h"
+#include "platform/core/ShutdownSignals.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/gui/QtMessageService.h"
+
+int main(int argc, char** argv) {
+  // One client per user session. The lock file stands in for the named
+  // mutex "Vantor Client"; a lock that cannot be made at all does not stop
+  // the program.
+  plat::SingleInstanceLock instance("Vantor Client");
+  bool denied = false;
+  const bool acquired = instance.TryAcquire(&denied);
+
+  QApplication app(argc, argv);
+  plat::InstallApplicationMessageService();
+  if (!acquired && !denied) {
+    plat::Messages().MessageBox(
+        "Vantor Client is already running, Only one instance of Vantor Client can run at any time.", "Error",
+        plat::MsgButtons::Ok, plat::MsgIcon::Error, plat::MsgResult::Ok);
+    return 1;
+  }
+
+  QApplication::setApplicationDisplayName(QString::fromLatin1(vantorclient::TForm1::kTitle));
+  SetApplicationHelpFile("VANTORCLIENT.CHM");
+  plat::LoadSystemLocaleFormats();
+
+  vantorclient::TForm1 form;
+  plat::InstallShutdownSignals([&form] { form.close(); });
+  form.show();
+  return QApplication::exec();
+}
