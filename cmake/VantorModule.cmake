@@ -1,3 +1,20 @@
+# Makes the moc step rerun when the globbed file list changes (a header
+# added or removed): Ninja's moc step only follows the files it has already
+# seen, so its timestamp is dropped whenever the list differs from the last
+# configure.
+function(vantor_autogen_follows_sources target sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(JOIN "\n" content ${sources})
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # vantor_library(<target> DIRS <dir>... [LIBS <lib>...])
 # Builds one static library from every .cpp/.h/.qrc file in the given folders
 # (searched recursively), so that adding a source file needs no CMake edit.
@@ -19,6 +36,7 @@ function(vantor_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    vantor_autogen_follows_sources(${target} "${sources}")
   else()
     # Nothing built here yet: an interface library keeps dependants linking.
     add_library(${target} INTERFACE)
@@ -41,6 +59,7 @@ function(vantor_test target)
     return()
   endif()
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+  vantor_autogen_follows_sources(${target} "${sources}")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest Qt6::Core)
   if(ARG_GUI)
