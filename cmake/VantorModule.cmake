@@ -66,6 +66,8 @@ function(vantor_test target)
     target_compile_definitions(${target} PRIVATE VANTOR_TEST_GUI=1)
     target_link_libraries(${target} PRIVATE Qt6::Widgets)
   endif()
+  # Pictures that tests render for a person land in <build>/test-output.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "VANTOR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 endfunction()

@@ -17,6 +17,10 @@ demo=$build/demo
 # or ~/.config.
 export XDG_CONFIG_DIRS=$demo/xdg
 export XDG_CONFIG_HOME=$demo/config
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR=$demo/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   # No display: run without windows; messages go to standard error.
   export QT_QPA_PLATFORM=offscreen
