@@ -116,20 +116,7 @@ void TEdit::ApplyLook() {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-  const char typed = KeyEventChar(event);
-  if (typed != 0 && OnKeyPress) {
-    char key = typed;
-    OnKeyPress(this, key);
-    if (key == 0) {
-      event->accept();
-      return;
-    }
-    if (key != typed && static_cast<unsigned char>(key) >= 32) {
-      insert(plat::AnsiToQString(std::string(1, key)));
-      event->accept();
-      return;
-    }
-  }
+  if (OnKeyPress && RunKeyPress(*this, event, [this](char& key) { OnKeyPress(this, key); })) return;
   QLineEdit::keyPressEvent(event);
 }
 
@@ -152,14 +139,9 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
 // What the window's handlers throw is reported here and never reaches the
 // event loop.
 bool TEdit::event(QEvent* event) {
-  try {
-    return QLineEdit::event(event);
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-  } catch (...) {
-    plat::Messages().ShowMessage("Unknown error.");
-  }
-  return true;
+  bool result = true;
+  plat::RunGuarded([&] { result = QLineEdit::event(event); });
+  return result;
 }
 
 }  // namespace client

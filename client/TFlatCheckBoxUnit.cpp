@@ -15,8 +15,6 @@ TFlatCheckBox* WatchedCheckBox() {
   return const_cast<TFlatCheckBox*>(static_cast<const TFlatCheckBox*>(TFlatCheckBox::HoverTimer().Watched()));
 }
 
-int ClampPercent(int value) { return std::clamp(value, 0, 100); }
-
 }  // namespace
 
 plat::SharedHoverTimer& TFlatCheckBox::HoverTimer() {
@@ -76,47 +74,42 @@ void TFlatCheckBox::SetColorBorder(TColor value) {
 }
 
 void TFlatCheckBox::SetAdvColorFocused(int value) {
-  advColorFocused_ = ClampPercent(value);
+  adv_.Focused = widgets::TFlatAdvColors::Clamp(value);
   CalcAdvColors();
   Invalidate();
 }
 
 void TFlatCheckBox::SetAdvColorDown(int value) {
-  advColorDown_ = ClampPercent(value);
+  adv_.Down = widgets::TFlatAdvColors::Clamp(value);
   CalcAdvColors();
   Invalidate();
 }
 
 void TFlatCheckBox::SetAdvColorBorder(int value) {
-  advColorBorder_ = ClampPercent(value);
+  adv_.Border = widgets::TFlatAdvColors::Clamp(value);
   CalcAdvColors();
   Invalidate();
 }
 
 void TFlatCheckBox::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
+  if (value == adv_.Use) return;
+  adv_.Use = value;
   SetParentColor(value);
   CalcAdvColors();
   Invalidate();
 }
 
-void TFlatCheckBox::CalcAdvColors() {
-  if (!useAdvColors_) return;
-  colorFocused_ = widgets::CalcAdvColor(Color(), colorFocused_, advColorFocused_, false);
-  colorDown_ = widgets::CalcAdvColor(Color(), colorDown_, advColorDown_, true);
-  colorBorder_ = widgets::CalcAdvColor(Color(), colorBorder_, advColorBorder_, true);
-}
+void TFlatCheckBox::CalcAdvColors() { adv_.Apply(Color(), colorFocused_, colorDown_, colorBorder_); }
 
 void TFlatCheckBox::ParentColorChanged() {
-  if (useAdvColors_) SetParentColor(true);
+  if (adv_.Use) SetParentColor(true);
   plat::TCustomControl::ParentColorChanged();
   CalcAdvColors();
   Invalidate();
 }
 
 void TFlatCheckBox::SysColorChange() {
-  if (useAdvColors_) {
+  if (adv_.Use) {
     SetParentColor(true);
     CalcAdvColors();
   }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Timer.h"
 #include "platform/gui/Controls.h"
+#include "widgets/FlatButtonParts.h"
 
 namespace client {
 
@@ -31,13 +32,13 @@ class TFlatCheckBox : public plat::TCustomControl {
   void SetColorCheck(plat::TColor value);
   plat::TColor ColorBorder() const { return colorBorder_; }
   void SetColorBorder(plat::TColor value);
-  int AdvColorFocused() const { return advColorFocused_; }
+  int AdvColorFocused() const { return adv_.Focused; }
   void SetAdvColorFocused(int value);
-  int AdvColorDown() const { return advColorDown_; }
+  int AdvColorDown() const { return adv_.Down; }
   void SetAdvColorDown(int value);
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return adv_.Border; }
   void SetAdvColorBorder(int value);
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return adv_.Use; }
   void SetUseAdvColors(bool value);
   TCheckBoxLayout Layout() const { return layout_; }
   void SetLayout(TCheckBoxLayout value);
@@ -83,10 +84,7 @@ class TFlatCheckBox : public plat::TCustomControl {
   plat::TColor colorDown_ = 0xC5D6D9;
   plat::TColor colorCheck_ = plat::clBlack;
   plat::TColor colorBorder_ = 0x8396A0;
-  int advColorFocused_ = 10;
-  int advColorDown_ = 10;
-  int advColorBorder_ = 50;
-  bool useAdvColors_ = false;
+  widgets::TFlatAdvColors adv_;
   TCheckBoxLayout layout_ = checkboxLeft;
   bool hovered_ = false;
   bool pressed_ = false;

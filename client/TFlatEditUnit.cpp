@@ -16,6 +16,7 @@
 #include "platform/core/Messages.h"
 #include "platform/gui/FontMapping.h"
 #include "platform/gui/QPainterCanvas.h"
+#include "widgets/FlatButtonParts.h"
 #include "widgets/FlatUtils.h"
 
 namespace client {
@@ -49,9 +50,23 @@ char KeyEventChar(const QKeyEvent* event) {
   return ansi[0];
 }
 
-namespace {
-int ClampPercent(int value) { return std::clamp(value, 0, 100); }
-}  // namespace
+bool RunKeyPress(QLineEdit& edit, QKeyEvent* event, const std::function<void(char&)>& handler) {
+  const char typed = KeyEventChar(event);
+  if (typed == 0) return false;
+  char key = typed;
+  handler(key);
+  if (key == 0) {
+    event->accept();
+    return true;
+  }
+  if (key != typed && static_cast<unsigned char>(key) >= 32) {
+    // The handler typed another character in its place.
+    edit.insert(plat::AnsiToQString(std::string(1, key)));
+    event->accept();
+    return true;
+  }
+  return false;
+}
 
 TCustomFlatEdit::TCustomFlatEdit(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
@@ -132,7 +147,7 @@ void TCustomFlatEdit::SetParentColor(bool value) {
 }
 
 void TCustomFlatEdit::SetAdvColorFocused(int value) {
-  value = ClampPercent(value);
+  value = widgets::TFlatAdvColors::Clamp(value);
   if (value == advColorFocused_) return;
   advColorFocused_ = value;
   if (useAdvColors_) {
@@ -142,7 +157,7 @@ void TCustomFlatEdit::SetAdvColorFocused(int value) {
 }
 
 void TCustomFlatEdit::SetAdvColorBorder(int value) {
-  value = ClampPercent(value);
+  value = widgets::TFlatAdvColors::Clamp(value);
   if (value == advColorBorder_) return;
   advColorBorder_ = value;
   if (useAdvColors_) {
@@ -303,21 +318,7 @@ void TCustomFlatEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const char typed = KeyEventChar(event);
-  if (typed != 0) {
-    char key = typed;
-    KeyPress(key);
-    if (key == 0) {
-      event->accept();
-      return;
-    }
-    if (key != typed && static_cast<unsigned char>(key) >= 32) {
-      // The handler typed another character in its place.
-      insert(plat::AnsiToQString(std::string(1, key)));
-      event->accept();
-      return;
-    }
-  }
+  if (RunKeyPress(*this, event, [this](char& key) { KeyPress(key); })) return;
   QLineEdit::keyPressEvent(event);
 }
 
@@ -397,18 +398,15 @@ void TCustomFlatEdit::changeEvent(QEvent* event) {
 // Handlers of the window code run inside these events; what they throw is
 // reported here and never reaches the event loop.
 bool TCustomFlatEdit::event(QEvent* event) {
-  try {
+  bool result = true;
+  plat::RunGuarded([&] {
     if (event->type() == QEvent::ParentChange) {
       if (parentColor_) ParentColorChanged();
       if (parentFont_) SetParentFont(true);
     }
-    return QLineEdit::event(event);
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-  } catch (...) {
-    plat::Messages().ShowMessage("Unknown error.");
-  }
-  return true;
+    result = QLineEdit::event(event);
+  });
+  return result;
 }
 
 }  // namespace client

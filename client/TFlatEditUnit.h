@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gui/Controls.h"
@@ -152,5 +153,11 @@ QColor ToQColor(plat::TColor color);
 // The ANSI character a key event types, or 0 when it types none (Enter,
 // backspace, tab and escape give their control codes).
 char KeyEventChar(const QKeyEvent* event);
+
+// Gives the character a key event types to a key-press handler. Answers
+// true when the handler took the key (set it to 0) or typed another
+// character in its place (then inserted into the edit); false leaves the
+// event to the edit.
+bool RunKeyPress(QLineEdit& edit, QKeyEvent* event, const std::function<void(char&)>& handler);
 
 }  // namespace client

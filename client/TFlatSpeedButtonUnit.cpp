@@ -8,15 +8,12 @@ using plat::TColor;
 using widgets::bsDisabled;
 using widgets::bsDown;
 using widgets::bsExclusive;
-using widgets::bsUp;
 
 namespace {
 
 TFlatSpeedButton* WatchedButton() {
   return const_cast<TFlatSpeedButton*>(static_cast<const TFlatSpeedButton*>(TFlatSpeedButton::HoverTimer().Watched()));
 }
-
-int ClampPercent(int value) { return std::clamp(value, 0, 100); }
 
 }  // namespace
 
@@ -43,122 +40,97 @@ void TFlatSpeedButton::SetTransparentMode(widgets::TTransparentMode value) {
 }
 
 void TFlatSpeedButton::SetColor(TColor value) {
-  faceColor_ = value;
+  colors_.Face = value;
   Invalidate();
 }
 void TFlatSpeedButton::SetColorFocused(TColor value) {
-  colorFocused_ = value;
+  colors_.Focused = value;
   Invalidate();
 }
 void TFlatSpeedButton::SetColorDown(TColor value) {
-  colorDown_ = value;
+  colors_.Down = value;
   Invalidate();
 }
 void TFlatSpeedButton::SetColorBorder(TColor value) {
-  colorBorder_ = value;
+  colors_.Border = value;
   Invalidate();
 }
 void TFlatSpeedButton::SetColorHighLight(TColor value) {
-  colorHighLight_ = value;
+  colors_.HighLight = value;
   Invalidate();
 }
 void TFlatSpeedButton::SetColorShadow(TColor value) {
-  colorShadow_ = value;
+  colors_.Shadow = value;
   Invalidate();
 }
 
 void TFlatSpeedButton::SetAdvColorFocused(int value) {
-  advColorFocused_ = ClampPercent(value);
-  CalcAdvColors();
+  colors_.Adv.Focused = widgets::TFlatAdvColors::Clamp(value);
+  colors_.CalcAdvColors();
   Invalidate();
 }
 void TFlatSpeedButton::SetAdvColorDown(int value) {
-  advColorDown_ = ClampPercent(value);
-  CalcAdvColors();
+  colors_.Adv.Down = widgets::TFlatAdvColors::Clamp(value);
+  colors_.CalcAdvColors();
   Invalidate();
 }
 void TFlatSpeedButton::SetAdvColorBorder(int value) {
-  advColorBorder_ = ClampPercent(value);
-  CalcAdvColors();
+  colors_.Adv.Border = widgets::TFlatAdvColors::Clamp(value);
+  colors_.CalcAdvColors();
   Invalidate();
 }
 
 void TFlatSpeedButton::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
+  if (value == colors_.Adv.Use) return;
+  colors_.Adv.Use = value;
   SetParentColor(value);
-  CalcAdvColors();
+  colors_.CalcAdvColors();
   Invalidate();
 }
 
-void TFlatSpeedButton::CalcAdvColors() {
-  if (!useAdvColors_) return;
-  colorFocused_ = widgets::CalcAdvColor(faceColor_, colorFocused_, advColorFocused_, false);
-  colorDown_ = widgets::CalcAdvColor(faceColor_, colorDown_, advColorDown_, true);
-  colorBorder_ = widgets::CalcAdvColor(faceColor_, colorBorder_, advColorBorder_, true);
-}
-
 void TFlatSpeedButton::ParentColorChanged() {
-  if (useAdvColors_) {
+  if (colors_.Adv.Use) {
     SetParentColor(true);
-    CalcAdvColors();
+    colors_.CalcAdvColors();
   }
   plat::TGraphicControl::ParentColorChanged();
   Invalidate();
 }
 
 void TFlatSpeedButton::SysColorChange() {
-  if (useAdvColors_) {
+  if (colors_.Adv.Use) {
     SetParentColor(true);
-    CalcAdvColors();
+    colors_.CalcAdvColors();
   }
   Invalidate();
 }
 
 void TFlatSpeedButton::SetGlyph(const plat::TBitmap& value) {
-  if (&value != &glyph_) glyph_.Assign(value);
-  if (!glyph_.Empty()) numGlyphs_ = widgets::NumGlyphsForGlyph(glyph_.Width(), glyph_.Height(), numGlyphs_);
+  glyph_.SetGlyph(value);
   Invalidate();
 }
 
 void TFlatSpeedButton::SetLayout(widgets::TButtonLayout value) {
-  if (value == layout_) return;
-  layout_ = value;
-  Invalidate();
+  if (glyph_.SetLayout(value)) Invalidate();
 }
 
 void TFlatSpeedButton::SetMargin(int value) {
-  if (value < -1 || value == margin_) return;
-  margin_ = value;
-  Invalidate();
+  if (glyph_.SetMargin(value)) Invalidate();
 }
 
 void TFlatSpeedButton::SetNumGlyphs(int value) {
-  value = std::clamp(value, 1, 4);
-  if (value == numGlyphs_) return;
-  numGlyphs_ = value;
-  Invalidate();
+  if (glyph_.SetNumGlyphs(value)) Invalidate();
 }
 
 void TFlatSpeedButton::SetSpacing(int value) {
-  if (value == spacing_) return;
-  spacing_ = value;
-  Invalidate();
+  if (glyph_.SetSpacing(value)) Invalidate();
 }
 
 // --- Core host ----------------------------------------------------------------------
 
 void TFlatSpeedButton::CoreHost::Repaint() { b_.Invalidate(); }
 
-void TFlatSpeedButton::CoreHost::TellGroup() {
-  QWidget* parent = b_.parentWidget();
-  if (!parent) return;
-  plat::TMessage m;
-  m.Msg = plat::CM_BUTTONPRESSED;
-  m.WParam = b_.core_.GroupIndex();
-  m.LParam = reinterpret_cast<intptr_t>(static_cast<plat::TCustomControl*>(&b_));
-  plat::BroadcastToChildren(parent, m);
-}
+void TFlatSpeedButton::CoreHost::TellGroup() { widgets::TellButtonGroup(b_, b_.core_.GroupIndex()); }
 
 void TFlatSpeedButton::CoreHost::Click() { b_.Click(); }
 void TFlatSpeedButton::CoreHost::DblClick() { b_.plat::TGraphicControl::DblClick(); }
@@ -244,54 +216,6 @@ void TFlatSpeedButton::EnabledChanged() {
 
 // --- Paint -------------------------------------------------------------------------------
 
-TColor TFlatSpeedButton::FaceFill() const {
-  const widgets::TFlatButtonState state = core_.State();
-  const bool hovered = core_.Hovered();
-  switch (transparentMode_) {
-    case widgets::tmAlways:
-      return plat::clNone;
-    case widgets::tmNotFocused:
-      if (!hovered) return plat::clNone;
-      if (state == bsDisabled) return faceColor_;
-      if (state == bsDown) return colorDown_;
-      return colorFocused_;
-    case widgets::tmNone:
-      break;
-  }
-  switch (state) {
-    case bsUp:
-      return hovered ? colorFocused_ : faceColor_;
-    case bsDisabled:
-      return faceColor_;
-    case bsDown:
-      return colorDown_;
-    case bsExclusive:
-      return hovered ? colorFocused_ : colorDown_;
-  }
-  return faceColor_;
-}
-
-void TFlatSpeedButton::PaintGlyph(plat::TCanvas& canvas, plat::TPoint pos) {
-  if (glyph_.Empty()) return;
-  const int n = std::clamp(numGlyphs_, 1, 4);
-  const int w = glyph_.Width() / n;
-  const int h = glyph_.Height();
-  if (w <= 0) return;
-  TColor transparent = glyph_.Pixel(0, h - 1);
-  const widgets::TGlyphChoice choice = widgets::ChooseGlyphImage(n, core_.State());
-  plat::TBitmap image(w, h);
-  image.Canvas().CopyRect(plat::Rect(0, 0, w, h), glyph_, plat::Rect(choice.Index * w, 0, (choice.Index + 1) * w, h));
-  if (choice.Grayed) {
-    std::unique_ptr<plat::TBitmap> grayed =
-        widgets::MakeGrayedGlyph(image, plat::clBlack, plat::ColorToRGB(plat::clBtnFace), true,
-                                 plat::ColorToRGB(plat::clBtnShadow), plat::ColorToRGB(plat::clBtnHighlight));
-    transparent = grayed->Pixel(0, grayed->Height() - 1);
-    canvas.DrawTransparent(pos.X, pos.Y, *grayed, transparent);
-  } else {
-    canvas.DrawTransparent(pos.X, pos.Y, image, transparent);
-  }
-}
-
 void TFlatSpeedButton::Paint() {
   plat::TCanvas& canvas = Canvas();
   canvas.Font().Assign(Font());
@@ -305,50 +229,18 @@ void TFlatSpeedButton::Paint() {
   const plat::TPoint offset = (state == bsDown || state == bsExclusive) ? plat::Point(1, 1) : plat::Point(0, 0);
   plat::TPoint glyphPos;
   plat::TRect textBounds;
-  widgets::LayoutGlyphAndCaption(canvas, client, offset, Caption(), numGlyphs_, glyph_.Empty() ? nullptr : &glyph_,
-                                 margin_, spacing_, layout_, glyphPos, textBounds);
+  glyph_.LayOut(canvas, client, offset, Caption(), glyphPos, textBounds);
 
-  const TColor fill = FaceFill();
+  const TColor fill = colors_.FaceFill(transparentMode_, state, hovered);
   if (fill != plat::clNone) {
     canvas.Brush().SetStyle(plat::bsSolid);
     canvas.Brush().SetColor(fill);
     canvas.FillRect(client);
   }
 
-  switch (state) {
-    case bsDisabled:
-      widgets::DrawFrame3D(canvas, client, colorBorder_, colorBorder_, 1);
-      break;
-    case bsDown:
-    case bsExclusive:
-      widgets::DrawFrame3D(canvas, client, colorShadow_, colorHighLight_, 1);
-      break;
-    case bsUp:
-      if (hovered)
-        widgets::DrawFrame3D(canvas, client, colorHighLight_, colorShadow_, 1);
-      else
-        widgets::DrawFrame3D(canvas, client, colorBorder_, colorBorder_, 1);
-      break;
-  }
-
-  PaintGlyph(canvas, glyphPos);
-
-  if (!Caption().empty()) {
-    canvas.Brush().SetStyle(plat::bsClear);
-    const unsigned format = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE;
-    plat::TRect r = textBounds;
-    if (state == bsDisabled) {
-      r.Offset(1, 1);
-      canvas.Font().SetColor(plat::clBtnHighlight);
-      canvas.DrawText(Caption(), r, format);
-      r = textBounds;
-      canvas.Font().SetColor(plat::clBtnShadow);
-      canvas.DrawText(Caption(), r, format);
-    } else {
-      canvas.Font().SetColor(Font().Color());
-      canvas.DrawText(Caption(), r, format);
-    }
-  }
+  colors_.PaintFrame(canvas, client, state, hovered, 1);
+  glyph_.Paint(canvas, glyphPos, state);
+  widgets::PaintFlatCaption(canvas, Caption(), textBounds, state == bsDisabled, Font().Color());
 }
 
 // --- TTimerSpeedButton ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/core/Timer.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Controls.h"
+#include "widgets/FlatButtonParts.h"
 #include "widgets/FlatUtils.h"
 #include "widgets/TFlatButtonLogic.h"
 
@@ -28,25 +29,25 @@ class TFlatSpeedButton : public plat::TGraphicControl {
 
   // The face colour (the button's own; the inherited control colour keeps
   // following the parent).
-  plat::TColor Color() const { return faceColor_; }
+  plat::TColor Color() const { return colors_.Face; }
   void SetColor(plat::TColor value);
-  plat::TColor ColorFocused() const { return colorFocused_; }
+  plat::TColor ColorFocused() const { return colors_.Focused; }
   void SetColorFocused(plat::TColor value);
-  plat::TColor ColorDown() const { return colorDown_; }
+  plat::TColor ColorDown() const { return colors_.Down; }
   void SetColorDown(plat::TColor value);
-  plat::TColor ColorBorder() const { return colorBorder_; }
+  plat::TColor ColorBorder() const { return colors_.Border; }
   void SetColorBorder(plat::TColor value);
-  plat::TColor ColorHighLight() const { return colorHighLight_; }
+  plat::TColor ColorHighLight() const { return colors_.HighLight; }
   void SetColorHighLight(plat::TColor value);
-  plat::TColor ColorShadow() const { return colorShadow_; }
+  plat::TColor ColorShadow() const { return colors_.Shadow; }
   void SetColorShadow(plat::TColor value);
-  int AdvColorFocused() const { return advColorFocused_; }
+  int AdvColorFocused() const { return colors_.Adv.Focused; }
   void SetAdvColorFocused(int value);
-  int AdvColorDown() const { return advColorDown_; }
+  int AdvColorDown() const { return colors_.Adv.Down; }
   void SetAdvColorDown(int value);
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return colors_.Adv.Border; }
   void SetAdvColorBorder(int value);
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return colors_.Adv.Use; }
   void SetUseAdvColors(bool value);
 
   int GroupIndex() const { return core_.GroupIndex(); }
@@ -54,16 +55,16 @@ class TFlatSpeedButton : public plat::TGraphicControl {
   bool Down() const { return core_.Down(); }
   void SetDown(bool value) { core_.SetDown(value); }
 
-  const plat::TBitmap& Glyph() const { return glyph_; }
+  const plat::TBitmap& Glyph() const { return glyph_.Glyph; }
   // Copies the glyph; a strip of square images sets NumGlyphs.
   void SetGlyph(const plat::TBitmap& value);
-  widgets::TButtonLayout Layout() const { return layout_; }
+  widgets::TButtonLayout Layout() const { return glyph_.Layout; }
   void SetLayout(widgets::TButtonLayout value);
-  int Margin() const { return margin_; }
+  int Margin() const { return glyph_.Margin; }
   void SetMargin(int value);  // -1 or more; other values are ignored
-  int NumGlyphs() const { return numGlyphs_; }
+  int NumGlyphs() const { return glyph_.NumGlyphs; }
   void SetNumGlyphs(int value);  // 1..4
-  int Spacing() const { return spacing_; }
+  int Spacing() const { return glyph_.Spacing; }
   void SetSpacing(int value);
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int value) { modalResult_ = value; }
@@ -106,29 +107,13 @@ class TFlatSpeedButton : public plat::TGraphicControl {
     TFlatSpeedButton& b_;
   };
 
-  void CalcAdvColors();
   static void HoverTick();
-  plat::TColor FaceFill() const;  // clNone: no face, the parent shows
-  void PaintGlyph(plat::TCanvas& canvas, plat::TPoint pos);
 
   CoreHost host_{*this};
   widgets::TFlatButtonCore core_{host_};
   widgets::TTransparentMode transparentMode_ = widgets::tmNone;
-  plat::TColor faceColor_ = 0xE1EAEB;
-  plat::TColor colorFocused_ = 0xE1EAEB;
-  plat::TColor colorDown_ = 0xC5D6D9;
-  plat::TColor colorBorder_ = 0x8396A0;
-  plat::TColor colorHighLight_ = plat::clWhite;
-  plat::TColor colorShadow_ = plat::clBlack;
-  int advColorFocused_ = 10;
-  int advColorDown_ = 10;
-  int advColorBorder_ = 50;
-  bool useAdvColors_ = false;
-  plat::TBitmap glyph_;
-  widgets::TButtonLayout layout_ = widgets::blGlyphTop;
-  int margin_ = -1;
-  int numGlyphs_ = 1;
-  int spacing_ = 4;
+  widgets::TFlatButtonColors colors_;
+  widgets::TFlatGlyph glyph_;
   int modalResult_ = 0;
   // Where the pointer was at the release being handled.
   std::optional<plat::TPoint> releasePos_;

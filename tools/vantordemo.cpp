@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   try {
     const std::string folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString() + "/";
     const std::string data = folder + "data/";
-    for (const std::string& dir : {folder + "xdg", folder + "config", data + "VantorNet1T/AppData",
-                                   data + "VantorNet1T/AppRes"})
+    for (const std::string& dir :
+         {folder + "xdg", folder + "config", data + "VantorNet1T/AppData", data + "VantorNet1T/AppRes"})
       if (!QDir().mkpath(QString::fromStdString(dir))) throw std::runtime_error("Cannot create folder " + dir);
 
     plat::SetRegistryFolders(folder + "config", folder + "xdg");
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     if (!plat::FileExists(core.ResourceDir + "Emps204.Data")) {
       core.InsertEmployeeRecord(emp::JoinRecord({"Pat", "Sample", "2047", "1 Main Street", "Springfield", "WA", "98001",
                                                  "E-2047", "2047.emp", "1", "15", "22.5"}));
-      core.InsertEmployeeRecord(emp::JoinRecord({"Lee", "Example", "8125", "2 Oak Avenue", "Springfield", "WA",
-                                                 "98001", "E-8125", "8125.emp", "1", "12.5", "18.75"}));
+      core.InsertEmployeeRecord(emp::JoinRecord({"Lee", "Example", "8125", "2 Oak Avenue", "Springfield", "WA", "98001",
+                                                 "E-8125", "8125.emp", "1", "12.5", "18.75"}));
       core.SaveEmployeeFile();
     }
     for (const char* log : {"error.log", "connection.log"})

@@ -17,9 +17,7 @@ unsigned DownMessage(plat::TMouseButton button) {
 
 }  // namespace
 
-TImgBtn::TImgBtn(QWidget* parent) : plat::TGraphicControl(parent) {
-  SetBounds(Left(), Top(), 105, 105);
-}
+TImgBtn::TImgBtn(QWidget* parent) : plat::TGraphicControl(parent) { SetBounds(Left(), Top(), 105, 105); }
 
 TImgBtn::~TImgBtn() = default;
 

@@ -38,17 +38,6 @@ void LoadNamed(TBitmap& bitmap, const char* name) {
   }
 }
 
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-  } catch (...) {
-    plat::Messages().ShowMessage("Unknown error.");
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -356,7 +345,7 @@ void TNumUpDown::MouseUp(plat::TMouseButton button, plat::TShiftState shift, int
 
 TNumSpinEdit::TNumSpinEdit(QWidget* parent) : QLineEdit(parent) {
   setText(QStringLiteral("0"));
-  connect(this, &QLineEdit::textChanged, this, [this] { Guarded([this] { TextEdited(); }); });
+  connect(this, &QLineEdit::textChanged, this, [this] { plat::RunGuarded([this] { TextEdited(); }); });
   SetAlignment(taLeftJustify);
   RecreateButton();
   setMinimumHeight(MinHeight());
@@ -647,7 +636,7 @@ void TNumSpinEdit::dragEnterEvent(QDragEnterEvent* event) {
 
 bool TNumSpinEdit::event(QEvent* event) {
   bool result = true;
-  Guarded([&] { result = QLineEdit::event(event); });
+  plat::RunGuarded([&] { result = QLineEdit::event(event); });
   return result;
 }
 

@@ -30,17 +30,6 @@ checklist::Rect ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Botto
 TRect ToTRect(const checklist::Rect& r) { return TRect(r.Left, r.Top, r.Right, r.Bottom); }
 TRect ToTRect(const QRect& r) { return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-  } catch (...) {
-    plat::Messages().ShowMessage("Unknown error.");
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -124,7 +113,7 @@ TStateCheckListBox::TStateCheckListBox(QWidget* parent) : QListWidget(parent), i
   ApplyColors();
   RecalcItemHeight();
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-    Guarded([this] {
+    plat::RunGuarded([this] {
       if (OnClick) OnClick(this);
     });
   });
@@ -393,13 +382,13 @@ void TStateCheckListBox::keyPressEvent(QKeyEvent* event) {
 
 bool TStateCheckListBox::event(QEvent* event) {
   bool result = true;
-  Guarded([&] { result = QListWidget::event(event); });
+  plat::RunGuarded([&] { result = QListWidget::event(event); });
   return result;
 }
 
 bool TStateCheckListBox::viewportEvent(QEvent* event) {
   bool result = true;
-  Guarded([&] { result = QListWidget::viewportEvent(event); });
+  plat::RunGuarded([&] { result = QListWidget::viewportEvent(event); });
   return result;
 }
 

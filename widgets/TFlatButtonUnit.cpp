@@ -11,9 +11,6 @@ using plat::TColor;
 
 namespace {
 
-constexpr int kMinAdv = 0;
-constexpr int kMaxAdv = 100;
-
 TFlatButton* WatchedButton() {
   return const_cast<TFlatButton*>(static_cast<const TFlatButton*>(TFlatButton::HoverTimer().Watched()));
 }
@@ -49,122 +46,97 @@ void TFlatButton::SetDefault(bool value) {
 }
 
 void TFlatButton::SetColor(TColor value) {
-  faceColor_ = value;
+  colors_.Face = value;
   Invalidate();
 }
 void TFlatButton::SetColorFocused(TColor value) {
-  colorFocused_ = value;
+  colors_.Focused = value;
   Invalidate();
 }
 void TFlatButton::SetColorDown(TColor value) {
-  colorDown_ = value;
+  colors_.Down = value;
   Invalidate();
 }
 void TFlatButton::SetColorBorder(TColor value) {
-  colorBorder_ = value;
+  colors_.Border = value;
   Invalidate();
 }
 void TFlatButton::SetColorHighLight(TColor value) {
-  colorHighLight_ = value;
+  colors_.HighLight = value;
   Invalidate();
 }
 void TFlatButton::SetColorShadow(TColor value) {
-  colorShadow_ = value;
+  colors_.Shadow = value;
   Invalidate();
 }
 
 void TFlatButton::SetAdvColorFocused(int value) {
-  advColorFocused_ = std::clamp(value, kMinAdv, kMaxAdv);
-  CalcAdvColors();
+  colors_.Adv.Focused = widgets::TFlatAdvColors::Clamp(value);
+  colors_.CalcAdvColors();
   Invalidate();
 }
 void TFlatButton::SetAdvColorDown(int value) {
-  advColorDown_ = std::clamp(value, kMinAdv, kMaxAdv);
-  CalcAdvColors();
+  colors_.Adv.Down = widgets::TFlatAdvColors::Clamp(value);
+  colors_.CalcAdvColors();
   Invalidate();
 }
 void TFlatButton::SetAdvColorBorder(int value) {
-  advColorBorder_ = std::clamp(value, kMinAdv, kMaxAdv);
-  CalcAdvColors();
+  colors_.Adv.Border = widgets::TFlatAdvColors::Clamp(value);
+  colors_.CalcAdvColors();
   Invalidate();
 }
 
 void TFlatButton::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
+  if (value == colors_.Adv.Use) return;
+  colors_.Adv.Use = value;
   SetParentColor(value);
-  CalcAdvColors();
+  colors_.CalcAdvColors();
   Invalidate();
 }
 
-void TFlatButton::CalcAdvColors() {
-  if (!useAdvColors_) return;
-  colorFocused_ = CalcAdvColor(faceColor_, colorFocused_, advColorFocused_, false);
-  colorDown_ = CalcAdvColor(faceColor_, colorDown_, advColorDown_, true);
-  colorBorder_ = CalcAdvColor(faceColor_, colorBorder_, advColorBorder_, true);
-}
-
 void TFlatButton::ParentColorChanged() {
-  if (useAdvColors_) {
+  if (colors_.Adv.Use) {
     SetParentColor(true);
-    CalcAdvColors();
+    colors_.CalcAdvColors();
   }
   plat::TCustomControl::ParentColorChanged();
   Invalidate();
 }
 
 void TFlatButton::SysColorChange() {
-  if (useAdvColors_) {
+  if (colors_.Adv.Use) {
     SetParentColor(true);
-    CalcAdvColors();
+    colors_.CalcAdvColors();
   }
   Invalidate();
 }
 
 void TFlatButton::SetGlyph(const plat::TBitmap& value) {
-  if (&value != &glyph_) glyph_.Assign(value);
-  if (!glyph_.Empty()) numGlyphs_ = NumGlyphsForGlyph(glyph_.Width(), glyph_.Height(), numGlyphs_);
+  glyph_.SetGlyph(value);
   Invalidate();
 }
 
-void TFlatButton::SetLayout(TButtonLayout value) {
-  if (value == layout_) return;
-  layout_ = value;
-  Invalidate();
+void TFlatButton::SetLayout(widgets::TButtonLayout value) {
+  if (glyph_.SetLayout(value)) Invalidate();
 }
 
 void TFlatButton::SetMargin(int value) {
-  if (value < -1 || value == margin_) return;
-  margin_ = value;
-  Invalidate();
+  if (glyph_.SetMargin(value)) Invalidate();
 }
 
 void TFlatButton::SetNumGlyphs(int value) {
-  value = std::clamp(value, 1, 4);
-  if (value == numGlyphs_) return;
-  numGlyphs_ = value;
-  Invalidate();
+  if (glyph_.SetNumGlyphs(value)) Invalidate();
 }
 
 void TFlatButton::SetSpacing(int value) {
-  if (value == spacing_) return;
-  spacing_ = value;
-  Invalidate();
+  if (glyph_.SetSpacing(value)) Invalidate();
 }
 
 // --- Core host ----------------------------------------------------------------
 
 void TFlatButton::CoreHost::Repaint() { b_.Invalidate(); }
 
-void TFlatButton::CoreHost::TellGroup() {
-  QWidget* parent = b_.parentWidget();
-  if (!parent) return;
-  plat::TMessage m;
-  m.Msg = plat::CM_BUTTONPRESSED;
-  m.WParam = b_.core_.GroupIndex();
-  m.LParam = reinterpret_cast<intptr_t>(static_cast<plat::TCustomControl*>(&b_));
-  plat::BroadcastToChildren(parent, m);
-}
+void TFlatButton::CoreHost::TellGroup() { TellButtonGroup(b_, b_.core_.GroupIndex()); }
 
 void TFlatButton::CoreHost::Click() { b_.Click(); }
 void TFlatButton::CoreHost::DblClick() { b_.plat::TCustomControl::DblClick(); }
@@ -271,54 +243,6 @@ void TFlatButton::Moved() {
 
 // --- Paint --------------------------------------------------------------------
 
-TColor TFlatButton::FaceFill() const {
-  const TFlatButtonState state = core_.State();
-  const bool hovered = core_.Hovered();
-  switch (transparentMode_) {
-    case tmAlways:
-      return plat::clNone;
-    case tmNotFocused:
-      if (!hovered) return plat::clNone;
-      if (state == bsDisabled) return faceColor_;
-      if (state == bsDown) return colorDown_;
-      return colorFocused_;
-    case tmNone:
-      break;
-  }
-  switch (state) {
-    case bsUp:
-      return hovered ? colorFocused_ : faceColor_;
-    case bsDisabled:
-      return faceColor_;
-    case bsDown:
-      return colorDown_;
-    case bsExclusive:
-      return hovered ? colorFocused_ : colorDown_;
-  }
-  return faceColor_;
-}
-
-void TFlatButton::PaintGlyph(plat::TCanvas& canvas) {
-  if (glyph_.Empty()) return;
-  const int n = std::clamp(numGlyphs_, 1, 4);
-  const int w = glyph_.Width() / n;
-  const int h = glyph_.Height();
-  if (w <= 0) return;
-  TColor transparent = glyph_.Pixel(0, h - 1);
-  TGlyphChoice choice = ChooseGlyphImage(n, core_.State());
-  plat::TBitmap image(w, h);
-  image.Canvas().CopyRect(plat::Rect(0, 0, w, h), glyph_, plat::Rect(choice.Index * w, 0, (choice.Index + 1) * w, h));
-  if (choice.Grayed) {
-    std::unique_ptr<plat::TBitmap> grayed =
-        MakeGrayedGlyph(image, plat::clBlack, plat::ColorToRGB(plat::clBtnFace), true,
-                        plat::ColorToRGB(plat::clBtnShadow), plat::ColorToRGB(plat::clBtnHighlight));
-    transparent = grayed->Pixel(0, grayed->Height() - 1);
-    canvas.DrawTransparent(glyphPos_.X, glyphPos_.Y, *grayed, transparent);
-  } else {
-    canvas.DrawTransparent(glyphPos_.X, glyphPos_.Y, image, transparent);
-  }
-}
-
 void TFlatButton::Paint() {
   plat::TCanvas& canvas = Canvas();
   canvas.Font().Assign(Font());
@@ -331,11 +255,10 @@ void TFlatButton::Paint() {
   const plat::TRect client = ClientRect();
 
   const plat::TPoint offset = (state == bsDown || state == bsExclusive) ? plat::Point(1, 1) : plat::Point(0, 0);
-  LayoutGlyphAndCaption(canvas, client, offset, Caption(), numGlyphs_, glyph_.Empty() ? nullptr : &glyph_, margin_,
-                        spacing_, layout_, glyphPos_, textBounds_);
+  glyph_.LayOut(canvas, client, offset, Caption(), glyphPos_, textBounds_);
 
   // Face.
-  TColor fill = FaceFill();
+  TColor fill = colors_.FaceFill(transparentMode_, state, hovered);
   if (fill == plat::clNone) {
     PaintParentBackground(this, canvas);
   } else {
@@ -344,43 +267,9 @@ void TFlatButton::Paint() {
     canvas.FillRect(client);
   }
 
-  // Border.
-  switch (state) {
-    case bsDisabled:
-      DrawFrame3D(canvas, client, colorBorder_, colorBorder_, 1);
-      break;
-    case bsDown:
-    case bsExclusive:
-      DrawFrame3D(canvas, client, colorShadow_, colorHighLight_, 1);
-      break;
-    case bsUp:
-      if (hovered)
-        DrawFrame3D(canvas, client, colorHighLight_, colorShadow_, 1);
-      else
-        DrawFrame3D(canvas, client, colorBorder_, colorBorder_, default_ ? 2 : 1);
-      break;
-  }
-
-  PaintGlyph(canvas);
-
-  // Caption.
-  if (!Caption().empty()) {
-    canvas.Brush().SetStyle(plat::bsClear);
-    const unsigned format = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE;
-    if (state == bsDisabled) {
-      plat::TRect r = textBounds_;
-      r.Offset(1, 1);
-      canvas.Font().SetColor(plat::clBtnHighlight);
-      canvas.DrawText(Caption(), r, format);
-      r = textBounds_;
-      canvas.Font().SetColor(plat::clBtnShadow);
-      canvas.DrawText(Caption(), r, format);
-    } else {
-      plat::TRect r = textBounds_;
-      canvas.Font().SetColor(Font().Color());
-      canvas.DrawText(Caption(), r, format);
-    }
-  }
+  colors_.PaintFrame(canvas, client, state, hovered, default_ ? 2 : 1);
+  glyph_.Paint(canvas, glyphPos_, state);
+  PaintFlatCaption(canvas, Caption(), textBounds_, state == bsDisabled, Font().Color());
 }
 
 }  // namespace widgets

@@ -15,6 +15,7 @@
 
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Controls.h"
+#include "widgets/FlatButtonParts.h"
 #include "widgets/FlatUtils.h"
 #include "widgets/TFlatButtonLogic.h"
 
@@ -29,9 +30,9 @@ class TFlatButton : public plat::TCustomControl {
 
  public:
   // The flat colour scheme.
-  static constexpr plat::TColor kFlatFace = 0xE1EAEB;
-  static constexpr plat::TColor kFlatDown = 0xC5D6D9;
-  static constexpr plat::TColor kFlatBorder = 0x8396A0;
+  static constexpr plat::TColor kFlatFace = kFlatFaceColor;
+  static constexpr plat::TColor kFlatDown = kFlatDownColor;
+  static constexpr plat::TColor kFlatBorder = kFlatBorderColor;
 
   explicit TFlatButton(QWidget* parent = nullptr);
   ~TFlatButton() override;
@@ -45,26 +46,26 @@ class TFlatButton : public plat::TCustomControl {
 
   // The face colour. It is the button's own (the inherited control colour
   // keeps following the parent while ParentColor is on).
-  plat::TColor Color() const { return faceColor_; }
+  plat::TColor Color() const { return colors_.Face; }
   void SetColor(plat::TColor value);
-  plat::TColor ColorFocused() const { return colorFocused_; }
+  plat::TColor ColorFocused() const { return colors_.Focused; }
   void SetColorFocused(plat::TColor value);
-  plat::TColor ColorDown() const { return colorDown_; }
+  plat::TColor ColorDown() const { return colors_.Down; }
   void SetColorDown(plat::TColor value);
-  plat::TColor ColorBorder() const { return colorBorder_; }
+  plat::TColor ColorBorder() const { return colors_.Border; }
   void SetColorBorder(plat::TColor value);
-  plat::TColor ColorHighLight() const { return colorHighLight_; }
+  plat::TColor ColorHighLight() const { return colors_.HighLight; }
   void SetColorHighLight(plat::TColor value);
-  plat::TColor ColorShadow() const { return colorShadow_; }
+  plat::TColor ColorShadow() const { return colors_.Shadow; }
   void SetColorShadow(plat::TColor value);
 
-  int AdvColorFocused() const { return advColorFocused_; }
+  int AdvColorFocused() const { return colors_.Adv.Focused; }
   void SetAdvColorFocused(int value);
-  int AdvColorDown() const { return advColorDown_; }
+  int AdvColorDown() const { return colors_.Adv.Down; }
   void SetAdvColorDown(int value);
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return colors_.Adv.Border; }
   void SetAdvColorBorder(int value);
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return colors_.Adv.Use; }
   void SetUseAdvColors(bool value);
 
   int GroupIndex() const { return core_.GroupIndex(); }
@@ -73,15 +74,15 @@ class TFlatButton : public plat::TCustomControl {
   void SetDown(bool value) { core_.SetDown(value); }
 
   // The glyph (copied). A strip of square images sets NumGlyphs.
-  const plat::TBitmap& Glyph() const { return glyph_; }
+  const plat::TBitmap& Glyph() const { return glyph_.Glyph; }
   void SetGlyph(const plat::TBitmap& value);
-  TButtonLayout Layout() const { return layout_; }
+  TButtonLayout Layout() const { return glyph_.Layout; }
   void SetLayout(TButtonLayout value);
-  int Margin() const { return margin_; }
+  int Margin() const { return glyph_.Margin; }
   void SetMargin(int value);  // -1 or more; other values are ignored
-  int NumGlyphs() const { return numGlyphs_; }
+  int NumGlyphs() const { return glyph_.NumGlyphs; }
   void SetNumGlyphs(int value);  // 1..4
-  int Spacing() const { return spacing_; }
+  int Spacing() const { return glyph_.Spacing; }
   void SetSpacing(int value);
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int value) { modalResult_ = value; }
@@ -135,30 +136,14 @@ class TFlatButton : public plat::TCustomControl {
     TFlatButton& b_;
   };
 
-  void CalcAdvColors();
   void HoverTick();
-  plat::TColor FaceFill() const;  // clNone: the parent's background
-  void PaintGlyph(plat::TCanvas& canvas);
 
   CoreHost host_{*this};
   TFlatButtonCore core_{host_};
   TTransparentMode transparentMode_ = tmNone;
   bool default_ = false;
-  plat::TColor faceColor_ = kFlatFace;
-  plat::TColor colorFocused_ = kFlatFace;
-  plat::TColor colorDown_ = kFlatDown;
-  plat::TColor colorBorder_ = kFlatBorder;
-  plat::TColor colorHighLight_ = plat::clWhite;
-  plat::TColor colorShadow_ = plat::clBlack;
-  int advColorFocused_ = 10;
-  int advColorDown_ = 10;
-  int advColorBorder_ = 50;
-  bool useAdvColors_ = false;
-  plat::TBitmap glyph_;
-  TButtonLayout layout_ = blGlyphTop;
-  int margin_ = -1;
-  int numGlyphs_ = 1;
-  int spacing_ = 4;
+  TFlatButtonColors colors_;
+  TFlatGlyph glyph_;
   int modalResult_ = 0;
   plat::TPoint glyphPos_;
   plat::TRect textBounds_;

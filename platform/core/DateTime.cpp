@@ -1,11 +1,12 @@
 #include "platform/core/DateTime.h"
 
+#include <sys/time.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
-#include <sys/time.h>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Locale.h"
@@ -181,16 +182,24 @@ std::string FormatDateTime(const std::string& pattern, TDateTime dt) {
     int n = Run(pattern, i, c);
     switch (c) {
       case 'd':
-        if (n == 1) out += std::to_string(d.Day);
-        else if (n == 2) out += Pad(d.Day, 2);
-        else if (n == 3) out += loc.ShortDayNames[DayOfWeek(dt) - 1];
-        else out += loc.LongDayNames[DayOfWeek(dt) - 1];
+        if (n == 1)
+          out += std::to_string(d.Day);
+        else if (n == 2)
+          out += Pad(d.Day, 2);
+        else if (n == 3)
+          out += loc.ShortDayNames[DayOfWeek(dt) - 1];
+        else
+          out += loc.LongDayNames[DayOfWeek(dt) - 1];
         break;
       case 'M':
-        if (n == 1) out += std::to_string(d.Month);
-        else if (n == 2) out += Pad(d.Month, 2);
-        else if (n == 3) out += loc.ShortMonthNames[d.Month - 1];
-        else out += loc.LongMonthNames[d.Month - 1];
+        if (n == 1)
+          out += std::to_string(d.Month);
+        else if (n == 2)
+          out += Pad(d.Month, 2);
+        else if (n == 3)
+          out += loc.ShortMonthNames[d.Month - 1];
+        else
+          out += loc.LongMonthNames[d.Month - 1];
         break;
       case 'y':
         out += n <= 2 ? Pad(d.Year % 100, 2) : Pad(d.Year, 4);

@@ -25,8 +25,8 @@ void StderrMessageService::ShowMessage(const std::string& text) {
   std::fflush(stderr);
 }
 
-MsgResult StderrMessageService::MessageBox(const std::string& text, const std::string& caption, MsgButtons,
-                                           MsgIcon, MsgResult defaultButton) {
+MsgResult StderrMessageService::MessageBox(const std::string& text, const std::string& caption, MsgButtons, MsgIcon,
+                                           MsgResult defaultButton) {
   std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(caption).c_str(), AnsiToUtf8(text).c_str());
   std::fflush(stderr);
   return defaultButton;
@@ -37,8 +37,8 @@ void RecordingMessageService::ShowMessage(const std::string& text) {
   entries_.push_back({text, "", MsgButtons::Ok, MsgIcon::None});
 }
 
-MsgResult RecordingMessageService::MessageBox(const std::string& text, const std::string& caption,
-                                              MsgButtons buttons, MsgIcon icon, MsgResult defaultButton) {
+MsgResult RecordingMessageService::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                                              MsgIcon icon, MsgResult defaultButton) {
   std::lock_guard<std::mutex> lock(mutex_);
   entries_.push_back({text, caption, buttons, icon});
   if (answers_.empty()) return defaultButton;

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -31,6 +34,31 @@ class IMessageService {
 IMessageService& Messages();
 // Installs a service (not owned); nullptr restores the standard-error one.
 void SetMessageService(IMessageService* service);
+
+// Runs f and answers the text of what it threw (unknownText for anything
+// that is not a std::exception), or nothing when it finished.
+template <class F>
+std::optional<std::string> CaptureError(F&& f, const char* unknownText = "Unknown error.") {
+  try {
+    std::forward<F>(f)();
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  } catch (...) {
+    return std::string(unknownText);
+  }
+  return std::nullopt;
+}
+
+// Runs an event handler so that nothing it throws reaches the event loop:
+// a failure is shown through Messages(). Answers whether f finished.
+template <class F>
+bool RunGuarded(F&& f) {
+  if (std::optional<std::string> error = CaptureError(std::forward<F>(f))) {
+    Messages().ShowMessage(*error);
+    return false;
+  }
+  return true;
+}
 
 // Writes each message to standard error and answers the default button at
 // once, so a program without a display never hangs on a box.

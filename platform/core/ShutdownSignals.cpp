@@ -1,10 +1,11 @@
 #include "platform/core/ShutdownSignals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace plat {
 namespace {

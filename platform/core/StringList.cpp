@@ -13,7 +13,8 @@ void TStringList::Insert(int index, std::string line) {
 }
 
 void TStringList::Delete(int index) {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   lines_.erase(lines_.begin() + index);
 }
 

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
-#include <exception>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Messages.h"
@@ -19,20 +20,11 @@ bool ITimer::Fire() {
   std::shared_ptr<bool> alive = alive_;  // outlives the timer if the handler destroys it
   if (!OnTimer) return true;
   std::function<void()> handler = OnTimer;  // the handler may reassign OnTimer
-  std::string error;
-  bool failed = false;
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    failed = true;
-    error = e.what();
-  } catch (...) {
-    failed = true;
-    error = "Unknown error in a timer event.";
-  }
-  if (failed) {
+  // The timer stops before the message shows, so that it cannot fire again
+  // while the message waits.
+  if (std::optional<std::string> error = CaptureError(handler, "Unknown error in a timer event.")) {
     if (*alive) SetEnabled(false);
-    Messages().ShowMessage(error);
+    Messages().ShowMessage(*error);
   }
   return *alive;
 }

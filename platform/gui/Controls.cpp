@@ -145,8 +145,6 @@ char16_t HotkeyOf(const std::string& caption) {
 
 char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
-void Report(const std::exception& e) { Messages().ShowMessage(e.what()); }
-
 }  // namespace
 
 uint16_t QtKeyToVirtualKey(int qtKey) {
@@ -434,13 +432,7 @@ void TCustomControl::UpdateShortcut() {
   QChar upper = QChar(hot).toUpper();
   shortcut_ = new QShortcut(QKeySequence(static_cast<int>(Qt::ALT) | upper.unicode()), this);
   shortcut_->setContext(Qt::WindowShortcut);
-  connect(shortcut_, &QShortcut::activated, this, [this, hot] {
-    try {
-      DialogChar(hot);
-    } catch (const std::exception& e) {
-      Report(e);
-    }
-  });
+  connect(shortcut_, &QShortcut::activated, this, [this, hot] { RunGuarded([this, hot] { DialogChar(hot); }); });
 }
 
 // --- Qt plumbing ---
@@ -565,7 +557,8 @@ void TCustomControl::changeEvent(QEvent* event) {
 }
 
 bool TCustomControl::event(QEvent* event) {
-  try {
+  bool result = true;
+  const bool finished = RunGuarded([&] {
     if (event->type() == QEvent::ParentChange) {
       ParentColorChanged();
       ParentFontChanged();
@@ -575,17 +568,14 @@ bool TCustomControl::event(QEvent* event) {
       if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
           WantsKey(VK_TAB, ShiftStateOf(key->modifiers()))) {
         keyPressEvent(key);
-        return true;
+        return;
       }
     }
-    return QWidget::event(event);
-  } catch (const std::exception& e) {
-    Report(e);
-  } catch (...) {
-    Messages().ShowMessage("Unknown error.");
-  }
-  if (event->type() == QEvent::MouseButtonRelease) captured_ = false;
-  return true;
+    result = QWidget::event(event);
+  });
+  // A handler that failed inside a release leaves no capture behind.
+  if (!finished && event->type() == QEvent::MouseButtonRelease) captured_ = false;
+  return result;
 }
 
 // ---------------------------------------------------------------------------

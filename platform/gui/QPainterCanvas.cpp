@@ -17,6 +17,29 @@ namespace {
 QColor ToQColor(TColor rgb) { return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)); }
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+// The Qt pattern of a hatched brush; solid for the other styles. (Qt's
+// diagonals lean the other way round.)
+Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
+  switch (style) {
+    case bsHorizontal:
+      return Qt::HorPattern;
+    case bsVertical:
+      return Qt::VerPattern;
+    case bsFDiagonal:
+      return Qt::BDiagPattern;
+    case bsBDiagonal:
+      return Qt::FDiagPattern;
+    case bsCross:
+      return Qt::CrossPattern;
+    case bsDiagCross:
+      return Qt::DiagCrossPattern;
+    case bsSolid:
+    case bsClear:
+      break;
+  }
+  return Qt::SolidPattern;
+}
+
 QPainter::CompositionMode ModeOf(TPenMode mode) {
   switch (mode) {
     case pmNot:
@@ -244,30 +267,7 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
   QBrush brush(Qt::NoBrush);
   if (brushOn) {
     QColor c = ToQColor(ColorToRGB(Brush().Color()));
-    Qt::BrushStyle style = Qt::SolidPattern;
-    switch (Brush().Style()) {
-      case bsHorizontal:
-        style = Qt::HorPattern;
-        break;
-      case bsVertical:
-        style = Qt::VerPattern;
-        break;
-      case bsFDiagonal:
-        style = Qt::BDiagPattern;
-        break;
-      case bsBDiagonal:
-        style = Qt::FDiagPattern;
-        break;
-      case bsCross:
-        style = Qt::CrossPattern;
-        break;
-      case bsDiagCross:
-        style = Qt::DiagCrossPattern;
-        break;
-      default:
-        break;
-    }
-    brush = QBrush(c, style);
+    brush = QBrush(c, QtBrushStyle(Brush().Style()));
   }
 
   if (kind == ShapeKind::Rectangle && (w == 1 || !penOn)) {
@@ -374,29 +374,8 @@ void QPainterCanvas::DoFillRect(const TRect& r, TColor rgb) {
   QPainter* p = Ready();
   if (!p) return;
   if (Brush().Style() != bsSolid && Brush().Style() != bsClear) {
-    Qt::BrushStyle style = Qt::SolidPattern;
-    switch (Brush().Style()) {
-      case bsHorizontal:
-        style = Qt::HorPattern;
-        break;
-      case bsVertical:
-        style = Qt::VerPattern;
-        break;
-      case bsFDiagonal:
-        style = Qt::BDiagPattern;
-        break;
-      case bsBDiagonal:
-        style = Qt::FDiagPattern;
-        break;
-      case bsCross:
-        style = Qt::CrossPattern;
-        break;
-      default:
-        style = Qt::DiagCrossPattern;
-        break;
-    }
     if (BkMode() == OPAQUE && BkColor() != clNone) p->fillRect(ToQRect(r), ToQColor(ColorToRGB(BkColor())));
-    p->fillRect(ToQRect(r), QBrush(ToQColor(rgb), style));
+    p->fillRect(ToQRect(r), QBrush(ToQColor(rgb), QtBrushStyle(Brush().Style())));
     return;
   }
   p->fillRect(ToQRect(r), ToQColor(rgb));

@@ -168,12 +168,7 @@ std::string TTimeEditorCore::ComposedEntry(const TTimeValues& v) const {
 
 bool TTimeEditorCore::CheckComposed(const TTimeValues& v, std::string& entry) const {
   plat::TDateTime dt = 0;
-  try {
-    dt = ComposeDateTime(v, is24Hour_);
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-    return false;
-  }
+  if (!plat::RunGuarded([&] { dt = ComposeDateTime(v, is24Hour_); })) return false;
   if (!TimeEntryDateInRange(dt)) {
     plat::Messages().ShowMessage("The date must lie between " + plat::DateToStr(kFirstDay) + " and " +
                                  plat::DateToStr(kEndDay - 1) + ": a time file cannot hold other dates.");
@@ -228,6 +223,18 @@ int TTimeEditorCore::InsertSorted(const std::string& entry) {
   return static_cast<int>(at - lines.begin());
 }
 
+TTimeEditResult TTimeEditorCore::InsertAndSave(std::unique_lock<std::recursive_mutex>& lock, const std::string& entry,
+                                               const char* errorPrefix) {
+  MakeSorted();
+  TTimeEditResult result;
+  result.Outcome = TTimeEditResult::Changed;
+  result.SelectRow = InsertSorted(entry);
+  const bool saved = SaveLocked(errorPrefix);
+  lock.unlock();
+  if (!saved) plat::Messages().ShowMessage(errorMessage_);
+  return result;
+}
+
 TTimeEditResult TTimeEditorCore::ButtonAddClick(const TTimeValues& v) {
   TTimeEditResult result;
   std::string entry;
@@ -245,13 +252,7 @@ TTimeEditResult TTimeEditorCore::ButtonAddClick(const TTimeValues& v) {
                                  " Or increase the maximum number of entries.");
     return result;
   }
-  MakeSorted();
-  result.Outcome = TTimeEditResult::Changed;
-  result.SelectRow = InsertSorted(entry);
-  const bool saved = SaveLocked("Add Time Procedure: ");
-  lock.unlock();
-  if (!saved) plat::Messages().ShowMessage(errorMessage_);
-  return result;
+  return InsertAndSave(lock, entry, "Add Time Procedure: ");
 }
 
 TTimeEditResult TTimeEditorCore::ButtonChangeClick(int currentRow, const TTimeValues& v) {
@@ -268,13 +269,7 @@ TTimeEditResult TTimeEditorCore::ButtonChangeClick(int currentRow, const TTimeVa
     return result;
   }
   List().Delete(currentRow);
-  MakeSorted();
-  result.Outcome = TTimeEditResult::Changed;
-  result.SelectRow = InsertSorted(entry);
-  const bool saved = SaveLocked("Change Time Procedure: ");
-  lock.unlock();
-  if (!saved) plat::Messages().ShowMessage(errorMessage_);
-  return result;
+  return InsertAndSave(lock, entry, "Change Time Procedure: ");
 }
 
 TTimeEditResult TTimeEditorCore::ButtonDelClick(int currentRow, const std::vector<int>& selectedRows) {

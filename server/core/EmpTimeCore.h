@@ -135,6 +135,10 @@ class TTimeEditorCore {
   // Inserts at the sorted place; an equal entry is not added twice. Answers
   // the entry's row.
   int InsertSorted(const std::string& entry);
+  // Inserts the entry at its sorted place and saves; releases the lock and
+  // shows a failed save's error. Answers the change with the entry's row.
+  TTimeEditResult InsertAndSave(std::unique_lock<std::recursive_mutex>& lock, const std::string& entry,
+                                const char* errorPrefix);
 
   TEditorCore& core_;
   bool is24Hour_;

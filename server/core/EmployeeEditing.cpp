@@ -11,8 +11,18 @@ namespace {
 
 std::vector<std::string> RecordFields(const TEditorCore::TEmployeeValues& v, const std::string& fileName,
                                       const std::string& checkState) {
-  return {v.FirstName, v.LastName, v.Password, v.Street, v.City, v.State, v.Zip, v.EmployeeNumber, fileName,
-          checkState, plat::FloatToStr(v.Wage), plat::FloatToStr(v.OvertimeWage)};
+  return {v.FirstName,
+          v.LastName,
+          v.Password,
+          v.Street,
+          v.City,
+          v.State,
+          v.Zip,
+          v.EmployeeNumber,
+          fileName,
+          checkState,
+          plat::FloatToStr(v.Wage),
+          plat::FloatToStr(v.OvertimeWage)};
 }
 
 }  // namespace
@@ -27,9 +37,10 @@ std::vector<std::string> TEditorCore::CheckEmployeeValues(const TEmployeeValues&
   std::vector<std::string> messages;
   // Text that would break the record apart is refused first.
   const std::pair<const char*, const std::string*> fields[] = {
-      {"FIRST NAME", &v.FirstName}, {"LAST NAME", &v.LastName}, {"PASSWORD", &v.Password},
-      {"EMPLOYEE #", &v.EmployeeNumber}, {"STREET", &v.Street}, {"CITY", &v.City},
-      {"STATE", &v.State}, {"ZIP", &v.Zip}};
+      {"FIRST NAME", &v.FirstName}, {"LAST NAME", &v.LastName},
+      {"PASSWORD", &v.Password},    {"EMPLOYEE #", &v.EmployeeNumber},
+      {"STREET", &v.Street},        {"CITY", &v.City},
+      {"STATE", &v.State},          {"ZIP", &v.Zip}};
   for (const auto& [label, value] : fields) {
     std::string m = emp::CheckFieldText(label, *value);
     if (!m.empty()) messages.push_back(m);

@@ -23,7 +23,7 @@ bool TEditorCore::LoadEmployeeFile() {
       lines.LoadFromFile(path);
     } catch (const plat::EFileError& e) {
       ShowMessageOutsideLock(std::string("Unable to Load Employee Data!\r\n") + e.what() +
-                                   "\r\nApplication will now shutdown.");
+                             "\r\nApplication will now shutdown.");
       return false;
     }
   }

@@ -33,7 +33,7 @@ bool TEditorCore::LoadOptions() {
       lines.LoadFromFile(path);
     } catch (const plat::EFileError& e) {
       ShowMessageOutsideLock(std::string("Unable to Load Editor Options Data!\r\n") + e.what() +
-                                   "\r\nApplication will now shutdown.");
+                             "\r\nApplication will now shutdown.");
       return false;
     }
   }
@@ -43,7 +43,7 @@ bool TEditorCore::LoadOptions() {
   int maxEnt = kDefaultMaxEnt;
   if (!plat::TryStrToInt(ReadMaxEnt(), maxEnt)) {
     ShowMessageOutsideLock("The option MaxEnt holds \"" + ReadMaxEnt() + "\", which is not a whole number; " +
-                                 std::to_string(kDefaultMaxEnt) + " is used.");
+                           std::to_string(kDefaultMaxEnt) + " is used.");
     maxEnt = kDefaultMaxEnt;
   }
   MaxEntries = maxEnt;
@@ -75,8 +75,8 @@ std::string TEditorCore::ReadPortNumber() { return OptionsIni->ReadString(kSecti
 int TEditorCore::PortNumberValue() {
   int port = kDefaultPort;
   if (!plat::TryStrToInt(ReadPortNumber(), port)) {
-    ShowMessageOutsideLock("The option PortNumber holds \"" + ReadPortNumber() +
-                                 "\", which is not a whole number; " + std::to_string(kDefaultPort) + " is used.");
+    ShowMessageOutsideLock("The option PortNumber holds \"" + ReadPortNumber() + "\", which is not a whole number; " +
+                           std::to_string(kDefaultPort) + " is used.");
     port = kDefaultPort;
   }
   return port;
@@ -104,9 +104,7 @@ void TEditorCore::ReadCoInfo(std::string& line1, std::string& line2, std::string
 
 bool TEditorCore::IncludeCoInfo() { return OptionsIni->ReadString(kSection, "CoInfo", "0") == "1"; }
 
-bool TEditorCore::HideZeroHourDaysEnabled() {
-  return OptionsIni->ReadString(kSection, "Hidezerohourdays", "0") == "1";
-}
+bool TEditorCore::HideZeroHourDaysEnabled() { return OptionsIni->ReadString(kSection, "Hidezerohourdays", "0") == "1"; }
 
 std::string TEditorCore::ReadPageBreaksForAllEmps() {
   std::string v = OptionsIni->ReadString(kSection, "PageBreaksForAllEmps", "TRUE");

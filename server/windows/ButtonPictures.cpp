@@ -3,20 +3,32 @@
 #include "platform/gui/Canvas.h"
 #include "widgets/ImgBtn.h"
 
-plat::TBitmap MakeButtonPicture(const std::string& symbol, int width, int height, TButtonPictureState state) {
+plat::TBitmap MakeFacePicture(int width, int height, const TPictureFace& face, int shift) {
   plat::TBitmap bmp(width, height);
   plat::TCanvas& c = bmp.Canvas();
-  // Outside the rounded face: the red of the frame the buttons stand on.
-  c.Brush().SetColor(plat::clRed);
+  c.Brush().SetColor(face.Surround);
   c.FillRect(plat::TRect(0, 0, width, height));
-  const plat::TColor face = state == TButtonPictureState::Normal  ? plat::TColor(0x0000C0)   // dark red
-                            : state == TButtonPictureState::Hover ? plat::TColor(0x2020FF)   // bright red
-                                                                  : plat::TColor(0x000080);  // deep red
-  c.Pen().SetColor(state == TButtonPictureState::Hover ? plat::clYellow : plat::clWhite);
-  c.Pen().SetWidth(2);
-  c.Brush().SetColor(face);
+  c.Pen().SetColor(face.Frame);
+  c.Pen().SetWidth(face.FrameWidth);
+  c.Brush().SetColor(face.Face);
+  c.RoundRect(face.Inset + shift, face.Inset + shift, width - 1 + shift, height - 1 + shift, face.Corner, face.Corner);
+  return bmp;
+}
+
+plat::TBitmap MakeButtonPicture(const std::string& symbol, int width, int height, TButtonPictureState state) {
+  TPictureFace face;
+  // Outside the rounded face: the red of the frame the buttons stand on.
+  face.Surround = plat::clRed;
+  face.Face = state == TButtonPictureState::Normal  ? plat::TColor(0x0000C0)   // dark red
+              : state == TButtonPictureState::Hover ? plat::TColor(0x2020FF)   // bright red
+                                                    : plat::TColor(0x000080);  // deep red
+  face.Frame = state == TButtonPictureState::Hover ? plat::clYellow : plat::clWhite;
+  face.FrameWidth = 2;
+  face.Inset = 1;
+  face.Corner = 14;
   const int shift = state == TButtonPictureState::Down ? 1 : 0;
-  c.RoundRect(1 + shift, 1 + shift, width - 1 + shift, height - 1 + shift, 14, 14);
+  plat::TBitmap bmp = MakeFacePicture(width, height, face, shift);
+  plat::TCanvas& c = bmp.Canvas();
   c.Font().SetName("Arial");
   c.Font().SetHeight(-(height / 2));
   c.Font().SetStyle(plat::fsBold);

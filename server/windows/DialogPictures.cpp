@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gui/Canvas.h"
+#include "server/windows/ButtonPictures.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyCheckBmp.h"
 
@@ -34,14 +35,12 @@ std::vector<Strip> SymbolStrips(Symbol symbol) {
 }
 
 plat::TBitmap ButtonPicture(Symbol symbol, int size, plat::TColor face, plat::TColor ink, int shift) {
-  plat::TBitmap bmp(size, size);
+  TPictureFace look;
+  look.Surround = plat::clBlack;
+  look.Face = face;
+  look.Frame = plat::RGB(0x90, 0x90, 0x90);
+  plat::TBitmap bmp = MakeFacePicture(size, size, look, shift);
   plat::TCanvas& c = bmp.Canvas();
-  c.Brush().SetColor(plat::clBlack);
-  c.FillRect(plat::Rect(0, 0, size, size));
-  c.Pen().SetColor(plat::RGB(0x90, 0x90, 0x90));
-  c.Pen().SetWidth(1);
-  c.Brush().SetColor(face);
-  c.RoundRect(shift, shift, size - 1 + shift, size - 1 + shift, 10, 10);
   c.Pen().SetColor(ink);
   c.Pen().SetWidth(3);
   for (const Strip& strip : SymbolStrips(symbol)) {

@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QKeyEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -215,9 +215,8 @@ void TForm1::ButtonSubClick() {
     plat::Messages().ShowMessage("Employee not selected!");
     return;
   }
-  if (plat::Messages().MessageBox("Are you sure you want to delete this employee ?", "Confirm",
-                                  plat::MsgButtons::YesNo, plat::MsgIcon::Question,
-                                  plat::MsgResult::Yes) != plat::MsgResult::Yes)
+  if (plat::Messages().MessageBox("Are you sure you want to delete this employee ?", "Confirm", plat::MsgButtons::YesNo,
+                                  plat::MsgIcon::Question, plat::MsgResult::Yes) != plat::MsgResult::Yes)
     return;
   CheckListBox1->Items().Delete(index);
   core_.DeleteEmployee(index);

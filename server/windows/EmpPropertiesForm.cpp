@@ -5,6 +5,7 @@
 
 #include "platform/core/Ansi.h"
 #include "server/windows/ButtonPictures.h"
+#include "server/windows/DialogLook.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
@@ -29,14 +30,7 @@ std::string Text(const QLineEdit* e) { return plat::QStringToAnsi(e->text()); }
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Employee Properties"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(372, 330);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
-  setFont(ArialPixels(13, false));
+  SetUpDialogWindow(*this, "Employee Properties", 372, 330, ArialPixels(13, false), TDialogTitleBar::Standard, false);
 
   auto* frame = new widgets::TMyShape(this);
   frame->SetBounds(5, 5, 362, 320);

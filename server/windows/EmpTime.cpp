@@ -11,6 +11,7 @@
 #include "platform/core/Messages.h"
 #include "platform/gui/FontMapping.h"
 #include "server/core/EditorCore.h"
+#include "server/windows/DialogLook.h"
 #include "server/windows/DialogPictures.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
@@ -21,26 +22,6 @@
 namespace {
 
 constexpr int kHelpContext = 60;
-
-plat::TFont DialogFont(plat::TColor color, bool bold = false) {
-  plat::TFont f;
-  f.SetName("Arial");
-  f.SetHeight(-13);
-  f.SetColor(color);
-  if (bold) f.SetStyle(plat::fsBold);
-  return f;
-}
-
-// Runs a handler for a Qt signal: nothing it throws may reach the event
-// loop.
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-  }
-}
 
 widgets::TFlashLabel* MakeFlashLabel(QWidget* parent, const std::string& caption, const std::string& hint, int left,
                                      int top) {
@@ -91,23 +72,8 @@ TForm3::TForm3(TTimeEditorCore& editor, QWidget* parent) : QDialog(parent), edit
 TForm3::~TForm3() = default;
 
 void TForm3::FormCreate() {
-  setWindowTitle(QStringLiteral("Edit Time Data"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(576, 304);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  pal.setColor(QPalette::WindowText, Qt::white);
-  setPalette(pal);
-  setFont(plat::ToQFont(DialogFont(plat::clBlack)));
-
-  MyShape1 = new widgets::TMyShape(this);
-  MyShape1->SetShape(widgets::stRoundRect);
-  MyShape1->SetBounds(6, 6, 564, 292);
-  MyShape1->Pen().SetColor(plat::RGB(0x80, 0x80, 0x80));
-  MyShape1->Brush().SetColor(plat::clBlack);
-  MyShape1->StyleChanged();
+  SetUpDialogWindow(*this, "Edit Time Data", 576, 304, plat::ToQFont(DialogFont(plat::clBlack)));
+  MyShape1 = AddDialogFrame(this);
 
   ListBoxTime = new QListWidget(this);
   ListBoxTime->setGeometry(16, 38, 312, 250);
@@ -120,14 +86,14 @@ void TForm3::FormCreate() {
   ListBoxTime->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu1 = new QMenu(this);
   DeleteAllPopUp = PopupMenu1->addAction(QStringLiteral("Delete All"));
-  connect(DeleteAllPopUp, &QAction::triggered, this, [this] { Guarded([this] { DeleteAllPopUpClick(); }); });
+  connect(DeleteAllPopUp, &QAction::triggered, this, [this] { plat::RunGuarded([this] { DeleteAllPopUpClick(); }); });
   connect(ListBoxTime, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenu1->popup(ListBoxTime->viewport()->mapToGlobal(p)); });
   connect(ListBoxTime, &QListWidget::currentRowChanged, this, [this](int) {
-    if (!filling_) Guarded([this] { ListBoxTimeClick(); });
+    if (!filling_) plat::RunGuarded([this] { ListBoxTimeClick(); });
   });
   connect(ListBoxTime, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-    if (!filling_) Guarded([this] { ListBoxTimeClick(); });
+    if (!filling_) plat::RunGuarded([this] { ListBoxTimeClick(); });
   });
 
   RangeCalendar1 = new widgets::TRangeCalendar(this);
@@ -175,7 +141,7 @@ void TForm3::FormCreate() {
 
 void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  Guarded([this] { FormShow(); });
+  plat::RunGuarded([this] { FormShow(); });
 }
 
 void TForm3::FormShow() { ListBoxTimeClick(); }

@@ -13,6 +13,7 @@
 #include "platform/gui/FontMapping.h"
 #include "server/core/EditorCore.h"
 #include "server/core/ExportTimes.h"
+#include "server/windows/DialogLook.h"
 #include "server/windows/DialogPictures.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
@@ -23,15 +24,6 @@
 namespace {
 
 constexpr int kHelpContext = 150;
-
-plat::TFont DialogFont(plat::TColor color, bool bold = false) {
-  plat::TFont f;
-  f.SetName("Arial");
-  f.SetHeight(-13);
-  f.SetColor(color);
-  if (bold) f.SetStyle(plat::fsBold);
-  return f;
-}
 
 QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width, int maxLength) {
   auto* edit = new QLineEdit(parent);
@@ -94,23 +86,8 @@ QLabel* TForm6::AddLabel(const char* text, int left, int top) {
 }
 
 void TForm6::FormCreate() {
-  setWindowTitle(QStringLiteral("Options"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(400, 352);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  pal.setColor(QPalette::WindowText, Qt::white);
-  setPalette(pal);
-  setFont(plat::ToQFont(DialogFont(plat::clBlack)));
-
-  MyShape1 = new widgets::TMyShape(this);
-  MyShape1->SetShape(widgets::stRoundRect);
-  MyShape1->SetBounds(6, 6, 388, 340);
-  MyShape1->Pen().SetColor(plat::RGB(0x80, 0x80, 0x80));
-  MyShape1->Brush().SetColor(plat::clBlack);
-  MyShape1->StyleChanged();
+  SetUpDialogWindow(*this, "Options", 400, 352, plat::ToQFont(DialogFont(plat::clBlack)));
+  MyShape1 = AddDialogFrame(this);
 
   AddLabel(" Editor Password ", 16, 16);
   Edit_Options_pw = MakeEdit(this, 20, 36, 200, TOptionsFormCore::kPasswordMaxLength);
@@ -223,11 +200,8 @@ void SetExportFolderChooserForTesting(std::function<std::string(QWidget* parent)
 }
 
 void ExportEmployeeTimesClick(TEditorCore& core, QWidget* parent) {
-  try {
+  plat::RunGuarded([&] {
     const std::string folder = ChooseFolder(parent);
-    if (folder.empty()) return;
-    ExportEmployeeTimesToFolder(core, folder);
-  } catch (const std::exception& e) {
-    plat::Messages().ShowMessage(e.what());
-  }
+    if (!folder.empty()) ExportEmployeeTimesToFolder(core, folder);
+  });
 }

@@ -60,8 +60,7 @@ bool PasswordQuery(const std::string& caption, const std::string& prompt, std::s
 
   QDialog form;
   form.setWindowTitle(plat::AnsiToQString(caption));
-  form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                      Qt::WindowCloseButtonHint);
+  form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   form.setAutoFillBackground(true);
   QPalette pal = form.palette();
   pal.setColor(QPalette::Window, QColor(255, 0, 0));

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <sys/stat.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Messages.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/StringList.h"
 
@@ -97,6 +102,19 @@ TEST(Files, AtomicSaveReplacesWholeAndKeepsOwnerOnlyFilesPrivate) {
   EXPECT_THROW(plat::SaveFileAtomically(tmp.path().toStdString() + "/missing/f.txt", "x"), plat::EFileError);
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
   EXPECT_THROW(plat::ReadFileBytes(tmp.path().toStdString() + "/none"), plat::EFileError);
+}
+
+// A guarded handler's failure is shown and goes no further; one that
+// finishes shows nothing.
+TEST(Messages, RunGuardedReportsWhatTheHandlerThrows) {
+  plat::RecordingMessageService messages;
+  plat::ScopedMessageService scope(&messages);
+  EXPECT_TRUE(plat::RunGuarded([] {}));
+  EXPECT_FALSE(plat::RunGuarded([] { throw std::runtime_error("Disk full."); }));
+  EXPECT_FALSE(plat::RunGuarded([] { throw 42; }));
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Disk full.", "Unknown error."}));
+  EXPECT_EQ(plat::CaptureError([] { throw 1; }, "Timer failed."), std::optional<std::string>("Timer failed."));
+  EXPECT_EQ(plat::CaptureError([] {}), std::nullopt);
 }
 
 TEST(SingleInstance, SecondLockIsRefusedUntilTheFirstGoes) {

@@ -11,8 +11,7 @@ class EmployeeEditingTest : public ServerFixture {
     core_.EmployeeList = std::make_unique<plat::TStringList>();
     core_.EmployeeSnapshot = std::make_unique<plat::TStringList>();
   }
-  static TEditorCore::TEmployeeValues Values(const std::string& first, const std::string& last,
-                                             const std::string& pw) {
+  static TEditorCore::TEmployeeValues Values(const std::string& first, const std::string& last, const std::string& pw) {
     TEditorCore::TEmployeeValues v;
     v.FirstName = first;
     v.LastName = last;
@@ -37,14 +36,14 @@ TEST_F(EmployeeEditingTest, ValidationMessagesInOrder) {
     bool editing;
     std::vector<std::string> messages;
   } cases[] = {
-      {Values("", "", ""), false,
+      {Values("", "", ""),
+       false,
        {"A First Name is Required", "A Last Name is Required", "A Unique Password is Required"}},
       {Values("Bob", "", "x"), false, {"A Last Name is Required"}},
       {Values("Bob", "Brown", "pw"), false, {"A Unique Password is Required"}},  // taken
       {Values("Bob", "Brown", "PW"), false, {}},                                 // case differs
       {Values("Bob", "Br@@own", "x"), false, {"The LAST NAME may not contain \"@@\"."}},
-      {Values("Bob", "Brown", std::string(50, 'p')), false,
-       {"The PASSWORD may be at most 49 characters long."}},
+      {Values("Bob", "Brown", std::string(50, 'p')), false, {"The PASSWORD may be at most 49 characters long."}},
   };
   for (const Case& c : cases) EXPECT_EQ(core_.CheckEmployeeValues(c.values, c.editing), c.messages);
 

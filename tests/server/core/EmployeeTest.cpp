@@ -83,7 +83,7 @@ TEST_F(EmployeeTest, PasswordsAreUniqueExactly) {
   core_.EmployeeList->Add(Rec("B", "B", "word", "2.emp"));
   core_.EmployeeList->Add("short@@record");  // too few fields never crashes
   EXPECT_FALSE(core_.UniquePassword("pass"));
-  EXPECT_TRUE(core_.UniquePassword("PASS"));  // case matters
+  EXPECT_TRUE(core_.UniquePassword("PASS"));             // case matters
   EXPECT_TRUE(core_.UniquePassword2("pass", "1.emp"));   // keeping one's own
   EXPECT_FALSE(core_.UniquePassword2("pass", "2.emp"));  // taking another's
 }

@@ -1,10 +1,10 @@
-#include "ServerFixture.h"
-#include "common/ScrambleText.h"
-#include "common/Base64.h"
-#include "server/core/OptionsIni.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "ServerFixture.h"
+#include "common/Base64.h"
+#include "common/ScrambleText.h"
+#include "server/core/OptionsIni.h"
 
 namespace {
 

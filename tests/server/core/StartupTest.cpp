@@ -1,10 +1,11 @@
-#include "ServerFixture.h"
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
+
+#include "ServerFixture.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ class StartupTest : public ServerFixture {
   // The stored files' bytes, to show that a failed start saved nothing.
   std::string Snapshot() {
     std::string s;
-    for (const char* name : {"init", "Emps204.Data"})
-      try {
+    for (const char* name : {"init", "Emps204.Data"}) try {
         s += name + std::string(":") + Bytes(ResDir() + name) + "|";
       } catch (const plat::EFileError&) {
         s += name + std::string(": unreadable|");
@@ -73,8 +73,8 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndSaveNothing) {
   } cases[] = {
       {"no setting", [](StartupTest& t) { t.SetCommonAppDir(""); }, "Unable to Load Configuration."},
       {"root missing", [](StartupTest& t) { t.SetCommonAppDir(t.root_ + "gone"); }, "Unable to Load Configuration."},
-      {"no employee file",
-       [](StartupTest& t) { t.WriteStored("init", {"[VantorNetT]"}); }, "Employees Data File Not Found"},
+      {"no employee file", [](StartupTest& t) { t.WriteStored("init", {"[VantorNetT]"}); },
+       "Employees Data File Not Found"},
       {"no AppRes folder",
        [](StartupTest& t) {
          QDir().mkpath(QString::fromStdString(t.root_ + "bare"));

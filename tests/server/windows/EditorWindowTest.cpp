@@ -7,8 +7,8 @@
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
 #include "server/core/EmployeeRecord.h"
-#include "server/windows/EmpPropertiesForm.h"
 #include "server/windows/Editor_MainForm.h"
+#include "server/windows/EmpPropertiesForm.h"
 #include "widgets/NumSpin.h"
 #include "widgets/StateCheckLB.h"
 

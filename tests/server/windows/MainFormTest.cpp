@@ -60,10 +60,10 @@ TEST_F(MainFormTest, PasswordGate) {
     std::string typed;
     bool shown;
   } cases[] = {
-      {true, true, "SECRET", true},   // right
-      {true, true, "WRONG", false},   // wrong
-      {true, false, "SECRET", false}, // cancelled: compares the empty text
-      {false, true, "WRONG", true},   // disabled: never asked
+      {true, true, "SECRET", true},    // right
+      {true, true, "WRONG", false},    // wrong
+      {true, false, "SECRET", false},  // cancelled: compares the empty text
+      {false, true, "WRONG", true},    // disabled: never asked
   };
   for (const Case& c : cases) {
     messages_.Clear();
@@ -131,7 +131,8 @@ TEST(HelpHookTest, CommandsMapToHelpCalls) {
   EXPECT_EQ(calls[3].Keyword, "punch");
   EXPECT_EQ(calls[4].Command, plat::HH_DISPLAY_TOPIC);
   EXPECT_EQ(calls[4].Data, 0u);
-  EXPECT_EQ(plat::HelpPagePath(plat::HH_HELP_CONTEXT, "/opt/vantor/VantorNet.chm", 50), "/opt/vantor/VantorNet/50.html");
+  EXPECT_EQ(plat::HelpPagePath(plat::HH_HELP_CONTEXT, "/opt/vantor/VantorNet.chm", 50),
+            "/opt/vantor/VantorNet/50.html");
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "server/windows/DialogLook.h"
+
+#include <QDialog>
+#include <QPalette>
+
+#include "widgets/MyShape.h"
+
+plat::TFont DialogFont(plat::TColor color, bool bold) {
+  plat::TFont f;
+  f.SetName("Arial");
+  f.SetHeight(-13);
+  f.SetColor(color);
+  if (bold) f.SetStyle(plat::fsBold);
+  return f;
+}
+
+void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height, const QFont& font,
+                       TDialogTitleBar titleBar, bool whiteText) {
+  dialog.setWindowTitle(QString::fromLatin1(title));
+  Qt::WindowFlags flags =
+      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+  if (titleBar == TDialogTitleBar::CloseOnly) flags |= Qt::CustomizeWindowHint;
+  dialog.setWindowFlags(flags);
+  dialog.setFixedSize(width, height);
+  dialog.setAutoFillBackground(true);
+  QPalette pal = dialog.palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  if (whiteText) pal.setColor(QPalette::WindowText, Qt::white);
+  dialog.setPalette(pal);
+  dialog.setFont(font);
+}
+
+widgets::TMyShape* AddDialogFrame(QWidget* parent) {
+  auto* frame = new widgets::TMyShape(parent);
+  frame->SetShape(widgets::stRoundRect);
+  frame->SetBounds(6, 6, parent->width() - 12, parent->height() - 12);
+  frame->Pen().SetColor(plat::RGB(0x80, 0x80, 0x80));
+  frame->Brush().SetColor(plat::clBlack);
+  frame->StyleChanged();
+  return frame;
+}

@@ -1,0 +1,30 @@
+// The look that the editor's dialogs share: a fixed-size window on black,
+// the dialog font, and the grey rounded frame inside the window.
+#pragma once
+
+#include <QFont>
+
+#include "platform/gui/Graphics.h"
+
+class QDialog;
+class QWidget;
+
+namespace widgets {
+class TMyShape;
+}
+
+// Arial, 13 pixels, in color (bold when asked).
+plat::TFont DialogFont(plat::TColor color, bool bold = false);
+
+enum class TDialogTitleBar {
+  CloseOnly,  // a title and the close button, nothing else
+  Standard,   // what the window system gives a dialog
+};
+
+// Sets up a dialog that cannot be resized: its title, title bar, width x
+// height, a black background (white window text when whiteText) and font.
+void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height, const QFont& font,
+                       TDialogTitleBar titleBar = TDialogTitleBar::CloseOnly, bool whiteText = true);
+
+// The grey rounded frame 6 pixels inside the parent's edges.
+widgets::TMyShape* AddDialogFrame(QWidget* parent);
