@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "platform/core/Locale.h"
+
 namespace testsupport {
 
 // Folder under the build tree where tests leave files for a person to look
@@ -15,5 +17,21 @@ inline std::string OutputDir() {
   QDir().mkpath(dir);
   return dir.toStdString();
 }
+
+// Sets the locale's decimal separator for a scope.
+class LocaleGuard {
+ public:
+  explicit LocaleGuard(char separator) : saved_(plat::Locale()) {
+    plat::LocaleFormats f = saved_;
+    f.DecimalSeparator = separator;
+    plat::SetLocale(f);
+  }
+  ~LocaleGuard() { plat::SetLocale(saved_); }
+  LocaleGuard(const LocaleGuard&) = delete;
+  LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+ private:
+  plat::LocaleFormats saved_;
+};
 
 }  // namespace testsupport

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Locale.h"
 
 namespace {
 
-class LocaleGuard {
- public:
-  explicit LocaleGuard(char separator) : saved_(plat::Locale()) {
-    plat::LocaleFormats f = saved_;
-    f.DecimalSeparator = separator;
-    plat::SetLocale(f);
-  }
-  ~LocaleGuard() { plat::SetLocale(saved_); }
-
- private:
-  plat::LocaleFormats saved_;
-};
+using testsupport::LocaleGuard;
 
 struct FixedCase {
   double Value;

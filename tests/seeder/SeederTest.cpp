@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
@@ -13,18 +14,7 @@
 
 namespace {
 
-class LocaleGuard {
- public:
-  explicit LocaleGuard(char separator) : saved_(plat::Locale()) {
-    plat::LocaleFormats f = saved_;
-    f.DecimalSeparator = separator;
-    plat::SetLocale(f);
-  }
-  ~LocaleGuard() { plat::SetLocale(saved_); }
-
- private:
-  plat::LocaleFormats saved_;
-};
+using testsupport::LocaleGuard;
 
 const char* const kDays[] = {"36528", "36529", "36530", "36531", "36532", "36535", "36536", "36537", "36538", "36539"};
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "ImageCanvasTest.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/QPainterCanvas.h"
 #include "platform/gui/RecordingCanvas.h"
@@ -86,17 +87,7 @@ TEST(LayoutGlyphAndCaptionTest, NoGlyphAndAcceleratorsMeasureWithoutTheMarker) {
   EXPECT_EQ(glyphPos, TPoint(38, 6));
 }
 
-class FrameTest : public ::testing::Test {
- protected:
-  FrameTest() : image_(12, 12, QImage::Format_RGB32), canvas_(&image_) { image_.fill(Qt::white); }
-  TColor At(int x, int y) {
-    canvas_.End();
-    QRgb p = image_.pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
-  }
-  QImage image_;
-  QPainterCanvas canvas_;
-};
+class FrameTest : public testsupport::ImageCanvasTest<12, 12> {};
 
 TEST_F(FrameTest, DrawFrame3DDrawsNestedFramesInsideTheRectangle) {
   DrawFrame3D(canvas_, Rect(1, 1, 11, 11), clRed, clBlue, 2);

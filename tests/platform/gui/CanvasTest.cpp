@@ -3,23 +3,14 @@
 
 #include <QImage>
 
+#include "ImageCanvasTest.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/QPainterCanvas.h"
 
 namespace plat {
 namespace {
 
-class CanvasTest : public ::testing::Test {
- protected:
-  CanvasTest() : image_(20, 20, QImage::Format_RGB32), canvas_(&image_) { image_.fill(Qt::white); }
-  TColor At(int x, int y) {
-    canvas_.End();
-    QRgb p = image_.pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
-  }
-  QImage image_;
-  QPainterCanvas canvas_;
-};
+class CanvasTest : public testsupport::ImageCanvasTest<20, 20> {};
 
 TEST_F(CanvasTest, LineToLeavesOutTheEndPixel) {
   canvas_.Pen().SetColor(clBlack);
