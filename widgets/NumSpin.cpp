@@ -584,17 +584,18 @@ void TNumSpinEdit::keyPressEvent(QKeyEvent* event) {
     ch = static_cast<char>(plat::UnicodeToAnsiChar(event->text().at(0).unicode()));
   }
   if (ch != 0) {
+    // A refused character beeps and goes no further, not even to OnKeyPress.
+    if (!IsValidChar(ch)) {
+      plat::Beep();
+      event->accept();
+      return;
+    }
     if (OnKeyPress) {
       OnKeyPress(this, ch);
       if (ch == 0) {
         event->accept();
         return;
       }
-    }
-    if (!IsValidChar(ch)) {
-      plat::Beep();
-      event->accept();
-      return;
     }
   }
   // Enter and Escape are left to the dialog (its default and cancel buttons).

@@ -4,7 +4,7 @@
 // dragging or with Shift, and a month/year selector that pops up from the
 // title.
 //
-// The popup closes without accepting on a left press anywhere outside the
+// The popup closes without accepting on a left press or release anywhere outside the
 // calendar and the popup (an application-wide event filter while it is
 // open), when the calendar loses the focus and when the application is
 // deactivated. Only one popup is open in the process at a time. The mouse

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -376,6 +377,14 @@ void TForm1::HideEditor1Click() {
 }
 
 void TForm1::Exit1Click() {
+  // "Exit" (or a stop signal) may come while a dialog runs its own loop; the
+  // shutdown would release the lists under the handler that waits on that
+  // dialog. Close the dialogs and shut down once only the main loop runs.
+  if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    QTimer::singleShot(10, this, [this] { Exit1Click(); });
+    return;
+  }
   // Closing the main window runs the shutdown.
   core_.FormCloseQuery();
   hide();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "InputScript.h"
 #include "TestSupport.h"
@@ -151,6 +152,27 @@ TEST_F(NumSpinTest, TypingIsFiltered) {
   Key(edit, Qt::Key_Delete);
   EXPECT_EQ(edit->Text(), "1.5e");
   EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(NumSpinTest, RefusedCharacterBeepsBeforeOnKeyPress) {
+  // A handler that lets only digits through: a letter is refused by the
+  // edit first (with its beep) and never reaches the handler.
+  std::vector<char> seen;
+  edit->OnKeyPress = [&](QObject*, char& key) {
+    seen.push_back(key);
+    if (key < '0' || key > '9') key = 0;
+  };
+  edit->setFocus();
+  edit->SetText("");
+  Reset();
+  Type(edit, 'x');
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(seen.empty());
+  Type(edit, '-');  // valid for the edit, dropped by the handler: no beep
+  Type(edit, '7');
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(seen, (std::vector<char>{'-', '7'}));
+  EXPECT_EQ(edit->Text(), "7");
 }
 
 TEST_F(NumSpinTest, ArrowKeysReadOnlyAndFocusLeave) {

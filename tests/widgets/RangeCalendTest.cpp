@@ -341,6 +341,24 @@ TEST_F(RangeCalendarTest, PopupCancelsOnAPressOutside) {
   EXPECT_FALSE(cal->PopupShown());
 }
 
+TEST_F(RangeCalendarTest, PopupCancelsOnAReleaseOutside) {
+  cal->SetDate(EncodeDate(2024, 5, 15));
+  changes.clear();
+  // The press on the title opens it; its release dragged off both the
+  // calendar and the popup closes it without accepting.
+  Press(cal, TitlePoint());
+  ASSERT_TRUE(cal->PopupShown());
+  Key(cal, Qt::Key_Down);
+  const QPoint outside = cal->mapFrom(window.get(), other->geometry().center());
+  ASSERT_FALSE(cal->rect().contains(outside));
+  ASSERT_FALSE(cal->Popup()->geometry().contains(cal->mapToGlobal(outside)));
+  Release(cal, outside);
+  EXPECT_FALSE(cal->PopupShown());
+  EXPECT_FALSE(cal->Popup()->isVisible());
+  EXPECT_EQ(cal->Date(), EncodeDate(2024, 5, 15));
+  EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(RangeCalendarTest, PopupLinePressPicksThatMonth) {
   cal->SetDate(EncodeDate(2024, 5, 31));
   Key(cal, Qt::Key_F2);

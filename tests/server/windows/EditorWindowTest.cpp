@@ -2,7 +2,10 @@
 // employees through the window's actions.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
@@ -136,6 +139,28 @@ TEST_F(EditorWindowTest, CheckStatesReachFieldNineAndTheFileAtExit) {
   auto stored = ReadStored("Emps204.Data");
   EXPECT_EQ(emp::SplitRecord(stored[0])[emp::ReportFlag], "0");
   EXPECT_EQ(emp::SplitRecord(stored[1])[emp::ReportFlag], "1");
+}
+
+TEST_F(EditorWindowTest, ExitDuringADialogShutsDownAfterTheDialog) {
+  // "Exit" arrives while the employee dialog runs its loop; were the
+  // shutdown run at once, a press of OK afterwards would reach the
+  // released lists.
+  TForm2::SetExecuteForTesting([this](TForm2& d) {
+    d.EditNameFirst->setText(QStringLiteral("Zed"));
+    d.EditNameLast->setText(QStringLiteral("Zorn"));
+    d.EditPass->setText(QStringLiteral("pz"));
+    QTimer::singleShot(0, form_.get(), [this] { form_->Exit1Click(); });
+    QTimer::singleShot(0, &d, [&d] {
+      if (d.isVisible()) d.accept();
+    });
+    return d.exec() == QDialog::Accepted;
+  });
+  form_->ButtonAddClick();
+  EXPECT_FALSE(form_->Core().ShutdownDone);
+  for (int i = 0; i < 100 && !form_->Core().ShutdownDone; ++i)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_TRUE(form_->Core().ShutdownDone);
+  EXPECT_EQ(ReadStored("Emps204.Data").size(), 2u);
 }
 
 }  // namespace
