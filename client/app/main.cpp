@@ -19,6 +19,15 @@ int main(int argc, char** argv) {
   const bool acquired = instance.TryAcquire(&denied);
 
   QApplication app(argc, argv);
+  // A stop signal closes the window (which saves the settings); it is acted
+  // on once the message loop runs.
+  vantorclient::TForm1* mainForm = nullptr;
+  plat::InstallShutdownSignals([&mainForm] {
+    if (mainForm)
+      mainForm->close();
+    else
+      QCoreApplication::quit();
+  });
   plat::InstallApplicationMessageService();
   if (!acquired && !denied) {
     plat::Messages().MessageBox(
@@ -32,7 +41,9 @@ int main(int argc, char** argv) {
   plat::LoadSystemLocaleFormats();
 
   vantorclient::TForm1 form;
-  plat::InstallShutdownSignals([&form] { form.close(); });
+  mainForm = &form;
   form.show();
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  mainForm = nullptr;
+  return result;
 }

@@ -28,6 +28,17 @@ int main(int argc, char** argv) {
   plat::InstallApplicationMessageService();
   plat::LoadSystemLocaleFormats();
 
+  // A stop signal runs the same shutdown as the tray menu's "Exit". The
+  // handler is in place before anything else happens; the signal is acted
+  // on once the message loop runs.
+  TForm1* mainForm = nullptr;
+  plat::InstallShutdownSignals([&mainForm] {
+    if (mainForm)
+      mainForm->Exit1Click();
+    else
+      QCoreApplication::quit();
+  });
+
   plat::SingleInstanceLock instance("Vantor Editor Server");
   if (AlreadyRunning(instance)) {
     plat::Messages().MessageBox(
@@ -38,7 +49,9 @@ int main(int argc, char** argv) {
 
   TForm1 form;
   if (!form.FormCreate()) return 1;
-  plat::InstallShutdownSignals([&form] { form.Exit1Click(); });
+  mainForm = &form;
   if (form.Terminated()) return 0;
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  mainForm = nullptr;
+  return result;
 }
