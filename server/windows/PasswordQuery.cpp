@@ -2,13 +2,15 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
 #include "platform/core/Ansi.h"
+#include "platform/gui/FontMapping.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/QPainterCanvas.h"
 
 namespace {
 
@@ -26,14 +28,14 @@ int MulDivRound(int a, int b, int c) {
 
 }  // namespace
 
-TAverageCharSize AverageCharSize(const QFont& font) {
-  QFontMetrics fm(font);
-  QString letters;
-  for (char c = 'A'; c <= 'Z'; ++c) letters += QLatin1Char(c);
-  for (char c = 'a'; c <= 'z'; ++c) letters += QLatin1Char(c);
-  int width = 0;
-  for (QChar c : letters) width += fm.horizontalAdvance(c);
-  return {width / 52, fm.height()};
+TAverageCharSize AverageCharSize(const plat::TFont& font) {
+  std::string letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters += c;
+  for (char c = 'a'; c <= 'z'; ++c) letters += c;
+  plat::TCanvas& canvas = plat::ScreenCanvas();
+  canvas.Font().Assign(font);
+  const plat::TSize size = canvas.TextExtent(letters);
+  return {size.cx / 52, size.cy};
 }
 
 TPasswordQueryLayout PasswordQueryLayout(TAverageCharSize s) {
@@ -66,7 +68,11 @@ bool PasswordQuery(const std::string& caption, const std::string& prompt, std::s
   pal.setColor(QPalette::Window, QColor(255, 0, 0));
   form.setPalette(pal);
 
-  const TPasswordQueryLayout l = PasswordQueryLayout(AverageCharSize(form.font()));
+  // The dialog's font (the class library's default, MS Sans Serif 8), measured
+  // through the canvas like all text.
+  const plat::TFont dialogFont;
+  form.setFont(plat::ToQFont(dialogFont));
+  const TPasswordQueryLayout l = PasswordQueryLayout(AverageCharSize(dialogFont));
   form.setFixedSize(l.ClientWidth, l.ClientHeight);
 
   auto* label = new QLabel(&form);

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
-class QFont;
+namespace plat {
+class TFont;
+}
 
 struct TAverageCharSize {
   int Width = 0;
@@ -13,7 +15,7 @@ struct TAverageCharSize {
 
 // Width: the pixel width of "A".."Z" followed by "a".."z" divided by 52;
 // height: their pixel height.
-TAverageCharSize AverageCharSize(const QFont& font);
+TAverageCharSize AverageCharSize(const plat::TFont& font);
 
 // Geometry of the prompt's parts, in pixels, from the font's average
 // character size (each product divided with MulDiv's rounding).

@@ -6,6 +6,7 @@
 #include "../core/ServerFixture.h"
 #include "common/UseHTMLHelp.h"
 #include "platform/core/HtmlHelp.h"
+#include "platform/gui/Graphics.h"
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/PasswordQuery.h"
 
@@ -133,6 +134,19 @@ TEST(HelpHookTest, CommandsMapToHelpCalls) {
   EXPECT_EQ(calls[4].Data, 0u);
   EXPECT_EQ(plat::HelpPagePath(plat::HH_HELP_CONTEXT, "/opt/vantor/VantorNet.chm", 50),
             "/opt/vantor/VantorNet/50.html");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PasswordQueryTest, AverageCharacterOfTheDialogFontComesFromTheCanvas) {
+  plat::TFont font;  // MS Sans Serif 8
+  TAverageCharSize s = AverageCharSize(font);
+  EXPECT_GT(s.Width, 3);
+  EXPECT_LT(s.Width, 10);
+  EXPECT_GT(s.Height, 10);
+  EXPECT_LT(s.Height, 20);
 }
 
 }  // namespace
