@@ -5,6 +5,7 @@
 #include <QFile>
 #include <mutex>
 
+#include "platform/gui/PngDecoder.h"
 #include "platform/gui/QPainterCanvas.h"
 
 // Qt resources of a static library must be registered by hand; the macro
@@ -158,9 +159,13 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
 void TBitmap::LoadFromResourceName(const std::string& name) {
   InitGuiResources();
   QString path = QString(":/bitmaps/%1.png").arg(QString::fromStdString(name));
+  QFile file(path);
   QImage image;
-  if (name.empty() || !QFile::exists(path) || !image.load(path))
-    throw EInvalidGraphic("Resource " + name + " not found");
+  if (!name.empty() && file.open(QIODevice::ReadOnly)) {
+    const QByteArray data = file.readAll();
+    image = DecodePng(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+  }
+  if (image.isNull()) throw EInvalidGraphic("Resource " + name + " not found");
   EndPainting();
   image_ = Normalised(image);
   Changed();
@@ -183,8 +188,10 @@ void TBitmap::LoadFromBytes(std::string_view bytes) {
   bool ok = false;
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
     ok = image.loadFromData(data, "BMP");
-  else if (bytes.size() >= 8 && static_cast<unsigned char>(bytes[0]) == 0x89 && bytes[1] == 'P')
-    ok = image.loadFromData(data, "PNG");
+  else if (IsPngData(bytes)) {
+    image = DecodePng(bytes);
+    ok = !image.isNull();
+  }
   if (!ok || image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   EndPainting();
   image_ = Normalised(image);

@@ -49,6 +49,12 @@ TEST(BitmapFileTest, BmpAndPngRoundTripAndBadInputIsRefused) {
   png.LoadFromFile(path);
   EXPECT_EQ(png.Pixel(2, 1), 0x123456);
 
+  // PNG data is decoded by libpng; a cut-off file is refused.
+  const std::string pngBytes = b.SaveToPngBytes();
+  TBitmap fromBytes;
+  fromBytes.LoadFromBytes(pngBytes);
+  EXPECT_EQ(fromBytes.Pixel(0, 0), clRed);
+  EXPECT_THROW(fromBytes.LoadFromBytes(pngBytes.substr(0, pngBytes.size() / 2)), EInvalidGraphic);
   EXPECT_THROW(png.LoadFromBytes("not a picture"), EInvalidGraphic);
   EXPECT_EQ(png.Pixel(2, 1), 0x123456);  // unchanged after the failure
   EXPECT_THROW(png.LoadFromFile(testsupport::OutputDir() + "/no-such-file.bmp"), EInvalidGraphic);
