@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <exception>
 
 #include "client/TFlatEditUnit.h"
 #include "platform/core/Ansi.h"

@@ -1,7 +1,6 @@
 #include "client/TFlatCheckBoxUnit.h"
 
 #include <QEvent>
-#include <algorithm>
 
 #include "widgets/FlatUtils.h"
 
@@ -24,7 +23,7 @@ plat::SharedHoverTimer& TFlatCheckBox::HoverTimer() {
 
 TFlatCheckBox::TFlatCheckBox(QWidget* parent) : plat::TCustomControl(parent) {
   HoverTimer().AddUser();
-  SetColor(0xE1EAEB);
+  SetColor(widgets::kFlatFaceColor);
   SetParentColor(true);
   SetParentFont(true);
   SetTabStop(true);
@@ -290,25 +289,12 @@ void TFlatCheckBox::Paint() {
   canvas.Brush().SetColor(colorBorder_);
   canvas.FrameRect(box);
 
-  if (!Caption().empty()) {
-    canvas.Font().Assign(Font());
-    canvas.Brush().SetStyle(plat::bsClear);
-    plat::TRect text = layout_ == checkboxLeft
-                           ? plat::Rect(client.Left + 16, client.Top + 1, client.Right - 1, client.Bottom - 1)
-                           : plat::Rect(client.Left + 1, client.Top + 1, client.Right - 16, client.Bottom - 1);
-    const unsigned format = plat::DT_WORDBREAK | (layout_ == checkboxLeft ? plat::DT_LEFT : plat::DT_RIGHT);
-    if (!Enabled()) {
-      plat::TRect r = text;
-      r.Offset(1, 1);
-      canvas.Font().SetColor(plat::clBtnHighlight);
-      canvas.DrawText(Caption(), r, format);
-      r = text;
-      canvas.Font().SetColor(plat::clBtnShadow);
-      canvas.DrawText(Caption(), r, format);
-    } else {
-      canvas.DrawText(Caption(), text, format);
-    }
-  }
+  canvas.Font().Assign(Font());
+  const plat::TRect text = layout_ == checkboxLeft
+                               ? plat::Rect(client.Left + 16, client.Top + 1, client.Right - 1, client.Bottom - 1)
+                               : plat::Rect(client.Left + 1, client.Top + 1, client.Right - 16, client.Bottom - 1);
+  const unsigned format = plat::DT_WORDBREAK | (layout_ == checkboxLeft ? plat::DT_LEFT : plat::DT_RIGHT);
+  widgets::PaintFlatCaption(canvas, Caption(), text, !Enabled(), Font().Color(), format);
 }
 
 }  // namespace client

@@ -81,9 +81,9 @@ class TFlatCheckBox : public plat::TCustomControl {
   bool transparent_ = false;
   bool checked_ = false;
   plat::TColor colorFocused_ = plat::clWhite;
-  plat::TColor colorDown_ = 0xC5D6D9;
+  plat::TColor colorDown_ = widgets::kFlatDownColor;
   plat::TColor colorCheck_ = plat::clBlack;
-  plat::TColor colorBorder_ = 0x8396A0;
+  plat::TColor colorBorder_ = widgets::kFlatBorderColor;
   widgets::TFlatAdvColors adv_;
   TCheckBoxLayout layout_ = checkboxLeft;
   bool hovered_ = false;

@@ -10,13 +10,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
-#include <exception>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
 #include "platform/gui/FontMapping.h"
 #include "platform/gui/QPainterCanvas.h"
-#include "widgets/FlatButtonParts.h"
 #include "widgets/FlatUtils.h"
 
 namespace client {

@@ -9,6 +9,7 @@
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
+#include "widgets/FlatButtonParts.h"
 
 namespace client {
 
@@ -124,8 +125,8 @@ class TCustomFlatEdit : public QLineEdit {
   void ApplyFont();
 
   plat::TColor colorFocused_ = plat::clWhite;
-  plat::TColor colorBorder_ = 0x8396A0;
-  plat::TColor colorFlat_ = 0xE1EAEB;
+  plat::TColor colorBorder_ = widgets::kFlatBorderColor;
+  plat::TColor colorFlat_ = widgets::kFlatFaceColor;
   bool parentColor_ = false;
   int advColorFocused_ = 10;
   int advColorBorder_ = 50;

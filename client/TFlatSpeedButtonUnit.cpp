@@ -1,7 +1,5 @@
 #include "client/TFlatSpeedButtonUnit.h"
 
-#include <algorithm>
-
 namespace client {
 
 using plat::TColor;

@@ -19,6 +19,20 @@ plat::TBitmap ResourceGlyph(const char* name) {
   return glyph;
 }
 
+// Gives the button the bitmap, or with none the built-in glyph placed at
+// the given side with a margin of 2.
+void SetButtonGlyph(TTimerSpeedButton& button, const plat::TBitmap* glyph, const char* resource,
+                    widgets::TButtonLayout layout) {
+  if (glyph) {
+    button.SetGlyph(*glyph);
+    return;
+  }
+  button.SetGlyph(ResourceGlyph(resource));
+  button.SetNumGlyphs(1);
+  button.SetMargin(2);
+  button.SetLayout(layout);
+}
+
 }  // namespace
 
 TSpinButton::TSpinButton(QWidget* parent) : plat::TCustomControl(parent) {
@@ -41,25 +55,11 @@ TSpinButton::TSpinButton(QWidget* parent) : plat::TCustomControl(parent) {
 TSpinButton::~TSpinButton() = default;
 
 void TSpinButton::SetUpGlyph(const plat::TBitmap* glyph) {
-  if (glyph) {
-    upButton_->SetGlyph(*glyph);
-    return;
-  }
-  upButton_->SetGlyph(ResourceGlyph("FlatUp"));
-  upButton_->SetNumGlyphs(1);
-  upButton_->SetMargin(2);
-  upButton_->SetLayout(widgets::blGlyphTop);
+  SetButtonGlyph(*upButton_, glyph, "FlatUp", widgets::blGlyphTop);
 }
 
 void TSpinButton::SetDownGlyph(const plat::TBitmap* glyph) {
-  if (glyph) {
-    downButton_->SetGlyph(*glyph);
-    return;
-  }
-  downButton_->SetGlyph(ResourceGlyph("FlatDown"));
-  downButton_->SetNumGlyphs(1);
-  downButton_->SetMargin(2);
-  downButton_->SetLayout(widgets::blGlyphBottom);
+  SetButtonGlyph(*downButton_, glyph, "FlatDown", widgets::blGlyphBottom);
 }
 
 void TSpinButton::AdjustButtons() {

@@ -28,21 +28,16 @@ int32_t TFlatSpinEditInteger::CheckValue(int64_t value) const { return SpinCheck
 
 void TFlatSpinEditInteger::SetValue(int64_t value) { SetText(plat::IntToStr(CheckValue(value))); }
 
-void TFlatSpinEditInteger::UpClick() {
+void TFlatSpinEditInteger::Step(bool up) {
   if (isReadOnly()) {
     plat::Beep();
     return;
   }
-  SetValue(int64_t{Value()} + increment_);
+  SetText(plat::IntToStr(SpinStepValue(Value(), increment_, up, minValue_, maxValue_)));
 }
 
-void TFlatSpinEditInteger::DownClick() {
-  if (isReadOnly()) {
-    plat::Beep();
-    return;
-  }
-  SetValue(int64_t{Value()} - increment_);
-}
+void TFlatSpinEditInteger::UpClick() { Step(true); }
+void TFlatSpinEditInteger::DownClick() { Step(false); }
 
 void TFlatSpinEditInteger::KeyDown(uint16_t& key, plat::TShiftState shift) {
   if (key == plat::VK_UP)

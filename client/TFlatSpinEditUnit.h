@@ -57,6 +57,7 @@ class TFlatSpinEditInteger : public TCustomFlatEdit {
   void Resized() override;
 
  private:
+  void Step(bool up);
   void LayoutButton();
 
   int32_t minValue_ = 0;

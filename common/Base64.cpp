@@ -18,7 +18,7 @@ int CharValue(unsigned char c) {
 
 }  // namespace
 
-std::string Base64EncodeMime(const std::string& bytes) {
+std::string Base64Encode(const std::string& bytes) {
   std::string plain;
   plain.reserve((bytes.size() + 2) / 3 * 4);
   for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -30,7 +30,11 @@ std::string Base64EncodeMime(const std::string& bytes) {
     plain += n > 1 ? kAlphabet[(v >> 6) & 63] : '=';
     plain += n > 2 ? kAlphabet[v & 63] : '=';
   }
+  return plain;
+}
 
+std::string Base64EncodeMime(const std::string& bytes) {
+  const std::string plain = Base64Encode(bytes);
   std::string out;
   out.reserve(plain.size() + plain.size() / kMimeLineLength * 2);
   for (size_t i = 0; i < plain.size(); i += kMimeLineLength) {

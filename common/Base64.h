@@ -3,8 +3,10 @@
 
 #include <string>
 
-// Standard alphabet with "=" padding; a CR LF after every 76 output
-// characters, none after the last.
+// Standard alphabet with "=" padding, on one line.
+std::string Base64Encode(const std::string& bytes);
+// The same with a CR LF after every 76 output characters, none after the
+// last.
 std::string Base64EncodeMime(const std::string& bytes);
 
 // Skips every character outside the alphabet ("=" and line breaks among

@@ -6,34 +6,25 @@
 
 namespace {
 
-// 62247 is -3289 modulo 65536.
-std::uint16_t NextKey(std::uint16_t key, std::uint8_t scrambled) {
-  return std::uint16_t((std::uint32_t(key) + scrambled) * 62247u + 31711u);
+// Each byte is XORed with the key's high byte; the key then moves on with
+// the scrambled byte (the output when scrambling, the input when
+// unscrambling). 62247 is -3289 modulo 65536.
+std::string Scramble(const std::string& text, std::uint16_t key, bool unscramble) {
+  std::string out(text.size(), '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t in = std::uint8_t(text[i]);
+    const std::uint8_t result = in ^ std::uint8_t(key >> 8);
+    out[i] = char(result);
+    key = std::uint16_t((std::uint32_t(key) + (unscramble ? in : result)) * 62247u + 31711u);
+  }
+  return out;
 }
 
 }  // namespace
 
-std::string ScrambleText(const std::string& text, std::uint16_t startKey) {
-  std::string out(text.size(), '\0');
-  std::uint16_t key = startKey;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t c = std::uint8_t(text[i]) ^ std::uint8_t(key >> 8);
-    out[i] = char(c);
-    key = NextKey(key, c);
-  }
-  return out;
-}
+std::string ScrambleText(const std::string& text, std::uint16_t startKey) { return Scramble(text, startKey, false); }
 
-std::string UnscrambleText(const std::string& text, std::uint16_t startKey) {
-  std::string out(text.size(), '\0');
-  std::uint16_t key = startKey;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t c = std::uint8_t(text[i]);
-    out[i] = char(c ^ std::uint8_t(key >> 8));
-    key = NextKey(key, c);
-  }
-  return out;
-}
+std::string UnscrambleText(const std::string& text, std::uint16_t startKey) { return Scramble(text, startKey, true); }
 
 std::optional<std::uint16_t> ParseScrambleStartKey(const std::string& text) {
   if (text.empty() || text.size() > 5) return std::nullopt;

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QtGlobal>
-#include <cstdlib>
 
 #ifdef VANTOR_TEST_GUI
 #include <QApplication>

@@ -129,10 +129,9 @@ void TFlatGlyph::Paint(plat::TCanvas& canvas, plat::TPoint pos, TFlatButtonState
 // --- Caption and group ----------------------------------------------------------
 
 void PaintFlatCaption(plat::TCanvas& canvas, const std::string& caption, const plat::TRect& textBounds, bool disabled,
-                      TColor fontColor) {
+                      TColor fontColor, unsigned format) {
   if (caption.empty()) return;
   canvas.Brush().SetStyle(plat::bsClear);
-  const unsigned format = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE;
   plat::TRect r = textBounds;
   if (disabled) {
     r.Offset(1, 1);

@@ -85,10 +85,11 @@ struct TFlatGlyph {
   void Paint(plat::TCanvas& canvas, plat::TPoint pos, TFlatButtonState state) const;
 };
 
-// Draws a button caption on one line, centred in textBounds: engraved when
-// disabled, otherwise in fontColor.
+// Draws a caption in textBounds with the DrawText format (by default on one
+// line, centred): engraved when disabled, otherwise in fontColor.
 void PaintFlatCaption(plat::TCanvas& canvas, const std::string& caption, const plat::TRect& textBounds, bool disabled,
-                      plat::TColor fontColor);
+                      plat::TColor fontColor,
+                      unsigned format = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
 
 // Sends the button-pressed notice (groupIndex, button) to every control of
 // the button's parent; nothing without a parent.

@@ -355,12 +355,7 @@ TNumSpinEdit::TNumSpinEdit(QWidget* parent) : QLineEdit(parent) {
 TNumSpinEdit::~TNumSpinEdit() {
   changing_ = true;
   destroying_ = true;
-  delete button_;
-  delete container_;
-  delete upDown_;
-  button_ = nullptr;
-  container_ = nullptr;
-  upDown_ = nullptr;
+  DeleteButton();
 }
 
 void TNumSpinEdit::TextEdited() {
@@ -424,14 +419,18 @@ int TNumSpinEdit::ButtonWidth() const {
   return std::min(ScrollBarWidth(this), 15);
 }
 
-void TNumSpinEdit::RecreateButton() {
-  if (destroying_) return;
+void TNumSpinEdit::DeleteButton() {
   delete button_;
   delete container_;
   delete upDown_;
   button_ = nullptr;
   container_ = nullptr;
   upDown_ = nullptr;
+}
+
+void TNumSpinEdit::RecreateButton() {
+  if (destroying_) return;
+  DeleteButton();
   if (buttonKind_ == bkStandard) {
     upDown_ = new TNumUpDown(this);
     upDown_->OnButtonClick = [this](QObject* sender, TUDBtnType button) {

@@ -50,9 +50,8 @@ class TNumSpinButton : public plat::TGraphicControl {
   plat::TNotifyEvent OnTopClick;
   plat::TNotifyEvent OnBottomClick;
 
-  // The half shown pressed, and the half the press went down on.
+  // The half shown pressed.
   TSpinPart Pressed() const { return pressed_; }
-  TSpinPart DownPart() const { return downPart_; }
   bool Dragging() const { return dragging_; }
   plat::ITimer* RepeatTimer() const { return timer_.get(); }
   // The half under a point (bottom below the diagonal).
@@ -83,7 +82,6 @@ class TNumSpinButton : public plat::TGraphicControl {
   TSpinPart pressed_ = spNone;
   TSpinPart downPart_ = spNone;
   bool dragging_ = false;
-  bool leftHeld_ = false;
   plat::TBitmap images_[3];
   bool imagesValid_ = false;
   std::unique_ptr<plat::ITimer> timer_;
@@ -109,7 +107,6 @@ class TNumUpDown : public plat::TCustomControl {
   // A position report: positive clicks "next", negative "previous"; the
   // position then returns to 0. Ignored while one is being handled.
   void PositionChanged(int position);
-  int PressedHalf() const { return pressed_; }  // 0 none, 1 upper, -1 lower
 
   void SetBounds(int left, int top, int width, int height) override;
 
@@ -205,6 +202,7 @@ class TNumSpinEdit : public QLineEdit {
   bool event(QEvent* event) override;
 
  private:
+  void DeleteButton();
   void RecreateButton();
   void PlaceButton();
   void SetEditRect();

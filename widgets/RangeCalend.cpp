@@ -311,7 +311,6 @@ void TRangeCalendar::Change() {
 void TRangeCalendar::MonthSettled() {
   DateParts p = DecodeDate(date_);
   geometry_.Offset = calendar::FirstWeekdayOffset(p.Year, p.Month);
-  firstWeek_ = calendar::FirstRowWeekNumber(p.Year, p.Month);
 }
 
 TDateTime TRangeCalendar::GetSelDate(int index) const {

@@ -102,7 +102,6 @@ class TPopupSelector : public plat::TCustomControl {
   TMonthSelScrollBar* ScrollBar() const { return scrollBar_; }
   // Auto-scrolling while the thumb is dragged: months per tick (0: stopped).
   int AutoScrollStep() const { return autoStep_; }
-  plat::ITimer* AutoScrollTimer() const { return timer_.get(); }
   void StopAutoScroll();
 
   // The close callback (the calendar's close operation).
@@ -262,7 +261,6 @@ class TRangeCalendar : public plat::TCustomControl {
   int frame_ = 1;
   int focusedCell_ = calendar::CalendarGeometry::kNone;
   calendar::CalendarGeometry geometry_;
-  int firstWeek_ = 1;
   bool popupShown_ = false;
   bool hasFocus_ = false;
   bool monthChanged_ = false;

@@ -345,10 +345,8 @@ void TStateCheckListBox::mousePressEvent(QMouseEvent* event) {
   }
   QListWidget::mousePressEvent(event);
   if (OnMouseDown) {
-    plat::TMouseButton b = event->button() == Qt::RightButton    ? plat::mbRight
-                           : event->button() == Qt::MiddleButton ? plat::mbMiddle
-                                                                 : plat::mbLeft;
-    OnMouseDown(this, b, plat::ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    OnMouseDown(this, plat::ButtonOf(event->button()), plat::ShiftStateOf(event->modifiers(), event->buttons()), p.x(),
+                p.y());
   }
 }
 
@@ -356,10 +354,8 @@ void TStateCheckListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   if (OnMouseUp) {
     QPoint p = event->position().toPoint();
-    plat::TMouseButton b = event->button() == Qt::RightButton    ? plat::mbRight
-                           : event->button() == Qt::MiddleButton ? plat::mbMiddle
-                                                                 : plat::mbLeft;
-    OnMouseUp(this, b, plat::ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    OnMouseUp(this, plat::ButtonOf(event->button()), plat::ShiftStateOf(event->modifiers(), event->buttons()), p.x(),
+              p.y());
   }
 }
 

@@ -255,7 +255,9 @@ void TFlatButton::Paint() {
   const plat::TRect client = ClientRect();
 
   const plat::TPoint offset = (state == bsDown || state == bsExclusive) ? plat::Point(1, 1) : plat::Point(0, 0);
-  glyph_.LayOut(canvas, client, offset, Caption(), glyphPos_, textBounds_);
+  plat::TPoint glyphPos;
+  plat::TRect textBounds;
+  glyph_.LayOut(canvas, client, offset, Caption(), glyphPos, textBounds);
 
   // Face.
   TColor fill = colors_.FaceFill(transparentMode_, state, hovered);
@@ -268,8 +270,8 @@ void TFlatButton::Paint() {
   }
 
   colors_.PaintFrame(canvas, client, state, hovered, default_ ? 2 : 1);
-  glyph_.Paint(canvas, glyphPos_, state);
-  PaintFlatCaption(canvas, Caption(), textBounds_, state == bsDisabled, Font().Color());
+  glyph_.Paint(canvas, glyphPos, state);
+  PaintFlatCaption(canvas, Caption(), textBounds, state == bsDisabled, Font().Color());
 }
 
 }  // namespace widgets

@@ -29,11 +29,6 @@ class TFlatButton : public plat::TCustomControl {
   Q_OBJECT
 
  public:
-  // The flat colour scheme.
-  static constexpr plat::TColor kFlatFace = kFlatFaceColor;
-  static constexpr plat::TColor kFlatDown = kFlatDownColor;
-  static constexpr plat::TColor kFlatBorder = kFlatBorderColor;
-
   explicit TFlatButton(QWidget* parent = nullptr);
   ~TFlatButton() override;
 
@@ -90,9 +85,6 @@ class TFlatButton : public plat::TCustomControl {
   // Read-only view of the state for windows and tests.
   TFlatButtonState State() const { return core_.State(); }
   bool Hovered() const { return core_.Hovered(); }
-  // Where the last paint put the glyph and the caption.
-  plat::TPoint GlyphPos() const { return glyphPos_; }
-  plat::TRect TextBounds() const { return textBounds_; }
 
   // Sets the window's modal result (when the button has a parent), then
   // fires OnClick.
@@ -145,8 +137,6 @@ class TFlatButton : public plat::TCustomControl {
   TFlatButtonColors colors_;
   TFlatGlyph glyph_;
   int modalResult_ = 0;
-  plat::TPoint glyphPos_;
-  plat::TRect textBounds_;
 };
 
 }  // namespace widgets

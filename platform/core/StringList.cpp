@@ -7,6 +7,19 @@
 
 namespace plat {
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = i;
+    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
+    lines.push_back(text.substr(i, j - i));
+    if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
+    i = j + 1;
+  }
+  return lines;
+}
+
 void TStringList::Insert(int index, std::string line) {
   if (index < 0 || index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   lines_.insert(lines_.begin() + index, std::move(line));
@@ -38,17 +51,7 @@ void TStringList::Sort() {
 
 void TStringList::SetText(const std::string& text) {
   lines_.clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = i;
-    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-    lines_.push_back(text.substr(i, j - i));
-    if (j < text.size()) {
-      if (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
-      ++j;
-    }
-    i = j;
-  }
+  for (std::string_view line : SplitLines(text)) lines_.emplace_back(line);
 }
 
 std::string TStringList::Text() const {

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Files.h"
 
 namespace plat {
+
+// The lines of text as views into it: split at CR LF, LF or CR; a final line
+// end makes no empty line.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 class TStringList {
  public:
@@ -27,7 +32,7 @@ class TStringList {
   // Sorts as text without regard to the case of ASCII letters (stable).
   void Sort();
 
-  // Lines split at CR LF, LF or CR; a final line end makes no empty line.
+  // The lines of SplitLines(text).
   void SetText(const std::string& text);
   // Each line followed by CR LF.
   std::string Text() const;

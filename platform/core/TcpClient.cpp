@@ -90,8 +90,6 @@ void TTcpClient::Connect() {
   ::freeaddrinfo(found);
   if (fd < 0) throw ESocketError(lastError);
   connection_ = std::make_unique<TTcpConnection>(fd, ip, Port);
-  connection_->SetReadTimeout(ReadTimeout);
-  connection_->SetMaxLineLength(MaxLineLength);
 }
 
 bool TTcpClient::Connected() const { return connection_ && connection_->Connected(); }

@@ -191,9 +191,6 @@ int ManualTimerClock::ActiveTimers() const {
 
 int64_t ManualTimerClock::Ticks() const { return state_->ticks; }
 
-ScopedManualTimerClock::ScopedManualTimerClock() : previous_(GetTimerFactory()) { SetTimerFactory(Factory()); }
-ScopedManualTimerClock::~ScopedManualTimerClock() { SetTimerFactory(std::move(previous_)); }
-
 // ---------------------------------------------------------------------------
 // Shared hover timer
 

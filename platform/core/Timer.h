@@ -100,11 +100,10 @@ class ManualTimerClock {
 // A ManualTimerClock that is also the timer factory while it exists.
 class ScopedManualTimerClock : public ManualTimerClock {
  public:
-  ScopedManualTimerClock();
-  ~ScopedManualTimerClock();
+  ScopedManualTimerClock() : scope_(Factory()) {}
 
  private:
-  TimerFactory previous_;
+  ScopedTimerFactory scope_;
 };
 
 // The shared hover timer of one control class: one 100 ms timer for all

@@ -80,12 +80,6 @@ std::function<void()>& BeepHook() {
   return hook;
 }
 
-TMouseButton ButtonOf(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return mbRight;
-  if (b == Qt::MiddleButton) return mbMiddle;
-  return mbLeft;
-}
-
 Qt::CursorShape ShapeOf(TCursor c) {
   switch (c) {
     case crNone:
@@ -162,6 +156,12 @@ int VirtualKeyToQtKey(uint16_t vk) {
   for (const KeyPair& k : kKeys)
     if (k.Vk == vk) return k.Qt;
   return 0;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return mbRight;
+  if (b == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
 }
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {

@@ -104,11 +104,13 @@ enum : uint16_t {
   VK_SCROLL = 0x91
 };
 
-// The virtual key of a Qt key (0 when it has none) and the shift state of Qt
-// modifiers and buttons.
+// The virtual key of a Qt key (0 when it has none), the shift state of Qt
+// modifiers and buttons, and the mouse button of a Qt button (left for any
+// other).
 uint16_t QtKeyToVirtualKey(int qtKey);
 int VirtualKeyToQtKey(uint16_t vk);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+TMouseButton ButtonOf(Qt::MouseButton b);
 
 // Cursor numbers.
 using TCursor = int16_t;

@@ -1,5 +1,6 @@
 #include "server/cipher/BlowfishVariantBlock.h"
 
+#include "server/cipher/LittleEndian.h"
 #include "server/cipher/PiTables.h"
 
 BlowfishVariantBlock::BlowfishVariantBlock(const TCryptKey& key) {
@@ -68,18 +69,6 @@ void BlowfishVariantBlock::DecipherBlock(std::uint32_t& L, std::uint32_t& R) con
   }
   L ^= FP[0];
 }
-
-namespace {
-
-std::uint32_t ReadLE(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-void WriteLE(std::uint8_t* p, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) p[k] = std::uint8_t(v >> (8 * k));
-}
-
-}  // namespace
 
 void BlowfishVariantBlock::EncipherBytes(std::uint8_t* block) const {
   std::uint32_t L = ReadLE(block), R = ReadLE(block + 4);

@@ -2,22 +2,8 @@
 
 #include <algorithm>
 
+#include "server/cipher/LittleEndian.h"
 #include "server/cipher/PiTables.h"
-
-namespace {
-
-std::uint32_t ReadLE(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-void WriteLE(std::uint8_t* p, std::uint32_t v) {
-  p[0] = std::uint8_t(v);
-  p[1] = std::uint8_t(v >> 8);
-  p[2] = std::uint8_t(v >> 16);
-  p[3] = std::uint8_t(v >> 24);
-}
-
-}  // namespace
 
 // clang-format off
 void AccumulatorMix(std::uint32_t& w, std::uint32_t& x, std::uint32_t& y, std::uint32_t& z) {

@@ -38,8 +38,7 @@ bool TEditorCore::SetDataDir() {
 }
 
 bool TEditorCore::FormCreate() {
-  HelpFile = plat::ProgramFolder() + "VantorNet.chm";
-  SetApplicationHelpFile(HelpFile);
+  SetApplicationHelpFile(plat::ProgramFolder() + "VantorNet.chm");
 
   if (!SetDataDir()) {
     FailStart();

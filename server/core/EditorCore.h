@@ -74,7 +74,6 @@ class TEditorCore {
   // FormCloseQuery / FormDestroy: shutdown unless already done.
   void FormCloseQuery();
   void FormDestroy();
-  std::string HelpFile;  // folder of the program + "VantorNet.chm"
 
   // ---- Options ------------------------------------------------------------
   bool LoadOptions();

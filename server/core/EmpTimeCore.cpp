@@ -197,15 +197,21 @@ TTimeEditorCore::Guard TTimeEditorCore::CheckFile(std::unique_lock<std::recursiv
   }
 }
 
-bool TTimeEditorCore::SaveLocked(const char* errorPrefix) {
+TTimeEditorCore::Guard TTimeEditorCore::CheckFile(std::unique_lock<std::recursive_mutex>& lock) {
+  TFileStamp approved = stamp_;
+  return CheckFile(lock, approved);
+}
+
+void TTimeEditorCore::SaveAndUnlock(std::unique_lock<std::recursive_mutex>& lock, const char* errorPrefix) {
+  std::string error;
   try {
     List().SaveToFile(FilePath());
     stamp_ = FileStamp(FilePath());
-    return true;
   } catch (const plat::EFileError& e) {
-    errorMessage_ = std::string(errorPrefix) + e.what();
-    return false;
+    error = std::string(errorPrefix) + e.what();
   }
+  lock.unlock();
+  if (!error.empty()) plat::Messages().ShowMessage(error);
 }
 
 void TTimeEditorCore::MakeSorted() {
@@ -229,9 +235,7 @@ TTimeEditResult TTimeEditorCore::InsertAndSave(std::unique_lock<std::recursive_m
   TTimeEditResult result;
   result.Outcome = TTimeEditResult::Changed;
   result.SelectRow = InsertSorted(entry);
-  const bool saved = SaveLocked(errorPrefix);
-  lock.unlock();
-  if (!saved) plat::Messages().ShowMessage(errorMessage_);
+  SaveAndUnlock(lock, errorPrefix);
   return result;
 }
 
@@ -239,9 +243,8 @@ TTimeEditResult TTimeEditorCore::ButtonAddClick(const TTimeValues& v) {
   TTimeEditResult result;
   std::string entry;
   if (!CheckComposed(v, entry)) return result;
-  TFileStamp approved = stamp_;
   std::unique_lock<std::recursive_mutex> lock(core_.ServerLock, std::defer_lock);
-  if (CheckFile(lock, approved) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
+  if (CheckFile(lock) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
 
   int maxEnt = core_.MaxEntries.load();
   plat::TryStrToInt(core_.ReadMaxEnt(), maxEnt);
@@ -259,9 +262,8 @@ TTimeEditResult TTimeEditorCore::ButtonChangeClick(int currentRow, const TTimeVa
   TTimeEditResult result;
   std::string entry;
   if (!CheckComposed(v, entry)) return result;
-  TFileStamp approved = stamp_;
   std::unique_lock<std::recursive_mutex> lock(core_.ServerLock, std::defer_lock);
-  if (CheckFile(lock, approved) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
+  if (CheckFile(lock) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
 
   if (Entries().Empty() || currentRow < 0 || currentRow >= Count()) {
     lock.unlock();
@@ -274,9 +276,8 @@ TTimeEditResult TTimeEditorCore::ButtonChangeClick(int currentRow, const TTimeVa
 
 TTimeEditResult TTimeEditorCore::ButtonDelClick(int currentRow, const std::vector<int>& selectedRows) {
   TTimeEditResult result;
-  TFileStamp approved = stamp_;
   std::unique_lock<std::recursive_mutex> lock(core_.ServerLock, std::defer_lock);
-  if (CheckFile(lock, approved) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
+  if (CheckFile(lock) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
 
   std::vector<int> rows;
   for (int r : selectedRows)
@@ -294,9 +295,7 @@ TTimeEditResult TTimeEditorCore::ButtonDelClick(int currentRow, const std::vecto
   MakeSorted();
   result.Outcome = TTimeEditResult::Changed;
   result.SelectRow = Count() == 0 ? -1 : std::min(std::max(currentRow, 0), Count() - 1);
-  const bool saved = SaveLocked("Delete Time Procedure: ");
-  lock.unlock();
-  if (!saved) plat::Messages().ShowMessage(errorMessage_);
+  SaveAndUnlock(lock, "Delete Time Procedure: ");
   return result;
 }
 
@@ -317,9 +316,7 @@ TTimeEditResult TTimeEditorCore::DeleteAllPopUpClick() {
   if (CheckFile(lock, approved) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
   List().Clear();
   result.Outcome = TTimeEditResult::Changed;
-  const bool saved = SaveLocked("Delete All Times Procedure: ");
-  lock.unlock();
-  if (!saved) plat::Messages().ShowMessage(errorMessage_);
+  SaveAndUnlock(lock, "Delete All Times Procedure: ");
   return result;
 }
 

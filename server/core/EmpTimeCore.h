@@ -126,9 +126,11 @@ class TTimeEditorCore {
   // Holds `lock` on Proceed. `approved`: the stamp the user agreed to
   // overwrite (starts as the stamp of the last load or save).
   Guard CheckFile(std::unique_lock<std::recursive_mutex>& lock, TFileStamp& approved);
-  // Saves the list and renews the stamp; call with the lock held. False
-  // with errorMessage_ := prefix + the error text.
-  bool SaveLocked(const char* errorPrefix);
+  // The same for one change: nothing agreed to beyond the last load or save.
+  Guard CheckFile(std::unique_lock<std::recursive_mutex>& lock);
+  // Saves the list and renews the stamp, releases the lock, then shows a
+  // failed save's error after errorPrefix. Call with the lock held.
+  void SaveAndUnlock(std::unique_lock<std::recursive_mutex>& lock, const char* errorPrefix);
   bool CheckComposed(const TTimeValues& v, std::string& entry) const;
   plat::TStringList& List();
   void MakeSorted();
@@ -145,5 +147,4 @@ class TTimeEditorCore {
   std::string fileName_;
   TFileStamp stamp_;
   bool sorted_ = false;
-  std::string errorMessage_;  // of the last failed save, shown after the lock is released
 };

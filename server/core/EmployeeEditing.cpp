@@ -1,11 +1,10 @@
 // Adding, changing, deleting and checking employees: what the main window
 // and the "Employee Properties" dialog do with the employee list.
-#include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
-#include "platform/core/Messages.h"
 #include "server/core/EditorCore.h"
 #include "server/core/EmployeeRecord.h"
+#include "server/core/PunchService.h"
 
 namespace {
 
@@ -95,9 +94,7 @@ void TEditorCore::DeleteEmployee(int index) {
   EmployeeList->Delete(index);
   TServerLockHold hold(*this);
   // Only a name of the form digits + ".emp" names a time file of ours.
-  bool ours = timeFile.size() > 4 && timeFile.compare(timeFile.size() - 4, 4, ".emp") == 0 &&
-              timeFile.find_first_not_of("0123456789") == timeFile.size() - 4;
-  if (ours) plat::DeleteFile(TimeDataDir + timeFile);
+  if (IsTimeFileName(timeFile)) plat::DeleteFile(TimeDataDir + timeFile);
   SaveEmployeeFile();
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
-#include "platform/core/Messages.h"
 #include "server/cipher/StoredLineCipher.h"
 #include "server/core/EditorCore.h"
 #include "server/core/EmployeeRecord.h"

@@ -32,8 +32,6 @@ std::string ReplaceReserved(std::string name) {
   return name;
 }
 
-plat::TDateTime EntryDateTime(const std::string& entry) { return TimeEntryDateTime(entry); }
-
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string out;
   for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -46,8 +44,8 @@ std::string ExportFileName(const std::string& firstName, const std::string& last
                            const plat::TStringList& sortedEntries) {
   std::string name = firstName + " " + lastName + " ";
   if (!sortedEntries.Empty())
-    name += plat::DateToStr(EntryDateTime(sortedEntries[0])) + " to " +
-            plat::DateToStr(EntryDateTime(sortedEntries[sortedEntries.Count() - 1]));
+    name += plat::DateToStr(TimeEntryDateTime(sortedEntries[0])) + " to " +
+            plat::DateToStr(TimeEntryDateTime(sortedEntries[sortedEntries.Count() - 1]));
   return ReplaceReserved(name);
 }
 
@@ -59,7 +57,7 @@ plat::TStringList ExportLines(const plat::TStringList& sortedEntries) {
   lines.Add("Date,Time,Status");
   for (const std::string& entry : sortedEntries) {
     const bool in = entry.size() >= kTimeEntryLength && entry[kTimeEntryLength - 1] == kTimeEntryIn;
-    lines.Add(plat::FormatDateTime(pattern, EntryDateTime(entry)) + (in ? ",IN" : ",OUT"));
+    lines.Add(plat::FormatDateTime(pattern, TimeEntryDateTime(entry)) + (in ? ",IN" : ",OUT"));
   }
   return lines;
 }

@@ -1,12 +1,9 @@
 // The options file "init" and its accessors, and the editor password entry.
-#include <stdexcept>
-
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
-#include "platform/core/Messages.h"
 #include "server/cipher/StoredLineCipher.h"
 #include "server/core/EditorCore.h"
 

@@ -1,7 +1,6 @@
 #include "server/core/OptionsIni.h"
 
 #include "platform/core/Ansi.h"
-#include "platform/core/Locale.h"
 
 void TOptionsIni::SetLines(const std::vector<std::string>& lines) {
   sections_.clear();
@@ -49,16 +48,6 @@ std::string TOptionsIni::ReadString(const std::string& section, const std::strin
   if (i < 0) return def;
   const std::string& line = s->Lines[static_cast<size_t>(i)];
   return line.substr(line.find('=') + 1);
-}
-
-int TOptionsIni::ReadInteger(const std::string& section, const std::string& key, int def) const {
-  int v = 0;
-  return plat::TryStrToInt(ReadString(section, key, ""), v) ? v : def;
-}
-
-bool TOptionsIni::ValueExists(const std::string& section, const std::string& key) const {
-  const Section* s = Find(section);
-  return s && FindKey(*s, key) >= 0;
 }
 
 void TOptionsIni::WriteString(const std::string& section, const std::string& key, const std::string& value) {

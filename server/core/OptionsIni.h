@@ -16,13 +16,10 @@ class TOptionsIni {
   std::vector<std::string> GetLines() const;
 
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
-  int ReadInteger(const std::string& section, const std::string& key, int def) const;
   // Replaces the key's line or adds one at the end of the section (a new
   // section goes at the end).
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
-  bool ValueExists(const std::string& section, const std::string& key) const;
-  void Clear() { sections_.clear(); }
 
  private:
   struct Section {

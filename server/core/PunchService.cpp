@@ -16,6 +16,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
+#include "platform/core/StringList.h"
 #include "server/core/EditorCore.h"
 
 namespace {
@@ -32,27 +33,15 @@ constexpr double kOneSecond = 1.0 / 86400.0;
 bool TextLess(std::string_view a, std::string_view b) { return plat::CompareTextAscii(a, b) < 0; }
 
 // A time file in memory: its bytes and its lines as views into them, split
-// as TStringList splits a file (lines end at CR LF, LF or CR; a final line
-// end makes no empty line). A file of ten years is read at every punch, so
-// no line is copied.
+// by plat::SplitLines as TStringList splits a file. A file of ten years is
+// read at every punch, so no line is copied.
 struct TimeFileLines {
   std::string Bytes;
   std::vector<std::string_view> Lines;
 
   void Load(const std::string& path) {
     Bytes = plat::ReadFileBytes(path);
-    Lines.clear();
-    Lines.reserve(Bytes.size() / (kTimeEntryLength + 2) + 1);
-    const char* const data = Bytes.data();
-    const size_t size = Bytes.size();
-    size_t i = 0;
-    while (i < size) {
-      size_t j = i;
-      while (j < size && data[j] != '\r' && data[j] != '\n') ++j;
-      Lines.emplace_back(data + i, j - i);
-      if (j < size && data[j] == '\r' && j + 1 < size && data[j + 1] == '\n') ++j;
-      i = j + 1;
-    }
+    Lines = plat::SplitLines(Bytes);
   }
   // Every line followed by CR LF, as TStringList saves.
   std::string Text() const {

@@ -39,3 +39,17 @@ widgets::TMyShape* AddDialogFrame(QWidget* parent) {
   frame->StyleChanged();
   return frame;
 }
+
+widgets::TMyShape* AddRoundRect(QWidget* parent, int left, int top, int width, int height, int corner,
+                                plat::TColor penColor, int penWidth, plat::TColor brushColor) {
+  auto* shape = new widgets::TMyShape(parent);
+  shape->SetBounds(left, top, width, height);
+  shape->SetShape(widgets::stRoundRect);
+  shape->SetXCorner(corner);
+  shape->SetYCorner(corner);
+  shape->Pen().SetColor(penColor);
+  shape->Pen().SetWidth(penWidth);
+  shape->Brush().SetColor(brushColor);
+  shape->StyleChanged();
+  return shape;
+}

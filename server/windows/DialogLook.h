@@ -28,3 +28,8 @@ void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height
 
 // The grey rounded frame 6 pixels inside the parent's edges.
 widgets::TMyShape* AddDialogFrame(QWidget* parent);
+
+// A rounded rectangle with corners of `corner` pixels, outlined by a pen of
+// penColor and penWidth and filled with brushColor.
+widgets::TMyShape* AddRoundRect(QWidget* parent, int left, int top, int width, int height, int corner,
+                                plat::TColor penColor, int penWidth, plat::TColor brushColor);

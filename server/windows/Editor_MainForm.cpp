@@ -18,15 +18,16 @@
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
+#include "platform/gui/FontMapping.h"
 #include "server/core/EmployeeRecord.h"
 #include "server/windows/ButtonPictures.h"
+#include "server/windows/DialogLook.h"
 #include "server/windows/EmpPropertiesForm.h"
 #include "server/windows/EmpTime.h"
 #include "server/windows/OptionsForm.h"
 #include "server/windows/PasswordQuery.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
-#include "widgets/MyShape.h"
 #include "widgets/StateCheckLB.h"
 
 namespace {
@@ -51,9 +52,7 @@ TForm1::TForm1(TrayMode mode) : QWidget(nullptr), core_(this), mode_(mode) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPixelSize(13);
-  setFont(f);
+  setFont(plat::ToQFont(DialogFont(plat::clBlack)));
 
   BuildEditor();
 
@@ -78,20 +77,9 @@ TForm1::TForm1(TrayMode mode) : QWidget(nullptr), core_(this), mode_(mode) {
 }
 
 void TForm1::BuildEditor() {
-  auto shape = [this](int l, int t, int w, int h, int corner, plat::TColor pen, int penWidth, plat::TColor brush) {
-    auto* s = new widgets::TMyShape(this);
-    s->SetBounds(l, t, w, h);
-    s->SetShape(widgets::stRoundRect);
-    s->SetXCorner(corner);
-    s->SetYCorner(corner);
-    s->Pen().SetColor(pen);
-    s->Pen().SetWidth(penWidth);
-    s->Brush().SetColor(brush);
-    s->StyleChanged();
-  };
   // Red rounded frames behind the list and behind the buttons.
-  shape(5, 5, 312, 376, 40, plat::clRed, 1, plat::clRed);
-  shape(322, 5, 105, 376, 40, plat::clRed, 1, plat::clRed);
+  AddRoundRect(this, 5, 5, 312, 376, 40, plat::clRed, 1, plat::clRed);
+  AddRoundRect(this, 322, 5, 105, 376, 40, plat::clRed, 1, plat::clRed);
 
   CheckListBox1 = new widgets::TStateCheckListBox(this);
   CheckListBox1->setGeometry(20, 20, 282, 346);

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 
 #include "platform/core/Ansi.h"
+#include "platform/gui/FontMapping.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/DialogLook.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
-#include "widgets/MyShape.h"
 #include "widgets/NumSpin.h"
 
 namespace {
@@ -18,11 +18,11 @@ std::function<bool(TForm2&)>& ExecuteHook() {
   return fn;
 }
 
-QFont ArialPixels(int pixels, bool bold) {
-  QFont f(QStringLiteral("Liberation Sans"));
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
+// The field labels: the dialog font at 11 pixels, bold.
+QFont LabelFont() {
+  plat::TFont f = DialogFont(plat::clBlack, true);
+  f.SetHeight(-11);
+  return plat::ToQFont(f);
 }
 
 std::string Text(const QLineEdit* e) { return plat::QStringToAnsi(e->text()); }
@@ -30,29 +30,15 @@ std::string Text(const QLineEdit* e) { return plat::QStringToAnsi(e->text()); }
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  SetUpDialogWindow(*this, "Employee Properties", 372, 330, ArialPixels(13, false), TDialogTitleBar::Standard, false);
+  SetUpDialogWindow(*this, "Employee Properties", 372, 330, plat::ToQFont(DialogFont(plat::clBlack)),
+                    TDialogTitleBar::Standard, false);
 
-  auto* frame = new widgets::TMyShape(this);
-  frame->SetBounds(5, 5, 362, 320);
-  frame->SetShape(widgets::stRoundRect);
-  frame->SetXCorner(40);
-  frame->SetYCorner(40);
-  frame->Pen().SetColor(plat::clRed);
-  frame->Brush().SetColor(plat::clRed);
-  frame->StyleChanged();
-  auto* face = new widgets::TMyShape(this);
-  face->SetBounds(16, 16, 340, 250);
-  face->SetShape(widgets::stRoundRect);
-  face->SetXCorner(25);
-  face->SetYCorner(25);
-  face->Pen().SetColor(plat::clBlack);
-  face->Pen().SetWidth(4);
-  face->Brush().SetColor(plat::clWhite);
-  face->StyleChanged();
+  AddRoundRect(this, 5, 5, 362, 320, 40, plat::clRed, 1, plat::clRed);
+  AddRoundRect(this, 16, 16, 340, 250, 25, plat::clBlack, 4, plat::clWhite);
 
   auto addRow = [this](const char* label, int left, int top, int width) {
     auto* l = new QLabel(QString::fromLatin1(label), this);
-    l->setFont(ArialPixels(11, true));
+    l->setFont(LabelFont());
     l->move(left, top);
     auto* e = new QLineEdit(this);
     e->setGeometry(left, top + 14, width, 21);
@@ -80,7 +66,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
   auto addSpin = [this](const char* label, int left) {
     auto* l = new QLabel(QString::fromLatin1(label), this);
-    l->setFont(ArialPixels(11, true));
+    l->setFont(LabelFont());
     l->move(left, 188);
     auto* s = new widgets::TNumSpinEdit(this);
     s->SetValueType(widgets::vtFloat);

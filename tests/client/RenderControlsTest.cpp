@@ -108,6 +108,7 @@ TEST(RenderControls, AllStatesIntoOnePicture) {
   // button's face, a clock's hour hand at 3:00.
   EXPECT_EQ(PixelAt(image, 100 + 1 + 3, 10 + 3 + 5), plat::clBlack);
   EXPECT_EQ(PixelAt(image, 10, 40), 0x8396A0);
+  EXPECT_EQ(PixelAt(image, 260 + 2, 84 + 14), 0xE1EAEB);
   EXPECT_EQ(PixelAt(image, 10 + 75, 120 + 50), plat::clBlack);
   plat::SetActiveWindowForTesting(nullptr);
 }

@@ -1,9 +1,7 @@
 // The punch client's window: the exchange against the real punch service
 // and small fake servers on loopback, the per-user settings at start-up and
 // close, and renders of the window for a person to look at.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include <thread>
 
 #include "ClientTestUtil.h"
+#include "LoopbackSupport.h"
 #include "TestSupport.h"
 #include "client/AnalogClock.h"
 #include "client/ClientControls.h"
@@ -54,15 +53,9 @@ class FakeServer {
   using Session = std::function<void(FakeServer& self, int fd)>;
 
   explicit FakeServer(Session session) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    // A free loopback port, refusing until it listens.
+    listen_ = testsupport::BindRefusingLoopbackPort(port_);
     ::listen(listen_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
     thread_ = std::thread([this, session] {
       pollfd p{listen_, POLLIN, 0};
       if (::poll(&p, 1, 10000) != 1) return;
@@ -276,15 +269,9 @@ TEST_F(VantorClientTest, FailureAfterTheGreetingNeverShowsTheGreeting) {
 }
 
 TEST_F(VantorClientTest, RefusedConnectionIsReportedAtStageBFR) {
-  // A port that is bound but not listening refuses every connection.
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  const int port = ntohs(a.sin_port);
+  int port = 0;
+  const int fd = testsupport::BindRefusingLoopbackPort(port);
+  ASSERT_NE(port, 0);
   auto form = MakeForm(port);
   EXPECT_EQ(Punch(*form, "secret"),
             std::vector<std::string>{Failure(plat::SocketErrorText(ECONNREFUSED), port, "BFR")});

@@ -197,11 +197,7 @@ TEST(FlatButtonRender, AllControlsInTheirMainStates) {
   // Flash labels as the client's "?" help label: normal, hover, pressed.
   for (int state = 0; state < 3; ++state) {
     TFlashLabel l(&parent);
-    plat::TFont font;
-    font.SetName("MS Sans Serif");
-    font.SetHeight(-16);
-    font.SetStyle(plat::fsBold);
-    l.SetFont(font);
+    l.SetFont(HelpLabelFont());
     l.SetCaption("Help ?");
     l.SetNormalColor(plat::clWhite);
     l.SetHighlightColor(plat::clRed);

@@ -213,10 +213,7 @@ TEST_F(FlashLabelTest, OnlyOnMouseExitAssigned) {
 }
 
 TEST_F(FlashLabelTest, CaptionResizesToTheTextPlusSix) {
-  plat::TFont font;
-  font.SetName("MS Sans Serif");
-  font.SetHeight(-16);
-  font.SetStyle(plat::fsBold);
+  const plat::TFont font = HelpLabelFont();
   label.SetFont(font);
   label.SetCaption("?");
   plat::QPainterCanvas measure;

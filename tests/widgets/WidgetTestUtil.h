@@ -48,6 +48,15 @@ class ScopedPointerTarget {
   QWidget* target = nullptr;
 };
 
+// The font of the client's "?" help label: MS Sans Serif, 16 pixels, bold.
+inline plat::TFont HelpLabelFont() {
+  plat::TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-16);
+  font.SetStyle(plat::fsBold);
+  return font;
+}
+
 // The pixel as a TColor (0x00BBGGRR).
 inline plat::TColor PixelAt(const QImage& image, int x, int y) {
   QRgb p = image.pixel(x, y);

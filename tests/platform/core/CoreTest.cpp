@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/DateTime.h"
@@ -84,6 +85,11 @@ TEST(StringList, LineEndsAndSorting) {
   EXPECT_EQ(l.Text(), "x\r\n");
   l.SetText("");
   EXPECT_EQ(l.Count(), 0);
+  // The same split as views into the text.
+  const std::string text = "a\r\n\rb";
+  const std::vector<std::string_view> views = plat::SplitLines(text);
+  ASSERT_EQ(views, (std::vector<std::string_view>{"a", "", "b"}));
+  EXPECT_EQ(views[2].data(), text.data() + 4);
   plat::TStringList s({"b", "A", "a", "C"});
   s.Sort();
   EXPECT_EQ(s.Lines(), (std::vector<std::string>{"A", "a", "b", "C"}));

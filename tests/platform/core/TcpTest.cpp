@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackSupport.h"
 #include "platform/core/TcpClient.h"
 #include "platform/core/TcpServer.h"
 
@@ -28,7 +27,7 @@ class EchoServer {
     server.BindAddress = "127.0.0.1";
     server.MaxConnections = maxConnections;
     server.OnConnect = [](TTcpConnection& c) { c.WriteLn("HELLO"); };
-    server.OnExecute = [readTimeoutMs, this](TTcpConnection& c) {
+    server.OnExecute = [readTimeoutMs](TTcpConnection& c) {
       c.SetReadTimeout(readTimeoutMs);
       std::string answer;
       try {
@@ -39,55 +38,26 @@ class EchoServer {
       try {
         c.WriteLn(answer);
       } catch (const ESocketError&) {
-        writeFailures++;
+        // the peer is gone: nothing to answer
       }
       c.Disconnect();
     };
     server.Start();
   }
   TTcpServer server;
-  std::atomic<int> writeFailures{0};
 };
 
-// A plain POSIX client for byte-exact input (no CR LF added).
-class RawClient {
+// The shared loopback client with the checks of these tests: the connection
+// succeeds, every byte goes out, and reading ends at the server's close.
+class RawClient : public testsupport::LoopbackClient {
  public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    conn_ = std::make_unique<TTcpConnection>(::dup(fd_));
-    conn_->SetReadTimeout(5000);
-    conn_->SetMaxLineLength(1 << 20);
-  }
-  ~RawClient() { ::close(fd_); }
-  void Send(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      ASSERT_GT(n, 0);
-      done += static_cast<size_t>(n);
-    }
-  }
-  void HalfClose() { ::shutdown(fd_, SHUT_WR); }
-  std::string ReadLn() { return conn_->ReadLn(); }
-  // Every line until the server closes.
+  explicit RawClient(int port) : LoopbackClient(port, 5000, 1 << 20) { EXPECT_TRUE(Connected()); }
+  void Send(const std::string& bytes) { EXPECT_TRUE(LoopbackClient::Send(bytes)); }
   std::vector<std::string> ReadAll() {
-    std::vector<std::string> lines;
-    try {
-      for (;;) lines.push_back(conn_->ReadLn());
-    } catch (const ESocketError& e) {
-      EXPECT_STREQ(e.what(), "Connection Closed Gracefully.");
-    }
+    std::vector<std::string> lines = LoopbackClient::ReadAll();
+    EXPECT_EQ(LastError(), "Connection Closed Gracefully.");
     return lines;
   }
-
- private:
-  int fd_;
-  std::unique_ptr<TTcpConnection> conn_;
 };
 
 struct LineCase {
@@ -260,18 +230,13 @@ TEST(TcpTest, WritingToAGonePeerRaisesNoSignal) {
 }
 
 TEST(TcpTest, ClientErrors) {
-  // A port nobody listens on: bind one, learn its number, close it.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
+  // A port nobody listens on.
+  int port = 0;
+  const int fd = testsupport::BindRefusingLoopbackPort(port);
+  ASSERT_NE(port, 0);
 
   TTcpClient client;
-  client.Port = ntohs(a.sin_port);
+  client.Port = port;
   try {
     client.Connect();
     FAIL() << "connected";
@@ -280,6 +245,7 @@ TEST(TcpTest, ClientErrors) {
   }
   EXPECT_FALSE(client.Connected());
   EXPECT_THROW(client.ReadLn(), ESocketError);
+  ::close(fd);
 }
 
 TEST(TcpTest, ClientExchangeAndPeerAddress) {

@@ -3,11 +3,10 @@
 
 namespace {
 
-class EmployeeEditingTest : public ServerFixture {
+class EmployeeEditingTest : public CoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    ASSERT_TRUE(core_.SetDataDir());
+    CoreFixture::SetUp();
     core_.EmployeeList = std::make_unique<plat::TStringList>();
     core_.EmployeeSnapshot = std::make_unique<plat::TStringList>();
   }
@@ -25,7 +24,6 @@ class EmployeeEditingTest : public ServerFixture {
     for (const std::string& r : *core_.EmployeeList) out.push_back(core_.ListLine(r));
     return out;
   }
-  TEditorCore core_;
 };
 
 TEST_F(EmployeeEditingTest, ValidationMessagesInOrder) {

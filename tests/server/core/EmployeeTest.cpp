@@ -39,11 +39,10 @@ TEST(ParserTest, Splits) {
   EXPECT_EQ(emp::SplitRecord("a@@b").size(), 12u);
 }
 
-class EmployeeTest : public ServerFixture {
+class EmployeeTest : public CoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    ASSERT_TRUE(core_.SetDataDir());
+    CoreFixture::SetUp();
     core_.EmployeeList = std::make_unique<plat::TStringList>();
     core_.EmployeeSnapshot = std::make_unique<plat::TStringList>();
   }
@@ -52,7 +51,6 @@ class EmployeeTest : public ServerFixture {
     for (const std::string& r : *core_.EmployeeList) out.push_back(emp::SplitRecord(r)[emp::LastName]);
     return out;
   }
-  TEditorCore core_;
 };
 
 TEST_F(EmployeeTest, InsertionKeepsLastNameOrder) {

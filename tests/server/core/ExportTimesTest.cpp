@@ -8,20 +8,13 @@
 
 namespace {
 
-class ExportTimesTest : public ServerFixture {
+class ExportTimesTest : public DefaultLocaleCoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    savedLocale_ = plat::Locale();
-    plat::SetLocale(plat::LocaleFormats{});  // M/d/yyyy, h:mm:ss AP
-    ASSERT_TRUE(core_.SetDataDir());
+    DefaultLocaleCoreFixture::SetUp();
     core_.EmployeeList = std::make_unique<plat::TStringList>();
     out_ = root_ + "out/";
     QDir().mkpath(QString::fromStdString(out_));
-  }
-  void TearDown() override {
-    plat::SetLocale(savedLocale_);
-    ServerFixture::TearDown();
   }
   void AddEmployee(const std::string& first, const std::string& last, const std::string& file,
                    const std::string& flag = "1") {
@@ -35,8 +28,6 @@ class ExportTimesTest : public ServerFixture {
   }
   std::string Complete() { return "Export Complete. Files saved to the " + out_ + " folder."; }
 
-  plat::LocaleFormats savedLocale_;
-  TEditorCore core_;
   std::string out_;
 };
 

@@ -4,22 +4,13 @@
 
 namespace {
 
-class OptionsFormTest : public ServerFixture {
+class OptionsFormTest : public DefaultLocaleCoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    savedLocale_ = plat::Locale();
-    plat::SetLocale(plat::LocaleFormats{});
-    ASSERT_TRUE(core_.SetDataDir());
+    DefaultLocaleCoreFixture::SetUp();
     core_.OptionsIni = std::make_unique<TOptionsIni>();
     core_.WritePWord("SECRET", true);
   }
-  void TearDown() override {
-    plat::SetLocale(savedLocale_);
-    ServerFixture::TearDown();
-  }
-  plat::LocaleFormats savedLocale_;
-  TEditorCore core_;
 };
 
 TEST_F(OptionsFormTest, OpeningValues) {

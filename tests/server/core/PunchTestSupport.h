@@ -3,9 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackSupport.h"
+#include "TestSupport.h"
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
 #include "common/TimeEntry.h"
@@ -39,55 +38,7 @@ inline std::string Record(const std::string& first, const std::string& last, con
 }
 
 // A loopback client that sends exact bytes and reads what comes back.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    conn_ = std::make_unique<plat::TTcpConnection>(::dup(fd_));
-    conn_->SetReadTimeout(10000);
-  }
-  ~RawClient() { ::close(fd_); }
-  bool Connected() const { return connected_; }
-  int LocalPort() const {
-    sockaddr_in a{};
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    return ntohs(a.sin_port);
-  }
-  bool Send(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
-  }
-  void HalfClose() { ::shutdown(fd_, SHUT_WR); }
-  std::string ReadLn() { return conn_->ReadLn(); }
-  // Every line until the server closes (or the read fails).
-  std::vector<std::string> ReadAll() {
-    std::vector<std::string> lines;
-    try {
-      for (;;) lines.push_back(conn_->ReadLn());
-    } catch (const plat::ESocketError& e) {
-      lastError_ = e.what();
-    }
-    return lines;
-  }
-  const std::string& LastError() const { return lastError_; }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-  std::unique_ptr<plat::TTcpConnection> conn_;
-  std::string lastError_;
-};
+using RawClient = testsupport::LoopbackClient;
 
 // One exchange with raw bytes: the greeting, then every line that follows
 // until the server closes.
@@ -123,10 +74,6 @@ class PunchFixture : public ::testing::Test {
     root_ = dir_.path().toStdString() + "/";
     QDir().mkpath(QString::fromStdString(root_ + "AppData"));
     QDir().mkpath(QString::fromStdString(root_ + "AppRes"));
-    savedLocale_ = plat::Locale();
-    plat::LocaleFormats f = savedLocale_;
-    f.DecimalSeparator = '.';
-    plat::SetLocale(f);
     core_ = std::make_unique<TEditorCore>();
     core_->TimeDataDir = root_ + "AppData/";
     core_->ResourceDir = root_ + "AppRes/";
@@ -135,7 +82,6 @@ class PunchFixture : public ::testing::Test {
   void TearDown() override {
     core_.reset();
     plat::SetClockForTesting(nullptr);
-    plat::SetLocale(savedLocale_);
   }
 
   std::string DataPath(const std::string& name) const { return core_->TimeDataDir + name; }
@@ -161,7 +107,7 @@ class PunchFixture : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::string root_;
-  plat::LocaleFormats savedLocale_;
+  testsupport::LocaleGuard locale_{'.'};  // outlives core_
   std::unique_ptr<TEditorCore> core_;
 };
 

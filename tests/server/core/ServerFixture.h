@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Files.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/core/StringList.h"
@@ -63,4 +64,32 @@ class ServerFixture : public ::testing::Test {
   QTemporaryDir tmp_;
   std::string root_;
   plat::RecordingMessageService messages_;
+};
+
+// A core with its data folders set; the test gives it the lists it needs.
+class CoreFixture : public ServerFixture {
+ public:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    ASSERT_TRUE(core_.SetDataDir());
+  }
+
+  TEditorCore core_;
+};
+
+// The same under the default locale (M/d/yyyy, h:mm:ss AP), restored
+// afterwards.
+class DefaultLocaleCoreFixture : public CoreFixture {
+ public:
+  void SetUp() override {
+    savedLocale_ = plat::Locale();
+    plat::SetLocale(plat::LocaleFormats{});
+    CoreFixture::SetUp();
+  }
+  void TearDown() override {
+    CoreFixture::TearDown();
+    plat::SetLocale(savedLocale_);
+  }
+
+  plat::LocaleFormats savedLocale_;
 };

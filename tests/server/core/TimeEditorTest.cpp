@@ -45,14 +45,11 @@ class QuestionService : public plat::RecordingMessageService {
   }
 };
 
-class TimeEditorTest : public ServerFixture {
+class TimeEditorTest : public DefaultLocaleCoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    savedLocale_ = plat::Locale();
-    plat::SetLocale(plat::LocaleFormats{});  // M/d/yyyy, h:mm:ss AP
+    DefaultLocaleCoreFixture::SetUp();
     plat::SetMessageService(&questions_);
-    ASSERT_TRUE(core_.SetDataDir());
     core_.OptionsIni = std::make_unique<TOptionsIni>();
     core_.EmployeeList = std::make_unique<plat::TStringList>(
         std::vector<std::string>{"Ann@@Adams@@secret@@@@@@@@@@E1@@1234.emp@@1@@10@@15"});
@@ -60,8 +57,7 @@ class TimeEditorTest : public ServerFixture {
   }
   void TearDown() override {
     plat::SetClockForTesting(nullptr);
-    plat::SetLocale(savedLocale_);
-    ServerFixture::TearDown();
+    DefaultLocaleCoreFixture::TearDown();
   }
   std::string Path() const { return TimeDir() + "1234.emp"; }
   void WriteFile(const std::vector<std::string>& lines) { plat::TStringList(lines).SaveToFile(Path()); }
@@ -78,9 +74,7 @@ class TimeEditorTest : public ServerFixture {
   }
   std::vector<std::string> Texts() { return questions_.Texts(); }
 
-  plat::LocaleFormats savedLocale_;
   QuestionService questions_;
-  TEditorCore core_;
   std::unique_ptr<TTimeEditorCore> editor_;
 };
 

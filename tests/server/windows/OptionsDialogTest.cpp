@@ -18,23 +18,17 @@
 
 namespace {
 
-class OptionsDialogTest : public ServerFixture {
+class OptionsDialogTest : public DefaultLocaleCoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    savedLocale_ = plat::Locale();
-    plat::SetLocale(plat::LocaleFormats{});
-    ASSERT_TRUE(core_.SetDataDir());
+    DefaultLocaleCoreFixture::SetUp();
     core_.OptionsIni = std::make_unique<TOptionsIni>();
     core_.WritePWord("SECRET", false);
   }
   void TearDown() override {
     SetExportFolderChooserForTesting({});
-    plat::SetLocale(savedLocale_);
-    ServerFixture::TearDown();
+    DefaultLocaleCoreFixture::TearDown();
   }
-  plat::LocaleFormats savedLocale_;
-  TEditorCore core_;
 };
 
 TEST_F(OptionsDialogTest, OpensWithTheOptionsAndRenders) {

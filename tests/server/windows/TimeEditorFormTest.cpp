@@ -22,13 +22,10 @@ plat::TDateTime At(int day, int hour, int minute = 0) {
   return plat::EncodeDate(2000, 1, day) + plat::EncodeTime(hour, minute, 0, 0);
 }
 
-class TimeEditorFormTest : public ServerFixture {
+class TimeEditorFormTest : public DefaultLocaleCoreFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    savedLocale_ = plat::Locale();
-    plat::SetLocale(plat::LocaleFormats{});
-    ASSERT_TRUE(core_.SetDataDir());
+    DefaultLocaleCoreFixture::SetUp();
     core_.OptionsIni = std::make_unique<TOptionsIni>();
     core_.EmployeeList = std::make_unique<plat::TStringList>(
         std::vector<std::string>{"Ann@@Adams@@secret@@@@@@@@@@E1@@1234.emp@@1@@10@@15"});
@@ -37,19 +34,12 @@ class TimeEditorFormTest : public ServerFixture {
                        MakeTimeEntry(At(4, 13, 15), '1'), MakeTimeEntry(At(5, 0, 45), '0')})
         .SaveToFile(Path());
   }
-  void TearDown() override {
-    plat::SetLocale(savedLocale_);
-    ServerFixture::TearDown();
-  }
   std::string Path() const { return TimeDir() + "1234.emp"; }
   std::vector<std::string> Rows(const TForm3& form) {
     std::vector<std::string> rows;
     for (int i = 0; i < form.ListBoxTime->count(); ++i) rows.push_back(form.ListBoxTime->item(i)->text().toStdString());
     return rows;
   }
-
-  plat::LocaleFormats savedLocale_;
-  TEditorCore core_;
 };
 
 TEST_F(TimeEditorFormTest, ShowsTheFileAndRendersTheDialog) {
