@@ -3,8 +3,12 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/core/HtmlHelp.h"
 #include "platform/core/Locale.h"
 
 namespace testsupport {
@@ -33,5 +37,16 @@ class LocaleGuard {
  private:
   plat::LocaleFormats saved_;
 };
+
+// The help contexts that `action` opens, in order.
+inline std::vector<std::uintptr_t> HelpContextsOpenedBy(const std::function<void()>& action) {
+  plat::RecordingHtmlHelp help;
+  plat::SetHtmlHelp(&help);
+  action();
+  plat::SetHtmlHelp(nullptr);
+  std::vector<std::uintptr_t> contexts;
+  for (const plat::RecordingHtmlHelp::Call& call : help.Calls()) contexts.push_back(call.Data);
+  return contexts;
+}
 
 }  // namespace testsupport

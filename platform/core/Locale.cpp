@@ -8,8 +8,64 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/core/Ansi.h"
+
 namespace plat {
 namespace {
+
+constexpr const char* kCurrencyPatterns[] = {"$1", "1$", "$ 1", "1 $"};
+constexpr const char* kNegCurrencyPatterns[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
+                                                "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+
+template <size_t N>
+int PatternIndex(const char* const (&patterns)[N], const std::string& shape) {
+  for (size_t i = 0; i < N; ++i)
+    if (shape == patterns[i]) return static_cast<int>(i);
+  return -1;
+}
+
+// The shape of a money text in the letters of the patterns: the symbol
+// becomes '$', the amount (digits with the locale's separators between
+// them) '1', a minus sign '-', any run of spaces one space; parentheses
+// stay, marks of writing direction and the like go.
+std::string MoneyShape(const QString& text, const QLocale& locale, const QString& symbol) {
+  const QString minus = locale.negativeSign();
+  const QString inner[] = {locale.groupSeparator(), locale.decimalPoint()};
+  auto startsWith = [&](qsizetype i, const QString& part) {
+    return !part.isEmpty() && text.mid(i, part.size()) == part;
+  };
+  std::string shape;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (startsWith(i, symbol)) {
+      shape += '$';
+      i += symbol.size();
+    } else if (text[i].isDigit()) {
+      shape += '1';
+      for (;;) {
+        while (i < text.size() && text[i].isDigit()) ++i;
+        bool more = false;
+        for (const QString& sep : inner)
+          if (!more && startsWith(i, sep) && i + sep.size() < text.size() && text[i + sep.size()].isDigit()) {
+            i += sep.size();
+            more = true;
+          }
+        if (!more) break;
+      }
+    } else if (startsWith(i, minus) || text[i] == QLatin1Char('-') || text[i] == QChar(0x2212)) {
+      shape += '-';
+      i += startsWith(i, minus) ? minus.size() : 1;
+    } else {
+      const QChar c = text[i++];
+      if (c == QLatin1Char('(') || c == QLatin1Char(')'))
+        shape += c.toLatin1();
+      else if (c.isSpace() && !shape.empty() && shape.back() != ' ')
+        shape += ' ';
+    }
+  }
+  while (!shape.empty() && shape.back() == ' ') shape.pop_back();
+  return shape;
+}
 
 LocaleFormats& Current() {
   static LocaleFormats formats;
@@ -42,8 +98,51 @@ void LoadSystemLocaleFormats() {
     f.LongTimeFormat = CleanTimePattern(sys.timeFormat(QLocale::LongFormat));
     f.TimeAMString = sys.amText().toStdString();
     f.TimePMString = sys.pmText().toStdString();
+    ReadCurrencyFormats(sys, f);
   }
   SetLocale(f);
+}
+
+void ReadCurrencyFormats(const QLocale& locale, LocaleFormats& f) {
+  QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+  std::string ansi = QStringToAnsi(symbol);
+  if (ansi.find('?') != std::string::npos && !symbol.contains(QLatin1Char('?'))) {
+    symbol = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    ansi = QStringToAnsi(symbol);
+  }
+  f.CurrencyString = ansi;
+
+  const QString one = locale.toCurrencyString(1.0, symbol);
+  const QString point = locale.decimalPoint();
+  const qsizetype at = point.isEmpty() ? -1 : one.indexOf(point);
+  int decimals = 0;
+  for (qsizetype i = at < 0 ? one.size() : at + point.size(); i < one.size() && one[i].isDigit(); ++i) ++decimals;
+  f.CurrencyDecimals = decimals;
+
+  const int positive = PatternIndex(kCurrencyPatterns, MoneyShape(one, locale, symbol));
+  f.CurrencyFormat = positive < 0 ? 0 : positive;
+  const int negative =
+      PatternIndex(kNegCurrencyPatterns, MoneyShape(locale.toCurrencyString(-1.0, symbol), locale, symbol));
+  // A form the codes do not know: the minus sign before the positive form.
+  static constexpr int kMinusFirst[] = {1, 5, 9, 8};
+  f.NegCurrFormat = negative < 0 ? kMinusFirst[f.CurrencyFormat] : negative;
+
+  const QString group = locale.groupSeparator();
+  f.ThousandSeparator = '\0';
+  if (group.size() == 1) {
+    if (group[0].isSpace())
+      f.ThousandSeparator = '\xA0';
+    else if (const std::string g = QStringToAnsi(group); g.size() == 1 && g != "?")
+      f.ThousandSeparator = g[0];
+  }
+}
+
+const char* CurrencyPattern(int currencyFormat) {
+  return currencyFormat >= 0 && currencyFormat < 4 ? kCurrencyPatterns[currencyFormat] : "";
+}
+
+const char* NegCurrencyPattern(int negCurrFormat) {
+  return negCurrFormat >= 0 && negCurrFormat < 16 ? kNegCurrencyPatterns[negCurrFormat] : "";
 }
 
 std::string FloatToStr(double value) {

@@ -17,6 +17,15 @@ TEditorCore::~TEditorCore() {
   if (TCPServer1) StopPunchService();
 }
 
+plat::TStringList TEditorCore::LoadTimeFile(const std::string& timeFileName) {
+  const std::string path = TimeDataDir + timeFileName;
+  if (!IsTimeFileName(timeFileName)) throw plat::EFileError("Cannot open file \"" + path + "\". Not a time file name");
+  plat::TStringList lines;
+  std::lock_guard<std::recursive_mutex> lock(ServerLock);
+  lines.LoadFromFile(path);
+  return lines;
+}
+
 void TEditorCore::FailStart() {
   // A start that failed saves nothing over the stored data.
   ShutdownDone = true;

@@ -114,6 +114,11 @@ class TEditorCore {
   int InsertEmployeeRecord(const std::string& record);
   // A free time file name: a random N 0..9999 + ".emp" not in TimeDataDir.
   std::string ChooseTimeFileName();
+  // Under ServerLock: the lines of the time file of that name in
+  // TimeDataDir, as stored. Throws plat::EFileError ("Cannot open file ...")
+  // when the file is missing or unreadable, or the name is no time-file
+  // name.
+  plat::TStringList LoadTimeFile(const std::string& timeFileName);
 
   // ---- Employee list and dialog (EmployeeEditing.cpp) -------------------
   // The values of the "Employee Properties" dialog.

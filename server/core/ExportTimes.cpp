@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <exception>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -18,7 +17,6 @@
 #include "platform/core/Messages.h"
 #include "server/core/EditorCore.h"
 #include "server/core/EmployeeRecord.h"
-#include "server/core/PunchService.h"
 
 namespace {
 
@@ -97,11 +95,7 @@ TExportReport ExportTimesToCSV(TEditorCore& core, const std::string& folder) {
     plat::TStringList lines;
     std::string name;
     try {
-      if (!IsTimeFileName(f[emp::TimeFile])) throw plat::EFileError("not a time file name");
-      {
-        std::lock_guard<std::recursive_mutex> lock(core.ServerLock);
-        entries.LoadFromFile(core.TimeDataDir + f[emp::TimeFile]);
-      }
+      entries = core.LoadTimeFile(f[emp::TimeFile]);
       entries.Sort();
       lines = ExportLines(entries);
       name = ExportFileName(f[emp::FirstName], f[emp::LastName], entries);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPalette>
 
+#include "widgets/FlashLabel.h"
 #include "widgets/MyShape.h"
 
 plat::TFont DialogFont(plat::TColor color, bool bold) {
@@ -52,4 +53,21 @@ widgets::TMyShape* AddRoundRect(QWidget* parent, int left, int top, int width, i
   shape->Brush().SetColor(brushColor);
   shape->StyleChanged();
   return shape;
+}
+
+widgets::TFlashLabel* AddFlashLabel(QWidget* parent, const std::string& caption, const std::string& hint, int left,
+                                    int top) {
+  auto* label = new widgets::TFlashLabel(parent);
+  label->SetFont(DialogFont(plat::clWhite, true));
+  label->SetBackGroundColor(plat::clBlack);
+  label->SetNormalColor(plat::clWhite);
+  label->SetHighlightColor(plat::clRed);
+  label->SetCaption(caption);
+  label->SetLeft(left);
+  label->SetTop(top);
+  if (!hint.empty()) {
+    label->SetHint(hint);
+    label->SetShowHint(true);
+  }
+  return label;
 }

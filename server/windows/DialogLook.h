@@ -9,9 +9,12 @@
 class QDialog;
 class QWidget;
 
+#include <string>
+
 namespace widgets {
+class TFlashLabel;
 class TMyShape;
-}
+}  // namespace widgets
 
 // Arial, 13 pixels, in color (bold when asked).
 plat::TFont DialogFont(plat::TColor color, bool bold = false);
@@ -33,3 +36,8 @@ widgets::TMyShape* AddDialogFrame(QWidget* parent);
 // penColor and penWidth and filled with brushColor.
 widgets::TMyShape* AddRoundRect(QWidget* parent, int left, int top, int width, int height, int corner,
                                 plat::TColor penColor, int penWidth, plat::TColor brushColor);
+
+// A flash label in the dialogs' look: bold white on black, red under the
+// mouse; the hint is shown when one is given.
+widgets::TFlashLabel* AddFlashLabel(QWidget* parent, const std::string& caption, const std::string& hint, int left,
+                                    int top);

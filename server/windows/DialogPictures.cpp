@@ -86,4 +86,15 @@ void SetCheckPictures(widgets::TMyCheckBmp& check, int size) {
   check.SetBounds(check.Left(), check.Top(), size, size);
 }
 
+widgets::TImgBtn* AddPictureButton(QWidget* parent, Symbol symbol, const std::string& hint, int left, int top) {
+  auto* button = new widgets::TImgBtn(parent);
+  button->SetBounds(left, top, 36, 36);
+  SetButtonPictures(*button, symbol);
+  if (!hint.empty()) {
+    button->SetHint(hint);
+    button->SetShowHint(true);
+  }
+  return button;
+}
+
 }  // namespace dialogpics

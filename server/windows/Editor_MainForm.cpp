@@ -21,6 +21,7 @@
 #include "platform/gui/FontMapping.h"
 #include "server/core/EmployeeRecord.h"
 #include "server/windows/ButtonPictures.h"
+#include "server/windows/DateRangeForm.h"
 #include "server/windows/DialogLook.h"
 #include "server/windows/EmpPropertiesForm.h"
 #include "server/windows/EmpTime.h"
@@ -133,7 +134,7 @@ void TForm1::BuildEditor() {
   button(ImgBtn_P, 2, "P", " Employee Properties ", [this] { ButtonEmpPropClick(); });
   button(ImgBtn_E, 3, "E", " Edit Times ", [this] { ButtonEditClick(); });
   button(ImgBtn_Options_O, 4, "O", " Options ", [this] { ButtonOptionsClick(); });
-  button(ImgBtn_R, 5, "R", " Report ", [this] { ButtonReportClick(); });
+  button(ImgBtn_R, 5, "R", " Report ", [this] { ButtonReport2Click(); });
   button(ImgBtn_Prop_X, 6, "X", " Hide ", [this] { ImgBtn_Prop_XClick(); });
 
   FlashLabel1 = new widgets::TFlashLabel(this);
@@ -215,9 +216,7 @@ void TForm1::ButtonEditClick() { ::ButtonEditClick(core_, CheckListBox1->ItemInd
 
 void TForm1::ButtonOptionsClick() { ::ButtonOptionsClick(core_, this); }
 
-// The reports are not part of this version yet: say so rather than do
-// nothing.
-void TForm1::ButtonReportClick() { plat::Messages().ShowMessage("Reports are not available in this version."); }
+void TForm1::ButtonReport2Click() { ::ButtonReport2Click(core_, this); }
 
 void TForm1::ExportEmployeeTimesClick() { ::ExportEmployeeTimesClick(core_, this); }
 

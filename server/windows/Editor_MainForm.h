@@ -48,7 +48,7 @@ class TForm1 : public QWidget, public IEditorWindow {
   void ButtonSubClick();
   void ButtonEditClick();
   void ButtonOptionsClick();
-  void ButtonReportClick();
+  void ButtonReport2Click();
   void CheckListBox1Click();
   void CheckListBox1KeyUp(int key);
   void CheckAll1Click();

@@ -23,32 +23,6 @@ namespace {
 
 constexpr int kHelpContext = 60;
 
-widgets::TFlashLabel* MakeFlashLabel(QWidget* parent, const std::string& caption, const std::string& hint, int left,
-                                     int top) {
-  auto* label = new widgets::TFlashLabel(parent);
-  label->SetFont(DialogFont(plat::clWhite, true));
-  label->SetBackGroundColor(plat::clBlack);
-  label->SetNormalColor(plat::clWhite);
-  label->SetHighlightColor(plat::clRed);
-  label->SetCaption(caption);
-  label->SetLeft(left);
-  label->SetTop(top);
-  if (!hint.empty()) {
-    label->SetHint(hint);
-    label->SetShowHint(true);
-  }
-  return label;
-}
-
-widgets::TImgBtn* MakeButton(QWidget* parent, dialogpics::Symbol symbol, const std::string& hint, int left, int top) {
-  auto* button = new widgets::TImgBtn(parent);
-  button->SetBounds(left, top, 36, 36);
-  dialogpics::SetButtonPictures(*button, symbol);
-  button->SetHint(hint);
-  button->SetShowHint(true);
-  return button;
-}
-
 widgets::TNumSpinEdit* MakeSpin(QWidget* parent, int left, int top, int minValue, int maxValue) {
   auto* spin = new widgets::TNumSpinEdit(parent);
   spin->setFont(plat::ToQFont(DialogFont(plat::clBlack)));
@@ -111,24 +85,25 @@ void TForm3::FormCreate() {
     spin->OnKeyPress = [this](QObject* sender, char& key) { SpinEditKeyPress(sender, key); };
   }
 
-  LabelAMPM = MakeFlashLabel(this, "AM", " Click to Change", 508, 186);
+  LabelAMPM = AddFlashLabel(this, "AM", " Click to Change", 508, 186);
   if (is24) {
     // The label has no meaning on a 24-hour clock: it stays invisible.
     LabelAMPM->SetNormalColor(plat::clBlack);
     LabelAMPM->SetHighlightColor(plat::clBlack);
   }
   LabelAMPM->OnClick = [this](QObject*) { LabelAMPMClick(); };
-  LabelInOut = MakeFlashLabel(this, "IN", " Click to Change", 344, 216);
+  LabelInOut = AddFlashLabel(this, "IN", " Click to Change", 344, 216);
   LabelInOut->OnClick = [this](QObject*) { LabelInOutClick(); };
 
-  FlashLabel1 = MakeFlashLabel(this, "?", std::string(), 546, 10);
+  FlashLabel1 = AddFlashLabel(this, "?", std::string(), 546, 10);
   FlashLabel1->OnClick = [this](QObject*) { FlashLabel1Click(); };
 
-  ButtonChange = MakeButton(this, dialogpics::Symbol::Change, "Change Selected DateTime ", 344, 252);
-  ButtonAdd = MakeButton(this, dialogpics::Symbol::Plus, " Add New DateTime", 389, 252);
-  ButtonDel = MakeButton(this, dialogpics::Symbol::Minus, " Delete Selected DateTime ", 434, 252);
-  ButtonCCheck = MakeButton(this, dialogpics::Symbol::Consecutive, " Find Consecutive IN/OUT Entries. ", 479, 252);
-  Button1 = MakeButton(this, dialogpics::Symbol::Cross, " Exit ", 524, 252);
+  ButtonChange = dialogpics::AddPictureButton(this, dialogpics::Symbol::Change, "Change Selected DateTime ", 344, 252);
+  ButtonAdd = dialogpics::AddPictureButton(this, dialogpics::Symbol::Plus, " Add New DateTime", 389, 252);
+  ButtonDel = dialogpics::AddPictureButton(this, dialogpics::Symbol::Minus, " Delete Selected DateTime ", 434, 252);
+  ButtonCCheck = dialogpics::AddPictureButton(this, dialogpics::Symbol::Consecutive,
+                                              " Find Consecutive IN/OUT Entries. ", 479, 252);
+  Button1 = dialogpics::AddPictureButton(this, dialogpics::Symbol::Cross, " Exit ", 524, 252);
   ButtonChange->OnClick = [this](QObject*) { ButtonChangeClick(); };
   ButtonAdd->OnClick = [this](QObject*) { ButtonAddClick(); };
   ButtonDel->OnClick = [this](QObject*) { ButtonDelClick(); };

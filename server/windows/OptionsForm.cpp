@@ -123,23 +123,12 @@ void TForm6::FormCreate() {
   MyCheckBmpHideZeroHourDays = MakeCheck(this, 20, 318);
   AddLabel(" Hide Zero Hour Days ", 40, 317);
 
-  ImgBtn_Options_Check = new widgets::TImgBtn(this);
-  ImgBtn_Options_Check->SetBounds(296, 304, 36, 36);
-  dialogpics::SetButtonPictures(*ImgBtn_Options_Check, dialogpics::Symbol::Check);
+  ImgBtn_Options_Check = dialogpics::AddPictureButton(this, dialogpics::Symbol::Check, std::string(), 296, 304);
   ImgBtn_Options_Check->OnClick = [this](QObject*) { ImgBtn_Options_CheckClick(); };
-  ImgBtn_Options_X = new widgets::TImgBtn(this);
-  ImgBtn_Options_X->SetBounds(344, 304, 36, 36);
-  dialogpics::SetButtonPictures(*ImgBtn_Options_X, dialogpics::Symbol::Cross);
+  ImgBtn_Options_X = dialogpics::AddPictureButton(this, dialogpics::Symbol::Cross, std::string(), 344, 304);
   ImgBtn_Options_X->OnClick = [this](QObject*) { ImgBtn_Options_XClick(); };
 
-  FlashLabel1 = new widgets::TFlashLabel(this);
-  FlashLabel1->SetFont(DialogFont(plat::clWhite, true));
-  FlashLabel1->SetBackGroundColor(plat::clBlack);
-  FlashLabel1->SetNormalColor(plat::clWhite);
-  FlashLabel1->SetHighlightColor(plat::clRed);
-  FlashLabel1->SetCaption("?");
-  FlashLabel1->SetLeft(370);
-  FlashLabel1->SetTop(10);
+  FlashLabel1 = AddFlashLabel(this, "?", std::string(), 370, 10);
   FlashLabel1->OnClick = [this](QObject*) { FlashLabel1Click(); };
 }
 

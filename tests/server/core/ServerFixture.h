@@ -14,8 +14,10 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/core/StringList.h"
+#include "seeder/Seeder.h"
 #include "server/cipher/StoredLineCipher.h"
 #include "server/core/EditorCore.h"
+#include "server/core/EmployeeRecord.h"
 
 class ServerFixture : public ::testing::Test {
  public:
@@ -92,4 +94,24 @@ class DefaultLocaleCoreFixture : public CoreFixture {
   }
 
   plat::LocaleFormats savedLocale_;
+};
+
+// The seeder's two time files with their employees, Pat Sample (2047.emp)
+// and Lee Example (8125.emp), wage 12.50 and overtime wage 18.75; daily
+// overtime after 8 hours, weekly after 40, every other option at its
+// default.
+class SeederCoreFixture : public DefaultLocaleCoreFixture {
+ public:
+  void SetUp() override {
+    DefaultLocaleCoreFixture::SetUp();
+    seeder::WriteSampleTimeFiles(TimeDir());
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    core_.WriteOT("8", "40");
+    core_.EmployeeList = std::make_unique<plat::TStringList>();
+    core_.InsertEmployeeRecord(emp::JoinRecord({"Pat", "Sample", "2047", "1 Main Street", "Springfield", "WA", "98001",
+                                                "E-2047", "2047.emp", "1", "12.5", "18.75"}));
+    core_.InsertEmployeeRecord(emp::JoinRecord({"Lee", "Example", "8125", "2 Oak Avenue", "Springfield", "WA", "98001",
+                                                "E-8125", "8125.emp", "1", "12.5", "18.75"}));
+    core_.EmployeeSnapshot = std::make_unique<plat::TStringList>(*core_.EmployeeList);
+  }
 };

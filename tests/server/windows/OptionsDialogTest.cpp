@@ -10,7 +10,6 @@
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
-#include "platform/core/HtmlHelp.h"
 #include "platform/core/Locale.h"
 #include "server/windows/OptionsForm.h"
 #include "widgets/MyCheckBmp.h"
@@ -63,12 +62,7 @@ TEST_F(OptionsDialogTest, OpensWithTheOptionsAndRenders) {
   const std::string path = testsupport::OutputDir() + "/server-options.png";
   ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
 
-  plat::RecordingHtmlHelp help;
-  plat::SetHtmlHelp(&help);
-  form.FlashLabel1Click();
-  plat::SetHtmlHelp(nullptr);
-  ASSERT_EQ(help.Calls().size(), 1u);
-  EXPECT_EQ(help.Calls()[0].Data, 150u);
+  EXPECT_EQ(testsupport::HelpContextsOpenedBy([&] { form.FlashLabel1Click(); }), std::vector<std::uintptr_t>{150});
 }
 
 TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {

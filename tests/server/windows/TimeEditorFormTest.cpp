@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "common/UseHTMLHelp.h"
-#include "platform/core/HtmlHelp.h"
 #include "platform/core/Locale.h"
 #include "server/windows/EmpTime.h"
 #include "widgets/FlashLabel.h"
@@ -141,12 +140,7 @@ TEST_F(TimeEditorFormTest, TwentyFourHourClockAndHelp) {
   form.ListBoxTime->setCurrentRow(1);
   EXPECT_EQ(form.SpinEditHour->Value(), 17);
 
-  plat::RecordingHtmlHelp help;
-  plat::SetHtmlHelp(&help);
-  form.FlashLabel1Click();
-  plat::SetHtmlHelp(nullptr);
-  ASSERT_EQ(help.Calls().size(), 1u);
-  EXPECT_EQ(help.Calls()[0].Data, 60u);
+  EXPECT_EQ(testsupport::HelpContextsOpenedBy([&] { form.FlashLabel1Click(); }), std::vector<std::uintptr_t>{60});
 
   form.Button1Click();
   EXPECT_TRUE(form.ClosedByDialog());
