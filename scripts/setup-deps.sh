@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
+  # llvm-rc and lld-link make the tests' resource-script version fixture.
+  llvm lld
 )
 
 missing=()

@@ -110,11 +110,16 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   }
 }
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
   char buf[PATH_MAX + 1];
   ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
-  if (n <= 0) return "./";
-  return ExtractFilePath(std::string(buf, static_cast<size_t>(n)));
+  if (n <= 0) return std::string();
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string ProgramFolder() {
+  const std::string path = ProgramPath();
+  return path.empty() ? std::string("./") : ExtractFilePath(path);
 }
 
 std::string ExtractFilePath(const std::string& path) {

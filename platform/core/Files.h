@@ -28,6 +28,9 @@ enum class FileMode { Shared, OwnerOnly };
 // ("Cannot create file ..."). OwnerOnly files are created with mode 0600.
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode = FileMode::Shared);
 
+// Full path of the running program's file (/proc/self/exe resolved), or
+// empty when it cannot be found.
+std::string ProgramPath();
 // Folder of the running program, with a trailing slash.
 std::string ProgramFolder();
 // Path with its last component removed, keeping the trailing slash.

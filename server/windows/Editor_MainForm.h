@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "server/core/EditorCore.h"
+#include "widgets/FileVersionInfo.h"
 
 class QAction;
 class QActionGroup;
@@ -75,6 +76,8 @@ class TForm1 : public QWidget, public IEditorWindow {
   QAction* FirstNameLastName1 = nullptr;
   QAction* LastNameFirstName1 = nullptr;
   QAction* ExportEmployeeTimes1 = nullptr;
+  // The program's own version information, read when the window is made.
+  widgets::TFileVersionInfo FileVersionInfo1;
 
   // The tray menu's items (for the stand-in window and tests).
   QAction* ShowEditor1() const { return showEditor1_; }
