@@ -77,12 +77,12 @@ TEST(TimeEntryTest, CommaLocaleWritesAndReadsComma) {
 
 TEST(TimeEntryTest, FloatToStrFixedPrecisionAndDigits) {
   LocaleGuard dot('.');
-  EXPECT_EQ(FloatToStrFixed(2.5, 1, 0), "3");
-  EXPECT_EQ(FloatToStrFixed(1234.5678, 6, 2), "1234.57");
-  EXPECT_EQ(FloatToStrFixed(1234.5678, 3, 2), "1230.00");
-  EXPECT_EQ(FloatToStrFixed(0.125, 15, 2), "0.13");
-  EXPECT_EQ(FloatToStrFixed(-0.001, 15, 2), "0.00");
-  EXPECT_EQ(FloatToStrFixed(99.96, 15, 1), "100.0");
+  EXPECT_EQ(plat::FloatToStrFixed(2.5, 1, 0), "3");
+  EXPECT_EQ(plat::FloatToStrFixed(1234.5678, 6, 2), "1234.57");
+  EXPECT_EQ(plat::FloatToStrFixed(1234.5678, 3, 2), "1230.00");
+  EXPECT_EQ(plat::FloatToStrFixed(0.125, 15, 2), "0.13");
+  EXPECT_EQ(plat::FloatToStrFixed(-0.001, 15, 2), "0.00");
+  EXPECT_EQ(plat::FloatToStrFixed(99.96, 15, 1), "100.0");
 }
 
 }  // namespace
