@@ -27,29 +27,33 @@ bool InCodePage1252(const QString& s) {
   return std::all_of(cps.begin(), cps.end(), [](uint cp) { return InCodePage1252(static_cast<char32_t>(cp)); });
 }
 
-// Brackets with nothing inside (what a dropped time zone leaves: "(t)",
-// "[t]"), runs of spaces and spaces at either end go.
+// What is left where a part of a pattern was taken out: brackets with
+// nothing inside ("(t)", "[t]" without the time zone), runs of spaces, and
+// spaces or commas at either end ("HH:mm:ss, t").
 QString Tidy(QString p) {
   static const QRegularExpression kEmptyBrackets(QStringLiteral(R"(\(\s*\)|\[\s*\]|\{\s*\})"));
   static const QRegularExpression kSpaces(QStringLiteral(" {2,}"));
+  static const QRegularExpression kEnds(QStringLiteral("^[ ,]+|[ ,]+$"));
   for (QString before; before != p;) {
     before = p;
     p.remove(kEmptyBrackets);
   }
   p.replace(kSpaces, QStringLiteral(" "));
-  return p.trimmed();
+  return p.remove(kEnds);
 }
 
-// The pattern without the characters that code page 1252 lacks (a
-// direction mark, a letter of another script) and without quoted text left
-// empty.
-QString KeepCodePage1252(const QString& p) {
+// The short date pattern without the characters that code page 1252 lacks
+// (a direction mark, a letter of another script), the quoted text they
+// leave empty and the separators they leave at the end ("d.MM.yy 'г'.").
+QString ShortDatePattern(const QString& p) {
+  if (InCodePage1252(p)) return p;
   QString out;
   for (uint cp : p.toUcs4()) {
     const char32_t c = static_cast<char32_t>(cp);
     if (InCodePage1252(c)) out += QString::fromUcs4(&c, 1);
   }
-  return Tidy(out.remove(QStringLiteral("''")));
+  static const QRegularExpression kEnd(QStringLiteral("[ .,/-]+$"));
+  return Tidy(out.remove(QStringLiteral("''")).remove(kEnd));
 }
 
 // Qt's long time pattern in our letters: no time zone ("t" outside quoted
@@ -59,14 +63,20 @@ QString KeepCodePage1252(const QString& p) {
 std::string LongTimePattern(const QString& qtPattern) {
   QString p;
   bool quoted = false;
-  for (QChar c : qtPattern) {
+  for (qsizetype i = 0; i < qtPattern.size(); ++i) {
+    const QChar c = qtPattern[i];
     if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted && c == QLatin1Char('t')) continue;
-    p += c;
+    if (quoted) {
+      p += c;
+    } else if (c == QLatin1Char('A') || c == QLatin1Char('a')) {
+      const bool upper = c == QLatin1Char('A');
+      p += upper ? QLatin1String("AP") : QLatin1String("ap");
+      if (i + 1 < qtPattern.size() && qtPattern[i + 1] == QLatin1Char(upper ? 'P' : 'p')) ++i;
+    } else if (c != QLatin1Char('t')) {
+      p += c;
+    }
   }
   p = Tidy(p);
-  p.replace(QLatin1String("A"), QLatin1String("AP")).replace(QLatin1String("APP"), QLatin1String("AP"));
-  p.replace(QLatin1String("a"), QLatin1String("ap")).replace(QLatin1String("app"), QLatin1String("ap"));
   if (!InCodePage1252(p)) {
     if (p.contains(QLatin1String("AP")) || p.contains(QLatin1String("ap")))
       p = QStringLiteral("h:mm:ss AP");
@@ -87,7 +97,7 @@ LocaleFormats FormatsOf(const QLocale& locale) {
   const QString dp = locale.decimalPoint();
   if (dp.size() == 1 && dp[0].unicode() < 0x80) f.DecimalSeparator = static_cast<char>(dp[0].unicode());
   if (locale.language() != QLocale::C) {
-    f.ShortDateFormat = QStringToAnsi(KeepCodePage1252(locale.dateFormat(QLocale::ShortFormat)));
+    f.ShortDateFormat = QStringToAnsi(ShortDatePattern(locale.dateFormat(QLocale::ShortFormat)));
     f.LongTimeFormat = LongTimePattern(locale.timeFormat(QLocale::LongFormat));
     f.TimeAMString = AnsiOr(locale.amText(), "AM");
     f.TimePMString = AnsiOr(locale.pmText(), "PM");
