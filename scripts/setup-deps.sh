@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
+  locales
 )
 
 missing=()
