@@ -16,22 +16,17 @@ inline constexpr char kTimeEntryOut = '1';
 inline constexpr size_t kTimeEntryDateLength = 21;
 inline constexpr size_t kTimeEntryLength = 22;
 
-// value rounded to `precision` significant digits (and to no more than
-// `digits` decimals), written in fixed-point with exactly `digits` decimals,
-// zero-padded, with the locale's decimal separator; a halfway digit rounds
-// away from zero. precision 1..18, digits 0..18.
-std::string FloatToStrFixed(double value, int precision, int digits);
-
-// The date-time part of an entry: FloatToStrFixed(dt, 15, 15).
+// The date-time part of an entry: plat::FloatToStrFixed(dt, 15, 15).
 std::string TimeEntryDateText(plat::TDateTime dt);
 // A whole entry: the date-time part followed by the flag.
 std::string MakeTimeEntry(plat::TDateTime dt, char flag);
 
 // Reads the first 21 characters of an entry as a date-time (the locale's
-// decimal separator); false when they are no number.
+// decimal separator); false when they are no number, or a number that is no
+// date and time of the calendar (plat::IsValidDateTime).
 bool TryTimeEntryDateTime(const std::string& entry, plat::TDateTime& out);
 // The same; throws std::invalid_argument ("'...' is not a valid floating
-// point value").
+// point value", or "... is not a valid date and time").
 plat::TDateTime TimeEntryDateTime(const std::string& entry);
 // The flag is the entry's last character.
 inline bool TimeEntryIsOut(const std::string& entry) { return !entry.empty() && entry.back() == kTimeEntryOut; }

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fontconfig
   # llvm-rc and lld-link make the tests' resource-script version fixture.
   llvm lld
+  locales
 )
 
 missing=()

@@ -1,10 +1,17 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,5 +55,57 @@ inline std::vector<std::uintptr_t> HelpContextsOpenedBy(const std::function<void
   for (const plat::RecordingHtmlHelp::Call& call : help.Calls()) contexts.push_back(call.Data);
   return contexts;
 }
+// Puts the C library under a German locale, whose decimal separator is a
+// comma, for a scope: what the toolkit does for a German user when it calls
+// setlocale. A machine without that locale gets it generated once with
+// localedef into a folder beside the test output, found through LOCPATH.
+// Active() tells whether the C library now writes 0.5 as "0,5".
+class CLibraryCommaLocale {
+ public:
+  static constexpr const char* kName = "de_DE.UTF-8";
+
+  CLibraryCommaLocale() {
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    saved_ = current ? current : "C";
+    if (!std::setlocale(LC_ALL, kName) && Generate()) std::setlocale(LC_ALL, kName);
+  }
+  ~CLibraryCommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+  CLibraryCommaLocale(const CLibraryCommaLocale&) = delete;
+  CLibraryCommaLocale& operator=(const CLibraryCommaLocale&) = delete;
+
+  static bool Active() {
+    char text[8];
+    std::snprintf(text, sizeof text, "%.1f", 0.5);
+    return std::string(text) == "0,5";
+  }
+
+ private:
+  static bool Generate() {
+    const QString folder = QDir::cleanPath(QString::fromStdString(OutputDir()) + "/../test-locales");
+    const QString target = folder + "/" + kName;
+    if (!QFileInfo::exists(target + "/LC_NUMERIC")) {
+      QDir().mkpath(folder);
+      // Built under a name of its own and renamed, so test programs that run
+      // at the same time never see half a locale.
+      const QString building = target + ".building" + QString::number(::getpid());
+      const std::string out = building.toStdString();
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::execlp("localedef", "localedef", "-c", "-i", "de_DE", "-f", "UTF-8", out.c_str(),
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      int status = 0;
+      if (child > 0) ::waitpid(child, &status, 0);
+      if (!QFileInfo::exists(building + "/LC_NUMERIC") || !QDir().rename(building, target))
+        QDir(building).removeRecursively();
+      if (!QFileInfo::exists(target + "/LC_NUMERIC")) return false;
+    }
+    ::setenv("LOCPATH", folder.toLocal8Bit().constData(), 1);
+    return true;
+  }
+
+  std::string saved_;
+};
 
 }  // namespace testsupport

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
 #include "platform/core/Locale.h"
 
@@ -57,18 +55,12 @@ long long RoundToInt32(double value) {
 
 std::string FixedText(double value, int decimal) {
   if (!std::isfinite(value)) value = 0;
-  // Keep 15 significant digits, as the fixed-point format of the platform does.
-  char sig[64];
-  std::snprintf(sig, sizeof sig, "%.14e", value);
-  double v = std::strtod(sig, nullptr);
-  if (std::fabs(v) >= 1e15) return plat::FloatToStr(v);
-  std::vector<char> buf(static_cast<size_t>(decimal) + 32);
-  std::snprintf(buf.data(), buf.size(), "%.*f", decimal, v);
-  std::string s = buf.data();
-  if (!s.empty() && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
-  for (char& c : s)
-    if (c == '.') c = plat::Locale().DecimalSeparator;
-  return s;
+  // 15 significant digits; a value with more whole digits than that takes
+  // the general format, as the platform's fixed-point format does.
+  const std::string s = plat::FloatToStrFixed(value, 15, decimal);
+  const size_t whole = s.find(plat::Locale().DecimalSeparator);
+  const size_t wholeDigits = (whole == std::string::npos ? s.size() : whole) - (s[0] == '-' ? 1 : 0);
+  return wholeDigits > 15 ? plat::FloatToStr(value) : s;
 }
 
 }  // namespace
@@ -98,13 +90,11 @@ std::string ValueToText(double value, TValueType type, int decimal) {
     case vtHex: {
       long long v = RoundToInt32(value);
       unsigned long long magnitude = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%s%llX", v < 0 ? "-" : "", magnitude);
-      return buf;
+      return (v < 0 ? "-" : "") + plat::IntToHex(magnitude, 1);
     }
     case vtInteger:
     default:
-      return std::to_string(RoundToInt32(value));
+      return plat::IntToStr(RoundToInt32(value));
   }
 }
 

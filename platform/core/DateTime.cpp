@@ -33,13 +33,27 @@ TDateTime RealNow() {
                     static_cast<int>(tv.tv_usec / 1000));
 }
 
+constexpr long long kMaxDay = 3652059;  // 12/31/9999, counted from 1/1/0001 as day 1
+// Beyond this many days either way a value is far from any date, and its
+// milliseconds would not fit a 64-bit count.
+constexpr double kFarAway = 1e9;
+
 // Splits a date-time into whole days since 1/1/0001 (day 1) and milliseconds
-// of the day, rounding the whole value to the millisecond first.
+// of the day, rounding the whole value to the millisecond first. A value that
+// is not finite, or too far out to count, gives day 0 at midnight; like any
+// day outside 1..kMaxDay it is no date.
 void Split(TDateTime dt, long long& days, long long& msecs) {
+  if (!(std::fabs(dt) < kFarAway)) {
+    days = 0;
+    msecs = 0;
+    return;
+  }
   long long total = std::llround(dt * static_cast<double>(kMSecsPerDay));
   days = kDateDelta + total / kMSecsPerDay;
   msecs = std::llabs(total) % kMSecsPerDay;
 }
+
+bool IsDay(long long days) { return days >= 1 && days <= kMaxDay; }
 
 }  // namespace
 
@@ -72,11 +86,17 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   return static_cast<double>(ms) / static_cast<double>(kMSecsPerDay);
 }
 
+bool IsValidDateTime(TDateTime dt) {
+  long long days = 0, msecs = 0;
+  Split(dt, days, msecs);
+  return IsDay(days);
+}
+
 DateParts DecodeDate(TDateTime dt) {
   long long days = 0, msecs = 0;
   Split(dt, days, msecs);
   DateParts p;
-  if (days <= 0) {
+  if (!IsDay(days)) {
     p.Year = 0;
     p.Month = 0;
     p.Day = 0;
@@ -130,7 +150,7 @@ TimeParts DecodeTime(TDateTime dt) {
 int DayOfWeek(TDateTime dt) {
   long long days = 0, msecs = 0;
   Split(dt, days, msecs);
-  return static_cast<int>(days % 7) + 1;
+  return static_cast<int>((days % 7 + 7) % 7) + 1;
 }
 
 TDateTime Now() {
@@ -157,6 +177,7 @@ int Run(const std::string& p, size_t i, char c) {
 }  // namespace
 
 std::string FormatDateTime(const std::string& pattern, TDateTime dt) {
+  if (!IsValidDateTime(dt)) throw std::invalid_argument("'" + FloatToStr(dt) + "' is not a valid date and time");
   const LocaleFormats& loc = Locale();
   DateParts d = DecodeDate(dt);
   TimeParts t = DecodeTime(dt);

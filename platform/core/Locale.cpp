@@ -1,12 +1,14 @@
 #include "platform/core/Locale.h"
 
 #include <QLocale>
-#include <cerrno>
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "platform/core/Ansi.h"
 
@@ -72,14 +74,90 @@ LocaleFormats& Current() {
   return formats;
 }
 
-// Qt's patterns use the same letters as ours; drop the time zone and the
-// single-letter AM/PM forms that we do not keep.
-std::string CleanTimePattern(QString p) {
-  p.remove(QLatin1Char('t'));
-  p = p.trimmed();
-  p.replace(QLatin1String("A"), QLatin1String("AP")).replace(QLatin1String("APP"), QLatin1String("AP"));
-  p.replace(QLatin1String("a"), QLatin1String("ap")).replace(QLatin1String("app"), QLatin1String("ap"));
-  return p.toStdString();
+bool InCodePage1252(char32_t cp) { return cp == U'?' || UnicodeToAnsiChar(cp) != '?'; }
+
+bool InCodePage1252(const QString& s) {
+  const QList<uint> cps = s.toUcs4();
+  return std::all_of(cps.begin(), cps.end(), [](uint cp) { return InCodePage1252(static_cast<char32_t>(cp)); });
+}
+
+// What is left where a part of a pattern was taken out: brackets with
+// nothing inside ("(t)", "[t]" without the time zone), runs of spaces, and
+// spaces or commas at either end ("HH:mm:ss, t").
+QString Tidy(QString p) {
+  static const QRegularExpression kEmptyBrackets(QStringLiteral(R"(\(\s*\)|\[\s*\]|\{\s*\})"));
+  static const QRegularExpression kSpaces(QStringLiteral(" {2,}"));
+  static const QRegularExpression kEnds(QStringLiteral("^[ ,]+|[ ,]+$"));
+  for (QString before; before != p;) {
+    before = p;
+    p.remove(kEmptyBrackets);
+  }
+  p.replace(kSpaces, QStringLiteral(" "));
+  return p.remove(kEnds);
+}
+
+// The short date pattern without the characters that code page 1252 lacks
+// (a direction mark, a letter of another script), the quoted text they
+// leave empty and the separators they leave at the end ("d.MM.yy 'г'.").
+QString ShortDatePattern(const QString& p) {
+  if (InCodePage1252(p)) return p;
+  QString out;
+  for (uint cp : p.toUcs4()) {
+    const char32_t c = static_cast<char32_t>(cp);
+    if (InCodePage1252(c)) out += QString::fromUcs4(&c, 1);
+  }
+  static const QRegularExpression kEnd(QStringLiteral("[ .,/-]+$"));
+  return Tidy(out.remove(QStringLiteral("''")).remove(kEnd));
+}
+
+// Qt's long time pattern in our letters: no time zone ("t" outside quoted
+// text, with the brackets it stood in), and "AP"/"ap" for the single-letter
+// AM/PM forms. A pattern that spells its units in a script beyond code page
+// 1252 ("H時mm分ss秒") becomes the plain pattern of the same clock.
+std::string LongTimePattern(const QString& qtPattern) {
+  QString p;
+  bool quoted = false;
+  for (qsizetype i = 0; i < qtPattern.size(); ++i) {
+    const QChar c = qtPattern[i];
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (quoted) {
+      p += c;
+    } else if (c == QLatin1Char('A') || c == QLatin1Char('a')) {
+      const bool upper = c == QLatin1Char('A');
+      p += upper ? QLatin1String("AP") : QLatin1String("ap");
+      if (i + 1 < qtPattern.size() && qtPattern[i + 1] == QLatin1Char(upper ? 'P' : 'p')) ++i;
+    } else if (c != QLatin1Char('t')) {
+      p += c;
+    }
+  }
+  p = Tidy(p);
+  if (!InCodePage1252(p)) {
+    if (p.contains(QLatin1String("AP")) || p.contains(QLatin1String("ap")))
+      p = QStringLiteral("h:mm:ss AP");
+    else
+      p = p.contains(QLatin1String("HH")) ? QStringLiteral("HH:mm:ss") : QStringLiteral("H:mm:ss");
+  }
+  return QStringToAnsi(p);
+}
+
+// A locale's text in code page 1252, or the fallback when it has characters
+// the code page lacks.
+std::string AnsiOr(const QString& text, const char* fallback) {
+  return InCodePage1252(text) ? QStringToAnsi(text) : std::string(fallback);
+}
+
+LocaleFormats FormatsOf(const QLocale& locale) {
+  LocaleFormats f;
+  const QString dp = locale.decimalPoint();
+  if (dp.size() == 1 && dp[0].unicode() < 0x80) f.DecimalSeparator = static_cast<char>(dp[0].unicode());
+  if (locale.language() != QLocale::C) {
+    f.ShortDateFormat = QStringToAnsi(ShortDatePattern(locale.dateFormat(QLocale::ShortFormat)));
+    f.LongTimeFormat = LongTimePattern(locale.timeFormat(QLocale::LongFormat));
+    f.TimeAMString = AnsiOr(locale.amText(), "AM");
+    f.TimePMString = AnsiOr(locale.pmText(), "PM");
+    ReadCurrencyFormats(locale, f);
+  }
+  return f;
 }
 
 }  // namespace
@@ -88,20 +166,9 @@ const LocaleFormats& Locale() { return Current(); }
 
 void SetLocale(const LocaleFormats& formats) { Current() = formats; }
 
-void LoadSystemLocaleFormats() {
-  QLocale sys = QLocale::system();
-  LocaleFormats f;
-  QString dp = sys.decimalPoint();
-  if (dp.size() == 1 && dp[0].unicode() < 0x80) f.DecimalSeparator = static_cast<char>(dp[0].unicode());
-  if (sys.language() != QLocale::C) {
-    f.ShortDateFormat = sys.dateFormat(QLocale::ShortFormat).toStdString();
-    f.LongTimeFormat = CleanTimePattern(sys.timeFormat(QLocale::LongFormat));
-    f.TimeAMString = sys.amText().toStdString();
-    f.TimePMString = sys.pmText().toStdString();
-    ReadCurrencyFormats(sys, f);
-  }
-  SetLocale(f);
-}
+void LoadSystemLocaleFormats() { SetLocale(FormatsOf(QLocale::system())); }
+
+LocaleFormats FormatsOfLocale(const std::string& name) { return FormatsOf(QLocale(QString::fromStdString(name))); }
 
 void ReadCurrencyFormats(const QLocale& locale, LocaleFormats& f) {
   QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
@@ -145,30 +212,112 @@ const char* NegCurrencyPattern(int negCurrFormat) {
   return negCurrFormat >= 0 && negCurrFormat < 16 ? kNegCurrencyPatterns[negCurrFormat] : "";
 }
 
-std::string FloatToStr(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  std::string s = buf;
-  for (char& c : s)
-    if (c == '.') c = Locale().DecimalSeparator;
-  // %G writes E+05 style exponents with two digits; keep them as they are.
+namespace {
+
+// std::to_chars writes and std::from_chars reads this point; the locale's
+// separator takes its place in the text.
+constexpr char kPoint = '.';
+
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+std::string FloatToStr(double value) {
+  char buf[64];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
+  const char sep = Locale().DecimalSeparator;
+  // "1.5e+20" becomes "1.5E+20", "inf" "INF", as the general format writes them.
+  for (char& c : s) c = c == kPoint ? sep : UpperAscii(c);
+  return s;
+}
+
+std::string FloatToStrFixed(double value, int precision, int digits) {
+  precision = std::clamp(precision, 1, 18);
+  digits = std::clamp(digits, 0, 18);
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+
+  // The exact decimal expansion of the double, far enough to decide any
+  // rounding: "d.ddd...e+XX".
+  char buf[96];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 60);
+  const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t e = sci.find('e');
+  std::string mantissa;
+  for (char c : sci.substr(0, e))
+    if (c != kPoint) mantissa += c;
+  std::string_view expText = sci.substr(e + 1);
+  const bool negativeExp = !expText.empty() && expText.front() == '-';
+  if (!expText.empty() && (expText.front() == '+' || expText.front() == '-')) expText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  if (negativeExp) exponent = -exponent;
+
+  // digitsText holds the digits with the decimal point after `intDigits` of
+  // them; a leading zero takes the carry of a round-up.
+  std::string digitsText = "0" + mantissa;
+  int intDigits = exponent + 2;
+  if (intDigits < 1) {
+    digitsText.insert(0, static_cast<size_t>(1 - intDigits), '0');
+    intDigits = 1;
+  }
+  const size_t firstSignificant = digitsText.find_first_not_of('0');
+  size_t cut = static_cast<size_t>(intDigits + digits);
+  if (firstSignificant != std::string::npos) cut = std::min(cut, firstSignificant + static_cast<size_t>(precision));
+  if (cut < digitsText.size()) {
+    const bool roundUp = digitsText[cut] >= '5';
+    digitsText.resize(cut);
+    if (roundUp) {
+      size_t i = cut;
+      while (i > 0) {
+        --i;
+        if (digitsText[i] == '9') {
+          digitsText[i] = '0';
+        } else {
+          ++digitsText[i];
+          break;
+        }
+      }
+    }
+  }
+  digitsText.resize(static_cast<size_t>(intDigits + digits), '0');
+
+  std::string intPart = digitsText.substr(0, static_cast<size_t>(intDigits));
+  const size_t lead = intPart.find_first_not_of('0');
+  intPart = lead == std::string::npos ? "0" : intPart.substr(lead);
+  std::string text = intPart;
+  if (digits > 0) {
+    text += Locale().DecimalSeparator;
+    text += digitsText.substr(static_cast<size_t>(intDigits));
+  }
+  if (value < 0 && digitsText.find_first_not_of('0') != std::string::npos) text = "-" + text;
+  return text;
+}
+
 bool TryStrToFloat(const std::string& text, double& out) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  std::string s = text.substr(b, e - b);
+  const std::string_view s = TrimSpaces(text);
   if (s.empty()) return false;
-  char sep = Locale().DecimalSeparator;
+  const char sep = Locale().DecimalSeparator;
+  // The text again as std::from_chars reads it: sign, digits, point,
+  // digits, exponent. Anything else fails here.
   std::string c;
   size_t i = 0;
-  if (s[i] == '+' || s[i] == '-') c += s[i++];
+  if (s[i] == '+' || s[i] == '-') {
+    if (s[i] == '-') c += '-';
+    ++i;
+  }
   bool digits = false;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') c += s[i++], digits = true;
   if (i < s.size() && s[i] == sep) {
-    c += '.';
+    c += kPoint;
     ++i;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') c += s[i++], digits = true;
   }
@@ -182,9 +331,10 @@ bool TryStrToFloat(const std::string& text, double& out) {
     if (!exp) return false;
   }
   if (i != s.size()) return false;
-  errno = 0;
-  double v = std::strtod(c.c_str(), nullptr);
-  if (errno == ERANGE && std::isinf(v)) return false;
+  double v = 0;
+  const std::from_chars_result r = std::from_chars(c.data(), c.data() + c.size(), v, std::chars_format::general);
+  // Out of range (beyond the double's reach) is an error too.
+  if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return false;
   out = v;
   return true;
 }
@@ -196,10 +346,7 @@ double StrToFloat(const std::string& s) {
 }
 
 bool TryStrToInt(const std::string& text, int& out) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  std::string s = text.substr(b, e - b);
+  const std::string_view s = TrimSpaces(text);
   if (s.empty()) return false;
   size_t i = 0;
   bool neg = false;
@@ -229,9 +376,12 @@ bool TryStrToInt(const std::string& text, int& out) {
     if (v > 0xFFFFFFFFLL) return false;
   }
   if (base == 16) {
-    // Hexadecimal text gives the 32-bit pattern, as the platform reads it.
-    int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(v));
-    out = neg ? -bits : bits;
+    // Hexadecimal text gives the 32-bit pattern, as the platform reads it;
+    // a sign negates the pattern modulo 2^32, so "-$80000000" is the lowest
+    // value rather than an overflow.
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (neg) bits = 0u - bits;
+    out = static_cast<int32_t>(bits);
     return true;
   }
   if (neg) v = -v;
@@ -246,6 +396,19 @@ int StrToInt(const std::string& s) {
   return v;
 }
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string IntToStr(long long value) {
+  char buf[24];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string IntToHex(unsigned long long value, int digits) {
+  char buf[24];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, 16);
+  std::string s(buf, r.ptr);
+  for (char& c : s) c = UpperAscii(c);
+  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
+  return s;
+}
 
 }  // namespace plat

@@ -40,6 +40,10 @@ struct LocaleFormats {
 const LocaleFormats& Locale();
 void SetLocale(const LocaleFormats& formats);
 // Reads the system locale (QLocale::system) into the formats in force.
+// Patterns and AM/PM texts are code page 1252 text like all of ours: the
+// long time pattern drops the time zone (and the brackets around it), one
+// that spells its units in another script becomes the plain pattern of the
+// same clock, and AM/PM texts the code page cannot hold stay "AM" and "PM".
 void LoadSystemLocaleFormats();
 // The currency fields of `formats` as the locale writes money (its symbol,
 // or its ISO code when code page 1252 lacks the symbol).
@@ -48,19 +52,37 @@ void ReadCurrencyFormats(const QLocale& locale, LocaleFormats& formats);
 // amount); an empty text for a code out of range.
 const char* CurrencyPattern(int currencyFormat);
 const char* NegCurrencyPattern(int negCurrFormat);
+// The same formats as a named locale ("es_ES") gives them.
+LocaleFormats FormatsOfLocale(const std::string& name);
 
-// Number text with the locale's decimal separator.
-// FloatToStr: shortest text of up to 15 significant digits (general format).
+// Numbers in stored and exchanged text. Every one is written and read here,
+// with the separator of the formats in force and never through the C
+// library's locale (which the toolkit sets from the environment): digits
+// come from std::to_chars and std::from_chars, the separator is put in and
+// taken out by hand. A read must take the whole text (spaces at either end
+// aside): characters left over make it fail.
+//
+// FloatToStr: shortest text of up to 15 significant digits (general format,
+// exponent as "E+20").
 std::string FloatToStr(double value);
+// FloatToStrFixed: value rounded to `precision` significant digits (and to
+// no more than `digits` decimals), written in fixed-point with exactly
+// `digits` decimals, zero-padded; a halfway digit rounds away from zero.
+// precision 1..18, digits 0..18.
+std::string FloatToStrFixed(double value, int precision, int digits);
 // StrToFloat: accepts an optional sign, digits, the locale's separator,
 // digits and an optional exponent, with no other characters; throws
 // std::invalid_argument with the text "'<s>' is not a valid floating point value".
 double StrToFloat(const std::string& s);
 bool TryStrToFloat(const std::string& s, double& out);
-// StrToInt: decimal (or $hex) 32-bit integer; throws std::invalid_argument
-// "'<s>' is not a valid integer value".
+// StrToInt: decimal, or hexadecimal after "$" or "0x", 32-bit integer, with
+// an optional sign. Hexadecimal text is a 32-bit pattern ("$FFFFFFFF" is -1)
+// and a sign negates that pattern modulo 2^32 ("-$80000000" is the lowest
+// value). Throws std::invalid_argument "'<s>' is not a valid integer value".
 int StrToInt(const std::string& s);
 bool TryStrToInt(const std::string& s, int& out);
 std::string IntToStr(long long value);
+// Upper-case hexadecimal digits of value, at least `digits` of them.
+std::string IntToHex(unsigned long long value, int digits);
 
 }  // namespace plat

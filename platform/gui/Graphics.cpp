@@ -1,9 +1,7 @@
 #include "platform/gui/Graphics.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/core/Ansi.h"
+#include "platform/core/Locale.h"
 #include "platform/core/MathUtil.h"
 
 namespace plat {
@@ -121,9 +119,7 @@ TColor ColorToRGB(TColor color) {
 std::string ColorToString(TColor color) {
   for (const ColorName& c : kColorNames)
     if (c.Value == color) return c.Name;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "$%.8X", static_cast<unsigned>(static_cast<uint32_t>(color)));
-  return buf;
+  return "$" + IntToHex(static_cast<uint32_t>(color), 8);
 }
 
 bool TryStringToColor(std::string_view text, TColor& color) {
@@ -134,20 +130,9 @@ bool TryStringToColor(std::string_view text, TColor& color) {
       return true;
     }
   }
-  std::string s(text);
-  char* end = nullptr;
-  long long v;
-  if (s[0] == '$') {
-    if (s.size() < 2 || s.size() > 9) return false;
-    v = std::strtoll(s.c_str() + 1, &end, 16);
-  } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    v = std::strtoll(s.c_str() + 2, &end, 16);
-  } else {
-    v = std::strtoll(s.c_str(), &end, 10);
-  }
-  if (!end || *end != '\0') return false;
-  if (v < -2147483648LL || v > 0xFFFFFFFFLL) return false;
-  color = static_cast<TColor>(static_cast<uint32_t>(v));
+  int v = 0;
+  if (!TryStrToInt(std::string(text), v)) return false;
+  color = v;
   return true;
 }
 

@@ -134,8 +134,9 @@ TColor GetSysColor(int index);
 // Colour names: "clBlack", "clWindowText", ... for the standard and system
 // colours; any other value as "$" and eight upper-case hexadecimal digits.
 std::string ColorToString(TColor color);
-// Reads either form (names without regard to case; "$" hex; decimal
-// numbers). False for anything else.
+// Reads either form (names without regard to case; a 32-bit integer as
+// plat::StrToInt reads it: "$" or "0x" hex, or decimal). False for anything
+// else.
 bool TryStringToColor(std::string_view text, TColor& color);
 
 // ---------------------------------------------------------------------------

@@ -249,9 +249,10 @@ TTimeEditResult TTimeEditorCore::ButtonAddClick(const TTimeValues& v) {
   int maxEnt = core_.MaxEntries.load();
   plat::TryStrToInt(core_.ReadMaxEnt(), maxEnt);
   if (maxEnt < Count()) {
-    const int over = Count() - maxEnt;
+    // A stored MaxEnt may be as low as the lowest 32-bit value.
+    const long long over = static_cast<long long>(Count()) - maxEnt;
     lock.unlock();
-    plat::Messages().ShowMessage("Too many entries! Delete " + std::to_string(over) + " entries and try again." +
+    plat::Messages().ShowMessage("Too many entries! Delete " + plat::IntToStr(over) + " entries and try again." +
                                  " Or increase the maximum number of entries.");
     return result;
   }

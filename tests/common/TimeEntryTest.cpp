@@ -63,6 +63,16 @@ TEST(TimeEntryTest, ReadsTheFirst21CharactersBack) {
   for (const char* bad : {"", "abc", "36528,333333333300000", "36528.33333333330000X1", "--------------------0"})
     EXPECT_FALSE(TryTimeEntryDateTime(bad, back)) << bad;
   EXPECT_THROW(TimeEntryDateTime("x"), std::invalid_argument);
+  // Numbers that are no date of the calendar read as no entry.
+  for (const char* far : {"-800000.00000000000000", "-693594.0000000000000", "2958466.0000000000000",
+                          "9999999999999999999990", "1e300000000000000000001"})
+    EXPECT_FALSE(TryTimeEntryDateTime(far, back)) << far;
+  try {
+    TimeEntryDateTime("-800000.000000000000000");
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "'-800000.0000000000000' is not a valid date and time");
+  }
 }
 
 TEST(TimeEntryTest, CommaLocaleWritesAndReadsComma) {
@@ -77,12 +87,12 @@ TEST(TimeEntryTest, CommaLocaleWritesAndReadsComma) {
 
 TEST(TimeEntryTest, FloatToStrFixedPrecisionAndDigits) {
   LocaleGuard dot('.');
-  EXPECT_EQ(FloatToStrFixed(2.5, 1, 0), "3");
-  EXPECT_EQ(FloatToStrFixed(1234.5678, 6, 2), "1234.57");
-  EXPECT_EQ(FloatToStrFixed(1234.5678, 3, 2), "1230.00");
-  EXPECT_EQ(FloatToStrFixed(0.125, 15, 2), "0.13");
-  EXPECT_EQ(FloatToStrFixed(-0.001, 15, 2), "0.00");
-  EXPECT_EQ(FloatToStrFixed(99.96, 15, 1), "100.0");
+  EXPECT_EQ(plat::FloatToStrFixed(2.5, 1, 0), "3");
+  EXPECT_EQ(plat::FloatToStrFixed(1234.5678, 6, 2), "1234.57");
+  EXPECT_EQ(plat::FloatToStrFixed(1234.5678, 3, 2), "1230.00");
+  EXPECT_EQ(plat::FloatToStrFixed(0.125, 15, 2), "0.13");
+  EXPECT_EQ(plat::FloatToStrFixed(-0.001, 15, 2), "0.00");
+  EXPECT_EQ(plat::FloatToStrFixed(99.96, 15, 1), "100.0");
 }
 
 }  // namespace

@@ -77,6 +77,35 @@ std::vector<PunchCase> PunchCases() {
        At(12),
        Out(At(12)),
        {Entry(7, '0'), Entry(12, '0'), Entry(12, '1')}},
+      // An entry stamped with the very millisecond of the punch (typed in, or
+      // left by an earlier run; noon is exact in the file's 15 digits) is not
+      // yet past: the punch takes the flag after the entry before it, makes
+      // the very same entry and stores it once. Punches of one run are never
+      // equal: they are stamped a millisecond apart (see below).
+      {"a punch equal to an entry at the same millisecond adds nothing",
+       {kAnn},
+       "secret",
+       7300,
+       {Entry(7, '0'), Entry(12, '1')},
+       At(12),
+       Out(At(12)),
+       {Entry(7, '0'), Entry(12, '1')}},
+      {"a reply just after midnight shows its time",
+       {kAnn},
+       "secret",
+       7300,
+       {},
+       At(0) + plat::EncodeTime(0, 0, 37, 0),
+       "Ann Lee, you have successfully checked in at 3/4/2024 12:00:37 AM",
+       {MakeTimeEntry(At(0) + plat::EncodeTime(0, 0, 37, 0), '0')}},
+      {"a reply at midnight leaves the time out",
+       {kAnn},
+       "secret",
+       7300,
+       {},
+       At(0),
+       "Ann Lee, you have successfully checked in at 3/4/2024",
+       {Entry(0, '0')}},
       {"MaxEnt 2 with 3 entries drops the oldest",
        {kAnn},
        "secret",
@@ -126,6 +155,7 @@ std::vector<PunchCase> PunchCases() {
 class PunchTable : public PunchFixture {};
 
 TEST_F(PunchTable, EdgeCases) {
+  plat::SetLocale(plat::LocaleFormats{});  // replies spelt out as M/d/yyyy h:mm:ss AP
   plat::SetClockForTesting(&FakeNow);
   for (const PunchCase& c : PunchCases()) {
     SCOPED_TRACE(c.Name);

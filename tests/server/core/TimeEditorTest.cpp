@@ -155,6 +155,22 @@ TEST_F(TimeEditorTest, OpeningRowsAndSelection) {
   EXPECT_EQ(s.Values.Day, 9);
 }
 
+// 12:xx PM is just after noon: selecting it and pressing Change keeps it.
+TEST_F(TimeEditorTest, NoonEntryKeepsItsTimeThroughSelectAndChange) {
+  const std::string noon = MakeTimeEntry(At(12, 34, 56), '1');
+  Open({Entry(8, '0'), noon});
+  const TTimeSelection s = editor_->ListBoxTimeClick(1);
+  ASSERT_TRUE(s.Valid);
+  EXPECT_EQ(s.Values.Hour, 12);
+  EXPECT_TRUE(s.Values.PM);
+  const TTimeEditResult r = editor_->ButtonChangeClick(1, s.Values);
+  EXPECT_EQ(r.Outcome, TTimeEditResult::Changed);
+  EXPECT_EQ(r.SelectRow, 1);
+  EXPECT_EQ(FileLines(), (std::vector<std::string>{Entry(8, '0'), noon}));
+  EXPECT_EQ(editor_->Rows()[1], " 1/3/2000   12:34:56 PM  OUT");
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(TimeEditorTest, AddKeepsSortedAndRespectsMaxEnt) {
   core_.WriteMaxEnt("3");
   Open({Entry(17, '1'), Entry(8, '0'), Entry(12, '1')});

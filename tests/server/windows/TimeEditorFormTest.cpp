@@ -78,6 +78,25 @@ TEST_F(TimeEditorFormTest, ShowsTheFileAndRendersTheDialog) {
   ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
 }
 
+// Selecting 12:34:56 PM and pressing Change puts back the same entry: the
+// hour box shows 12 and the label PM, and together they compose noon again.
+TEST_F(TimeEditorFormTest, NoonEntryKeepsItsTimeThroughSelectAndChange) {
+  const std::string noon = MakeTimeEntry(At(3, 12, 34) + plat::EncodeTime(0, 0, 56, 0), '1');
+  plat::TStringList({MakeTimeEntry(At(3, 8), '0'), noon}).SaveToFile(Path());
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  form.FormShow();
+  form.ListBoxTime->setCurrentRow(1);
+  EXPECT_EQ(form.SpinEditHour->Value(), 12);
+  EXPECT_EQ(form.LabelAMPM->Caption(), "PM");
+  form.ButtonChangeClick();
+  EXPECT_EQ(Bytes(Path()), MakeTimeEntry(At(3, 8), '0') + "\r\n" + noon + "\r\n");
+  EXPECT_EQ(Rows(form)[1], " 1/3/2000   12:34:56 PM  OUT");
+  EXPECT_EQ(form.ListBoxTime->currentRow(), 1);
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
 TEST_F(TimeEditorFormTest, ControlsDriveTheChanges) {
   TTimeEditorCore editor(core_, false);
   ASSERT_TRUE(editor.Open(0));

@@ -1,0 +1,100 @@
+// Stored numbers at the far ends: the lowest 32-bit value in the options, and
+// time-file lines whose number is no date of the calendar. Each gives a
+// defined answer or a clear message, and nothing stored is lost.
+#include <QDir>
+#include <climits>
+
+#include "ServerFixture.h"
+#include "common/TimeEntry.h"
+#include "platform/core/DateTime.h"
+#include "server/core/EmpTimeCore.h"
+#include "server/core/ExportTimes.h"
+#include "server/core/PunchService.h"
+
+namespace {
+
+plat::TDateTime gNow = 0;
+plat::TDateTime FakeNow() { return gNow; }
+
+class OutOfRangeTest : public DefaultLocaleCoreFixture {
+ protected:
+  void SetUp() override {
+    DefaultLocaleCoreFixture::SetUp();
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    core_.EmployeeList = std::make_unique<plat::TStringList>(
+        std::vector<std::string>{"Ann@@Adams@@2047@@@@@@@@@@E1@@7.emp@@1@@10@@15"});
+    core_.EmployeeSnapshot = std::make_unique<plat::TStringList>(*core_.EmployeeList);
+    gNow = plat::EncodeDate(2024, 3, 4) + plat::EncodeTime(9, 0, 0, 0);
+    plat::SetClockForTesting(&FakeNow);
+  }
+  void TearDown() override {
+    plat::SetClockForTesting(nullptr);
+    DefaultLocaleCoreFixture::TearDown();
+  }
+  std::string TimeFile() const { return TimeDir() + "7.emp"; }
+  std::vector<std::string> TimeFileLines() {
+    plat::TStringList l;
+    l.LoadFromFile(TimeFile());
+    return l.Lines();
+  }
+};
+
+TEST_F(OutOfRangeTest, LowestIntegerInTheOptions) {
+  WriteStored("init", {"[VantorNetT]", "MaxEnt=-$80000000", "PortNumber=-0x80000000", ""});
+  ASSERT_TRUE(core_.LoadOptions());
+  EXPECT_EQ(core_.MaxEntries.load(), INT_MIN);
+  EXPECT_EQ(core_.PortNumberValue(), INT_MIN);
+  try {
+    core_.StartPunchService(core_.PortNumberValue());
+    ADD_FAILURE() << "the service started";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Could not bind socket. Invalid port number -2147483648");
+  }
+
+  // Below any count: a punch drops one entry and adds one, as always.
+  const std::string first = MakeTimeEntry(gNow - 1, '0'), second = MakeTimeEntry(gNow - 0.5, '1');
+  plat::TStringList({first, second}).SaveToFile(TimeFile());
+  EXPECT_EQ(core_.ServerCheckPassword("2047"), "Ann Adams, you have successfully checked in at 3/4/2024 9:00:00 AM");
+  EXPECT_EQ(TimeFileLines(),
+            (std::vector<std::string>{second, MakeTimeEntry(gNow, '0')}));
+
+  // The editor's count of entries too many does not overflow.
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TTimeValues v;
+  v.Year = 2024;
+  v.Month = 3;
+  v.Day = 4;
+  EXPECT_EQ(editor.ButtonAddClick(v).Outcome, TTimeEditResult::Unchanged);
+  EXPECT_EQ(messages_.Texts().back(),
+            "Too many entries! Delete 2147483650 entries and try again. Or increase the maximum number of entries.");
+}
+
+// "-800000.00000000000000" reads as a number but is no date: the punch passes
+// it over and keeps it, the editor shows it as it stands, the export reports
+// the employee instead of writing nonsense.
+TEST_F(OutOfRangeTest, TimeFileLinesThatAreNoDate) {
+  const std::vector<std::string> odd = {"-800000.00000000000000", "1e300000000000000000000", "99999999999999999999990"};
+  plat::TStringList(odd).SaveToFile(TimeFile());
+
+  EXPECT_EQ(core_.ServerCheckPassword("2047"), "Ann Adams, you have successfully checked in at 3/4/2024 9:00:00 AM");
+  std::vector<std::string> stored = odd;
+  stored.insert(stored.begin() + 2, MakeTimeEntry(gNow, '0'));  // sorted as text
+  EXPECT_EQ(TimeFileLines(), stored);
+
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  EXPECT_EQ(editor.Rows()[0], odd[0]);
+  EXPECT_FALSE(editor.ListBoxTimeClick(0).Valid);
+  EXPECT_EQ(editor.Rows()[2], " 3/4/2024   9:00:00 AM  IN");
+
+  const std::string out = root_ + "out/";
+  QDir().mkpath(QString::fromStdString(out));
+  const TExportReport report = ExportTimesToCSV(core_, out);
+  EXPECT_EQ(report.NotRead, std::vector<std::string>{"Ann Adams"});
+  EXPECT_TRUE(report.Written.empty());
+  EXPECT_EQ(messages_.Texts().back(), "Export finished. Files saved to the " + out +
+                                          " folder.\r\nNot exported, time file could not be read: Ann Adams.");
+}
+
+}  // namespace
