@@ -161,9 +161,8 @@ void TStateCheckListBox::InvalidateCheckArea(int index) {
   // of 10,000 items took seconds). The strip of the boxes is repainted
   // instead; only the rows on show paint.
   const QRect view = viewport()->rect();
-  checklist::Rect a = checklist::CheckArea({view.left() - horizontalOffset(), view.top(), view.right() + 1,
-                                            view.bottom() + 1},
-                                           offset_, itemHeight_);
+  checklist::Rect a = checklist::CheckArea(
+      {view.left() - horizontalOffset(), view.top(), view.right() + 1, view.bottom() + 1}, offset_, itemHeight_);
   viewport()->update(QRect(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top));
 }
 

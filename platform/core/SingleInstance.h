@@ -35,7 +35,6 @@ class FileLock {
   // while a second still waits on the old one.
   Result TryAcquire();
   void Release();
-  bool Acquired() const { return fd_ >= 0; }
   // errno of a Failed attempt (plat::kNotRegularFile for a special file).
   int ErrorNumber() const { return err_; }
   const std::string& Path() const { return path_; }

@@ -46,7 +46,7 @@ bool TEditorCore::LockDataFolders() {
       if (result == plat::FileLock::Result::Held)
         ShowAlreadyRunning();
       else
-        plat::Messages().ShowMessage("Cannot create file \"" + lock->Path() + "\". " +
+        plat::Messages().ShowMessage("Cannot lock file \"" + lock->Path() + "\". " +
                                      plat::FileErrorText(lock->ErrorNumber()));
       return false;
     }
@@ -58,8 +58,7 @@ bool TEditorCore::LockDataFolders() {
 void TEditorCore::UnlockDataFolders() { folderLocks_.clear(); }
 
 void TEditorCore::RemoveSaveLeftovers() {
-  static const std::set<std::string> kResourceFiles = {"init", "Emps204.Data", "error.log", "connection.log",
-                                                       "rddata"};
+  static const std::set<std::string> kResourceFiles = {"init", "Emps204.Data", "error.log", "connection.log", "rddata"};
   plat::RemoveAtomicSaveLeftovers(ResourceDir, [](const std::string& name) { return kResourceFiles.count(name) > 0; });
   plat::RemoveAtomicSaveLeftovers(TimeDataDir, IsTimeFileName);
 }

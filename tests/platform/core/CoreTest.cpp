@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "FifoSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Messages.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/StringList.h"
-#include "FifoSupport.h"
 
 namespace {
 
@@ -139,13 +139,18 @@ TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
 
 // Only the exact form of our own temporary files counts as a leftover.
 TEST(Files, AtomicSaveLeftoversAreOnlyOurOwnPattern) {
-  const std::pair<const char*, const char*> names[] = {
-      {".init.tmp123456789", "init"},     {".Emps204.Data.tmp0", "Emps204.Data"},
-      {".12.emp.tmp42", "12.emp"},        {"..tmp.tmp7", ".tmp"},
-      {".init.tmp1234567890", ""},        {".init.tmp", ""},
-      {".init.tmpx1", ""},                {"init.tmp5", ""},
-      {"..tmp5", ""},                     {".init.temp5", ""},
-      {".init.tmp12a", ""},               {"", ""}};
+  const std::pair<const char*, const char*> names[] = {{".init.tmp123456789", "init"},
+                                                       {".Emps204.Data.tmp0", "Emps204.Data"},
+                                                       {".12.emp.tmp42", "12.emp"},
+                                                       {"..tmp.tmp7", ".tmp"},
+                                                       {".init.tmp1234567890", ""},
+                                                       {".init.tmp", ""},
+                                                       {".init.tmpx1", ""},
+                                                       {"init.tmp5", ""},
+                                                       {"..tmp5", ""},
+                                                       {".init.temp5", ""},
+                                                       {".init.tmp12a", ""},
+                                                       {"", ""}};
   for (const auto& [name, target] : names) EXPECT_EQ(plat::AtomicSaveTarget(name), target) << name;
 
   // A save that is cut short leaves a file of that form behind.
@@ -153,8 +158,8 @@ TEST(Files, AtomicSaveLeftoversAreOnlyOurOwnPattern) {
   const std::string dir = tmp.path().toStdString() + "/";
   plat::SaveFileAtomically(dir + "init", "saved");
   const std::vector<std::string> ours = {".init.tmp1", ".init.tmp987654321", ".5.emp.tmp3"};
-  const std::vector<std::string> kept = {"init", ".notes.tmp4", ".init.tmp1234567890", "init.tmp2", ".link.tmp6",
-                                         ".dir.tmp8"};
+  const std::vector<std::string> kept = {"init",      ".notes.tmp4", ".init.tmp1234567890",
+                                         "init.tmp2", ".link.tmp6",  ".dir.tmp8"};
   for (const std::string& n : ours) plat::SaveFileAtomically(dir + n, "partial");
   plat::SaveFileAtomically(dir + ".notes.tmp4", "someone else's");
   plat::SaveFileAtomically(dir + ".init.tmp1234567890", "x");
@@ -169,8 +174,9 @@ TEST(Files, AtomicSaveLeftoversAreOnlyOurOwnPattern) {
   EXPECT_EQ(removed, expected);
   // Links and folders are never removed, whatever their names.
   EXPECT_TRUE(plat::RemoveAtomicSaveLeftovers(dir, [](const std::string& t) { return t != "notes"; }).empty());
-  QStringList left = QDir(tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
-                                                QDir::NoDotAndDotDot, QDir::Name);
+  QStringList left =
+      QDir(tmp.path())
+          .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   std::vector<std::string> leftNames;
   for (const QString& n : left) leftNames.push_back(n.toStdString());
   std::sort(leftNames.begin(), leftNames.end());

@@ -199,19 +199,38 @@ TEST_F(StartupTest, SecondServerOnTheSameDataIsRefused) {
     EXPECT_FALSE(core.FormCreate());
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{running});
   }
+  // A lock that cannot be had at all stops the start too, with the reason.
+  const std::string lockPath = TimeDir() + TEditorCore::kFolderLockName;
+  ::unlink(lockPath.c_str());
+  ASSERT_TRUE(testsupport::MakeFifo(lockPath));
+  testsupport::FifoWatchdog watchdog(lockPath);
+  messages_.Clear();
+  const std::string before2 = Snapshot();
+  {
+    TEditorCore core(&window_);
+    EXPECT_FALSE(core.FormCreate());
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Cannot lock file \"" + lockPath + "\". Not a regular file"});
+    core.FormCloseQuery();
+  }
+  EXPECT_EQ(Snapshot(), before2);
+  EXPECT_FALSE(watchdog.Fired());
 }
 
 // Start-up removes what saves cut short left behind: only files of our own
 // temporary-file form, for files we keep, in our data folders.
 TEST_F(StartupTest, LeftoversOfCutShortSavesAreRemoved) {
   WriteGoodFiles();
-  const std::vector<std::string> removed = {
-      ResDir() + ".init.tmp1",       ResDir() + ".Emps204.Data.tmp123456789", ResDir() + ".error.log.tmp5",
-      ResDir() + ".connection.log.tmp6", ResDir() + ".rddata.tmp7",          TimeDir() + ".1.emp.tmp42"};
-  const std::vector<std::string> kept = {ResDir() + ".notes.tmp3",    ResDir() + "notes.txt",
-                                         ResDir() + ".init.tmp1234567890", ResDir() + ".Emps204.Data.tmp",
-                                         TimeDir() + ".a1.emp.tmp4",  TimeDir() + ".1.emp.tmpx",
-                                         TimeDir() + "1.emp",         root_ + "data/.init.tmp8"};
+  const std::vector<std::string> removed = {ResDir() + ".init.tmp1",      ResDir() + ".Emps204.Data.tmp123456789",
+                                            ResDir() + ".error.log.tmp5", ResDir() + ".connection.log.tmp6",
+                                            ResDir() + ".rddata.tmp7",    TimeDir() + ".1.emp.tmp42"};
+  const std::vector<std::string> kept = {ResDir() + ".notes.tmp3",
+                                         ResDir() + "notes.txt",
+                                         ResDir() + ".init.tmp1234567890",
+                                         ResDir() + ".Emps204.Data.tmp",
+                                         TimeDir() + ".a1.emp.tmp4",
+                                         TimeDir() + ".1.emp.tmpx",
+                                         TimeDir() + "1.emp",
+                                         root_ + "data/.init.tmp8"};
   for (const auto* list : {&removed, &kept})
     for (const std::string& path : *list) plat::SaveFileAtomically(path, "x");
   TEditorCore core(&window_);
@@ -269,8 +288,8 @@ TEST_F(StartupTest, NamedPipesInPlaceOfDataFilesAreReported) {
     TEditorCore core(&window_);
     ASSERT_TRUE(core.FormCreate());
     EXPECT_EQ(punchtest::Exchange(core.TCPServer1->Port(), punchtest::Request("pw") + "\r\n"),
-              (std::vector<std::string>{"GoForIt:", "Server Message - Cannot open file \"" + TimeDir() +
-                                                        "1.emp\". Not a regular file"}));
+              (std::vector<std::string>{
+                  "GoForIt:", "Server Message - Cannot open file \"" + TimeDir() + "1.emp\". Not a regular file"}));
     core.FormCloseQuery();
   }
   EXPECT_FALSE(watchdog.Fired()) << "the punch waited on the pipe";
