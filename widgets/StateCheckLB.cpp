@@ -30,6 +30,10 @@ checklist::Rect ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Botto
 TRect ToTRect(const checklist::Rect& r) { return TRect(r.Left, r.Top, r.Right, r.Bottom); }
 TRect ToTRect(const QRect& r) { return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
+TItemState ItemStateOf(int state) {
+  return {static_cast<uint8_t>(state == checklist::kChecked ? 1 : 0), static_cast<uint8_t>(state)};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -71,9 +75,16 @@ void TListBoxItems::SetStrings(int index, const std::string& text) {
   if (QListWidgetItem* item = owner_.item(index)) item->setText(plat::AnsiToQString(text));
 }
 
-int TListBoxItems::Add(const std::string& text) {
-  int index = owner_.sorted_ ? owner_.SortedPosition(text) : Count();
-  owner_.insertItem(index, plat::AnsiToQString(text));
+int TListBoxItems::Add(const std::string& text) { return Add(text, checklist::kUnchecked); }
+
+int TListBoxItems::Add(const std::string& text, int state) {
+  // The state goes into the item before the item goes into the list, so
+  // there is no box to repaint; a repaint per item would lay out the whole
+  // list each time.
+  auto* item = new QListWidgetItem(plat::AnsiToQString(text));
+  item->setData(kStateRole, QVariant::fromValue(ItemStateOf(state)));
+  const int index = owner_.sorted_ ? owner_.SortedPosition(text) : Count();
+  owner_.insertItem(index, item);
   return index;
 }
 
@@ -135,20 +146,23 @@ int TStateCheckListBox::State(int index) const { return ItemState(index).State; 
 void TStateCheckListBox::SetState(int index, int state) {
   QListWidgetItem* it = item(index);
   if (!it) return;
-  TItemState s = ItemState(index);
-  if (s.State == state) return;
-  s.State = static_cast<uint8_t>(state);
-  s.Checked = state == checklist::kChecked ? 1 : 0;
-  it->setData(kStateRole, QVariant::fromValue(s));
+  if (ItemState(index).State == state) return;
+  it->setData(kStateRole, QVariant::fromValue(ItemStateOf(state)));
   InvalidateCheckArea(index);
 }
 
 void TStateCheckListBox::ToggleState(int index) { SetState(index, checklist::NextState(State(index), allowGrayed_)); }
 
 void TStateCheckListBox::InvalidateCheckArea(int index) {
-  TRect r = ItemRect(index);
-  if (r.IsEmpty()) return;
-  checklist::Rect a = checklist::CheckArea(ToRect(r), offset_, itemHeight_);
+  if (index < 0 || index >= count() || !isVisible()) return;
+  // The item's own rectangle is not asked for: the view lays out every row
+  // to answer it, and a change of state has just told it to lay out again,
+  // so each state change would cost as much as the whole list (checking all
+  // of 10,000 items took seconds). The strip of the boxes is repainted
+  // instead; only the rows on show paint.
+  const QRect view = viewport()->rect();
+  checklist::Rect a = checklist::CheckArea(
+      {view.left() - horizontalOffset(), view.top(), view.right() + 1, view.bottom() + 1}, offset_, itemHeight_);
   viewport()->update(QRect(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top));
 }
 

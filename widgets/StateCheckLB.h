@@ -46,6 +46,9 @@ class TListBoxItems {
   // Adds at the end, or at its sorted place when the list is sorted;
   // answers the index.
   int Add(const std::string& text);
+  // The same with the item's check state given from the start: filling a
+  // list this way repaints nothing per item, so it takes linear time.
+  int Add(const std::string& text, int state);
   void Insert(int index, const std::string& text);
   void Delete(int index);
   void Clear();
@@ -135,7 +138,8 @@ class TStateCheckListBox : public QListWidget {
   // Draws an item on Canvas() (the row already has the brush and font
   // colours of its state).
   virtual void DrawItem(int index, plat::TRect rect, TOwnerDrawState state);
-  // Repaints the box area of an item.
+  // Repaints the box area of an item (the boxes' strip of the rows on show,
+  // which needs no layout of the rows).
   virtual void InvalidateCheckArea(int index);
   // Row height from the font and the bitmaps.
   void RecalcItemHeight();

@@ -3,9 +3,11 @@
 // so a failed save never leaves a truncated file.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -20,7 +22,19 @@ bool FileExists(const std::string& path);       // anything there but a folder
 bool DirectoryExists(const std::string& path);  // a folder
 bool DeleteFile(const std::string& path);       // false when it could not be removed
 
-// Reads the whole file; throws EFileError ("Cannot open file ...").
+// Opens a regular file (links followed) without ever blocking: a named pipe,
+// device, socket or folder in its place is refused, so a stray special file
+// can never stall the caller. `flags` are open(2) flags (O_CREAT and O_EXCL
+// included); the descriptor comes back close-on-exec and blocking. Answers
+// -1 on failure with *err set to the system's error number, or to
+// kNotRegularFile when the name is there but is no regular file.
+inline constexpr int kNotRegularFile = -1;
+int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err);
+// The text of such an error number.
+std::string FileErrorText(int err);
+
+// Reads the whole of a regular file; throws EFileError ("Cannot open file
+// ...", "... Not a regular file" for a named pipe or the like).
 std::string ReadFileBytes(const std::string& path);
 
 enum class FileMode { Shared, OwnerOnly };
@@ -31,6 +45,19 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
 // Full path of the running program's file (/proc/self/exe resolved), or
 // empty when it cannot be found.
 std::string ProgramPath();
+
+// The temporary files of SaveFileAtomically are named "." + the saved file's
+// name + ".tmp" + 1 to 9 digits. Answers the saved file's name when fileName
+// has that form, else an empty text.
+std::string AtomicSaveTarget(std::string_view fileName);
+// Removes from the folder what saves cut short (a kill or power loss between
+// write and rename) left behind: regular files of that exact form whose
+// saved file's name `isOurs` accepts. Anything else, links included, is left
+// alone. Answers the names removed. Call it only while no save into the
+// folder can be under way.
+std::vector<std::string> RemoveAtomicSaveLeftovers(const std::string& folder,
+                                                   const std::function<bool(const std::string&)>& isOurs);
+
 // Folder of the running program, with a trailing slash.
 std::string ProgramFolder();
 // Path with its last component removed, keeping the trailing slash.

@@ -1,6 +1,7 @@
 // vantorsrv: the punch server with the administrator's editor. It starts
 // hidden, lives in the tray, and serves punches over TCP.
 #include <QApplication>
+#include <cerrno>
 
 #include "platform/core/Locale.h"
 #include "platform/core/Messages.h"
@@ -11,11 +12,22 @@
 
 namespace {
 
-// One server per machine. The lock file stands in for the named mutex
-// "Global\Vantor Editor Server".
-bool AlreadyRunning(plat::SingleInstanceLock& lock) {
-  bool denied = false;
-  return !lock.TryAcquire(&denied) || denied;
+// One server per machine. The lock stands in for the named mutex
+// "Global\Vantor Editor Server": it lives in the machine's lock folder, not
+// in TMPDIR, so another temporary folder does not make a second server. A
+// lock held elsewhere or refused for lack of rights means another server
+// runs; a lock that cannot be made at all does not stop this one (the data
+// folders are locked too, once they are known).
+bool AlreadyRunning(plat::FileLock& lock) {
+  switch (lock.TryAcquire()) {
+    case plat::FileLock::Result::Acquired:
+      return false;
+    case plat::FileLock::Result::Held:
+      return true;
+    case plat::FileLock::Result::Failed:
+      break;
+  }
+  return lock.ErrorNumber() == EACCES || lock.ErrorNumber() == EPERM;
 }
 
 }  // namespace
@@ -39,11 +51,9 @@ int main(int argc, char** argv) {
       QCoreApplication::quit();
   });
 
-  plat::SingleInstanceLock instance("Vantor Editor Server");
+  plat::FileLock instance(plat::MachineLockFolder() + "Vantor_Editor_Server.lock");
   if (AlreadyRunning(instance)) {
-    plat::Messages().MessageBox(
-        "Vantor Editor Server is already running, Only one instance of Vantor Editor Server can run at any time.",
-        "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error, plat::MsgResult::Ok);
+    TEditorCore::ShowAlreadyRunning();
     return 1;
   }
 

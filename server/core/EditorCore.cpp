@@ -2,12 +2,15 @@
 // file, logs and the punch service, in their fixed order.
 #include "server/core/EditorCore.h"
 
+#include <cerrno>
 #include <exception>
+#include <set>
 
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Files.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SingleInstance.h"
 #include "server/core/PunchService.h"
 
 TEditorCore::TEditorCore(IEditorWindow* window) : window_(window ? window : &defaultWindow_) {}
@@ -29,7 +32,44 @@ plat::TStringList TEditorCore::LoadTimeFile(const std::string& timeFileName) {
 void TEditorCore::FailStart() {
   // A start that failed saves nothing over the stored data.
   ShutdownDone = true;
+  UnlockDataFolders();
   Window().TerminateApplication();
+}
+
+void TEditorCore::ShowAlreadyRunning() {
+  plat::Messages().MessageBox(
+      "Vantor Editor Server is already running, Only one instance of Vantor Editor Server can run at any time.",
+      "Error", plat::MsgButtons::Ok, plat::MsgIcon::Error, plat::MsgResult::Ok);
+}
+
+bool TEditorCore::LockDataFolders() {
+  // A folder that is not there holds nothing to share (start-up reports
+  // what it misses).
+  for (const std::string& folder : {ResourceDir, TimeDataDir}) {
+    if (!plat::DirectoryExists(folder)) continue;
+    auto lock = std::make_unique<plat::FileLock>(folder + kFolderLockName);
+    const plat::FileLock::Result result = lock->TryAcquire();
+    if (result == plat::FileLock::Result::Failed && lock->ErrorNumber() == ENOENT) continue;
+    if (result != plat::FileLock::Result::Acquired) {
+      UnlockDataFolders();
+      if (result == plat::FileLock::Result::Held)
+        ShowAlreadyRunning();
+      else
+        plat::Messages().ShowMessage("Cannot lock file \"" + lock->Path() + "\". " +
+                                     plat::FileErrorText(lock->ErrorNumber()));
+      return false;
+    }
+    folderLocks_.push_back(std::move(lock));
+  }
+  return true;
+}
+
+void TEditorCore::UnlockDataFolders() { folderLocks_.clear(); }
+
+void TEditorCore::RemoveSaveLeftovers() {
+  static const std::set<std::string> kResourceFiles = {"init", "Emps204.Data", "error.log", "connection.log", "rddata"};
+  plat::RemoveAtomicSaveLeftovers(ResourceDir, [](const std::string& name) { return kResourceFiles.count(name) > 0; });
+  plat::RemoveAtomicSaveLeftovers(TimeDataDir, IsTimeFileName);
 }
 
 bool TEditorCore::SetDataDir() {
@@ -49,10 +89,11 @@ bool TEditorCore::SetDataDir() {
 bool TEditorCore::FormCreate() {
   SetApplicationHelpFile(plat::ProgramFolder() + "VantorNet.chm");
 
-  if (!SetDataDir()) {
+  if (!SetDataDir() || !LockDataFolders()) {
     FailStart();
     return false;
   }
+  RemoveSaveLeftovers();
 
   OptionsIni = std::make_unique<TOptionsIni>();
   {
@@ -149,6 +190,8 @@ void TEditorCore::DestroyEveryThing() {
     SaveOptions();
   }
   OptionsIni.reset();
+  // Nothing is saved after this.
+  UnlockDataFolders();
 }
 
 void TEditorCore::FormCloseQuery() {

@@ -18,6 +18,9 @@
 #include "server/core/Parser.h"
 
 class TPunchService;
+namespace plat {
+class FileLock;
+}
 
 // What the core asks of the window it serves. The default does nothing, so
 // the core runs without any window (tests, a display-less server).
@@ -63,6 +66,8 @@ class TEditorCore {
   std::unique_ptr<TPunchService> TCPServer1;
 
   static constexpr const char* kTitle = "Vantor Editor Server 1";
+  // The lock file a server holds in each of its data folders.
+  static constexpr const char* kFolderLockName = ".vantorsrv.lock";
   static constexpr int kConnectionLimit = 3;
 
   // ---- Start-up and shutdown ---------------------------------------------
@@ -70,6 +75,17 @@ class TEditorCore {
   // the application was told to end).
   bool FormCreate();
   bool SetDataDir();
+  // Locks each data folder that exists for as long as this server uses it,
+  // so that no two servers ever share stored files. False after a message
+  // ("already running" when another server holds a folder, else the error)
+  // when a lock cannot be had.
+  bool LockDataFolders();
+  void UnlockDataFolders();
+  // Removes the temporary files that saves cut short left in the data
+  // folders; only while the folders are locked and nothing saves.
+  void RemoveSaveLeftovers();
+  // The message box of a second server.
+  static void ShowAlreadyRunning();
   void DestroyEveryThing();
   // FormCloseQuery / FormDestroy: shutdown unless already done.
   void FormCloseQuery();
@@ -112,7 +128,8 @@ class TEditorCore {
   // Inserts a record into EmployeeList by the insertion rule; answers its
   // index.
   int InsertEmployeeRecord(const std::string& record);
-  // A free time file name: a random N 0..9999 + ".emp" not in TimeDataDir.
+  // A free time file name: a random N 0..9999 + ".emp" that no file in
+  // TimeDataDir and no record of EmployeeList has.
   std::string ChooseTimeFileName();
   // Under ServerLock: the lines of the time file of that name in
   // TimeDataDir, as stored. Throws plat::EFileError ("Cannot open file ...")
@@ -170,6 +187,7 @@ class TEditorCore {
  private:
   friend class TServerLockHold;
   std::vector<std::string> heldMessages_;
+  std::vector<std::unique_ptr<plat::FileLock>> folderLocks_;
   int holdDepth_ = 0;  // window thread only
   void FailStart();
   IEditorWindow defaultWindow_;

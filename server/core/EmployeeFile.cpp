@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
@@ -79,15 +80,20 @@ int TEditorCore::InsertEmployeeRecord(const std::string& record) {
 std::string TEditorCore::ChooseTimeFileName() {
   static std::mt19937 rng(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<int> draw(0, 9999);
+  // A name is free when no file has it and no record holds it: a record
+  // whose file has gone missing still owns its name.
+  std::unordered_set<std::string> held;
+  for (const std::string& record : *EmployeeList) held.insert(emp::SplitRecord(record)[emp::TimeFile]);
+  auto isFree = [&](const std::string& name) { return !held.count(name) && !plat::FileExists(TimeDataDir + name); };
   // Random draws first; should nearly every number be taken, look through
   // them in order rather than draw forever.
   for (int attempt = 0; attempt < 20000; ++attempt) {
     std::string name = std::to_string(draw(rng)) + ".emp";
-    if (!plat::FileExists(TimeDataDir + name)) return name;
+    if (isFree(name)) return name;
   }
   for (int n = 0; n < 10000; ++n) {
     std::string name = std::to_string(n) + ".emp";
-    if (!plat::FileExists(TimeDataDir + name)) return name;
+    if (isFree(name)) return name;
   }
   throw std::runtime_error("No free time file name is left in " + TimeDataDir);
 }

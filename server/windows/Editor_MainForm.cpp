@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -160,12 +161,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::FillListBox() {
   if (!core_.EmployeeList || core_.EmployeeList->Count() == 0) return;
+  // The rebuild moves the selection, which is no click: were it taken for
+  // one, the check state of an old line would be stored into the record
+  // that now has its index (a new employee stored unchecked).
+  const QSignalBlocker quiet(CheckListBox1);
   CheckListBox1->Items().Clear();
-  for (int i = 0; i < core_.EmployeeList->Count(); ++i) {
-    const std::string& record = (*core_.EmployeeList)[i];
-    CheckListBox1->Items().Add(core_.ListLine(record));
-    CheckListBox1->SetState(i, emp::SplitRecord(record)[emp::ReportFlag] == "1" ? 1 : 0);
-  }
+  // One pass: each line comes with its check state.
+  for (const std::string& record : *core_.EmployeeList)
+    CheckListBox1->Items().Add(core_.ListLine(record), emp::SplitRecord(record)[emp::ReportFlag] == "1" ? 1 : 0);
   CheckListBox1->SetItemIndex(0);
 }
 

@@ -122,6 +122,14 @@ TEST_F(StateCheckLBTest, StatesFollowTheirItems) {
   lb->Items().Clear();
   EXPECT_EQ(lb->Items().Add("Baker"), 0);
   EXPECT_EQ(lb->State(0), 0);
+  // An item added with its state has it from the start, at its sorted place.
+  const int before = lb->invalidations;
+  EXPECT_EQ(lb->Items().Add("Abel", 2), 0);
+  EXPECT_EQ(lb->Items().Add("Cole", 1), 2);
+  EXPECT_EQ(lb->State(0), 2);
+  EXPECT_EQ(lb->State(1), 0);
+  EXPECT_EQ(lb->ItemState(2).Checked, 1);
+  EXPECT_EQ(lb->invalidations, before) << "a new item has no box to repaint yet";
 }
 
 TEST_F(StateCheckLBTest, RowHeight) {

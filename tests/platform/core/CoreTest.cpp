@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FifoSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
@@ -110,6 +115,78 @@ TEST(Files, AtomicSaveReplacesWholeAndKeepsOwnerOnlyFilesPrivate) {
   EXPECT_THROW(plat::ReadFileBytes(tmp.path().toStdString() + "/none"), plat::EFileError);
 }
 
+// A named pipe in place of a file is refused at once instead of waiting for
+// a writer; so is any other file that is not a regular one.
+TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  ASSERT_TRUE(testsupport::MakeFifo(dir + "pipe"));
+  testsupport::FifoWatchdog watchdog(dir + "pipe");
+  try {
+    plat::ReadFileBytes(dir + "pipe");
+    ADD_FAILURE() << "a named pipe was read";
+  } catch (const plat::EFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir + "pipe\". Not a regular file");
+  }
+  EXPECT_THROW(plat::ReadFileBytes("/dev/null"), plat::EFileError);
+  EXPECT_THROW(plat::ReadFileBytes(dir), plat::EFileError);
+  EXPECT_FALSE(watchdog.Fired()) << "the read waited for a writer";
+  // A link to a regular file is read through.
+  plat::SaveFileAtomically(dir + "real", "bytes");
+  ASSERT_EQ(::symlink((dir + "real").c_str(), (dir + "link").c_str()), 0);
+  EXPECT_EQ(plat::ReadFileBytes(dir + "link"), "bytes");
+}
+
+// Only the exact form of our own temporary files counts as a leftover.
+TEST(Files, AtomicSaveLeftoversAreOnlyOurOwnPattern) {
+  const std::pair<const char*, const char*> names[] = {{".init.tmp123456789", "init"},
+                                                       {".Emps204.Data.tmp0", "Emps204.Data"},
+                                                       {".12.emp.tmp42", "12.emp"},
+                                                       {"..tmp.tmp7", ".tmp"},
+                                                       {".init.tmp1234567890", ""},
+                                                       {".init.tmp", ""},
+                                                       {".init.tmpx1", ""},
+                                                       {"init.tmp5", ""},
+                                                       {"..tmp5", ""},
+                                                       {".init.temp5", ""},
+                                                       {".init.tmp12a", ""},
+                                                       {"", ""}};
+  for (const auto& [name, target] : names) EXPECT_EQ(plat::AtomicSaveTarget(name), target) << name;
+
+  // A save that is cut short leaves a file of that form behind.
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  plat::SaveFileAtomically(dir + "init", "saved");
+  const std::vector<std::string> ours = {".init.tmp1", ".init.tmp987654321", ".5.emp.tmp3"};
+  const std::vector<std::string> kept = {"init",      ".notes.tmp4", ".init.tmp1234567890",
+                                         "init.tmp2", ".link.tmp6",  ".dir.tmp8"};
+  for (const std::string& n : ours) plat::SaveFileAtomically(dir + n, "partial");
+  plat::SaveFileAtomically(dir + ".notes.tmp4", "someone else's");
+  plat::SaveFileAtomically(dir + ".init.tmp1234567890", "x");
+  plat::SaveFileAtomically(dir + "init.tmp2", "x");
+  ASSERT_EQ(::symlink((dir + "init").c_str(), (dir + ".link.tmp6").c_str()), 0);
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(dir + ".dir.tmp8")));
+  auto isOurs = [](const std::string& target) { return target != "notes" && target != "link" && target != "dir"; };
+  std::vector<std::string> removed = plat::RemoveAtomicSaveLeftovers(dir, isOurs);
+  std::sort(removed.begin(), removed.end());
+  std::vector<std::string> expected = ours;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  // Links and folders are never removed, whatever their names.
+  EXPECT_TRUE(plat::RemoveAtomicSaveLeftovers(dir, [](const std::string& t) { return t != "notes"; }).empty());
+  QStringList left =
+      QDir(tmp.path())
+          .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  std::vector<std::string> leftNames;
+  for (const QString& n : left) leftNames.push_back(n.toStdString());
+  std::sort(leftNames.begin(), leftNames.end());
+  std::vector<std::string> keptSorted = kept;
+  std::sort(keptSorted.begin(), keptSorted.end());
+  EXPECT_EQ(leftNames, keptSorted);
+  EXPECT_EQ(plat::ReadFileBytes(dir + "init"), "saved");
+  EXPECT_TRUE(plat::RemoveAtomicSaveLeftovers(dir + "missing/", isOurs).empty());
+}
+
 // A guarded handler's failure is shown and goes no further; one that
 // finishes shows nothing.
 TEST(Messages, RunGuardedReportsWhatTheHandlerThrows) {
@@ -121,6 +198,65 @@ TEST(Messages, RunGuardedReportsWhatTheHandlerThrows) {
   EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Disk full.", "Unknown error."}));
   EXPECT_EQ(plat::CaptureError([] { throw 1; }, "Timer failed."), std::optional<std::string>("Timer failed."));
   EXPECT_EQ(plat::CaptureError([] {}), std::nullopt);
+}
+
+TEST(FileLock, HeldAgainstEveryOtherHolderUntilReleased) {
+  QTemporaryDir tmp;
+  const std::string path = tmp.path().toStdString() + "/x.lock";
+  {
+    plat::FileLock first(path);
+    ASSERT_EQ(first.TryAcquire(), plat::FileLock::Result::Acquired);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "other users' programs must be able to test it";
+    plat::FileLock second(path);
+    EXPECT_EQ(second.TryAcquire(), plat::FileLock::Result::Held);
+    // Another process is refused too; the child reports through its exit code.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      plat::FileLock other(path);
+      ::_exit(other.TryAcquire() == plat::FileLock::Result::Held ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    first.Release();
+    EXPECT_EQ(second.TryAcquire(), plat::FileLock::Result::Acquired);
+  }
+  // The file stays; a lock of an ended holder is free.
+  EXPECT_TRUE(plat::FileExists(path));
+  plat::FileLock again(path);
+  EXPECT_EQ(again.TryAcquire(), plat::FileLock::Result::Acquired);
+
+  const std::string pipe = tmp.path().toStdString() + "/p.lock";
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  testsupport::FifoWatchdog watchdog(pipe);
+  plat::FileLock onPipe(pipe);
+  EXPECT_EQ(onPipe.TryAcquire(), plat::FileLock::Result::Failed);
+  EXPECT_EQ(onPipe.ErrorNumber(), plat::kNotRegularFile);
+  EXPECT_FALSE(watchdog.Fired());
+  plat::FileLock inMissingFolder(tmp.path().toStdString() + "/none/x.lock");
+  EXPECT_EQ(inMissingFolder.TryAcquire(), plat::FileLock::Result::Failed);
+  EXPECT_EQ(inMissingFolder.ErrorNumber(), ENOENT);
+}
+
+// The machine-wide lock folder is fixed: TMPDIR does not move it.
+TEST(FileLock, MachineLockFolderDoesNotFollowTmpdir) {
+  const QByteArray savedLockDir = qgetenv("VANTOR_LOCK_DIR");
+  qunsetenv("VANTOR_LOCK_DIR");
+  const std::string fixed = plat::DirectoryExists("/run/lock") ? "/run/lock/" : "/tmp/";
+  for (const char* tmpdir : {"/var/tmp", "/nonexistent"}) {
+    qputenv("TMPDIR", tmpdir);
+    EXPECT_EQ(plat::MachineLockFolder(), fixed);
+  }
+  qunsetenv("TMPDIR");
+  EXPECT_EQ(plat::MachineLockFolder(), fixed);
+  qputenv("VANTOR_LOCK_DIR", "/some/test/folder");
+  EXPECT_EQ(plat::MachineLockFolder(), "/some/test/folder/");
+  if (savedLockDir.isNull())
+    qunsetenv("VANTOR_LOCK_DIR");
+  else
+    qputenv("VANTOR_LOCK_DIR", savedLockDir);
 }
 
 TEST(SingleInstance, SecondLockIsRefusedUntilTheFirstGoes) {

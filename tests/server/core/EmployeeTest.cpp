@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "ServerFixture.h"
 #include "server/core/EmployeeRecord.h"
 #include "server/core/Parser.h"
@@ -124,6 +126,19 @@ TEST_F(EmployeeTest, TimeFileNamesAreFree) {
     EXPECT_FALSE(plat::FileExists(TimeDir() + name));
     plat::SaveFileAtomically(TimeDir() + name, "");
   }
+}
+
+// A record whose time file has gone missing still owns its name: a new
+// employee must never be handed it, or two employees would punch into one
+// file and deleting one would delete both histories.
+TEST_F(EmployeeTest, TimeFileNamesHeldByRecordsAreNotDrawn) {
+  for (int n = 0; n < 10000; ++n)
+    if (n != 5000 && n != 9999)
+      core_.EmployeeList->Add(Rec("A", "B", "p" + std::to_string(n), std::to_string(n) + ".emp"));
+  plat::SaveFileAtomically(TimeDir() + "9999.emp", "");
+  EXPECT_EQ(core_.ChooseTimeFileName(), "5000.emp");
+  core_.EmployeeList->Add(Rec("A", "B", "p", "5000.emp"));
+  EXPECT_THROW(core_.ChooseTimeFileName(), std::runtime_error);
 }
 
 TEST(EmployeeRecordTest, FieldTextCheck) {

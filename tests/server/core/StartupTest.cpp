@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "FifoSupport.h"
+#include "PunchTestSupport.h"
 #include "ServerFixture.h"
+#include "platform/core/SingleInstance.h"
 
 namespace {
 
@@ -147,6 +150,150 @@ TEST_F(StartupTest, PortInUseKeepsRunningWithoutTheService) {
     core.FormCloseQuery();
   }
   ::close(fd);
+}
+
+// Two servers never share stored files: while one runs, a second on the
+// same data gets the "already running" box, removes nothing and saves
+// nothing at its exit. A lock held on either data folder is enough.
+TEST_F(StartupTest, SecondServerOnTheSameDataIsRefused) {
+  const std::string running =
+      "Vantor Editor Server is already running, Only one instance of Vantor Editor Server can run at any time.";
+  WriteGoodFiles();
+  auto first = std::make_unique<TEditorCore>(&window_);
+  ASSERT_TRUE(first->FormCreate());
+  // As if the first server were between the write and the rename of a save.
+  plat::SaveFileAtomically(ResDir() + ".Emps204.Data.tmp77", "in flight");
+  const std::string before = Snapshot();
+  {
+    FakeWindow window;
+    TEditorCore second(&window);
+    EXPECT_FALSE(second.FormCreate());
+    EXPECT_TRUE(second.ShutdownDone);
+    const auto entries = messages_.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Text, running);
+    EXPECT_EQ(entries[0].Caption, "Error");
+    EXPECT_EQ(entries[0].Icon, plat::MsgIcon::Error);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"Terminate"});
+    second.FormCloseQuery();
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(plat::FileExists(ResDir() + ".Emps204.Data.tmp77"));
+  first->EmployeeList->Add("Bob@@Brown@@q@@@@@@@@@@@@2.emp@@0@@1@@2");
+  first->FormCloseQuery();
+  EXPECT_EQ(ReadStored("Emps204.Data").size(), 2u);
+  // The first server's exit frees the data for the next one.
+  {
+    TEditorCore next(&window_);
+    EXPECT_TRUE(next.FormCreate());
+    next.FormCloseQuery();
+  }
+  first.reset();
+
+  for (const std::string& folder : {ResDir(), TimeDir()}) {
+    SCOPED_TRACE(folder);
+    plat::FileLock other(folder + TEditorCore::kFolderLockName);
+    ASSERT_EQ(other.TryAcquire(), plat::FileLock::Result::Acquired);
+    messages_.Clear();
+    TEditorCore core(&window_);
+    EXPECT_FALSE(core.FormCreate());
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{running});
+  }
+  // A lock that cannot be had at all stops the start too, with the reason.
+  const std::string lockPath = TimeDir() + TEditorCore::kFolderLockName;
+  ::unlink(lockPath.c_str());
+  ASSERT_TRUE(testsupport::MakeFifo(lockPath));
+  testsupport::FifoWatchdog watchdog(lockPath);
+  messages_.Clear();
+  const std::string before2 = Snapshot();
+  {
+    TEditorCore core(&window_);
+    EXPECT_FALSE(core.FormCreate());
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Cannot lock file \"" + lockPath + "\". Not a regular file"});
+    core.FormCloseQuery();
+  }
+  EXPECT_EQ(Snapshot(), before2);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+// Start-up removes what saves cut short left behind: only files of our own
+// temporary-file form, for files we keep, in our data folders.
+TEST_F(StartupTest, LeftoversOfCutShortSavesAreRemoved) {
+  WriteGoodFiles();
+  const std::vector<std::string> removed = {ResDir() + ".init.tmp1",      ResDir() + ".Emps204.Data.tmp123456789",
+                                            ResDir() + ".error.log.tmp5", ResDir() + ".connection.log.tmp6",
+                                            ResDir() + ".rddata.tmp7",    TimeDir() + ".1.emp.tmp42"};
+  const std::vector<std::string> kept = {ResDir() + ".notes.tmp3",
+                                         ResDir() + "notes.txt",
+                                         ResDir() + ".init.tmp1234567890",
+                                         ResDir() + ".Emps204.Data.tmp",
+                                         TimeDir() + ".a1.emp.tmp4",
+                                         TimeDir() + ".1.emp.tmpx",
+                                         TimeDir() + "1.emp",
+                                         root_ + "data/.init.tmp8"};
+  for (const auto* list : {&removed, &kept})
+    for (const std::string& path : *list) plat::SaveFileAtomically(path, "x");
+  TEditorCore core(&window_);
+  ASSERT_TRUE(core.FormCreate());
+  for (const std::string& path : removed) EXPECT_FALSE(plat::FileExists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(plat::FileExists(path)) << path;
+  EXPECT_TRUE(messages_.Texts().empty());
+  core.FormCloseQuery();
+}
+
+// A named pipe in place of a data file never stalls the server: start-up
+// reports it, a punch gets an error reply, and the shutdown is prompt.
+TEST_F(StartupTest, NamedPipesInPlaceOfDataFilesAreReported) {
+  struct Case {
+    std::string file;
+    std::string message;  // the first message shown
+    bool starts;
+  } cases[] = {
+      {ResDir() + "init",
+       "Unable to Load Editor Options Data!\r\nCannot open file \"" + ResDir() +
+           "init\". Not a regular file\r\nApplication will now shutdown.",
+       false},
+      {ResDir() + "Emps204.Data",
+       "Unable to Load Employee Data!\r\nCannot open file \"" + ResDir() +
+           "Emps204.Data\". Not a regular file\r\nApplication will now shutdown.",
+       false},
+      {ResDir() + "error.log", "Cannot open file \"" + ResDir() + "error.log\". Not a regular file", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteGoodFiles();
+    messages_.Clear();
+    ::unlink(c.file.c_str());
+    ASSERT_TRUE(testsupport::MakeFifo(c.file));
+    testsupport::FifoWatchdog watchdog(c.file);
+    {
+      TEditorCore core(&window_);
+      EXPECT_EQ(core.FormCreate(), c.starts);
+      ASSERT_FALSE(messages_.Texts().empty());
+      EXPECT_EQ(messages_.Texts()[0], c.message);
+      EXPECT_FALSE(core.ErrorLogEnabled);
+      core.FormCloseQuery();
+    }
+    EXPECT_FALSE(watchdog.Fired()) << "the server waited on the pipe";
+    ::unlink(c.file.c_str());
+  }
+
+  // A time file: the punch answers with the error at once, and the
+  // shutdown does not wait.
+  WriteGoodFiles();
+  messages_.Clear();
+  ASSERT_TRUE(testsupport::MakeFifo(TimeDir() + "1.emp"));
+  testsupport::FifoWatchdog watchdog(TimeDir() + "1.emp");
+  {
+    TEditorCore core(&window_);
+    ASSERT_TRUE(core.FormCreate());
+    EXPECT_EQ(punchtest::Exchange(core.TCPServer1->Port(), punchtest::Request("pw") + "\r\n"),
+              (std::vector<std::string>{
+                  "GoForIt:", "Server Message - Cannot open file \"" + TimeDir() + "1.emp\". Not a regular file"}));
+    core.FormCloseQuery();
+  }
+  EXPECT_FALSE(watchdog.Fired()) << "the punch waited on the pipe";
+  EXPECT_TRUE(messages_.Texts().empty());
 }
 
 TEST_F(StartupTest, CommonAppDirWithOrWithoutTrailingSlash) {

@@ -81,6 +81,9 @@ TEST_F(EditorWindowTest, AddMessagesAndAdd) {
   form_->ButtonAddClick();
   EXPECT_EQ(ListLines().size(), 2u);
   Answer({"Bob", "Brown", "pb"});
+  // Yan Young, unchecked, is selected: the list's rebuild must not hand its
+  // state to the record that takes its index.
+  form_->CheckListBox1->SetItemIndex(1);
   form_->ButtonAddClick();
   EXPECT_TRUE(messages_.Texts().empty());
   EXPECT_EQ(ListLines(), (std::vector<std::string>{"Ann Adams", "Bob Brown", "Yan Young"}));
@@ -88,6 +91,8 @@ TEST_F(EditorWindowTest, AddMessagesAndAdd) {
   EXPECT_EQ(form_->CheckListBox1->State(1), 1);
   EXPECT_EQ(ReadStored("Emps204.Data"), form_->Core().EmployeeList->Lines());
   EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[1])[emp::Wage], "20");
+  EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[1])[emp::ReportFlag], "1") << "new employees are checked";
+  EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[2])[emp::ReportFlag], "0");
 }
 
 TEST_F(EditorWindowTest, EditKeepsOwnPasswordAndMovesTheRecord) {
@@ -139,6 +144,43 @@ TEST_F(EditorWindowTest, CheckStatesReachFieldNineAndTheFileAtExit) {
   auto stored = ReadStored("Emps204.Data");
   EXPECT_EQ(emp::SplitRecord(stored[0])[emp::ReportFlag], "0");
   EXPECT_EQ(emp::SplitRecord(stored[1])[emp::ReportFlag], "1");
+}
+
+// A long list is filled in one pass, in EmployeeList order, each line with
+// its check state, and again after the name order changes; checking all of
+// it reaches every record.
+TEST_F(EditorWindowTest, LongListKeepsOrderAndStates) {
+  TEditorCore& core = form_->Core();
+  core.EmployeeList->Clear();
+  const int n = 5000;
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(10000 + i);
+    core.EmployeeList->Add("F" + k + "@@L" + k + "@@p" + k + "@@@@@@@@@@@@" + std::to_string(i) + ".emp@@" +
+                           (i % 3 ? "1" : "0") + "@@0@@0");
+  }
+  form_->show();
+  for (bool lastNameFirst : {false, true}) {
+    SCOPED_TRACE(lastNameFirst);
+    if (lastNameFirst)
+      form_->LastNameFirstName1Click();
+    else
+      form_->FillListBox();
+    QCoreApplication::processEvents();
+    const std::vector<std::string> lines = ListLines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; i += 499) {
+      const std::string k = std::to_string(10000 + i);
+      EXPECT_EQ(lines[i], lastNameFirst ? "L" + k + ", F" + k : "F" + k + " L" + k);
+      EXPECT_EQ(form_->CheckListBox1->State(i), i % 3 ? 1 : 0) << i;
+    }
+    EXPECT_EQ(form_->CheckListBox1->ItemIndex(), 0);
+  }
+  form_->CheckAll1Click();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(form_->CheckListBox1->State(i), 1) << i;
+    ASSERT_EQ(emp::SplitRecord((*core.EmployeeList)[i])[emp::ReportFlag], "1") << i;
+  }
 }
 
 TEST_F(EditorWindowTest, ExitDuringADialogShutsDownAfterTheDialog) {
