@@ -336,15 +336,20 @@ void TStateCheckListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) 
 
 // --- Input -----------------------------------------------------------------------
 
-void TStateCheckListBox::mousePressEvent(QMouseEvent* event) {
-  QPoint p = event->position().toPoint();
+void TStateCheckListBox::ToggleAtPress(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
   QListWidgetItem* it = itemAt(p);
   if (event->button() == Qt::LeftButton && it) {
     QRect r = visualItemRect(it);
     if (checklist::InCheckBox(p.x(), r.left(), offset_, itemHeight_)) ToggleState(row(it));
   }
+}
+
+void TStateCheckListBox::mousePressEvent(QMouseEvent* event) {
+  ToggleAtPress(event);
   QListWidget::mousePressEvent(event);
   if (OnMouseDown) {
+    QPoint p = event->position().toPoint();
     OnMouseDown(this, plat::ButtonOf(event->button()), plat::ShiftStateOf(event->modifiers(), event->buttons()), p.x(),
                 p.y());
   }
@@ -360,7 +365,15 @@ void TStateCheckListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TStateCheckListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press too: on the box it
+  // toggles again, as a check box does.
+  ToggleAtPress(event);
   QListWidget::mouseDoubleClickEvent(event);
+  if (OnMouseDown) {
+    QPoint p = event->position().toPoint();
+    OnMouseDown(this, plat::ButtonOf(event->button()),
+                plat::ShiftStateOf(event->modifiers(), event->buttons()) | plat::ssDouble, p.x(), p.y());
+  }
   if (OnDblClick) OnDblClick(this);
 }
 

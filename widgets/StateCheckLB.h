@@ -153,6 +153,8 @@ class TStateCheckListBox : public QListWidget {
  private:
   friend class TListBoxItems;
   class Delegate;
+  // A left press on an item's box toggles its state.
+  void ToggleAtPress(const QMouseEvent* event);
   void ApplySelectionMode();
   void ApplyColors();
   int SortedPosition(const std::string& text) const;
