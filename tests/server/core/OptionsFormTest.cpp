@@ -32,7 +32,8 @@ TEST_F(OptionsFormTest, OpeningValues) {
 
 TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
   const std::string blank = " Password cannot be left blank.  Please Enter a Password. ";
-  const std::string changed = " Password has been changed. Do you wish to change it ? ";
+  // The question shows the new password: the box is masked.
+  const std::string changed = " Password has been changed to OTHER Do you wish to change it ? ";
   const std::string port =
       " Port Number has Changed. The Server must be closed and restarted for the new Port Number to be used. ";
   struct Case {
@@ -59,8 +60,49 @@ TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
     messages_.QueueAnswer(c.answer);
     EXPECT_EQ(form.FormCloseQuery(v), c.closes) << c.name;
     EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
-    // The question never shows the password.
-    for (const std::string& m : messages_.Texts()) EXPECT_EQ(m.find("OTHER"), std::string::npos);
+  }
+}
+
+TEST_F(OptionsFormTest, BuiltInPasswordCountsAsNone) {
+  const std::string blank = " Password cannot be left blank.  Please Enter a Password. ";
+  const std::string earlier = "\xFF\x95k\xD7\xB6l=\x1B";  // what earlier versions had built in
+  // A fresh installation, and entries that switched protection on with a
+  // built-in password (which locked the editor): no password, no prompt.
+  for (const std::string& stored : {std::string(), std::string(TEditorCore::kBuiltInPassword), earlier}) {
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    if (!stored.empty()) core_.WritePWord(stored, true);
+    EXPECT_FALSE(core_.QuestionPassEnabled()) << stored;
+    TOptionsFormCore form(core_);
+    EXPECT_EQ(form.Opening().Password, "") << stored;
+    EXPECT_FALSE(form.Opening().PasswordEnabled) << stored;
+  }
+  core_.OptionsIni = std::make_unique<TOptionsIni>();
+  struct Case {
+    const char* name;
+    std::string password;
+    bool enabled;
+    bool closes;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"no password, no protection", "", false, true, {}},
+      {"protection without a typed password", "", true, false, {blank}},
+      {"protection with the built-in password", TEditorCore::kBuiltInPassword, true, false, {blank}},
+      {"a typed password is shown before it is kept", "ABC", true, true,
+       {" Password has been changed to ABC Do you wish to change it ? "}},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    TOptionsFormCore form(core_);
+    TOptionsValues v = form.Opening();
+    v.Password = c.password;
+    v.PasswordEnabled = c.enabled;
+    messages_.QueueAnswer(plat::MsgResult::Ok);
+    EXPECT_EQ(form.FormCloseQuery(v), c.closes) << c.name;
+    EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
+    if (!c.closes) continue;
+    form.Apply(v);
+    EXPECT_EQ(core_.QuestionPassEnabled(), c.enabled) << c.name;
+    if (c.enabled) EXPECT_EQ(core_.ReadPWord(), c.password);
   }
 }
 
