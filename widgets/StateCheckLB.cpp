@@ -32,6 +32,17 @@ TRect ToTRect(const QRect& r) { return TRect(r.left(), r.top(), r.left() + r.wid
 
 }  // namespace
 
+void ApplyListBoxColors(QAbstractItemView& list, plat::TColor color) {
+  QPalette p = list.palette();
+  p.setColor(QPalette::Base, ToQColor(color));
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::Highlight, ToQColor(plat::clHighlight));
+  p.setColor(QPalette::HighlightedText, ToQColor(plat::clHighlightText));
+  list.setPalette(p);
+  list.viewport()->update();
+}
+
 // ---------------------------------------------------------------------------
 // Item painting
 
@@ -272,12 +283,7 @@ void TStateCheckListBox::SetColor(plat::TColor value) {
   ApplyColors();
 }
 
-void TStateCheckListBox::ApplyColors() {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, ToQColor(color_));
-  setPalette(p);
-  viewport()->update();
-}
+void TStateCheckListBox::ApplyColors() { ApplyListBoxColors(*this, color_); }
 
 TRect TStateCheckListBox::ItemRect(int index) const {
   QListWidgetItem* it = item(index);

@@ -36,6 +36,11 @@ using TDrawItemEvent = std::function<void(QObject* Control, int Index, plat::TRe
 
 class TStateCheckListBox;
 
+// The colours of our windows' list boxes: the face colour behind the rows,
+// black text, the system's highlight colours for the selected rows, and
+// scroll bars drawn dark on light whatever text colour the window uses.
+void ApplyListBoxColors(QAbstractItemView& list, plat::TColor color);
+
 // The items of the list box as ANSI strings.
 class TListBoxItems {
  public:
