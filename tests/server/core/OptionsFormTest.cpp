@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ServerFixture.h"
 #include "platform/core/Locale.h"
 #include "server/core/OptionsFormCore.h"
@@ -10,6 +12,19 @@ class OptionsFormTest : public DefaultLocaleCoreFixture {
     DefaultLocaleCoreFixture::SetUp();
     core_.OptionsIni = std::make_unique<TOptionsIni>();
     core_.WritePWord("SECRET", true);
+  }
+  // Opens the dialog's logic, changes its values and closes it with OK,
+  // answering a question with answer; applies the values when it closes
+  // and apply is set. Answers whether it closed.
+  bool CloseWithOk(const std::function<void(TOptionsValues&)>& change, plat::MsgResult answer, bool apply = false) {
+    messages_.Clear();
+    TOptionsFormCore form(core_);
+    TOptionsValues v = form.Opening();
+    change(v);
+    messages_.QueueAnswer(answer);
+    const bool closes = form.FormCloseQuery(v);
+    if (closes && apply) form.Apply(v);
+    return closes;
   }
 };
 
@@ -52,13 +67,13 @@ TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
       {"only the port", "SECRET", 7000, plat::MsgResult::Ok, true, {port}},
   };
   for (const Case& c : cases) {
-    messages_.Clear();
-    TOptionsFormCore form(core_);
-    TOptionsValues v = form.Opening();
-    v.Password = c.password;
-    v.PortNumber = c.port;
-    messages_.QueueAnswer(c.answer);
-    EXPECT_EQ(form.FormCloseQuery(v), c.closes) << c.name;
+    const bool closes = CloseWithOk(
+        [&](TOptionsValues& v) {
+          v.Password = c.password;
+          v.PortNumber = c.port;
+        },
+        c.answer);
+    EXPECT_EQ(closes, c.closes) << c.name;
     EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
   }
 }
@@ -91,16 +106,15 @@ TEST_F(OptionsFormTest, BuiltInPasswordCountsAsNone) {
        {" Password has been changed to ABC Do you wish to change it ? "}},
   };
   for (const Case& c : cases) {
-    messages_.Clear();
-    TOptionsFormCore form(core_);
-    TOptionsValues v = form.Opening();
-    v.Password = c.password;
-    v.PasswordEnabled = c.enabled;
-    messages_.QueueAnswer(plat::MsgResult::Ok);
-    EXPECT_EQ(form.FormCloseQuery(v), c.closes) << c.name;
+    const bool closes = CloseWithOk(
+        [&](TOptionsValues& v) {
+          v.Password = c.password;
+          v.PasswordEnabled = c.enabled;
+        },
+        plat::MsgResult::Ok, true);
+    EXPECT_EQ(closes, c.closes) << c.name;
     EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
     if (!c.closes) continue;
-    form.Apply(v);
     EXPECT_EQ(core_.QuestionPassEnabled(), c.enabled) << c.name;
     if (c.enabled) EXPECT_EQ(core_.ReadPWord(), c.password);
   }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../../widgets/InputScript.h"
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
 #include "common/UseHTMLHelp.h"
@@ -135,10 +136,7 @@ void WhenModalShows(std::function<void(QDialog&)> f) {
 }
 
 void TypeInto(QWidget* w, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-    QCoreApplication::sendEvent(w, &press);
-  }
+  for (QChar ch : text) inputscript::Key(w, 0, Qt::NoModifier, QString(ch));
 }
 
 TEST_F(MainFormTest, PasswordTypedInTheOptionsOpensTheEditorThroughThePrompt) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <initializer_list>
 
+#include "../../widgets/InputScript.h"
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
@@ -145,10 +146,6 @@ TEST_F(TimeEditorFormTest, TimeBoxesFilterEveryTypedCharacterAndPaste) {
   TForm3 form(editor);
   form.show();
   form.FormShow();
-  auto key = [](QWidget* w, int k, Qt::KeyboardModifiers mods, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QCoreApplication::sendEvent(w, &press);
-  };
   for (widgets::TNumSpinEdit* box : {form.SpinEditHour, form.SpinEditMinute, form.SpinEditSecond}) {
     box->setFocus();
     box->SetText("1");
@@ -156,22 +153,22 @@ TEST_F(TimeEditorFormTest, TimeBoxesFilterEveryTypedCharacterAndPaste) {
     // Ctrl+X and Ctrl+V are characters the filter drops: nothing is cut and
     // the letters on the clipboard do not get in, nor do digits.
     QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
-    key(box, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
-    key(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    inputscript::Key(box, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+    inputscript::Key(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     QGuiApplication::clipboard()->setText(QStringLiteral("4"));
-    key(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    inputscript::Key(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     EXPECT_EQ(box->Text(), "1");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4");
     // Nor by Shift+Insert, unless every pasted character is a digit.
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
+    inputscript::Key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
     EXPECT_EQ(box->Text(), "1");
     QGuiApplication::clipboard()->setText(QStringLiteral("2"));
     box->setCursorPosition(1);
-    key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
+    inputscript::Key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
     EXPECT_EQ(box->Text(), "12");
-    key(box, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
-    key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    inputscript::Key(box, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    inputscript::Key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(box->Text(), "1");
   }
 }
