@@ -103,15 +103,7 @@ void TEdit::ApplyLook() {
   p.setColor(QPalette::Text, ToQColor(font_.Color()));
   setPalette(p);
   setAutoFillBackground(true);
-  if (passwordChar_ != 0) {
-    // The mask character is the one asked for, not the style's own.
-    const int code = static_cast<unsigned char>(passwordChar_);
-    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(code));
-    setEchoMode(QLineEdit::Password);
-  } else {
-    setEchoMode(QLineEdit::Normal);
-    setStyleSheet(QString());
-  }
+  plat::SetPasswordChar(*this, passwordChar_);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {

@@ -25,31 +25,8 @@ QColor ToQColor(plat::TColor color) {
   return QColor(plat::GetRValue(rgb), plat::GetGValue(rgb), plat::GetBValue(rgb));
 }
 
-char KeyEventChar(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Backspace:
-      return 8;
-    case Qt::Key_Tab:
-      return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 13;
-    case Qt::Key_Escape:
-      return 27;
-    case Qt::Key_Delete:
-      return 0;
-    default:
-      break;
-  }
-  const QString text = event->text();
-  if (text.isEmpty()) return 0;
-  const std::string ansi = plat::QStringToAnsi(text.left(1));
-  if (ansi.empty() || ansi[0] == 127) return 0;
-  return ansi[0];
-}
-
 bool RunKeyPress(QLineEdit& edit, QKeyEvent* event, const std::function<void(char&)>& handler) {
-  const char typed = KeyEventChar(event);
+  const char typed = plat::KeyEventChar(event);
   if (typed == 0) return false;
   char key = typed;
   handler(key);

@@ -151,10 +151,6 @@ class TFlatEdit : public TCustomFlatEdit {
 // The colour of a TColor for Qt (system colours resolved).
 QColor ToQColor(plat::TColor color);
 
-// The ANSI character a key event types, or 0 when it types none (Enter,
-// backspace, tab and escape give their control codes).
-char KeyEventChar(const QKeyEvent* event);
-
 // Gives the character a key event types to a key-press handler. Answers
 // true when the handler took the key (set it to 0) or typed another
 // character in its place (then inserted into the edit); false leaves the

@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_BUILD_DIR:-$here/build}
 
-bash "$here/scripts/setup-deps.sh"
+bash "$here/scripts/setup-deps.sh" run
 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 demo=$build/demo

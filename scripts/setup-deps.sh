@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what this project needs to build and test on Debian 12, when it
 # is missing. Runs apt-get as root (directly, or through sudo).
+# "setup-deps.sh run" also installs what running the programs on a desktop
+# needs (the run command's list below).
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,12 @@ packages=(
   llvm lld
   locales
 )
+
+# Running on a desktop: xdg-open opens the help pages.
+run_packages=(xdg-utils)
+if [[ "${1:-}" == run ]]; then
+  packages+=("${run_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

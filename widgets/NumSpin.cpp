@@ -1,10 +1,13 @@
 #include "widgets/NumSpin.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QStyle>
 #include <algorithm>
@@ -566,6 +569,13 @@ void TNumSpinEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Enter and Escape are the dialog's (its default and cancel buttons)
+  // before they are characters: the line edit leaves them to the dialog.
+  if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
   if ((event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) && !CanCutOrPaste()) {
     event->accept();
     return;
@@ -574,16 +584,11 @@ void TNumSpinEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // A typed character: backspace and the text of the key.
-  char ch = 0;
-  if (event->key() == Qt::Key_Backspace) {
-    ch = 8;
-  } else if (!event->text().isEmpty() && event->key() != Qt::Key_Delete &&
-             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    ch = static_cast<char>(plat::UnicodeToAnsiChar(event->text().at(0).unicode()));
-  }
+  // Every typed character, control characters included (Ctrl+V is 22),
+  // passes IsValidChar and then OnKeyPress. A refused character beeps and
+  // goes no further, not even to OnKeyPress.
+  char ch = plat::KeyEventChar(event);
   if (ch != 0) {
-    // A refused character beeps and goes no further, not even to OnKeyPress.
     if (!IsValidChar(ch)) {
       plat::Beep();
       event->accept();
@@ -597,8 +602,34 @@ void TNumSpinEdit::keyPressEvent(QKeyEvent* event) {
       }
     }
   }
-  // Enter and Escape are left to the dialog (its default and cancel buttons).
+  if (event->matches(QKeySequence::Paste) && !InsertableText(QGuiApplication::clipboard()->text())) {
+    plat::Beep();
+    event->accept();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
+}
+
+bool TNumSpinEdit::InsertableText(const QString& text) {
+  for (char ch : plat::QStringToAnsi(text)) {
+    if (!IsValidChar(ch)) return false;
+    if (OnKeyPress) {
+      OnKeyPress(this, ch);
+      if (ch == 0) return false;
+    }
+  }
+  return true;
+}
+
+void TNumSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the selection where the system has one.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+      !(CanCutOrPaste() && InsertableText(QGuiApplication::clipboard()->text(QClipboard::Selection)))) {
+    plat::Beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
 }
 
 void TNumSpinEdit::focusInEvent(QFocusEvent* event) {
@@ -614,20 +645,20 @@ void TNumSpinEdit::focusOutEvent(QFocusEvent* event) {
 
 void TNumSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  if (!CanCutOrPaste()) {
-    for (QAction* action : menu->actions()) {
-      const QString name = action->objectName();
-      if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
-          (!editorEnabled_ && name == QLatin1String("edit-delete")))
-        action->setEnabled(false);
-    }
+  const bool pasteFits = InsertableText(QGuiApplication::clipboard()->text());
+  for (QAction* action : menu->actions()) {
+    const QString name = action->objectName();
+    if ((!CanCutOrPaste() && (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
+                              (!editorEnabled_ && name == QLatin1String("edit-delete")))) ||
+        (!pasteFits && name == QLatin1String("edit-paste")))
+      action->setEnabled(false);
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
 }
 
 void TNumSpinEdit::dragEnterEvent(QDragEnterEvent* event) {
-  if (!CanCutOrPaste()) {
+  if (!CanCutOrPaste() || !InsertableText(event->mimeData()->text())) {
     event->ignore();
     return;
   }
@@ -641,7 +672,7 @@ bool TNumSpinEdit::event(QEvent* event) {
 }
 
 void TNumSpinEdit::dropEvent(QDropEvent* event) {
-  if (!CanCutOrPaste()) {
+  if (!CanCutOrPaste() || !InsertableText(event->mimeData()->text())) {
     event->ignore();
     return;
   }

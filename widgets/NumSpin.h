@@ -188,9 +188,13 @@ class TNumSpinEdit : public QLineEdit {
  protected:
   // Cut, paste and drops are carried out only when this answers true.
   bool CanCutOrPaste() const { return editorEnabled_ && !isReadOnly(); }
+  // Pasted or dropped text gets in only when each of its characters would
+  // get in typed: IsValidChar and OnKeyPress let it through.
+  bool InsertableText(const QString& text);
   void Step(double amount, const plat::TNotifyEvent& after);
 
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -36,6 +36,17 @@ TItemState ItemStateOf(int state) {
 
 }  // namespace
 
+void ApplyListBoxColors(QAbstractItemView& list, plat::TColor color) {
+  QPalette p = list.palette();
+  p.setColor(QPalette::Base, ToQColor(color));
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::Highlight, ToQColor(plat::clHighlight));
+  p.setColor(QPalette::HighlightedText, ToQColor(plat::clHighlightText));
+  list.setPalette(p);
+  list.viewport()->update();
+}
+
 // ---------------------------------------------------------------------------
 // Item painting
 
@@ -286,12 +297,7 @@ void TStateCheckListBox::SetColor(plat::TColor value) {
   ApplyColors();
 }
 
-void TStateCheckListBox::ApplyColors() {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, ToQColor(color_));
-  setPalette(p);
-  viewport()->update();
-}
+void TStateCheckListBox::ApplyColors() { ApplyListBoxColors(*this, color_); }
 
 TRect TStateCheckListBox::ItemRect(int index) const {
   QListWidgetItem* it = item(index);
@@ -350,15 +356,20 @@ void TStateCheckListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) 
 
 // --- Input -----------------------------------------------------------------------
 
-void TStateCheckListBox::mousePressEvent(QMouseEvent* event) {
-  QPoint p = event->position().toPoint();
+void TStateCheckListBox::ToggleAtPress(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
   QListWidgetItem* it = itemAt(p);
   if (event->button() == Qt::LeftButton && it) {
     QRect r = visualItemRect(it);
     if (checklist::InCheckBox(p.x(), r.left(), offset_, itemHeight_)) ToggleState(row(it));
   }
+}
+
+void TStateCheckListBox::mousePressEvent(QMouseEvent* event) {
+  ToggleAtPress(event);
   QListWidget::mousePressEvent(event);
   if (OnMouseDown) {
+    QPoint p = event->position().toPoint();
     OnMouseDown(this, plat::ButtonOf(event->button()), plat::ShiftStateOf(event->modifiers(), event->buttons()), p.x(),
                 p.y());
   }
@@ -374,7 +385,15 @@ void TStateCheckListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TStateCheckListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press too: on the box it
+  // toggles again, as a check box does.
+  ToggleAtPress(event);
   QListWidget::mouseDoubleClickEvent(event);
+  if (OnMouseDown) {
+    QPoint p = event->position().toPoint();
+    OnMouseDown(this, plat::ButtonOf(event->button()),
+                plat::ShiftStateOf(event->modifiers(), event->buttons()) | plat::ssDouble, p.x(), p.y());
+  }
   if (OnDblClick) OnDblClick(this);
 }
 

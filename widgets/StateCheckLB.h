@@ -36,6 +36,11 @@ using TDrawItemEvent = std::function<void(QObject* Control, int Index, plat::TRe
 
 class TStateCheckListBox;
 
+// The colours of our windows' list boxes: the face colour behind the rows,
+// black text, the system's highlight colours for the selected rows, and
+// scroll bars drawn dark on light whatever text colour the window uses.
+void ApplyListBoxColors(QAbstractItemView& list, plat::TColor color);
+
 // The items of the list box as ANSI strings.
 class TListBoxItems {
  public:
@@ -157,6 +162,8 @@ class TStateCheckListBox : public QListWidget {
  private:
   friend class TListBoxItems;
   class Delegate;
+  // A left press on an item's box toggles its state.
+  void ToggleAtPress(const QMouseEvent* event);
   void ApplySelectionMode();
   void ApplyColors();
   int SortedPosition(const std::string& text) const;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     else
       QCoreApplication::quit();
   });
-  plat::InstallApplicationMessageService();
+  plat::InstallApplicationMessageService(vantorclient::TForm1::kTitle);
   if (!acquired && !denied) {
     plat::Messages().MessageBox(
         "Vantor Client is already running, Only one instance of Vantor Client can run at any time.", "Error",
@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QApplication::setApplicationDisplayName(QString::fromLatin1(vantorclient::TForm1::kTitle));
   SetApplicationHelpFile("VANTORCLIENT.CHM");
   plat::LoadSystemLocaleFormats();
 

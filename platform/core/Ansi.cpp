@@ -1,5 +1,6 @@
 #include "platform/core/Ansi.h"
 
+#include <QChar>
 #include <QList>
 #include <array>
 
@@ -45,6 +46,23 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 }
 
 std::string AnsiToUtf8(std::string_view ansi) { return AnsiToQString(ansi).toStdString(); }
+
+std::string AnsiUpper(std::string_view s) {
+  // Byte -> byte of its upper-case form, when the code page has that form.
+  static const std::array<unsigned char, 256> kUpper = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+      table[c] = static_cast<unsigned char>(c);
+      const char32_t cp = AnsiCharToUnicode(static_cast<unsigned char>(c));
+      const char32_t upper = QChar::toUpper(cp);
+      if (upper != cp && UnicodeToAnsiChar(upper) != '?') table[c] = UnicodeToAnsiChar(upper);
+    }
+    return table;
+  }();
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  return out;
+}
 
 std::string AsciiUpper(std::string_view s) {
   std::string out(s);

@@ -23,7 +23,14 @@ std::string QStringToAnsi(const QString& text);
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
 
-// Case folding of ASCII letters only, as the Parts' comparisons require.
+// Upper case of code page 1252 text, as text typed in upper case is kept:
+// each letter that has an upper-case form in the code page takes it ("passé"
+// becomes "PASSÉ", "ÿ" becomes "Ÿ"); letters without one ("ß", "µ") and
+// everything else stay as they are. The one upper-casing of typed text.
+std::string AnsiUpper(std::string_view s);
+
+// Case folding of ASCII letters only, as the comparisons of stored names
+// require.
 std::string AsciiUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 // Compares without regard to the case of ASCII letters: <0, 0, >0.

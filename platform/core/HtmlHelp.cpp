@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
+#include "platform/core/Messages.h"
 
 namespace plat {
 namespace {
@@ -32,16 +34,23 @@ std::string HelpPagePath(int command, const std::string& file, std::uintptr_t da
   return folder + "/index.html";
 }
 
+bool DesktopHtmlHelp::Headless() const {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  return platform == "offscreen" || platform == "minimal";
+}
+
 void DesktopHtmlHelp::HtmlHelpA(int command, const std::string& file, std::uintptr_t data, const std::string&) {
   std::string page = HelpPagePath(command, file, data);
   if (page.empty()) return;
   if (!FileExists(page)) page = ExtractFilePath(page) + "index.html";
-  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform == "offscreen" || platform == "minimal") {
+  if (Headless()) {
     std::fprintf(stderr, "Help: %s\n", page.c_str());
     return;
   }
-  QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromStdString(page)});
+  if (!QProcess::startDetached(QString::fromStdString(opener_), QStringList{QString::fromStdString(page)})) {
+    Messages().ShowMessage("Help cannot be shown: this desktop has no program to open web pages (" + opener_ +
+                           ", from the package xdg-utils).\r\nThe help page is " + Utf8ToAnsi(page));
+  }
 }
 
 void RecordingHtmlHelp::HtmlHelpA(int command, const std::string& file, std::uintptr_t data,

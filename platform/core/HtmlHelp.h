@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -33,12 +34,21 @@ void SetHtmlHelp(IHtmlHelp* help);  // not owned; nullptr restores the default
 // for HH_CLOSE_ALL.
 std::string HelpPagePath(int command, const std::string& file, std::uintptr_t data);
 
-// Default: opens the page with the desktop's opener (xdg-open) in the
-// background; without a display it only writes the page's path to standard
-// error.
+// Default: opens the page with the desktop's opener (xdg-open, from
+// xdg-utils) in the background; where the desktop has none, a message says
+// so and gives the page's path. Without a display it only writes the page's
+// path to standard error.
 class DesktopHtmlHelp : public IHtmlHelp {
  public:
+  explicit DesktopHtmlHelp(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
   void HtmlHelpA(int command, const std::string& file, std::uintptr_t data, const std::string& keyword) override;
+
+ protected:
+  // True when there is no display to show a page on.
+  virtual bool Headless() const;
+
+ private:
+  std::string opener_;
 };
 
 // Test double.

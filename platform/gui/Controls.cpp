@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QProxyStyle>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -173,6 +175,68 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
   if (buttons & Qt::RightButton) s |= ssRight;
   if (buttons & Qt::MiddleButton) s |= ssMiddle;
   return s;
+}
+
+namespace {
+
+// The application's style with another password character (a style sheet
+// would change the edit's whole look).
+class PasswordCharStyle : public QProxyStyle {
+ public:
+  explicit PasswordCharStyle(char16_t mask) : mask_(mask) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return mask_;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
+ private:
+  char16_t mask_;
+};
+
+}  // namespace
+
+void SetPasswordChar(QLineEdit& edit, char mask) {
+  if (mask == 0) {
+    edit.setEchoMode(QLineEdit::Normal);
+    return;
+  }
+  auto* style = new PasswordCharStyle(AnsiCharToUnicode(static_cast<unsigned char>(mask)));
+  style->setParent(&edit);
+  QStyle* previous = edit.style();
+  edit.setStyle(style);
+  if (dynamic_cast<PasswordCharStyle*>(previous) && previous->parent() == &edit) delete previous;
+  edit.setEchoMode(QLineEdit::Password);
+}
+
+char KeyEventChar(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Delete:
+      return 0;
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (held == Qt::ControlModifier) {
+    // Ctrl with a letter types its control character, whatever text the
+    // platform reports with it.
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) return static_cast<char>(event->key() - Qt::Key_A + 1);
+    return 0;
+  }
+  if (held == Qt::AltModifier) return 0;
+  const QString text = event->text();
+  if (text.isEmpty()) return 0;
+  const char ch = static_cast<char>(UnicodeToAnsiChar(text.at(0).unicode()));
+  return ch == 127 ? 0 : ch;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 #include "platform/gui/Graphics.h"
 
 class QImage;
+class QKeyEvent;
+class QLineEdit;
 class QShortcut;
 
 namespace plat {
@@ -110,6 +112,12 @@ enum : uint16_t {
 uint16_t QtKeyToVirtualKey(int qtKey);
 int VirtualKeyToQtKey(uint16_t vk);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+// The ANSI character a key types, as the window system reports typed
+// characters: backspace 8, tab 9, Enter 13, Escape 27, Ctrl with a letter
+// its control character (Ctrl+V 22, Ctrl+X 24), otherwise the first
+// character of the key's text; 0 when the key types none (Delete, arrows,
+// Alt or Ctrl with anything else).
+char KeyEventChar(const QKeyEvent* event);
 TMouseButton ButtonOf(Qt::MouseButton b);
 
 // Cursor numbers.
@@ -431,6 +439,10 @@ void SetActiveWindowForTesting(std::function<bool()> f);
 bool IsAccel(char16_t ch, const std::string& caption);
 // The caption without its "&" markers.
 std::string StripHotkey(const std::string& caption);
+
+// Masks a line edit's text with mask (each character shown as it, not as the
+// style's own dot), or shows it in clear when mask is 0.
+void SetPasswordChar(QLineEdit& edit, char mask);
 
 // The default beep. Tests may count beeps with a handler (empty restores).
 void Beep();

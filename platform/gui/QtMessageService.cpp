@@ -40,7 +40,7 @@ bool RunningWithoutDisplay() {
 
 void QtMessageService::ShowMessage(const std::string& text) {
   if (!OnWindowThread() || RunningWithoutDisplay()) return fallback_.ShowMessage(text);
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), BoxText(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::NoIcon, AnsiToQString(title_), BoxText(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
@@ -96,8 +96,9 @@ MsgResult QtMessageService::MessageBox(const std::string& text, const std::strin
   }
 }
 
-void InstallApplicationMessageService() {
+void InstallApplicationMessageService(const std::string& applicationTitle) {
   static QtMessageService service;
+  service = QtMessageService(applicationTitle);
   SetMessageService(RunningWithoutDisplay() ? nullptr : &service);
 }
 

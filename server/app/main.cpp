@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Closing the editor window must never end the server.
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setApplicationDisplayName(QString::fromLatin1(TEditorCore::kTitle));
-  plat::InstallApplicationMessageService();
+  plat::InstallApplicationMessageService(TEditorCore::kTitle);
   plat::LoadSystemLocaleFormats();
 
   // A stop signal runs the same shutdown as the tray menu's "Exit". The

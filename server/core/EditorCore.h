@@ -112,7 +112,13 @@ class TEditorCore {
   bool HideEmpPassEnabled();
   std::string ReadVisibility();
   void WriteVisibility(const std::string& value);
-  // Editor password entry.
+  // Editor password entry. Without one, the built-in entry applies: flag
+  // "0" and kBuiltInPassword, which counts as no password (the prompt stays
+  // off even with the flag "1", and the options dialog shows none).
+  static constexpr const char* kBuiltInPassword = "TIMECARD";
+  static bool IsBuiltInPassword(const std::string& password);
+  // The stored form: Base64 of the scrambled flag and password.
+  static std::string PasswordEntry(const std::string& password, bool enabled);
   void WritePWord(const std::string& password, bool enabled);
   std::string ReadPWord();
   bool QuestionPassEnabled();

@@ -11,8 +11,10 @@ namespace {
 
 constexpr const char* kSection = "VantorNetT";
 constexpr const char* kPasswordKey = "lbjrjehyj";
-// Default editor password entry: flag and password, scrambled, Base64.
-constexpr const char* kDefaultPasswordEntry = "Qz4TmwPa9Lrc";
+// The password of the entry that earlier versions had built in: bytes that
+// nobody can type. An entry that switched the prompt on with it locked the
+// editor for good; it counts as no password like today's built-in one.
+constexpr const char* kEarlierBuiltInPassword = "\xFF\x95k\xD7\xB6l=\x1B";
 constexpr int kDefaultMaxEnt = 7300;
 constexpr int kDefaultPort = 6000;
 
@@ -134,16 +136,27 @@ std::string TEditorCore::ReadVisibility() { return OptionsIni->ReadString(kSecti
 
 void TEditorCore::WriteVisibility(const std::string& value) { OptionsIni->WriteString(kSection, "VIS", value); }
 
+std::string TEditorCore::PasswordEntry(const std::string& password, bool enabled) {
+  return Base64EncodeMime(ScrambleText((enabled ? "1" : "0") + password, ScrambleStartKey()));
+}
+
+bool TEditorCore::IsBuiltInPassword(const std::string& password) {
+  return password == kBuiltInPassword || password == kEarlierBuiltInPassword;
+}
+
 void TEditorCore::WritePWord(const std::string& password, bool enabled) {
-  std::string entry = Base64EncodeMime(ScrambleText((enabled ? "1" : "0") + password, ScrambleStartKey()));
-  OptionsIni->WriteString(kSection, kPasswordKey, entry);
+  OptionsIni->WriteString(kSection, kPasswordKey, PasswordEntry(password, enabled));
 }
 
 namespace {
 
 std::string UnscrambledEntry(const TOptionsIni& ini) {
-  return UnscrambleText(Base64Decode(ini.ReadString(kSection, kPasswordKey, kDefaultPasswordEntry)),
-                        ScrambleStartKey());
+  // The built-in entry is made with the start key in force, so that it
+  // reads as flag "0" under any key.
+  return UnscrambleText(
+      Base64Decode(ini.ReadString(kSection, kPasswordKey, TEditorCore::PasswordEntry(TEditorCore::kBuiltInPassword,
+                                                                                     false))),
+      ScrambleStartKey());
 }
 
 }  // namespace
@@ -154,6 +167,7 @@ std::string TEditorCore::ReadPWord() {
 }
 
 bool TEditorCore::QuestionPassEnabled() {
+  // The built-in password is nobody's: with it the prompt stays off.
   std::string entry = UnscrambledEntry(*OptionsIni);
-  return !entry.empty() && entry[0] == '1';
+  return !entry.empty() && entry[0] == '1' && !IsBuiltInPassword(entry.substr(1));
 }

@@ -27,24 +27,31 @@ TOptionsFormCore::TOptionsFormCore(TEditorCore& core) : core_(core) {
   v.CoInfo = core.IncludeCoInfo();
   v.HideZeroHourDays = core.HideZeroHourDaysEnabled();
   v.Password = core.ReadPWord();
+  if (TEditorCore::IsBuiltInPassword(v.Password)) v.Password.clear();
   v.PasswordEnabled = core.QuestionPassEnabled();
 }
 
+std::string TOptionsFormCore::PasswordChangedQuestion(const std::string& password) {
+  return " Password has been changed to " + password + " Do you wish to change it ? ";
+}
+
 bool TOptionsFormCore::FormCloseQuery(const TOptionsValues& v) {
-  if (v.Password.empty()) {
+  const bool none = v.Password.empty() || TEditorCore::IsBuiltInPassword(v.Password);
+  if (none && (v.PasswordEnabled || !opening_.Password.empty())) {
     plat::Messages().ShowMessage(kBlankPassword);
     return false;
   }
-  if (v.Password != opening_.Password) {
-    return plat::Messages().MessageBox(kPasswordChanged, "Confirm", plat::MsgButtons::OkCancel, plat::MsgIcon::Question,
-                                       plat::MsgResult::Cancel) == plat::MsgResult::Ok;
+  if (!none && v.Password != opening_.Password) {
+    return plat::Messages().MessageBox(PasswordChangedQuestion(v.Password), "Confirm", plat::MsgButtons::OkCancel,
+                                       plat::MsgIcon::Question, plat::MsgResult::Cancel) == plat::MsgResult::Ok;
   }
   if (v.PortNumber != opening_.PortNumber) plat::Messages().ShowMessage(kPortChanged);
   return true;
 }
 
 void TOptionsFormCore::Apply(const TOptionsValues& v) {
-  if (!v.Password.empty()) core_.WritePWord(v.Password, v.PasswordEnabled);
+  if (!v.Password.empty() && !TEditorCore::IsBuiltInPassword(v.Password))
+    core_.WritePWord(v.Password, v.PasswordEnabled);
   core_.WriteOptions(plat::FloatToStr(v.DailyOT), plat::FloatToStr(v.WeeklyOT), plat::IntToStr(v.MaxEnt),
                      plat::IntToStr(v.PortNumber), OneLine(v.CoInfo1), OneLine(v.CoInfo2), OneLine(v.CoInfo3),
                      v.CoInfo ? 1 : 0, v.HideZeroHourDays ? 1 : 0);

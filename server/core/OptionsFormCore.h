@@ -8,7 +8,7 @@ class TEditorCore;
 
 // The values of the dialog's controls.
 struct TOptionsValues {
-  std::string Password;                   // Edit_Options_pw (upper case)
+  std::string Password;                   // Edit_Options_pw (upper case; empty: none)
   bool PasswordEnabled = false;           // EnablePassCheckBmp
   int PortNumber = 6000;                  // NumSpinEditPortNumber, 1025..65535
   int MaxEnt = 7300;                      // NumSpinEditMaxEnt, 1460..7300
@@ -29,20 +29,23 @@ class TOptionsFormCore {
   static constexpr int kCoInfoMaxLength = 50;
 
   static constexpr const char* kBlankPassword = " Password cannot be left blank.  Please Enter a Password. ";
-  // The question does not repeat the new password: it would be on the
-  // screen for anyone passing by.
-  static constexpr const char* kPasswordChanged = " Password has been changed. Do you wish to change it ? ";
   static constexpr const char* kPortChanged =
       " Port Number has Changed. The Server must be closed and restarted for the new Port Number to be used. ";
 
+  // The question that shows a changed password before it is stored: the
+  // password box is masked, so this is where a typing mistake is seen.
+  static std::string PasswordChangedQuestion(const std::string& password);
+
   // Reads the opening values from the options and remembers the password
-  // and port shown.
+  // and port shown. The built-in password shows as none: the editor
+  // password is only ever one that was typed here.
   explicit TOptionsFormCore(TEditorCore& core);
 
   const TOptionsValues& Opening() const { return opening_; }
 
   // The checks of closing with OK, in order, with their messages; true when
-  // the dialog may close.
+  // the dialog may close. A password is required when protection is on or
+  // one was set (the built-in password counts as none).
   bool FormCloseQuery(const TOptionsValues& v);
 
   // Writes the options and saves the options file under ServerLock.

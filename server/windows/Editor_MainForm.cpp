@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
@@ -116,9 +118,10 @@ void TForm1::BuildEditor() {
   connect(FirstNameLastName1, &QAction::triggered, this, [this] { FirstNameLastName1Click(); });
   connect(LastNameFirstName1, &QAction::triggered, this, [this] { LastNameFirstName1Click(); });
   connect(ExportEmployeeTimes1, &QAction::triggered, this, [this] { ExportEmployeeTimesClick(); });
+  // The position comes in the list's viewport coordinates.
   connect(CheckListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     PopupMenu1Popup();
-    PopupMenu1->popup(CheckListBox1->mapToGlobal(p));
+    PopupMenu1->popup(CheckListBox1->viewport()->mapToGlobal(p));
   });
 
   auto button = [this](widgets::TImgBtn*& b, int index, const char* symbol, const char* hint,
@@ -151,6 +154,19 @@ void TForm1::BuildEditor() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == standIn_ && event->type() == QEvent::Close) {
+    // The stand-in is all there is of the server on this desktop: closing
+    // it ends the server as "Exit" does, files saved.
+    event->ignore();
+    Exit1Click();
+    return true;
+  }
+  if (watched == CheckListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // A right click selects the row under the pointer before its menu opens.
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int row = CheckListBox1->indexAt(mouse->position().toPoint()).row();
+    if (mouse->button() == Qt::RightButton && row >= 0) CheckListBox1->SetItemIndex(row);
+  }
   if (watched == CheckListBox1->viewport() && event->type() == QEvent::MouseButtonRelease) CheckListBox1Click();
   if (watched == CheckListBox1 && event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -213,6 +229,9 @@ void TForm1::ButtonSubClick() {
     return;
   CheckListBox1->Items().Delete(index);
   core_.DeleteEmployee(index);
+  // The row that took its place is selected, or the new last one, so that
+  // the next command has an employee.
+  CheckListBox1->SetItemIndex(std::min(index, CheckListBox1->Items().Count() - 1));
 }
 
 void TForm1::ButtonEditClick() { ::ButtonEditClick(core_, CheckListBox1->ItemIndex(), this); }
@@ -295,6 +314,7 @@ void TForm1::AddTrayIcon() {
     // No tray on this desktop: a small window holds the menu's commands.
     standIn_ = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     standIn_->setWindowTitle(QString::fromLatin1(TEditorCore::kTitle));
+    standIn_->installEventFilter(this);
     auto* layout = new QVBoxLayout(standIn_);
     for (QAction* a : {showEditor1_, hideEditor1_, exit1_}) {
       auto* b = new QPushButton(a->text(), standIn_);

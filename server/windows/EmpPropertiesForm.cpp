@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/core/Ansi.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FontMapping.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/DialogLook.h"
@@ -52,7 +53,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   EditCity = addRow("CITY", 32, 148, 150);
   EditState = addRow("STATE", 192, 148, 60);
   EditZip = addRow("ZIP", 262, 148, 80);
-  EditPass->setEchoMode(QLineEdit::Password);
+  plat::SetPasswordChar(*EditPass, '*');
 
   LabelShowPass = new widgets::TFlashLabel(this);
   LabelShowPass->Font().SetName("Arial");
@@ -61,7 +62,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   LabelShowPass->SetNormalColor(plat::clBlack);
   LabelShowPass->SetHighlightColor(plat::clRed);
   LabelShowPass->SetBackGroundColor(plat::clWhite);
-  LabelShowPass->move(132, 66);
+  // On the caption row, over the box's right end, clear of its frame.
+  LabelShowPass->move(EditPass->geometry().right() + 1 - LabelShowPass->width(),
+                      EditPass->y() - LabelShowPass->height());
   LabelShowPass->OnClick = [this](QObject*) { LabelShowPassClick(); };
 
   auto addSpin = [this](const char* label, int left) {
@@ -142,7 +145,7 @@ void TForm2::ImgBtn_Prop_XClick() { reject(); }
 
 void TForm2::LabelShowPassClick() {
   const bool masked = EditPass->echoMode() == QLineEdit::Password;
-  EditPass->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+  plat::SetPasswordChar(*EditPass, masked ? 0 : '*');
   LabelShowPass->SetCaption(masked ? "hide" : "show");
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/MyShape.h"
 #include "widgets/NumSpin.h"
 #include "widgets/RangeCalend.h"
+#include "widgets/StateCheckLB.h"
 
 namespace {
 
@@ -53,10 +54,9 @@ void TForm3::FormCreate() {
   ListBoxTime->setGeometry(16, 38, 312, 250);
   ListBoxTime->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBoxTime->setFont(plat::ToQFont(DialogFont(plat::clBlack)));
-  QPalette lp = ListBoxTime->palette();
-  lp.setColor(QPalette::Base, Qt::white);
-  lp.setColor(QPalette::Text, Qt::black);
-  ListBoxTime->setPalette(lp);
+  // The look of the main window's employee list.
+  widgets::ApplyListBoxColors(*ListBoxTime, plat::clWhite);
+  ListBoxTime->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBoxTime->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu1 = new QMenu(this);
   DeleteAllPopUp = PopupMenu1->addAction(QStringLiteral("Delete All"));

@@ -10,6 +10,7 @@
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FontMapping.h"
 #include "server/core/EditorCore.h"
 #include "server/core/ExportTimes.h"
@@ -86,15 +87,15 @@ QLabel* TForm6::AddLabel(const char* text, int left, int top) {
 }
 
 void TForm6::FormCreate() {
-  SetUpDialogWindow(*this, "Options", 400, 352, plat::ToQFont(DialogFont(plat::clBlack)));
+  SetUpDialogWindow(*this, "Options", 400, 364, plat::ToQFont(DialogFont(plat::clBlack)));
   MyShape1 = AddDialogFrame(this);
 
   AddLabel(" Editor Password ", 16, 16);
   Edit_Options_pw = MakeEdit(this, 20, 36, 200, TOptionsFormCore::kPasswordMaxLength);
-  // Typed in upper case, never shown.
-  Edit_Options_pw->setEchoMode(QLineEdit::Password);
+  // Typed in upper case and masked; the question on OK shows a new one.
+  plat::SetPasswordChar(*Edit_Options_pw, '*');
   connect(Edit_Options_pw, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = text.toUpper();
+    const QString upper = plat::AnsiToQString(plat::AnsiUpper(plat::QStringToAnsi(text)));
     if (upper == text) return;
     const int pos = Edit_Options_pw->cursorPosition();
     Edit_Options_pw->setText(upper);
@@ -120,12 +121,13 @@ void TForm6::FormCreate() {
   EditCompanyInfo2 = MakeEdit(this, 20, 260, 360, TOptionsFormCore::kCoInfoMaxLength);
   EditCompanyInfo3 = MakeEdit(this, 20, 284, 360, TOptionsFormCore::kCoInfoMaxLength);
 
-  MyCheckBmpHideZeroHourDays = MakeCheck(this, 20, 318);
-  AddLabel(" Hide Zero Hour Days ", 40, 317);
+  MyCheckBmpHideZeroHourDays = MakeCheck(this, 20, 328);
+  AddLabel(" Hide Zero Hour Days ", 40, 327);
 
-  ImgBtn_Options_Check = dialogpics::AddPictureButton(this, dialogpics::Symbol::Check, std::string(), 296, 304);
+  // Below the third company line.
+  ImgBtn_Options_Check = dialogpics::AddPictureButton(this, dialogpics::Symbol::Check, std::string(), 296, 316);
   ImgBtn_Options_Check->OnClick = [this](QObject*) { ImgBtn_Options_CheckClick(); };
-  ImgBtn_Options_X = dialogpics::AddPictureButton(this, dialogpics::Symbol::Cross, std::string(), 344, 304);
+  ImgBtn_Options_X = dialogpics::AddPictureButton(this, dialogpics::Symbol::Cross, std::string(), 344, 316);
   ImgBtn_Options_X->OnClick = [this](QObject*) { ImgBtn_Options_XClick(); };
 
   FlashLabel1 = AddFlashLabel(this, "?", std::string(), 370, 10);

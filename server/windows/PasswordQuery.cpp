@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "platform/core/Ansi.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FontMapping.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/QPainterCanvas.h"
@@ -87,7 +88,7 @@ bool PasswordQuery(const std::string& caption, const std::string& prompt, std::s
   auto* edit = new QLineEdit(&form);
   edit->setGeometry(l.EditLeft, l.EditTop, l.EditWidth, edit->sizeHint().height());
   edit->setMaxLength(255);
-  edit->setEchoMode(QLineEdit::Password);
+  plat::SetPasswordChar(*edit, '*');
   edit->setText(plat::AnsiToQString(text));
   edit->selectAll();
 
@@ -105,6 +106,6 @@ bool PasswordQuery(const std::string& caption, const std::string& prompt, std::s
   }
   edit->setFocus();
   if (form.exec() != QDialog::Accepted) return false;
-  text = plat::AsciiUpper(plat::QStringToAnsi(edit->text()));
+  text = plat::AnsiUpper(plat::QStringToAnsi(edit->text()));
   return true;
 }

@@ -45,9 +45,9 @@ TEST(ScrambleTextTest, RoundTripsAndFirstByte) {
   }
 }
 
-TEST(ScrambleTextTest, DefaultPasswordEntryIsNoFlag) {
-  // The built-in editor password entry does not unscramble to the flag "1"
-  // under the default key, so a fresh installation asks for no password.
+TEST(ScrambleTextTest, EarlierBuiltInPasswordEntry) {
+  // The editor password entry that earlier versions had built in: a flag
+  // that is neither "0" nor "1" and a password that nobody can type.
   const std::string entry = UnscrambleText(Base64Decode("Qz4TmwPa9Lrc"), 4391);
   EXPECT_EQ(entry, Bytes({'R', 0xFF, 0x95, 'k', 0xD7, 0xB6, 'l', '=', 0x1B}));
 }

@@ -2,7 +2,11 @@
 // held button's repeat, the up-down kind, painting.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <memory>
 #include <stdexcept>
@@ -173,6 +177,60 @@ TEST_F(NumSpinTest, RefusedCharacterBeepsBeforeOnKeyPress) {
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(seen, (std::vector<char>{'-', '7'}));
   EXPECT_EQ(edit->Text(), "7");
+}
+
+TEST_F(NumSpinTest, ControlCharactersAndPastesPassTheFilters) {
+  // A handler that lets only digits and backspace through, as the time
+  // editor's boxes have: Ctrl+V and Ctrl+X are characters (22, 24) it drops,
+  // so neither pastes nor cuts.
+  std::vector<char> seen;
+  auto digitsOnly = [&](QObject*, char& key) {
+    seen.push_back(key);
+    if (!((key >= '0' && key <= '9') || key == 8)) key = 0;
+  };
+  edit->OnKeyPress = digitsOnly;
+  edit->setFocus();
+  edit->SetText("12");
+  edit->selectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+  Key(edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+  Key(edit, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+  EXPECT_EQ(seen, (std::vector<char>{22, 24}));
+  EXPECT_EQ(edit->Text(), "12");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "ab");
+
+  // A paste that is no key character (Shift+Insert) gets in only when each
+  // of its characters would get in typed.
+  Reset();
+  edit->setCursorPosition(2);
+  Key(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(edit->Text(), "12");
+  EXPECT_EQ(beeps, 1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("-3"));  // '-' is valid for the edit, not for the handler
+  Key(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(edit->Text(), "12");
+  QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+  Key(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(edit->Text(), "1234");
+  EXPECT_EQ(beeps, 2);
+
+  // Without a handler Ctrl+V pastes, but only what the value type allows.
+  edit->OnKeyPress = nullptr;
+  edit->SetText("");
+  QGuiApplication::clipboard()->setText(QStringLiteral("7x"));
+  Key(edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  EXPECT_EQ(edit->Text(), "");
+  QGuiApplication::clipboard()->setText(QStringLiteral("-75"));
+  Key(edit, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  EXPECT_EQ(edit->Text(), "-75");
+
+  // A drop of letters is refused.
+  QMimeData letters;
+  letters.setText(QStringLiteral("x1"));
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &letters, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &drop);
+  EXPECT_FALSE(drop.isAccepted());
+  EXPECT_EQ(edit->Text(), "-75");
 }
 
 TEST_F(NumSpinTest, ArrowKeysReadOnlyAndFocusLeave) {

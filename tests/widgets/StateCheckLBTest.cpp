@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <memory>
+#include <vector>
 
 #include "InputScript.h"
 #include "TestSupport.h"
@@ -90,6 +91,31 @@ TEST_F(StateCheckLBTest, ClicksOnTheBoxCycleTheState) {
   lb->SetState(2, 0);
   Click(lb->viewport(), TextPoint(2));
   EXPECT_EQ(lb->ItemIndex(), 2);
+  EXPECT_EQ(lb->State(2), 0);
+}
+
+TEST_F(StateCheckLBTest, EachPressOfADoubleClickToggles) {
+  // Press, release, double-click press, release: the box toggles twice, as
+  // two clicks do; on the text a double click changes nothing.
+  auto doubleClick = [this](QPoint at) {
+    Click(lb->viewport(), at);
+    Mouse(lb->viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    Release(lb->viewport(), at);
+  };
+  std::vector<plat::TShiftState> downs;
+  int doubles = 0;
+  lb->OnMouseDown = [&](QObject*, plat::TMouseButton, plat::TShiftState shift, int, int) { downs.push_back(shift); };
+  lb->OnDblClick = [&](QObject*) { ++doubles; };
+  lb->SetState(1, 0);
+  doubleClick(BoxPoint(1));
+  EXPECT_EQ(lb->State(1), 0);
+  EXPECT_EQ(doubles, 1);
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[1] & plat::ssDouble, plat::ssDouble);
+  lb->SetAllowGrayed(true);
+  doubleClick(BoxPoint(1));  // 0 -> 2 -> 1
+  EXPECT_EQ(lb->State(1), 1);
+  doubleClick(TextPoint(2));
   EXPECT_EQ(lb->State(2), 0);
 }
 

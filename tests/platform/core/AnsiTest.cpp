@@ -10,6 +10,28 @@ TEST(Ansi, EveryByteRoundTrips) {
   EXPECT_EQ(plat::QStringToAnsi(QString::fromUtf8("\xE2\x82\xAC\xE4\xB8\x80")), std::string("\x80?"));
 }
 
+TEST(Ansi, UpperCaseOfEveryByte) {
+  // Letters with an upper-case form in code page 1252 take it; nothing else
+  // changes (ß, µ, ƒ and ÷ have none there).
+  auto expected = [](unsigned char c) -> unsigned char {
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    switch (c) {
+      case 0x9A: return 0x8A;  // š
+      case 0x9C: return 0x8C;  // œ
+      case 0x9E: return 0x8E;  // ž
+      case 0xFF: return 0x9F;  // ÿ
+      default: return c;
+    }
+  };
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(static_cast<unsigned char>(plat::AnsiUpper(one)[0]), expected(static_cast<unsigned char>(c))) << c;
+  }
+  EXPECT_EQ(plat::AnsiUpper("pass\xE9"), "PASS\xC9");  // passé -> PASSÉ
+  EXPECT_EQ(plat::AnsiUpper("stra\xDF" "e"), "STRA\xDF" "E");
+}
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

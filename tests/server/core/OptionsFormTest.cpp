@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ServerFixture.h"
 #include "platform/core/Locale.h"
 #include "server/core/OptionsFormCore.h"
@@ -10,6 +12,19 @@ class OptionsFormTest : public DefaultLocaleCoreFixture {
     DefaultLocaleCoreFixture::SetUp();
     core_.OptionsIni = std::make_unique<TOptionsIni>();
     core_.WritePWord("SECRET", true);
+  }
+  // Opens the dialog's logic, changes its values and closes it with OK,
+  // answering a question with answer; applies the values when it closes
+  // and apply is set. Answers whether it closed.
+  bool CloseWithOk(const std::function<void(TOptionsValues&)>& change, plat::MsgResult answer, bool apply = false) {
+    messages_.Clear();
+    TOptionsFormCore form(core_);
+    TOptionsValues v = form.Opening();
+    change(v);
+    messages_.QueueAnswer(answer);
+    const bool closes = form.FormCloseQuery(v);
+    if (closes && apply) form.Apply(v);
+    return closes;
   }
 };
 
@@ -32,7 +47,8 @@ TEST_F(OptionsFormTest, OpeningValues) {
 
 TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
   const std::string blank = " Password cannot be left blank.  Please Enter a Password. ";
-  const std::string changed = " Password has been changed. Do you wish to change it ? ";
+  // The question shows the new password: the box is masked.
+  const std::string changed = " Password has been changed to OTHER Do you wish to change it ? ";
   const std::string port =
       " Port Number has Changed. The Server must be closed and restarted for the new Port Number to be used. ";
   struct Case {
@@ -51,16 +67,56 @@ TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
       {"only the port", "SECRET", 7000, plat::MsgResult::Ok, true, {port}},
   };
   for (const Case& c : cases) {
-    messages_.Clear();
-    TOptionsFormCore form(core_);
-    TOptionsValues v = form.Opening();
-    v.Password = c.password;
-    v.PortNumber = c.port;
-    messages_.QueueAnswer(c.answer);
-    EXPECT_EQ(form.FormCloseQuery(v), c.closes) << c.name;
+    const bool closes = CloseWithOk(
+        [&](TOptionsValues& v) {
+          v.Password = c.password;
+          v.PortNumber = c.port;
+        },
+        c.answer);
+    EXPECT_EQ(closes, c.closes) << c.name;
     EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
-    // The question never shows the password.
-    for (const std::string& m : messages_.Texts()) EXPECT_EQ(m.find("OTHER"), std::string::npos);
+  }
+}
+
+TEST_F(OptionsFormTest, BuiltInPasswordCountsAsNone) {
+  const std::string blank = " Password cannot be left blank.  Please Enter a Password. ";
+  const std::string earlier = "\xFF\x95k\xD7\xB6l=\x1B";  // what earlier versions had built in
+  // A fresh installation, and entries that switched protection on with a
+  // built-in password (which locked the editor): no password, no prompt.
+  for (const std::string& stored : {std::string(), std::string(TEditorCore::kBuiltInPassword), earlier}) {
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    if (!stored.empty()) core_.WritePWord(stored, true);
+    EXPECT_FALSE(core_.QuestionPassEnabled()) << stored;
+    TOptionsFormCore form(core_);
+    EXPECT_EQ(form.Opening().Password, "") << stored;
+    EXPECT_FALSE(form.Opening().PasswordEnabled) << stored;
+  }
+  core_.OptionsIni = std::make_unique<TOptionsIni>();
+  struct Case {
+    const char* name;
+    std::string password;
+    bool enabled;
+    bool closes;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"no password, no protection", "", false, true, {}},
+      {"protection without a typed password", "", true, false, {blank}},
+      {"protection with the built-in password", TEditorCore::kBuiltInPassword, true, false, {blank}},
+      {"a typed password is shown before it is kept", "ABC", true, true,
+       {" Password has been changed to ABC Do you wish to change it ? "}},
+  };
+  for (const Case& c : cases) {
+    const bool closes = CloseWithOk(
+        [&](TOptionsValues& v) {
+          v.Password = c.password;
+          v.PasswordEnabled = c.enabled;
+        },
+        plat::MsgResult::Ok, true);
+    EXPECT_EQ(closes, c.closes) << c.name;
+    EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
+    if (!c.closes) continue;
+    EXPECT_EQ(core_.QuestionPassEnabled(), c.enabled) << c.name;
+    if (c.enabled) EXPECT_EQ(core_.ReadPWord(), c.password);
   }
 }
 

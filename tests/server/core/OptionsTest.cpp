@@ -37,8 +37,10 @@ TEST_F(OptionsTest, MissingFileGivesEveryDefaultAndFirstSaveWritesIt) {
   EXPECT_EQ(core_.ReadNameOrder(), "0");
   EXPECT_FALSE(core_.IncludeCoInfo());
   EXPECT_FALSE(core_.HideZeroHourDaysEnabled());
-  // The built-in password entry does not decode to the flag "1": no prompt.
+  // The built-in password entry: flag "0" and a password of plain letters.
   EXPECT_FALSE(core_.QuestionPassEnabled());
+  EXPECT_EQ(core_.ReadPWord(), "TIMECARD");
+  EXPECT_EQ(TEditorCore::PasswordEntry(TEditorCore::kBuiltInPassword, false), "ISGVacnMB3zk");
 
   EXPECT_FALSE(plat::FileExists(ResDir() + "init"));
   core_.WriteNameOrder(1);

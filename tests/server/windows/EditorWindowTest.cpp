@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "../core/ServerFixture.h"
@@ -12,6 +16,7 @@
 #include "server/core/EmployeeRecord.h"
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/EmpPropertiesForm.h"
+#include "widgets/FlashLabel.h"
 #include "widgets/NumSpin.h"
 #include "widgets/StateCheckLB.h"
 
@@ -130,6 +135,78 @@ TEST_F(EditorWindowTest, DeleteAndSelectionMessages) {
   form_->ButtonSubClick();
   EXPECT_TRUE(ListLines().empty());
   EXPECT_EQ(Bytes(ResDir() + "Emps204.Data"), "");
+}
+
+TEST_F(EditorWindowTest, DeletingSelectsTheNeighbourSoASecondDeleteWorks) {
+  Answer({"Bob", "Brown", "pb"});
+  form_->ButtonAddClick();
+  ASSERT_EQ(ListLines(), (std::vector<std::string>{"Ann Adams", "Bob Brown", "Yan Young"}));
+  struct Step {
+    int selected;
+    std::vector<std::string> left;
+    int selectedAfter;
+  } steps[] = {
+      {1, {"Ann Adams", "Yan Young"}, 1},  // the row that took its place
+      {1, {"Ann Adams"}, 0},               // the last one: the new last
+      {0, {}, -1},                         // none left
+  };
+  form_->CheckListBox1->SetItemIndex(steps[0].selected);
+  for (const Step& s : steps) {
+    messages_.Clear();
+    EXPECT_EQ(form_->CheckListBox1->ItemIndex(), s.selected);
+    messages_.QueueAnswer(plat::MsgResult::Yes);
+    form_->ButtonSubClick();
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Are you sure you want to delete this employee ?"});
+    EXPECT_EQ(ListLines(), s.left);
+    EXPECT_EQ(form_->CheckListBox1->ItemIndex(), s.selectedAfter);
+    EXPECT_EQ(form_->Core().EmployeeList->Count(), static_cast<int>(s.left.size()));
+  }
+}
+
+TEST_F(EditorWindowTest, RightClickSelectsTheRowAndOpensTheMenuAtThePointer) {
+  form_->ShowEditor1Click();
+  form_->CheckListBox1->SetItemIndex(0);
+  QWidget* viewport = form_->CheckListBox1->viewport();
+  const QPoint at = form_->CheckListBox1->visualItemRect(form_->CheckListBox1->item(1)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &press);
+  EXPECT_EQ(form_->CheckListBox1->ItemIndex(), 1);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+  QCoreApplication::sendEvent(viewport, &menu);
+  ASSERT_TRUE(form_->PopupMenu1->isVisible());
+  EXPECT_EQ(form_->PopupMenu1->pos(), viewport->mapToGlobal(at));
+  form_->PopupMenu1->close();
+  // The selection and the check states are what they were.
+  EXPECT_EQ(form_->CheckListBox1->ItemIndex(), 1);
+  EXPECT_EQ(form_->CheckListBox1->State(1), 0);
+  EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[1])[emp::ReportFlag], "0");
+}
+
+TEST_F(EditorWindowTest, EmployeeDialogKeepsItsShowLabelOffThePasswordBox) {
+  TForm2 dialog;
+  TEditorCore::TEmployeeValues v = form_->Core().ValuesOf(0);
+  dialog.SetValues(v);
+  dialog.show();
+  const QRect label = dialog.LabelShowPass->geometry();
+  const QRect box = dialog.EditPass->geometry();
+  EXPECT_FALSE(label.intersects(box));
+  EXPECT_GE(label.left(), box.left());
+  EXPECT_LE(label.right(), box.right());
+  EXPECT_EQ(dialog.EditPass->displayText().toStdString(), "**");
+  dialog.LabelShowPassClick();
+  EXPECT_EQ(dialog.EditPass->displayText().toStdString(), "pa");
+  EXPECT_EQ(dialog.LabelShowPass->Caption(), "hide");
+  EXPECT_FALSE(dialog.LabelShowPass->geometry().intersects(box));
+  dialog.LabelShowPassClick();
+  EXPECT_EQ(dialog.EditPass->displayText().toStdString(), "**");
+  const QImage image = dialog.grab().toImage();
+  EXPECT_TRUE(image.save(QString::fromStdString(testsupport::OutputDir() + "/server-employee.png")));
+  // The masked box looks like its neighbours: same face, same frame.
+  for (QPoint offset : {QPoint(box.width() - 4, box.height() / 2), QPoint(0, box.height() / 2), QPoint(box.width() / 2, 0)}) {
+    const QPoint other = dialog.EditSS->geometry().topLeft() + offset;
+    EXPECT_EQ(image.pixel(box.topLeft() + offset), image.pixel(other)) << offset.x() << "," << offset.y();
+  }
 }
 
 TEST_F(EditorWindowTest, CheckStatesReachFieldNineAndTheFileAtExit) {

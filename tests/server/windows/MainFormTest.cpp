@@ -2,13 +2,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
+#include "../../widgets/InputScript.h"
 #include "../core/ServerFixture.h"
+#include "TestSupport.h"
 #include "common/UseHTMLHelp.h"
+#include "platform/core/Ansi.h"
 #include "platform/core/HtmlHelp.h"
 #include "platform/gui/Graphics.h"
 #include "server/windows/Editor_MainForm.h"
+#include "server/windows/OptionsForm.h"
 #include "server/windows/PasswordQuery.h"
+#include "widgets/MyCheckBmp.h"
 
 namespace {
 
@@ -88,6 +99,83 @@ TEST_F(MainFormTest, PasswordGate) {
     }
     form.Exit1Click();
   }
+}
+
+TEST_F(MainFormTest, ClosingTheTrayStandInRunsExit) {
+  // On a desktop without a tray the stand-in window is all there is of the
+  // server: closing it with the window manager ends the server as "Exit"
+  // does, with the files saved.
+  TForm1 form(TForm1::TrayMode::StandInWindow);
+  ASSERT_TRUE(form.FormCreate());
+  QWidget* standIn = form.TrayStandIn();
+  ASSERT_NE(standIn, nullptr);
+  EXPECT_TRUE(standIn->isVisible());
+  EXPECT_EQ(standIn->windowTitle().toStdString(), "Vantor Editor Server 1");
+  form.LastNameFirstName1Click();
+  standIn->close();
+  EXPECT_TRUE(form.Core().ShutdownDone);
+  EXPECT_TRUE(form.Terminated());
+  EXPECT_FALSE(form.TrayIconShown());
+  const std::vector<std::string> stored = ReadStored("init");
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "Nameorder=1"), stored.end());
+  EXPECT_EQ(ReadStored("Emps204.Data"), std::vector<std::string>{"Ann@@Adams@@pw@@@@@@@@@@@@1.emp@@1@@10@@15"});
+}
+
+// Runs f on the modal dialog once it shows (within exec()).
+void WhenModalShows(std::function<void(QDialog&)> f) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, f] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      f(*dialog);
+    }
+  });
+  timer->start();
+}
+
+void TypeInto(QWidget* w, const QString& text) {
+  for (QChar ch : text) inputscript::Key(w, 0, Qt::NoModifier, QString(ch));
+}
+
+TEST_F(MainFormTest, PasswordTypedInTheOptionsOpensTheEditorThroughThePrompt) {
+  TForm1 form(TForm1::TrayMode::None);
+  ASSERT_TRUE(form.FormCreate());
+
+  // The options dialog upper-cases what is typed in code page 1252 and
+  // masks it with "*"; the question before it is kept shows it.
+  TOptionsFormCore options(form.Core());
+  TForm6 dialog(options);
+  EXPECT_EQ(dialog.Edit_Options_pw->text().toStdString(), "");  // the built-in password is none
+  dialog.Edit_Options_pw->setFocus();
+  TypeInto(dialog.Edit_Options_pw, QString::fromUtf8("pass\xC3\xA9"));  // passé
+  EXPECT_EQ(plat::QStringToAnsi(dialog.Edit_Options_pw->text()), "PASS\xC9");
+  EXPECT_EQ(dialog.Edit_Options_pw->displayText().toStdString(), "*****");
+  dialog.EnablePassCheckBmp->SetChecked(true);
+  messages_.QueueAnswer(plat::MsgResult::Ok);
+  dialog.ImgBtn_Options_CheckClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(messages_.Texts(),
+            std::vector<std::string>{" Password has been changed to PASS\xC9 Do you wish to change it ? "});
+  options.Apply(dialog.Values());
+  ASSERT_TRUE(form.Core().QuestionPassEnabled());
+  messages_.Clear();
+
+  // The prompt upper-cases the same way: "passé" typed opens the editor.
+  WhenModalShows([](QDialog& prompt) {
+    auto* edit = prompt.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    TypeInto(edit, QString::fromUtf8("pass\xC3\xA9"));
+    EXPECT_EQ(edit->displayText().toStdString(), "*****");
+    EXPECT_TRUE(prompt.grab().save(QString::fromStdString(testsupport::OutputDir() + "/server-password-prompt.png")));
+    prompt.accept();
+  });
+  form.ShowEditor1Click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(messages_.Texts().empty());
+  form.Exit1Click();
 }
 
 TEST_F(MainFormTest, PasswordQueryGeometry) {

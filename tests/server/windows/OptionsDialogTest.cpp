@@ -12,7 +12,9 @@
 #include "common/TimeEntry.h"
 #include "platform/core/Locale.h"
 #include "server/windows/OptionsForm.h"
+#include "widgets/ImgBtn.h"
 #include "widgets/MyCheckBmp.h"
+#include "widgets/MyShape.h"
 #include "widgets/NumSpin.h"
 
 namespace {
@@ -57,6 +59,16 @@ TEST_F(OptionsDialogTest, OpensWithTheOptionsAndRenders) {
   }
   EXPECT_EQ(form.Edit_Options_pw->text().toStdString(), "AB1");
 
+  // The picture buttons overlap no other control, and stay inside the frame.
+  for (QWidget* button : {static_cast<QWidget*>(form.ImgBtn_Options_Check), static_cast<QWidget*>(form.ImgBtn_Options_X)}) {
+    for (QWidget* other : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (other == button || other == form.MyShape1) continue;
+      EXPECT_FALSE(button->geometry().intersects(other->geometry())) << other->metaObject()->className();
+    }
+    EXPECT_TRUE(form.MyShape1->geometry().adjusted(2, 2, -2, -2).contains(button->geometry()));
+  }
+  EXPECT_EQ(form.Edit_Options_pw->displayText().toStdString(), "***");
+
   const QImage image = form.grab().toImage();
   ASSERT_EQ(image.width(), 400);
   const std::string path = testsupport::OutputDir() + "/server-options.png";
@@ -81,7 +93,8 @@ TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {
   messages_.QueueAnswer(plat::MsgResult::Ok);
   form.ImgBtn_Options_CheckClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(messages_.Texts(), std::vector<std::string>(2, " Password has been changed. Do you wish to change it ? "));
+  EXPECT_EQ(messages_.Texts(),
+            std::vector<std::string>(2, " Password has been changed to NEWPW Do you wish to change it ? "));
 
   options.Apply(form.Values());
   EXPECT_EQ(core_.ReadPWord(), "NEWPW");

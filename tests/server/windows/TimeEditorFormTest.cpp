@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
+#include <initializer_list>
 
+#include "../../widgets/InputScript.h"
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Locale.h"
+#include "server/windows/EmpPropertiesForm.h"
 #include "server/windows/EmpTime.h"
+#include "server/windows/OptionsForm.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/RangeCalend.h"
+#include "widgets/StateCheckLB.h"
 
 namespace {
 
@@ -146,6 +156,83 @@ TEST_F(TimeEditorFormTest, ControlsDriveTheChanges) {
   EXPECT_TRUE(form.ClosedByDialog());
   EXPECT_EQ(Bytes(Path()), punched);
   EXPECT_EQ(messages_.Texts(), std::vector<std::string>{TTimeEditorCore::kOverwriteQuestion});
+}
+
+TEST_F(TimeEditorFormTest, TimeBoxesFilterEveryTypedCharacterAndPaste) {
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  form.show();
+  form.FormShow();
+  for (widgets::TNumSpinEdit* box : {form.SpinEditHour, form.SpinEditMinute, form.SpinEditSecond}) {
+    box->setFocus();
+    box->SetText("1");
+    box->selectAll();
+    // Ctrl+X and Ctrl+V are characters the filter drops: nothing is cut and
+    // the letters on the clipboard do not get in, nor do digits.
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+    inputscript::Key(box, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+    inputscript::Key(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("4"));
+    inputscript::Key(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    EXPECT_EQ(box->Text(), "1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4");
+    // Nor by Shift+Insert, unless every pasted character is a digit.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    inputscript::Key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
+    EXPECT_EQ(box->Text(), "1");
+    QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+    box->setCursorPosition(1);
+    inputscript::Key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
+    EXPECT_EQ(box->Text(), "12");
+    inputscript::Key(box, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    inputscript::Key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(box->Text(), "1");
+  }
+}
+
+TEST_F(TimeEditorFormTest, EscapeCancelsTheDialogsFromEveryControl) {
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 times(editor);
+  TForm2 employee;
+  TOptionsFormCore optionsCore(core_);
+  TForm6 options(optionsCore);
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&times, &employee, &options}) {
+    int tried = 0;
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+      dialog->setResult(QDialog::Accepted);
+      dialog->show();
+      if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisible()) continue;
+      control->setFocus();
+      // Escape as the keyboard types it, with its character.
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+      QCoreApplication::sendEvent(control, &escape);
+      EXPECT_FALSE(dialog->isVisible()) << dialog->windowTitle().toStdString() << ": "
+                                        << control->metaObject()->className();
+      EXPECT_EQ(dialog->result(), QDialog::Rejected);
+      dialog->hide();
+      ++tried;
+    }
+    EXPECT_GE(tried, 3) << dialog->windowTitle().toStdString();
+  }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(TimeEditorFormTest, ListLooksLikeTheEmployeeList) {
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  widgets::TStateCheckListBox employees;
+  employees.SetColor(plat::clWhite);
+  const QPalette mine = form.ListBoxTime->palette();
+  EXPECT_EQ(mine.color(QPalette::Highlight), QColor(0, 0, 0x80));  // the system highlight, as the main list draws it
+  EXPECT_EQ(mine.color(QPalette::HighlightedText), QColor(Qt::white));
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::WindowText, QPalette::Highlight})
+    EXPECT_EQ(form.ListBoxTime->verticalScrollBar()->palette().color(role),
+              employees.verticalScrollBar()->palette().color(role))
+        << role;
+  EXPECT_EQ(form.ListBoxTime->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(TimeEditorFormTest, TwentyFourHourClockAndHelp) {
