@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
+  # The fuzz targets: clang, libFuzzer with the sanitizer runtimes (only a
+  # recommendation of clang's, so named here) and the symbolizer that puts
+  # names and lines into their reports.
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
