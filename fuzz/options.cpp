@@ -47,11 +47,6 @@ bool SameOpening(const TOptionsValues& a, const TOptionsValues& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::unique_ptr<TEditorCore> core = fuzz::MakeEditorCore();
   core->MaxEntries = kDefaultMaxEnt;

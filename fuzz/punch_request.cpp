@@ -53,11 +53,6 @@ std::string ReceiveAll(int fd) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::unique_ptr<TEditorCore> core = MakeCore();
   static TPunchService service(*core);

@@ -26,11 +26,6 @@ const StoredLineCipher& Cipher() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = fuzz::Bytes(data, size);
   const StoredLineCipher& cipher = Cipher();

@@ -92,11 +92,6 @@ void Read(TEditorCore& core, const plat::TStringList& lines) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::unique_ptr<TEditorCore> core = [] {
     std::unique_ptr<TEditorCore> c = fuzz::MakeEditorCore();

@@ -89,3 +89,9 @@ void Init() {
 }
 
 }  // namespace fuzz
+
+// Every target starts from the fixed world.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Init();
+  return 0;
+}

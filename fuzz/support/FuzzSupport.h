@@ -13,10 +13,10 @@
 
 namespace fuzz {
 
-// Call once from LLVMFuzzerInitialize: machine-wide and user settings from
-// empty folders (so every built-in key has its default), messages dropped
-// (questions get their default answer), the clock fixed at Now(), the
-// locale set to UsLocale().
+// Run once before the first input (this library's LLVMFuzzerInitialize does
+// it for every target): machine-wide and user settings from empty folders
+// (so every built-in key has its default), messages dropped (questions get
+// their default answer), the clock fixed at Now(), the locale UsLocale().
 void Init();
 
 // The input as bytes in a string.
