@@ -14,6 +14,10 @@ packages=(
   # llvm-rc and lld-link make the tests' resource-script version fixture.
   llvm lld
   locales
+  # The fuzz targets: clang, libFuzzer with the sanitizer runtimes (only a
+  # recommendation of clang's, so named here) and the symbolizer that puts
+  # names and lines into their reports.
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 # Running on a desktop: xdg-open opens the help pages.
