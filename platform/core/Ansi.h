@@ -29,4 +29,12 @@ std::string AsciiLower(std::string_view s);
 // Compares without regard to the case of ASCII letters: <0, 0, >0.
 int CompareTextAscii(std::string_view a, std::string_view b);
 
+// Upper case of code page 1252 text, one byte for one byte: a-z, the
+// accented small letters 0xE0-0xFE (not 0xF7, the division sign), and
+// 0x9A, 0x9C, 0x9E, 0xFF (s and z with caron, oe, y with diaeresis) map to
+// their capitals; every other byte (0xDF sharp s and 0xB5 micro sign
+// included, which have no capital in the code page) stays.
+unsigned char Cp1252UpperChar(unsigned char c);
+std::string Cp1252Upper(std::string_view s);
+
 }  // namespace plat

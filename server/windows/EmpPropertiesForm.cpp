@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/core/Ansi.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/DialogLook.h"
 #include "widgets/FlashLabel.h"

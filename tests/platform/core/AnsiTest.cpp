@@ -36,3 +36,17 @@ TEST(Registry, ValuesRoundTripAndHandWrittenCommasStayOneValue) {
   EXPECT_EQ(plat::RegistryReadString(RegistryHive::LocalMachine, plat::kVantorKey, "StoredLinePassPhrase"),
             "MY,PHRASE");
 }
+
+// Upper case maps one byte to one byte and agrees with Unicode wherever the
+// capital exists in the code page.
+TEST(Ansi, Cp1252UpperAgreesWithUnicodeOneByteForOne) {
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    const char16_t u = plat::AnsiCharToUnicode(b);
+    const char16_t up = QChar(u).toUpper().unicode();
+    const unsigned char back = plat::UnicodeToAnsiChar(up);
+    const unsigned char expected = (up != u && (back != '?' || up == u'?')) ? back : b;
+    EXPECT_EQ(plat::Cp1252UpperChar(b), expected) << "byte " << c;
+  }
+  EXPECT_EQ(plat::Cp1252Upper("stra\xDF" "e \xE9t\xE9 \xFF\x9A"), "STRA\xDF" "E \xC9T\xC9 \x9F\x8A");
+}

@@ -6,7 +6,7 @@
 #include "../core/ServerFixture.h"
 #include "common/UseHTMLHelp.h"
 #include "platform/core/HtmlHelp.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/PasswordQuery.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "TestSupport.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 namespace plat {
 namespace {

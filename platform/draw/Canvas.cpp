@@ -1,10 +1,10 @@
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/core/Ansi.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 namespace plat {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 namespace plat {
 

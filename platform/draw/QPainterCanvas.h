@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <memory>
 
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 class QImage;
 class QPaintDevice;

@@ -1,7 +1,7 @@
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 
 #include "platform/core/Ansi.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 namespace plat {
 

@@ -3,8 +3,8 @@
 
 #include <QImage>
 
-#include "platform/gui/FontMapping.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/FontMapping.h"
+#include "platform/draw/QPainterCanvas.h"
 
 namespace plat {
 namespace {

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <string>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace plat {
 

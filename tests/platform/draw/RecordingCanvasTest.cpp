@@ -1,8 +1,8 @@
 // The recording canvas: fixed metrics, operations as data.
 #include <gtest/gtest.h>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/RecordingCanvas.h"
 
 namespace plat {
 namespace {

@@ -4,8 +4,8 @@
 #include <QImage>
 
 #include "ImageCanvasTest.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/QPainterCanvas.h"
 
 namespace plat {
 namespace {

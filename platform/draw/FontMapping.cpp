@@ -1,4 +1,4 @@
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

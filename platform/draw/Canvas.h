@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace plat {
 

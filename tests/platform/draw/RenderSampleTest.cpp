@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "TestSupport.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/QPainterCanvas.h"
 
 namespace plat {
 namespace {

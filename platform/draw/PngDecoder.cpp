@@ -1,4 +1,4 @@
-#include "platform/gui/PngDecoder.h"
+#include "platform/draw/PngDecoder.h"
 
 #include <png.h>
 

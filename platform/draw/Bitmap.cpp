@@ -1,16 +1,16 @@
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <mutex>
 
-#include "platform/gui/PngDecoder.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/PngDecoder.h"
+#include "platform/draw/QPainterCanvas.h"
 
 // Qt resources of a static library must be registered by hand; the macro
 // must be used outside any namespace.
-static void RegisterGuiResources() { Q_INIT_RESOURCE(GuiResources); }
+static void RegisterDrawResources() { Q_INIT_RESOURCE(DrawResources); }
 
 namespace plat {
 
@@ -38,13 +38,13 @@ QImage Normalised(const QImage& image) {
 
 }  // namespace
 
-void InitGuiResources() {
+void InitDrawResources() {
   static std::once_flag once;
-  std::call_once(once, [] { RegisterGuiResources(); });
+  std::call_once(once, [] { RegisterDrawResources(); });
 }
 
 bool HasBitmapResource(const std::string& name) {
-  InitGuiResources();
+  InitDrawResources();
   return !name.empty() && QFile::exists(QString(":/bitmaps/%1.png").arg(QString::fromStdString(name)));
 }
 
@@ -157,7 +157,7 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
 }
 
 void TBitmap::LoadFromResourceName(const std::string& name) {
-  InitGuiResources();
+  InitDrawResources();
   QString path = QString(":/bitmaps/%1.png").arg(QString::fromStdString(name));
   QFile file(path);
   QImage image;

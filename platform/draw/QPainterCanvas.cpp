@@ -1,4 +1,4 @@
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/QPainterCanvas.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/FontMapping.h"
 
 namespace plat {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace plat {
 
@@ -109,7 +109,7 @@ class TBitmap {
 
 // Registers the Qt resources of the drawing layer (the named bitmaps). The
 // bitmap loader calls it; calling it again does nothing.
-void InitGuiResources();
+void InitDrawResources();
 // True when name is one of our named bitmaps.
 bool HasBitmapResource(const std::string& name);
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 #include <cstdio>
 #include <cstdlib>
