@@ -145,11 +145,15 @@ using WidthTable = std::unordered_map<char16_t, int>;
 struct LastFont {
   std::string Name;
   int Height = 0;
+  int Width = 0;
   TFontStyles Style = 0;
   Face* FacePtr = nullptr;
   int Em = 0;
   WidthTable* Widths = nullptr;
 };
+
+// The font's own average character width in pixels at an em size.
+int AverageWidth(const Face& face, int em) { return std::max(1, Scale(face.AvgWidth, em, face.Upem)); }
 
 }  // namespace
 
@@ -212,21 +216,29 @@ QFont ToQFont(const TFont& font) {
   f.setStrikeOut((font.Style() & fsStrikeOut) != 0);
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferNoHinting);
+  if (font.Width() > 0) {
+    const Face& face =
+        FaceFor(MapFontFamily(font.Name()), (font.Style() & fsBold) != 0, (font.Style() & fsItalic) != 0);
+    const int average = AverageWidth(face, FontEmPixels(font));
+    f.setStretch(std::clamp(static_cast<int>(std::lround(font.Width() * 100.0 / average)), 1, 4000));
+  }
   return f;
 }
 
 int FontCharWidth(const TFont& font, char16_t ch) {
   std::lock_guard<std::recursive_mutex> guard(CacheLock());
   static LastFont last;
-  static std::map<std::tuple<const Face*, int>, WidthTable> cache;
+  static std::map<std::tuple<const Face*, int, int>, WidthTable> cache;
   const TFontStyles style = font.Style() & (fsBold | fsItalic);
-  if (!last.Widths || last.Height != font.Height() || last.Style != style || last.Name != font.Name()) {
+  if (!last.Widths || last.Height != font.Height() || last.Width != font.Width() || last.Style != style ||
+      last.Name != font.Name()) {
     last.Name = font.Name();
     last.Height = font.Height();
+    last.Width = font.Width();
     last.Style = style;
     last.FacePtr = &FaceFor(MapFontFamily(font.Name()), (style & fsBold) != 0, (style & fsItalic) != 0);
     last.Em = FontEmPixels(font);
-    last.Widths = &cache[{last.FacePtr, last.Em}];
+    last.Widths = &cache[{last.FacePtr, last.Em, last.Width}];
   }
   WidthTable& widths = *last.Widths;
   auto it = widths.find(ch);
@@ -234,7 +246,10 @@ int FontCharWidth(const TFont& font, char16_t ch) {
   Face& face = *last.FacePtr;
   int w;
   int design = DesignAdvance(face, ch);
-  if (design >= 0) {
+  const int average = AverageWidth(face, last.Em);
+  if (design >= 0 && last.Width > 0) {
+    w = static_cast<int>(std::floor(design * static_cast<double>(last.Em) / face.Upem * last.Width / average + 0.5));
+  } else if (design >= 0) {
     w = Scale(design, last.Em, face.Upem);
   } else {
     QFont f = ToQFont(font);
@@ -258,8 +273,13 @@ TOutlineTextMetric FontMetrics(const TFont& font) {
   t.tmHeight = t.tmAscent + t.tmDescent;
   t.tmInternalLeading = std::max(0, t.tmHeight - em);
   t.tmExternalLeading = Scale(face.LineGapExtra, em, face.Upem);
-  t.tmAveCharWidth = std::max(1, Scale(face.AvgWidth, em, face.Upem));
+  t.tmAveCharWidth = AverageWidth(face, em);
   t.tmMaxCharWidth = std::max(t.tmAveCharWidth, Scale(face.MaxWidth, em, face.Upem));
+  if (font.Width() > 0) {
+    t.tmMaxCharWidth = std::max(1, static_cast<int>(std::lround(t.tmMaxCharWidth * static_cast<double>(font.Width()) /
+                                                                t.tmAveCharWidth)));
+    t.tmAveCharWidth = font.Width();
+  }
   t.tmWeight = bold ? 700 : 400;
   t.tmItalic = italic ? 1 : 0;
   t.tmUnderlined = (font.Style() & fsUnderline) ? 1 : 0;

@@ -183,6 +183,7 @@ TFont::TFont(const TFont& other)
       style_(other.style_),
       charset_(other.charset_),
       pitch_(other.pitch_),
+      width_(other.width_),
       ppi_(other.ppi_) {}
 
 TFont& TFont::operator=(const TFont& other) {
@@ -229,13 +230,19 @@ void TFont::SetPitch(TFontPitch pitch) {
   pitch_ = pitch;
   Changed();
 }
+void TFont::SetWidth(int width) {
+  width = width < 0 ? 0 : width;
+  if (width == width_) return;
+  width_ = width;
+  Changed();
+}
 void TFont::SetPixelsPerInch(int ppi) {
   if (ppi > 0) ppi_ = ppi;
 }
 
 bool TFont::SameAs(const TFont& o) const {
   return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_ &&
-         charset_ == o.charset_ && pitch_ == o.pitch_;
+         charset_ == o.charset_ && pitch_ == o.pitch_ && width_ == o.width_;
 }
 
 void TFont::Assign(const TFont& other) {
@@ -247,6 +254,7 @@ void TFont::Assign(const TFont& other) {
   style_ = other.style_;
   charset_ = other.charset_;
   pitch_ = other.pitch_;
+  width_ = other.width_;
   if (!same) Changed();
 }
 

@@ -262,6 +262,11 @@ class TFont {
   void SetCharset(uint8_t charset);
   TFontPitch Pitch() const { return pitch_; }
   void SetPitch(TFontPitch pitch);
+  // The average character width of a font made narrower or wider, in
+  // pixels (0: the font's own). Every advance scales by Width over the
+  // font's own average character width.
+  int Width() const { return width_; }
+  void SetWidth(int width);
   int PixelsPerInch() const { return ppi_; }
   // Keeps Height (as the Windows class does); Size then reads differently.
   void SetPixelsPerInch(int ppi);
@@ -282,6 +287,7 @@ class TFont {
   TFontStyles style_ = 0;
   uint8_t charset_ = DEFAULT_CHARSET;
   TFontPitch pitch_ = fpDefault;
+  int width_ = 0;
   int ppi_ = kScreenPixelsPerInch;
 };
 

@@ -160,7 +160,11 @@ void RecordingCanvas::DoText(int x, int y, std::u16string_view text, std::span<c
 int RecordingCanvas::DoCharWidth(char16_t ch) {
   RecordingMetrics m = Current();
   auto it = m.CharWidths.find(ch);
-  return it == m.CharWidths.end() ? m.CharWidth : it->second;
+  const int w = it == m.CharWidths.end() ? m.CharWidth : it->second;
+  // A font of another width scales every advance by its width over the
+  // average width (CharWidth), rounded half up.
+  if (Font().Width() > 0 && m.CharWidth > 0) return (2 * w * Font().Width() + m.CharWidth) / (2 * m.CharWidth);
+  return w;
 }
 
 TOutlineTextMetric RecordingCanvas::DoMetrics() {
@@ -176,6 +180,10 @@ TOutlineTextMetric RecordingCanvas::DoMetrics() {
   int maxWidth = m.CharWidth;
   for (const auto& [c, w] : m.CharWidths) maxWidth = std::max(maxWidth, w);
   t.tmMaxCharWidth = maxWidth;
+  if (Font().Width() > 0 && m.CharWidth > 0) {
+    t.tmMaxCharWidth = (2 * maxWidth * Font().Width() + m.CharWidth) / (2 * m.CharWidth);
+    t.tmAveCharWidth = Font().Width();
+  }
   t.tmWeight = (Font().Style() & fsBold) ? 700 : 400;
   t.tmItalic = (Font().Style() & fsItalic) ? 1 : 0;
   t.tmUnderlined = (Font().Style() & fsUnderline) ? 1 : 0;

@@ -14,6 +14,8 @@ namespace plat {
 
 // Text metrics of the recording canvas.
 struct RecordingMetrics {
+  // A font with a Width (TFont::Width) scales every advance by Width /
+  // CharWidth, rounded half up.
   int CharWidth = 8;                   // advance of every character...
   std::map<char16_t, int> CharWidths;  // ...unless listed here
   int Ascent = 10;

@@ -224,6 +224,11 @@ class TCustomRDInfos {
   // A new entry of the collection's class, not yet in the collection.
   std::unique_ptr<TCustomRDInfo> NewItem() const;
 
+ protected:
+  // Lets an entry kept outside the list (a substitute) find the collection
+  // and its sheet.
+  void Adopt(TCustomRDInfo& item) const { item.collection_ = const_cast<TCustomRDInfos*>(this); }
+
  private:
   TRDStyle* owner_;
   TItemFactory factory_;
@@ -293,7 +298,7 @@ class TFontInfo : public TCustomRDInfo {
   // overline. sheet gives the colours when the space-before area is
   // painted again unselected.
   void Draw(std::string_view s, plat::TCanvas& canvas, int styleNo, int spaceBefore, int left, int top, int width,
-            int height, const TRDStyle& sheet, TRDDrawStates drawState, bool printing, bool fillWidth,
+            int height, TRDStyle& sheet, TRDDrawStates drawState, bool printing, bool fillWidth,
             TRDColorMode colorMode, TRDBiDiMode defBiDiMode) const;
   // The style's reading order, or defBiDiMode when unspecified.
   TRDBiDiMode EffectiveBiDiMode(TRDBiDiMode defBiDiMode) const {

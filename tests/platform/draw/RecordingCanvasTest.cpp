@@ -31,6 +31,17 @@ TEST(RecordingCanvasTest, FixedMetricsMeasureWithoutFonts) {
   EXPECT_EQ(c.TextWidth("ab"), 40);
 }
 
+TEST(RecordingCanvasTest, FontWidthScalesTheFixedAdvances) {
+  RecordingMetrics m;
+  m.CharWidth = 8;
+  m.CharWidths[u'i'] = 3;
+  RecordingCanvas canvas(m);
+  canvas.Font().SetWidth(12);  // 150 %
+  EXPECT_EQ(canvas.TextWidth("ab"), 24);
+  EXPECT_EQ(canvas.TextWidth("i"), 5);  // 4.5 rounds up
+  EXPECT_EQ(canvas.GetTextMetrics().tmAveCharWidth, 12);
+}
+
 TEST(RecordingCanvasTest, RecordsOperationsInDeviceCoordinatesWithResolvedColours) {
   RecordingCanvas c;
   c.Pen().SetColor(clBtnShadow);

@@ -68,6 +68,36 @@ TEST(TextMeasureTest, WidthIsTheSumOfIntegerAdvancesPlusExtra) {
   EXPECT_EQ(other.GetTextMetrics().tmHeight, tm.tmHeight);
 }
 
+// A font of another width (a logical font's average width) scales every
+// advance by that width over the font's own average width, and so does the
+// drawn glyph run.
+TEST(TextMeasureTest, FontWidthScalesAdvances) {
+  QPainterCanvas canvas;
+  canvas.Font().SetName("Courier New");
+  canvas.Font().SetSize(20);
+  const int average = canvas.GetTextMetrics().tmAveCharWidth;
+  const int normal = canvas.TextWidth("MMMM");
+  canvas.Font().SetWidth(average * 2);
+  EXPECT_EQ(canvas.GetTextMetrics().tmAveCharWidth, average * 2);
+  EXPECT_EQ(canvas.TextWidth("MMMM"), normal * 2);
+  canvas.Font().SetWidth(0);
+  EXPECT_EQ(canvas.TextWidth("MMMM"), normal);
+
+  QImage wide(200, 40, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  QPainterCanvas painter(&wide);
+  painter.Font().Assign(canvas.Font());
+  painter.Font().SetWidth(average * 2);
+  painter.Brush().SetStyle(bsClear);
+  painter.TextOut(0, 0, "MM");
+  painter.End();
+  int rightmost = 0;
+  for (int y = 0; y < wide.height(); ++y)
+    for (int x = 0; x < wide.width(); ++x)
+      if (qGray(wide.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, normal / 2 + average);  // the glyphs are stretched too
+}
+
 TEST(TextMeasureTest, FittingCountsAndPartialExtents) {
   QPainterCanvas canvas;
   canvas.Font().SetName("Courier New");
