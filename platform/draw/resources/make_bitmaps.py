@@ -11,9 +11,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def write_png(name, pixels):
-    """pixels: rows of (r, g, b) tuples."""
+    """pixels: rows of (r, g, b) or (r, g, b, a) tuples."""
     height = len(pixels)
     width = len(pixels[0])
+    colour_type = 6 if len(pixels[0][0]) == 4 else 2
     raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
 
     def chunk(tag, data):
@@ -21,7 +22,7 @@ def write_png(name, pixels):
                 struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF))
 
     png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
     with open(os.path.join(HERE, name + ".png"), "wb") as f:
         f.write(png)
@@ -109,23 +110,6 @@ for y in range(20):
 write_png("RD_BAD_PICTURE", BAD)
 
 
-def write_png_rgba(name, pixels):
-    """pixels: rows of (r, g, b, a) tuples."""
-    height = len(pixels)
-    width = len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(tag, data):
-        return (struct.pack(">I", len(data)) + tag + data +
-                struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF))
-
-    png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(os.path.join(HERE, name + ".png"), "wb") as f:
-        f.write(png)
-
-
 # Cursors, 16 x 20 with a transparent ground: "X" black outline, "." white.
 CURSOR = {" ": (0, 0, 0, 0), "X": (0, 0, 0, 255), ".": (255, 255, 255, 255)}
 
@@ -155,7 +139,7 @@ ARROW_ART = ["X",
              "     X..X",
              "      XX"]
 ARROW_ART += [""] * (20 - len(ARROW_ART))
-write_png_rgba("RD_FLIPARROW_CURSOR", [list(reversed(row)) for row in cursor_art(ARROW_ART)])
+write_png("RD_FLIPARROW_CURSOR", [list(reversed(row)) for row in cursor_art(ARROW_ART)])
 
 # The hand over hypertext (hot spot 5, 0: the tip of the finger).
 HAND_ART = ["    XX",
@@ -176,4 +160,4 @@ HAND_ART = ["    XX",
             "   X........X",
             "   XXXXXXXXXX"]
 HAND_ART += [""] * (20 - len(HAND_ART))
-write_png_rgba("RD_JUMP_CURSOR", cursor_art(HAND_ART))
+write_png("RD_JUMP_CURSOR", cursor_art(HAND_ART))
