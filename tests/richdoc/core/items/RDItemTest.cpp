@@ -169,7 +169,8 @@ TEST(RDItemClone, CopiesFieldsTagAndCheckpoint) {
   EXPECT_EQ(h.HotImageIndex, 2);
   EXPECT_TRUE(h.nohtmlsize);
   TRDBreakItemInfo rule(&data, 3, rdbs3d, 0x123456);
-  auto& r = dynamic_cast<TRDBreakItemInfo&>(*CloneItem(rule, &data, false));
+  auto ruleCopy = CloneItem(rule, &data, false);
+  auto& r = dynamic_cast<TRDBreakItemInfo&>(*ruleCopy);
   EXPECT_EQ(r.LineWidth, 3);
   EXPECT_EQ(r.Style, rdbs3d);
   EXPECT_EQ(r.Color, 0x123456);
