@@ -146,7 +146,7 @@ std::string TCustomRDData::DoSaveComponentToFile(const std::string& path, IRDCon
   return {};
 }
 
-void TCustomRDData::GetItemHint(TCustomRDData* rdData, int itemNo, std::string& hintText) {
+void TCustomRDData::GetItemHint(TRDItemOwner* rdData, int itemNo, std::string& hintText) {
   if (TCustomRDData* root = OtherRoot()) root->GetItemHint(rdData, itemNo, hintText);
 }
 

@@ -53,30 +53,29 @@ struct TRDItemRange {
 // display-free use).
 void SetRDBeepHandler(std::function<void()> handler);
 
-class TCustomRDData {
+class TCustomRDData : public TRDItemOwner {
  public:
   TCustomRDData();
-  virtual ~TCustomRDData();
+  ~TCustomRDData() override;
   TCustomRDData(const TCustomRDData&) = delete;
   TCustomRDData& operator=(const TCustomRDData&) = delete;
 
   // --- Settings and owner hooks (forwarded to the root) ---
-  virtual TRDOptions GetOptions() const;
+  TRDOptions GetOptions() const override;
   virtual void SetOptions(TRDOptions value);
-  virtual TRDFOptions GetRDFOptions() const;
+  TRDFOptions GetRDFOptions() const override;
   virtual void SetRDFOptions(TRDFOptions value);
   virtual TRDRTFOptions GetRTFOptions() const;
   virtual void SetRTFOptions(TRDRTFOptions value);
-  virtual TRDLoadWarnings GetLoadWarnings() const;
-  virtual void SetLoadWarnings(TRDLoadWarnings value);
-  void AddLoadWarning(TRDLoadWarning warning) { SetLoadWarnings(GetLoadWarnings() + warning); }
+  TRDLoadWarnings GetLoadWarnings() const override;
+  void SetLoadWarnings(TRDLoadWarnings value) override;
   virtual TRDFReaderStyleMode GetRDFTextStylesReadMode() const;
   virtual TRDFReaderStyleMode GetRDFParaStylesReadMode() const;
   // The control's flags word (0 without a control).
   virtual TRDControlFlags GetOwnerStateFlags() const { return {}; }
   virtual void SetOwnerStateFlags(TRDControlFlags value) {}
   // The style sheet: asks the parent data (none here).
-  virtual TRDStyle* GetStyle() const;
+  TRDStyle* GetStyle() const override;
   virtual TCustomRDData* GetParentData() const { return nullptr; }
   virtual TCustomRDData* GetRootData() { return this; }
   virtual TCustomRDData* GetOuterParentData() const { return nullptr; }
@@ -89,29 +88,27 @@ class TCustomRDData {
   // The word delimiters.
   virtual std::string GetDelimiters() const;
   // The control hosting the document (parent of embedded controls).
-  virtual TRDHostControl* GetParentControl() const;
+  TRDHostControl* GetParentControl() const override;
   // The owner's list of document properties, or null.
   virtual plat::TStringList* GetDocProperties() const;
 
   // Events raised to the owner (nothing here).
-  virtual void DoItemAction(TRDItemAction action, TCustomRDItemInfo* item, std::string& text) {}
-  virtual void ControlAction(TRDControlAction action, int itemNo, IRDControl* control);
+  void DoItemAction(TRDItemAction action, TCustomRDItemInfo* item, std::string& text) override {}
+  void ControlAction(TRDControlAction action, int itemNo, IRDControl* control) override;
   // Asks the owner to save a control in a format; the answer is the text.
-  virtual std::string DoSaveComponentToFile(const std::string& path, IRDControl* control, TRDSaveFormat format);
+  std::string DoSaveComponentToFile(const std::string& path, IRDControl* control, TRDSaveFormat format) override;
   // Asks the owner for the hint of an item (hintText starts as its Extra),
   // and shows a hint on the host control (empty: cancels the shown hint).
-  virtual void GetItemHint(TCustomRDData* rdData, int itemNo, std::string& hintText);
-  virtual void ShowHostHint(const std::string& hint);
+  void GetItemHint(TRDItemOwner* rdData, int itemNo, std::string& hintText) override;
+  void ShowHostHint(const std::string& hint) override;
   // Hyperlinks: the number of the first jump, and executing one.
-  virtual int FirstJumpNo() const;
-  virtual void ExecuteJumpNo(int jumpNo);
+  int FirstJumpNo() const override;
+  void ExecuteJumpNo(int jumpNo) override;
   // Requests of the document-stream reader: an image list by tag, a picture
   // and a control by item text and tag (null when the owner has none).
-  virtual TCustomImageList* DoRDFImageListNeeded(int32_t imageListTag);
-  virtual std::unique_ptr<TGraphic> DoRDFPictureNeeded(const std::string& name, const TRDTag& tag);
-  virtual std::unique_ptr<IRDControl> DoRDFControlNeeded(const std::string& name, const TRDTag& tag);
-  // String tags (rdoTagsArePChars in the root's options).
-  bool TagsAreStrings() const { return GetOptions().Contains(rdoTagsArePChars); }
+  TCustomImageList* DoRDFImageListNeeded(int32_t imageListTag) override;
+  std::unique_ptr<TGraphic> DoRDFPictureNeeded(const std::string& name, const TRDTag& tag) override;
+  std::unique_ptr<IRDControl> DoRDFControlNeeded(const std::string& name, const TRDTag& tag) override;
 
   // --- Items sharing ---
   // Whether this object uses another data object's item list.

@@ -2,9 +2,9 @@
 
 namespace richdoc {
 
-TRDBreakItemInfo::TRDBreakItemInfo(TCustomRDData* rdData) : TRDFullLineItemInfo(rdData) { StyleNo = rdsBreak; }
+TRDBreakItemInfo::TRDBreakItemInfo(TRDItemOwner* rdData) : TRDFullLineItemInfo(rdData) { StyleNo = rdsBreak; }
 
-TRDBreakItemInfo::TRDBreakItemInfo(TCustomRDData* rdData, uint8_t lineWidth, TRDBreakStyle style, TColor color)
+TRDBreakItemInfo::TRDBreakItemInfo(TRDItemOwner* rdData, uint8_t lineWidth, TRDBreakStyle style, TColor color)
     : TRDBreakItemInfo(rdData) {
   LineWidth = lineWidth;
   Style = style;
@@ -28,17 +28,17 @@ void TRDBreakItemInfo::AssignFrom(const TCustomRDItemInfo& source) {
   }
 }
 
-std::string TRDBreakItemInfo::AsText(int lineWidth, TCustomRDData* /*rdData*/, const std::string& /*path*/) {
+std::string TRDBreakItemInfo::AsText(int lineWidth, TRDItemOwner* /*rdData*/, const std::string& /*path*/) {
   return std::string(static_cast<size_t>(lineWidth < 1 ? 1 : lineWidth), LineWidth < 2 ? '-' : '=');
 }
 
 void TRDBreakItemInfo::AddRTFColors(TRDColorList& colors) const { colors.AddUniqueColor(Color); }
 
-std::string TRDBreakItemInfo::HeaderExtra(TCustomRDData* /*rdData*/) const {
+std::string TRDBreakItemInfo::HeaderExtra(TRDItemOwner* /*rdData*/) const {
   return std::to_string(Color) + " " + std::to_string(Style) + " " + std::to_string(LineWidth);
 }
 
-bool TRDBreakItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* /*rdData*/) {
+bool TRDBreakItemInfo::ReadHeaderExtra(std::string_view rest, TRDItemOwner* /*rdData*/) {
   std::vector<std::string_view> fields = SplitStreamFields(rest);
   if (fields.empty()) {
     Color = clNone;
@@ -57,7 +57,7 @@ bool TRDBreakItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* /*r
   return true;
 }
 
-void TRDBreakItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int /*itemNo*/,
+void TRDBreakItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int /*itemNo*/,
                                             const std::string& /*itemText*/, bool /*continuePara*/) const {
   WriteRecordHeader(stream, rdData, 0, rdmText, false);
 }

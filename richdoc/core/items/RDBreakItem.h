@@ -14,9 +14,9 @@ enum TRDBreakStyle : uint8_t {
 
 class TRDBreakItemInfo : public TRDFullLineItemInfo {
  public:
-  explicit TRDBreakItemInfo(TCustomRDData* rdData);
-  TRDBreakItemInfo(TCustomRDData* rdData, uint8_t lineWidth, TRDBreakStyle style, TColor color);
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  explicit TRDBreakItemInfo(TRDItemOwner* rdData);
+  TRDBreakItemInfo(TRDItemOwner* rdData, uint8_t lineWidth, TRDBreakStyle style, TColor color);
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TRDBreakItemInfo>(rdData);
   }
 
@@ -28,13 +28,13 @@ class TRDBreakItemInfo : public TRDFullLineItemInfo {
   bool GetBoolValueInStyle(int code, TRDStyle& style) const override;
   void AssignFrom(const TCustomRDItemInfo& source) override;
   // width characters (at least 1): "-" for a thin rule, "=" from 2 pixels.
-  std::string AsText(int lineWidth, TCustomRDData* rdData, const std::string& path) override;
+  std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path) override;
   void AddRTFColors(TRDColorList& colors) const override;
   // "colour style width"; an empty tail gives clNone, line, 1.
-  std::string HeaderExtra(TCustomRDData* rdData) const override;
-  bool ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) override;
+  std::string HeaderExtra(TRDItemOwner* rdData) const override;
+  bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) override;
   // A header line only (its options and paragraph are the item's own).
-  void SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo, const std::string& itemText,
+  void SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo, const std::string& itemText,
                             bool continuePara) const override;
 };
 

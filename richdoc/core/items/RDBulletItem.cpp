@@ -1,12 +1,11 @@
 #include "richdoc/core/items/RDBulletItem.h"
 
-#include "richdoc/core/data/CRDData.h"
 
 namespace richdoc {
 
-TRDBulletItemInfo::TRDBulletItemInfo(TCustomRDData* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsBullet; }
+TRDBulletItemInfo::TRDBulletItemInfo(TRDItemOwner* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsBullet; }
 
-TRDBulletItemInfo::TRDBulletItemInfo(TCustomRDData* rdData, TCustomImageList* imageList, int32_t imageIndex,
+TRDBulletItemInfo::TRDBulletItemInfo(TRDItemOwner* rdData, TCustomImageList* imageList, int32_t imageIndex,
                                      TRDVAlign vAlign)
     : TRDBulletItemInfo(rdData) {
   SetImageList(imageList);
@@ -70,11 +69,11 @@ void TRDBulletItemInfo::ListExtraProperties(TRDExtraPropertyLines& lines) const 
   if (nohtmlsize) lines.push_back({false, rdepNoHTMLImageSize, 1, {}});
 }
 
-std::string TRDBulletItemInfo::HeaderExtra(TCustomRDData* /*rdData*/) const {
+std::string TRDBulletItemInfo::HeaderExtra(TRDItemOwner* /*rdData*/) const {
   return std::to_string(imageList_ ? imageList_->Tag : 0) + " " + std::to_string(ImageIndex);
 }
 
-bool TRDBulletItemInfo::CheckReadImageIndex(int32_t& index, TCustomRDData* rdData) const {
+bool TRDBulletItemInfo::CheckReadImageIndex(int32_t& index, TRDItemOwner* rdData) const {
   if (!imageList_ || imageList_->ValidIndex(index)) return true;
   if (!rdData) return false;
   rdData->AddLoadWarning(rdwLargeImageIdx);
@@ -83,7 +82,7 @@ bool TRDBulletItemInfo::CheckReadImageIndex(int32_t& index, TCustomRDData* rdDat
   return true;
 }
 
-bool TRDBulletItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) {
+bool TRDBulletItemInfo::ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) {
   std::vector<std::string_view> fields = SplitStreamFields(rest);
   int32_t tag = 0, index = 0;
   if (fields.size() < 2 || !ParseStreamInteger(fields[0], tag) || !ParseStreamInteger(fields[1], index)) return false;
@@ -93,7 +92,7 @@ bool TRDBulletItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* rd
   return true;
 }
 
-bool TRDBulletItemInfo::ReadDataLine(std::string_view line, TCustomRDData* /*rdData*/, IRDStreamReader& /*reader*/,
+bool TRDBulletItemInfo::ReadDataLine(std::string_view line, TRDItemOwner* /*rdData*/, IRDStreamReader& /*reader*/,
                                      int lineNo, int /*lineCount*/, int /*dataMode*/, std::string& itemText,
                                      bool& readBinaryNext) {
   readBinaryNext = false;
@@ -104,7 +103,7 @@ bool TRDBulletItemInfo::ReadDataLine(std::string_view line, TCustomRDData* /*rdD
   return true;
 }
 
-void TRDBulletItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int /*itemNo*/,
+void TRDBulletItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int /*itemNo*/,
                                              const std::string& itemText, bool continuePara) const {
   WriteRecordHeader(stream, rdData, ExtraPropertyCount() + 1, rdmText, continuePara);
   stream.WriteStreamLine(itemText);
@@ -113,9 +112,9 @@ void TRDBulletItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDD
 
 // --- Hotspots ----------------------------------------------------------------------
 
-TRDHotspotItemInfo::TRDHotspotItemInfo(TCustomRDData* rdData) : TRDBulletItemInfo(rdData) { StyleNo = rdsHotspot; }
+TRDHotspotItemInfo::TRDHotspotItemInfo(TRDItemOwner* rdData) : TRDBulletItemInfo(rdData) { StyleNo = rdsHotspot; }
 
-TRDHotspotItemInfo::TRDHotspotItemInfo(TCustomRDData* rdData, TCustomImageList* imageList, int32_t imageIndex,
+TRDHotspotItemInfo::TRDHotspotItemInfo(TRDItemOwner* rdData, TCustomImageList* imageList, int32_t imageIndex,
                                        int32_t hotImageIndex, TRDVAlign vAlign)
     : TRDBulletItemInfo(rdData, imageList, imageIndex, vAlign) {
   StyleNo = rdsHotspot;
@@ -128,18 +127,18 @@ bool TRDHotspotItemInfo::GetBoolValueInStyle(int code, TRDStyle& style) const {
   return TRDBulletItemInfo::GetBoolValueInStyle(code, style);
 }
 
-void TRDHotspotItemInfo::ExecuteJump(TCustomRDData* rdData) { JumpTo(rdData); }
+void TRDHotspotItemInfo::ExecuteJump(TRDItemOwner* rdData) { JumpTo(rdData); }
 
 void TRDHotspotItemInfo::AssignFrom(const TCustomRDItemInfo& source) {
   TRDBulletItemInfo::AssignFrom(source);
   if (auto* s = dynamic_cast<const TRDHotspotItemInfo*>(&source)) HotImageIndex = s->HotImageIndex;
 }
 
-std::string TRDHotspotItemInfo::HeaderExtra(TCustomRDData* rdData) const {
+std::string TRDHotspotItemInfo::HeaderExtra(TRDItemOwner* rdData) const {
   return TRDBulletItemInfo::HeaderExtra(rdData) + " " + std::to_string(HotImageIndex);
 }
 
-bool TRDHotspotItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) {
+bool TRDHotspotItemInfo::ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) {
   if (!TRDBulletItemInfo::ReadHeaderExtra(rest, rdData)) return false;
   std::vector<std::string_view> fields = SplitStreamFields(rest);
   int32_t hot = ImageIndex;
@@ -150,7 +149,7 @@ bool TRDHotspotItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* r
   return true;
 }
 
-void TRDHotspotItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int /*itemNo*/,
+void TRDHotspotItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int /*itemNo*/,
                                               const std::string& itemText, bool continuePara) const {
   WriteRecordHeader(stream, rdData, 1, rdmText, continuePara);
   stream.WriteStreamLine(itemText);

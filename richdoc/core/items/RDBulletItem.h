@@ -11,10 +11,10 @@ namespace richdoc {
 
 class TRDBulletItemInfo : public TRDRectItemInfo {
  public:
-  explicit TRDBulletItemInfo(TCustomRDData* rdData);
-  TRDBulletItemInfo(TCustomRDData* rdData, TCustomImageList* imageList, int32_t imageIndex, TRDVAlign vAlign);
+  explicit TRDBulletItemInfo(TRDItemOwner* rdData);
+  TRDBulletItemInfo(TRDItemOwner* rdData, TCustomImageList* imageList, int32_t imageIndex, TRDVAlign vAlign);
   ~TRDBulletItemInfo() override;
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TRDBulletItemInfo>(rdData);
   }
 
@@ -37,11 +37,11 @@ class TRDBulletItemInfo : public TRDRectItemInfo {
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
 
   // "list-tag index"; reading asks the data for the list by its tag.
-  std::string HeaderExtra(TCustomRDData* rdData) const override;
-  bool ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) override;
-  bool ReadDataLine(std::string_view line, TCustomRDData* rdData, IRDStreamReader& reader, int lineNo, int lineCount,
+  std::string HeaderExtra(TRDItemOwner* rdData) const override;
+  bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) override;
+  bool ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader, int lineNo, int lineCount,
                     int dataMode, std::string& itemText, bool& readBinaryNext) override;
-  void SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo, const std::string& itemText,
+  void SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo, const std::string& itemText,
                             bool continuePara) const override;
 
  protected:
@@ -49,7 +49,7 @@ class TRDBulletItemInfo : public TRDRectItemInfo {
   // Checks an index read from a stream against the list: one outside it
   // sets the large-index warning and becomes 0 under
   // rdfoConvLargeImageIdxToZero, else fails.
-  bool CheckReadImageIndex(int32_t& index, TCustomRDData* rdData) const;
+  bool CheckReadImageIndex(int32_t& index, TRDItemOwner* rdData) const;
 
  private:
   TCustomImageList* imageList_ = nullptr;
@@ -58,10 +58,10 @@ class TRDBulletItemInfo : public TRDRectItemInfo {
 
 class TRDHotspotItemInfo : public TRDBulletItemInfo {
  public:
-  explicit TRDHotspotItemInfo(TCustomRDData* rdData);
-  TRDHotspotItemInfo(TCustomRDData* rdData, TCustomImageList* imageList, int32_t imageIndex, int32_t hotImageIndex,
+  explicit TRDHotspotItemInfo(TRDItemOwner* rdData);
+  TRDHotspotItemInfo(TRDItemOwner* rdData, TCustomImageList* imageList, int32_t imageIndex, int32_t hotImageIndex,
                      TRDVAlign vAlign);
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TRDHotspotItemInfo>(rdData);
   }
 
@@ -69,13 +69,13 @@ class TRDHotspotItemInfo : public TRDBulletItemInfo {
 
   int32_t GetImageIndex(bool hot) const override { return hot ? HotImageIndex : ImageIndex; }
   bool GetBoolValueInStyle(int code, TRDStyle& style) const override;
-  void ExecuteJump(TCustomRDData* rdData) override;
+  void ExecuteJump(TRDItemOwner* rdData) override;
   void AssignFrom(const TCustomRDItemInfo& source) override;
   // "list-tag index hot-index"; an absent hot index equals the normal one.
-  std::string HeaderExtra(TCustomRDData* rdData) const override;
-  bool ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) override;
+  std::string HeaderExtra(TRDItemOwner* rdData) const override;
+  bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) override;
   // The header and the item text only.
-  void SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo, const std::string& itemText,
+  void SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo, const std::string& itemText,
                             bool continuePara) const override;
 };
 

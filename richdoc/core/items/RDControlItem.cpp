@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "richdoc/core/data/CRDData.h"
 
 namespace richdoc {
 
@@ -33,9 +32,9 @@ std::unique_ptr<IRDControl> CreateControlByClassName(std::string_view className)
 
 // --- TRDControlItemInfo --------------------------------------------------------------
 
-TRDControlItemInfo::TRDControlItemInfo(TCustomRDData* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsComponent; }
+TRDControlItemInfo::TRDControlItemInfo(TRDItemOwner* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsComponent; }
 
-TRDControlItemInfo::TRDControlItemInfo(TCustomRDData* rdData, std::unique_ptr<IRDControl> control, TRDVAlign vAlign)
+TRDControlItemInfo::TRDControlItemInfo(TRDItemOwner* rdData, std::unique_ptr<IRDControl> control, TRDVAlign vAlign)
     : TRDControlItemInfo(rdData) {
   Control = std::move(control);
   VAlign = vAlign;
@@ -98,7 +97,7 @@ void TRDControlItemInfo::AssignFrom(const TCustomRDItemInfo& source) {
   }
 }
 
-void TRDControlItemInfo::ReleaseFromData(TCustomRDData* owner, const std::string& value, bool detach) {
+void TRDControlItemInfo::ReleaseFromData(TRDItemOwner* owner, const std::string& value, bool detach) {
   if (Control) {
     Control->SetVisible(false);
     Control->SetParentHost(detach || !owner ? nullptr : owner->GetParentControl());
@@ -106,7 +105,7 @@ void TRDControlItemInfo::ReleaseFromData(TCustomRDData* owner, const std::string
   TRDRectItemInfo::ReleaseFromData(owner, value, detach);
 }
 
-void TRDControlItemInfo::BeforeDelete(TCustomRDData* rdData, int itemNo, const std::string& itemText) {
+void TRDControlItemInfo::BeforeDelete(TRDItemOwner* rdData, int itemNo, const std::string& itemText) {
   if (Control) {
     Control->SetParentHost(nullptr);
     if (rdData) rdData->ControlAction(rdcaBeforeDelete, itemNo, Control.get());
@@ -114,13 +113,13 @@ void TRDControlItemInfo::BeforeDelete(TCustomRDData* rdData, int itemNo, const s
   TRDRectItemInfo::BeforeDelete(rdData, itemNo, itemText);
 }
 
-void TRDControlItemInfo::AfterLoading(TRDLoadFormat /*format*/, TCustomRDData* rdData, int itemNo) {
+void TRDControlItemInfo::AfterLoading(TRDLoadFormat /*format*/, TRDItemOwner* rdData, int itemNo) {
   if (!Control || !rdData) return;
   rdData->ControlAction(rdcaAfterLoad, itemNo, Control.get());
   Control->SetParentHost(rdData->GetParentControl());
 }
 
-std::string TRDControlItemInfo::AsText(int /*lineWidth*/, TCustomRDData* rdData, const std::string& path) {
+std::string TRDControlItemInfo::AsText(int /*lineWidth*/, TRDItemOwner* rdData, const std::string& path) {
   if (!rdData || !Control) return {};
   return rdData->DoSaveComponentToFile(path, Control.get(), rdsfText);
 }
@@ -145,7 +144,7 @@ void TRDControlItemInfo::ListExtraProperties(TRDExtraPropertyLines& lines) const
   if (resizable) lines.push_back({false, rdepResizable, 1, {}});
 }
 
-bool TRDControlItemInfo::ReadDataLine(std::string_view line, TCustomRDData* rdData, IRDStreamReader& reader,
+bool TRDControlItemInfo::ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader,
                                       int lineNo, int lineCount, int dataMode, std::string& itemText,
                                       bool& readBinaryNext) {
   switch (BodyRecordLine(lineNo, lineCount, dataMode, readBinaryNext)) {
@@ -184,7 +183,7 @@ bool TRDControlItemInfo::ReadDataLine(std::string_view line, TCustomRDData* rdDa
   return rdData->GetRDFOptions().Contains(rdfoIgnoreUnknownCtrls);
 }
 
-void TRDControlItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo,
+void TRDControlItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo,
                                               const std::string& itemText, bool continuePara) const {
   bool withBody = Control && rdData && rdData->GetRDFOptions().Contains(rdfoSaveControlsBody);
   SaveBodyRecord(stream, rdData, itemText, continuePara, withBody, withBody ? Control->ClassName() : std::string(),

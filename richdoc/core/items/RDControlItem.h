@@ -10,10 +10,10 @@ namespace richdoc {
 
 class TRDControlItemInfo : public TRDRectItemInfo {
  public:
-  explicit TRDControlItemInfo(TCustomRDData* rdData);
-  TRDControlItemInfo(TCustomRDData* rdData, std::unique_ptr<IRDControl> control, TRDVAlign vAlign);
+  explicit TRDControlItemInfo(TRDItemOwner* rdData);
+  TRDControlItemInfo(TRDItemOwner* rdData, std::unique_ptr<IRDControl> control, TRDVAlign vAlign);
   ~TRDControlItemInfo() override;
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TRDControlItemInfo>(rdData);
   }
 
@@ -39,20 +39,20 @@ class TRDControlItemInfo : public TRDRectItemInfo {
   bool OwnsControl(const IRDControl* control) const override { return control && control == Control.get(); }
   void AssignFrom(const TCustomRDItemInfo& source) override;
 
-  void ReleaseFromData(TCustomRDData* owner, const std::string& value, bool detach) override;
-  void BeforeDelete(TCustomRDData* rdData, int itemNo, const std::string& itemText) override;
-  void AfterLoading(TRDLoadFormat format, TCustomRDData* rdData, int itemNo) override;
+  void ReleaseFromData(TRDItemOwner* owner, const std::string& value, bool detach) override;
+  void BeforeDelete(TRDItemOwner* rdData, int itemNo, const std::string& itemText) override;
+  void AfterLoading(TRDLoadFormat format, TRDItemOwner* rdData, int itemNo) override;
   // The text the owner gives for the control (save format text).
-  std::string AsText(int lineWidth, TCustomRDData* rdData, const std::string& path) override;
+  std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path) override;
 
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
 
-  bool ReadDataLine(std::string_view line, TCustomRDData* rdData, IRDStreamReader& reader, int lineNo, int lineCount,
+  bool ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader, int lineNo, int lineCount,
                     int dataMode, std::string& itemText, bool& readBinaryNext) override;
   // With the stream option rdfoSaveControlsBody the control's component
   // stream is written; otherwise the owner gives the control on reading.
-  void SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo, const std::string& itemText,
+  void SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo, const std::string& itemText,
                             bool continuePara) const override;
 
  protected:

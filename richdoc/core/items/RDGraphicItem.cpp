@@ -1,13 +1,12 @@
 #include "richdoc/core/items/RDGraphicItem.h"
 
-#include "richdoc/core/data/CRDData.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
 
-TRDGraphicItemInfo::TRDGraphicItemInfo(TCustomRDData* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsPicture; }
+TRDGraphicItemInfo::TRDGraphicItemInfo(TRDItemOwner* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsPicture; }
 
-TRDGraphicItemInfo::TRDGraphicItemInfo(TCustomRDData* rdData, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign)
+TRDGraphicItemInfo::TRDGraphicItemInfo(TRDItemOwner* rdData, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign)
     : TRDGraphicItemInfo(rdData) {
   Image = std::move(graphic);
   VAlign = vAlign;
@@ -57,7 +56,7 @@ void TRDGraphicItemInfo::AssignFrom(const TCustomRDItemInfo& source) {
   }
 }
 
-void TRDGraphicItemInfo::BeforeDelete(TCustomRDData* rdData, int itemNo, const std::string& itemText) {
+void TRDGraphicItemInfo::BeforeDelete(TRDItemOwner* rdData, int itemNo, const std::string& itemText) {
   ImageCopy.reset();
   TRDRectItemInfo::BeforeDelete(rdData, itemNo, itemText);
 }
@@ -164,7 +163,7 @@ void TRDGraphicItemInfo::ListExtraProperties(TRDExtraPropertyLines& lines) const
   if (!alt.empty()) lines.push_back({true, rdespAlt, 0, alt});
 }
 
-void TRDGraphicItemInfo::UseInvalidPicture(TCustomRDData* rdData) {
+void TRDGraphicItemInfo::UseInvalidPicture(TRDItemOwner* rdData) {
   TRDStyle* style = rdData ? rdData->GetStyle() : nullptr;
   if (style)
     Image = style->InvalidPicture().Clone();
@@ -173,7 +172,7 @@ void TRDGraphicItemInfo::UseInvalidPicture(TCustomRDData* rdData) {
   if (rdData) rdData->AddLoadWarning(rdwInvalidPicture);
 }
 
-bool TRDGraphicItemInfo::ReadDataLine(std::string_view line, TCustomRDData* rdData, IRDStreamReader& reader,
+bool TRDGraphicItemInfo::ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader,
                                       int lineNo, int lineCount, int dataMode, std::string& itemText,
                                       bool& readBinaryNext) {
   switch (BodyRecordLine(lineNo, lineCount, dataMode, readBinaryNext)) {
@@ -212,7 +211,7 @@ bool TRDGraphicItemInfo::ReadDataLine(std::string_view line, TCustomRDData* rdDa
   return true;
 }
 
-void TRDGraphicItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int /*itemNo*/,
+void TRDGraphicItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int /*itemNo*/,
                                               const std::string& itemText, bool continuePara) const {
   bool withBody = Image && rdData && rdData->GetRDFOptions().Contains(rdfoSavePicturesBody);
   SaveBodyRecord(stream, rdData, itemText, continuePara, withBody, withBody ? Image->ClassName() : std::string(),
@@ -221,11 +220,11 @@ void TRDGraphicItemInfo::SaveToDocumentStream(IRDStreamWriter& stream, TCustomRD
 
 // --- Hyperlink pictures ------------------------------------------------------------
 
-TRDHotGraphicItemInfo::TRDHotGraphicItemInfo(TCustomRDData* rdData) : TRDGraphicItemInfo(rdData) {
+TRDHotGraphicItemInfo::TRDHotGraphicItemInfo(TRDItemOwner* rdData) : TRDGraphicItemInfo(rdData) {
   StyleNo = rdsHotPicture;
 }
 
-TRDHotGraphicItemInfo::TRDHotGraphicItemInfo(TCustomRDData* rdData, std::unique_ptr<TGraphic> graphic,
+TRDHotGraphicItemInfo::TRDHotGraphicItemInfo(TRDItemOwner* rdData, std::unique_ptr<TGraphic> graphic,
                                              TRDVAlign vAlign)
     : TRDGraphicItemInfo(rdData, std::move(graphic), vAlign) {
   StyleNo = rdsHotPicture;
@@ -236,6 +235,6 @@ bool TRDHotGraphicItemInfo::GetBoolValueInStyle(int code, TRDStyle& style) const
   return TRDGraphicItemInfo::GetBoolValueInStyle(code, style);
 }
 
-void TRDHotGraphicItemInfo::ExecuteJump(TCustomRDData* rdData) { JumpTo(rdData); }
+void TRDHotGraphicItemInfo::ExecuteJump(TRDItemOwner* rdData) { JumpTo(rdData); }
 
 }  // namespace richdoc

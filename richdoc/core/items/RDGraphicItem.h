@@ -9,10 +9,10 @@ namespace richdoc {
 
 class TRDGraphicItemInfo : public TRDRectItemInfo {
  public:
-  explicit TRDGraphicItemInfo(TCustomRDData* rdData);
-  TRDGraphicItemInfo(TCustomRDData* rdData, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign);
+  explicit TRDGraphicItemInfo(TRDItemOwner* rdData);
+  TRDGraphicItemInfo(TRDItemOwner* rdData, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign);
   ~TRDGraphicItemInfo() override;
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TRDGraphicItemInfo>(rdData);
   }
 
@@ -32,18 +32,18 @@ class TRDGraphicItemInfo : public TRDRectItemInfo {
   bool GetBoolValue(int code) const override;
   bool GetBoolValueInStyle(int code, TRDStyle& style) const override;
   void AssignFrom(const TCustomRDItemInfo& source) override;
-  void BeforeDelete(TCustomRDData* rdData, int itemNo, const std::string& itemText) override;
+  void BeforeDelete(TRDItemOwner* rdData, int itemNo, const std::string& itemText) override;
 
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
   bool SetExtraStrProperty(int32_t code, const std::string& text) override;
   bool GetExtraStrProperty(int32_t code, std::string& text) const override;
 
-  bool ReadDataLine(std::string_view line, TCustomRDData* rdData, IRDStreamReader& reader, int lineNo, int lineCount,
+  bool ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader, int lineNo, int lineCount,
                     int dataMode, std::string& itemText, bool& readBinaryNext) override;
   // With the stream option rdfoSavePicturesBody the picture itself is
   // written; otherwise the owner gives it again on reading.
-  void SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo, const std::string& itemText,
+  void SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo, const std::string& itemText,
                             bool continuePara) const override;
 
  protected:
@@ -53,18 +53,18 @@ class TRDGraphicItemInfo : public TRDRectItemInfo {
   // The picture as a bitmap (for the transparency properties), or null.
   TBitmapGraphic* BitmapImage() const;
   // Replaces an unreadable picture by the style sheet's invalid picture.
-  void UseInvalidPicture(TCustomRDData* rdData);
+  void UseInvalidPicture(TRDItemOwner* rdData);
 };
 
 class TRDHotGraphicItemInfo : public TRDGraphicItemInfo {
  public:
-  explicit TRDHotGraphicItemInfo(TCustomRDData* rdData);
-  TRDHotGraphicItemInfo(TCustomRDData* rdData, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign);
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  explicit TRDHotGraphicItemInfo(TRDItemOwner* rdData);
+  TRDHotGraphicItemInfo(TRDItemOwner* rdData, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign);
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TRDHotGraphicItemInfo>(rdData);
   }
   bool GetBoolValueInStyle(int code, TRDStyle& style) const override;
-  void ExecuteJump(TCustomRDData* rdData) override;
+  void ExecuteJump(TRDItemOwner* rdData) override;
 };
 
 }  // namespace richdoc

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/core/Locale.h"
-#include "richdoc/core/data/CRDData.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
@@ -67,7 +66,7 @@ std::unique_ptr<TRDCPInfo> CreateCheckpointFromData(const TRDCPInfo& source) {
 // TCustomRDItemInfo
 // ---------------------------------------------------------------------------
 
-TCustomRDItemInfo::TCustomRDItemInfo(TCustomRDData* /*rdData*/) {}
+TCustomRDItemInfo::TCustomRDItemInfo(TRDItemOwner* /*rdData*/) {}
 
 TCustomRDItemInfo::~TCustomRDItemInfo() = default;
 
@@ -92,34 +91,33 @@ bool TCustomRDItemInfo::GetBoolValue(int code) const {
 
 bool TCustomRDItemInfo::GetBoolValueInStyle(int code, TRDStyle& /*style*/) const { return code == rdbpsCanBeSplit; }
 
-void TCustomRDItemInfo::ReleaseFromData(TCustomRDData* owner, const std::string& value, bool /*detach*/) {
+void TCustomRDItemInfo::ReleaseFromData(TRDItemOwner* owner, const std::string& value, bool /*detach*/) {
   if (!owner) return;
   std::string text = value;
   owner->DoItemAction(rdiaReleased, this, text);
 }
 
-void TCustomRDItemInfo::RequestText(TCustomRDData* owner) {
+void TCustomRDItemInfo::RequestText(TRDItemOwner* owner) {
   if (!owner) return;
   std::string text;
   owner->DoItemAction(rdiaTextRequest, this, text);
 }
 
-void TCustomRDItemInfo::BeforeDelete(TCustomRDData* rdData, int /*itemNo*/, const std::string& itemText) {
+void TCustomRDItemInfo::BeforeDelete(TRDItemOwner* rdData, int /*itemNo*/, const std::string& itemText) {
   if (!rdData) return;
   std::string text = itemText;
   rdData->DoItemAction(rdiaDeleting, this, text);
 }
 
-int TCustomRDItemInfo::ShowHint(TCustomRDData* rdData, int itemNo) {
+int TCustomRDItemInfo::ShowHint(TRDItemOwner* rdData, int itemNo) {
   if (!rdData || !rdData->GetOptions().Contains(rdoShowItemHints)) return 0;
   std::string hint = Extra;
-  TCustomRDData* root = rdData->GetRootData();
-  root->GetItemHint(rdData, itemNo, hint);
-  root->ShowHostHint(hint);
+  rdData->GetItemHint(rdData, itemNo, hint);
+  rdData->ShowHostHint(hint);
   return 0;
 }
 
-void TCustomRDItemInfo::JumpTo(TCustomRDData* rdData) const {
+void TCustomRDItemInfo::JumpTo(TRDItemOwner* rdData) const {
   if (rdData) rdData->ExecuteJumpNo(rdData->FirstJumpNo() + JumpID);
 }
 
@@ -130,7 +128,7 @@ void TCustomRDItemInfo::AssignFrom(const TCustomRDItemInfo& source) {
   Extra = source.Extra;
 }
 
-std::string TCustomRDItemInfo::AsText(int /*lineWidth*/, TCustomRDData* /*rdData*/, const std::string& /*path*/) {
+std::string TCustomRDItemInfo::AsText(int /*lineWidth*/, TRDItemOwner* /*rdData*/, const std::string& /*path*/) {
   return {};
 }
 
@@ -201,7 +199,7 @@ void TCustomRDItemInfo::WriteExtraProperties(IRDStreamWriter& stream) const {
   }
 }
 
-bool TCustomRDItemInfo::ReadDataLine(std::string_view line, TCustomRDData* /*rdData*/, IRDStreamReader& /*reader*/,
+bool TCustomRDItemInfo::ReadDataLine(std::string_view line, TRDItemOwner* /*rdData*/, IRDStreamReader& /*reader*/,
                                      int /*lineNo*/, int /*lineCount*/, int /*dataMode*/, std::string& /*itemText*/,
                                      bool& readBinaryNext) {
   readBinaryNext = false;
@@ -209,7 +207,7 @@ bool TCustomRDItemInfo::ReadDataLine(std::string_view line, TCustomRDData* /*rdD
   return true;
 }
 
-void TCustomRDItemInfo::WriteRecordHeader(IRDStreamWriter& stream, TCustomRDData* rdData, int lineCount,
+void TCustomRDItemInfo::WriteRecordHeader(IRDStreamWriter& stream, TRDItemOwner* rdData, int lineCount,
                                           int dataMode, bool continuePara) const {
   bool tagsAreStrings = rdData && rdData->TagsAreStrings();
   std::string line = std::to_string(StyleNo);
@@ -258,7 +256,7 @@ bool TRDFullLineItemInfo::GetBoolValue(int code) const {
   return code == rdbpFullWidth || TRDNonTextItemInfo::GetBoolValue(code);
 }
 
-TRDRectItemInfo::TRDRectItemInfo(TCustomRDData* rdData) : TRDNonTextItemInfo(rdData) {}
+TRDRectItemInfo::TRDRectItemInfo(TRDItemOwner* rdData) : TRDNonTextItemInfo(rdData) {}
 
 int TRDRectItemInfo::MinWidth(const TRDResolution* scaling, TRDStyle* style) const {
   int width = ContentWidth(style) + 2 * spacing;
@@ -327,9 +325,9 @@ void TRDRectItemInfo::ListExtraProperties(TRDExtraPropertyLines& lines) const {
   if (spacing != 1) lines.push_back({false, rdepSpacing, spacing, {}});
 }
 
-std::string TRDRectItemInfo::HeaderExtra(TCustomRDData* /*rdData*/) const { return std::to_string(VAlign); }
+std::string TRDRectItemInfo::HeaderExtra(TRDItemOwner* /*rdData*/) const { return std::to_string(VAlign); }
 
-bool TRDRectItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* /*rdData*/) {
+bool TRDRectItemInfo::ReadHeaderExtra(std::string_view rest, TRDItemOwner* /*rdData*/) {
   std::vector<std::string_view> fields = SplitStreamFields(rest);
   if (fields.empty() || fields[0].front() == '\r' || fields[0].front() == '\n') {
     VAlign = rdvaBaseline;
@@ -355,7 +353,7 @@ TRDRectItemInfo::TBodyRecordLine TRDRectItemInfo::BodyRecordLine(int lineNo, int
   return lineNo == 1 ? TBodyRecordLine::ClassName : TBodyRecordLine::Property;
 }
 
-void TRDRectItemInfo::SaveBodyRecord(IRDStreamWriter& stream, TCustomRDData* rdData, const std::string& itemText,
+void TRDRectItemInfo::SaveBodyRecord(IRDStreamWriter& stream, TRDItemOwner* rdData, const std::string& itemText,
                                      bool continuePara, bool withBody, const std::string& className,
                                      const std::function<void(bool binary)>& writeBody) const {
   bool binary = withBody && rdData && rdData->GetRDFOptions().Contains(rdfoSaveBinary);

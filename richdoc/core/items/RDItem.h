@@ -4,8 +4,8 @@
 // the numbered extra properties, the item option rules, and the factory that
 // makes an item from its style number.
 //
-// The document data (TCustomRDData) owns its items; an item refers back to a
-// data object only while an operation runs (the data is passed in).
+// The document data owns its items; an item knows its document only through
+// TRDItemOwner, passed in while an operation runs.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,11 @@
 #include "richdoc/core/base/RDLists.h"
 #include "richdoc/core/base/RDTag.h"
 #include "richdoc/core/base/RDTypes.h"
+#include "richdoc/core/items/RDItemOwner.h"
 #include "richdoc/core/items/RDItemStream.h"
 
 namespace richdoc {
 
-class TCustomRDData;
 class TCustomRDItemInfo;
 class TRDStyle;
 class IRDControl;
@@ -33,9 +33,6 @@ class TRDDrawLineInfo;
 
 // The format an item is loaded from (handed to the load hooks).
 enum TRDLoadFormat : uint8_t { rdlfText, rdlfHTML, rdlfRTF, rdlfRDF };
-
-// The formats an item or a control is saved in (the owner's save hooks).
-enum TRDSaveFormat : uint8_t { rdsfText, rdsfHTML, rdsfRTF, rdsfRDF };
 
 // What the document does with the palette of its pictures.
 enum TRDPaletteAction : uint8_t { rdpaDoNothing, rdpaAssignPalette, rdpaCreateCopies, rdpaCreateCopiesEx };
@@ -125,13 +122,13 @@ std::unique_ptr<TRDCPInfo> CreateCheckpointFromData(const TRDCPInfo& source);
 class TCustomRDItemInfo {
  public:
   // rdData is the data the item is made for (it may be null).
-  explicit TCustomRDItemInfo(TCustomRDData* rdData);
+  explicit TCustomRDItemInfo(TRDItemOwner* rdData);
   virtual ~TCustomRDItemInfo();
   TCustomRDItemInfo(const TCustomRDItemInfo&) = delete;
   TCustomRDItemInfo& operator=(const TCustomRDItemInfo&) = delete;
 
   // The virtual constructor: a new default item of the same class.
-  virtual std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const = 0;
+  virtual std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const = 0;
 
   // Kind code or text style index (see TRDItemKind).
   int32_t StyleNo = 0;
@@ -176,13 +173,13 @@ class TCustomRDItemInfo {
   virtual void PaintFullLine(int left, int right, int top, TRDStyle& style, TRDDrawStates state,
                              plat::TCanvas& canvas) {}
   virtual void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
-                           TCustomRDData* rdData) {}
-  virtual bool DrawForPrint(plat::TBitmap& bitmap, int partIndex, TRDDrawLineInfo* drawLine, TCustomRDData* rdData) {
+                           TRDItemOwner* rdData) {}
+  virtual bool DrawForPrint(plat::TBitmap& bitmap, int partIndex, TRDDrawLineInfo* drawLine, TRDItemOwner* rdData) {
     return false;
   }
-  virtual void PrintDirect(plat::TCanvas& canvas, int x, int y, TCustomRDData* rdData, const TRDResolution& scaling) {}
-  virtual void SaveHTML(std::string& stream, TCustomRDData* rdData, int itemNo) {}
-  virtual void SaveRTF(std::string& stream, TCustomRDData* rdData, int itemNo) {}
+  virtual void PrintDirect(plat::TCanvas& canvas, int x, int y, TRDItemOwner* rdData, const TRDResolution& scaling) {}
+  virtual void SaveHTML(std::string& stream, TRDItemOwner* rdData, int itemNo) {}
+  virtual void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo) {}
   virtual void UpdatePalette(TRDPaletteAction action, bool recreate, const TRDLogPalette* palette, bool keep) {}
   // Adds the colours the item's RTF uses.
   virtual void AddRTFColors(TRDColorList& colors) const {}
@@ -190,23 +187,23 @@ class TCustomRDItemInfo {
   // --- Life in a document ---
   // Reports item action 0 with value; a control item also detaches its
   // control (a new parent: the owner's host control, or none).
-  virtual void ReleaseFromData(TCustomRDData* owner, const std::string& value, bool detach);
+  virtual void ReleaseFromData(TRDItemOwner* owner, const std::string& value, bool detach);
   // Reports item action 1 with an empty text.
-  virtual void RequestText(TCustomRDData* owner);
+  virtual void RequestText(TRDItemOwner* owner);
   // Called before the item goes into a document with its text, and after.
-  virtual void Inserting(TCustomRDData* rdData, std::string& text, bool safe) {}
-  virtual void Inserted(TCustomRDData* rdData, int itemNo) {}
+  virtual void Inserting(TRDItemOwner* rdData, std::string& text, bool safe) {}
+  virtual void Inserted(TRDItemOwner* rdData, int itemNo) {}
   // Called before the item is read from a stream, and after it was added.
   virtual void BeforeLoading(TRDLoadFormat format) {}
-  virtual void AfterLoading(TRDLoadFormat format, TCustomRDData* rdData, int itemNo) {}
+  virtual void AfterLoading(TRDLoadFormat format, TRDItemOwner* rdData, int itemNo) {}
   // Before the item is deleted by editing: reports item action 4 with the
   // item's text.
-  virtual void BeforeDelete(TCustomRDData* rdData, int itemNo, const std::string& itemText);
+  virtual void BeforeDelete(TRDItemOwner* rdData, int itemNo, const std::string& itemText);
   // The pointer rests over the item: shows its hint when the viewer asks
   // for item hints. Answers 0.
-  virtual int ShowHint(TCustomRDData* rdData, int itemNo);
+  virtual int ShowHint(TRDItemOwner* rdData, int itemNo);
   // Executes the item's hyperlink, when it is one.
-  virtual void ExecuteJump(TCustomRDData* rdData) {}
+  virtual void ExecuteJump(TRDItemOwner* rdData) {}
 
   // --- Copying ---
   // Copies StyleNo, ParaNo, ItemOptions and Extra; each kind copies its own
@@ -215,7 +212,7 @@ class TCustomRDItemInfo {
 
   // --- Text ---
   // The item as plain text for a line of lineWidth characters.
-  virtual std::string AsText(int lineWidth, TCustomRDData* rdData, const std::string& path);
+  virtual std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path);
 
   // --- Styles ---
   // Sets 1 in the tables at the styles the item uses.
@@ -241,26 +238,26 @@ class TCustomRDItemInfo {
 
   // --- Document stream records ---
   // The kind-specific tail of the header line.
-  virtual std::string HeaderExtra(TCustomRDData* rdData) const { return {}; }
+  virtual std::string HeaderExtra(TRDItemOwner* rdData) const { return {}; }
   // Reads that tail; false when it is malformed (the load then fails).
-  virtual bool ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) { return true; }
+  virtual bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) { return true; }
   // Reads data line lineNo (0-based) of lineCount of the item's record.
   // Line 0 is the item text (itemText receives it); readBinaryNext asks the
   // reader to take the next line as a binary chunk. False fails the load.
-  virtual bool ReadDataLine(std::string_view line, TCustomRDData* rdData, IRDStreamReader& reader, int lineNo,
+  virtual bool ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader, int lineNo,
                             int lineCount, int dataMode, std::string& itemText, bool& readBinaryNext);
   // Writes the item's record (non-text kinds; text records are written by
   // the document stream itself).
-  virtual void SaveToDocumentStream(IRDStreamWriter& stream, TCustomRDData* rdData, int itemNo,
+  virtual void SaveToDocumentStream(IRDStreamWriter& stream, TRDItemOwner* rdData, int itemNo,
                                     const std::string& itemText, bool continuePara) const {}
 
  protected:
   // Adds the properties the kind writes (each kind calls its base first).
   virtual void ListExtraProperties(TRDExtraPropertyLines& lines) const;
   // Asks rdData to execute the item's hyperlink.
-  void JumpTo(TCustomRDData* rdData) const;
+  void JumpTo(TRDItemOwner* rdData) const;
   // The header line of a record.
-  void WriteRecordHeader(IRDStreamWriter& stream, TCustomRDData* rdData, int lineCount, int dataMode,
+  void WriteRecordHeader(IRDStreamWriter& stream, TRDItemOwner* rdData, int lineCount, int dataMode,
                          bool continuePara) const;
 };
 
@@ -300,7 +297,7 @@ enum TRDVAlign : uint8_t { rdvaBaseline = 0, rdvaMiddle = 1 };
 // list markers.
 class TRDRectItemInfo : public TRDNonTextItemInfo {
  public:
-  explicit TRDRectItemInfo(TCustomRDData* rdData);
+  explicit TRDRectItemInfo(TRDItemOwner* rdData);
 
   // Smallest slice height when split across pages; 0 = never split
   // (controls and pictures accept it as a property).
@@ -321,8 +318,8 @@ class TRDRectItemInfo : public TRDNonTextItemInfo {
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
   void AssignFrom(const TCustomRDItemInfo& source) override;
-  std::string HeaderExtra(TCustomRDData* rdData) const override;
-  bool ReadHeaderExtra(std::string_view rest, TCustomRDData* rdData) override;
+  std::string HeaderExtra(TRDItemOwner* rdData) const override;
+  bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) override;
 
  protected:
   void ListExtraProperties(TRDExtraPropertyLines& lines) const override;
@@ -338,7 +335,7 @@ class TRDRectItemInfo : public TRDNonTextItemInfo {
   static TBodyRecordLine BodyRecordLine(int lineNo, int lineCount, int dataMode, bool& readBinaryNext);
   // Writes such a record; writeBody writes the body (binary or hexadecimal)
   // when withBody.
-  void SaveBodyRecord(IRDStreamWriter& stream, TCustomRDData* rdData, const std::string& itemText,
+  void SaveBodyRecord(IRDStreamWriter& stream, TRDItemOwner* rdData, const std::string& itemText,
                       bool continuePara, bool withBody, const std::string& className,
                       const std::function<void(bool binary)>& writeBody) const;
 };
@@ -388,7 +385,7 @@ inline int32_t GetTextItemStyleNo(const TCustomRDItemInfo& item, const TRDStyle*
 // ---------------------------------------------------------------------------
 
 // An item class: makes a new default item for a data object.
-using TRDItemClass = std::function<std::unique_ptr<TCustomRDItemInfo>(TCustomRDData*)>;
+using TRDItemClass = std::function<std::unique_ptr<TCustomRDItemInfo>(TRDItemOwner*)>;
 
 // Registers a further negative kind (searched in registration order after
 // the built-in kinds); a later registration of the same number does not
@@ -398,14 +395,14 @@ void UnregisterItemKind(int32_t styleNo);
 // The class of text items (TRDTextItemInfo unless replaced; an empty
 // function restores it).
 void SetDefaultTextItemClass(TRDItemClass itemClass);
-std::unique_ptr<TCustomRDItemInfo> CreateDefaultTextItem(TCustomRDData* rdData);
+std::unique_ptr<TCustomRDItemInfo> CreateDefaultTextItem(TRDItemOwner* rdData);
 
 // A new item of the kind's class with StyleNo stored; null for an unknown
 // negative kind. 0 or more makes an item of the default text class.
-std::unique_ptr<TCustomRDItemInfo> CreateItemByStyleNo(int32_t styleNo, TCustomRDData* rdData);
+std::unique_ptr<TCustomRDItemInfo> CreateItemByStyleNo(int32_t styleNo, TRDItemOwner* rdData);
 // A new item of item's class with StyleNo and the fields of AssignFrom, its
 // tag copied, and (when asked and item has one) a copy of its checkpoint.
-std::unique_ptr<TCustomRDItemInfo> CloneItem(const TCustomRDItemInfo& item, TCustomRDData* rdData,
+std::unique_ptr<TCustomRDItemInfo> CloneItem(const TCustomRDItemInfo& item, TRDItemOwner* rdData,
                                              bool withCheckpoint);
 
 }  // namespace richdoc

@@ -20,7 +20,7 @@ struct TKindEntry {
 };
 
 template <typename T>
-std::unique_ptr<TCustomRDItemInfo> Make(TCustomRDData* rdData) {
+std::unique_ptr<TCustomRDItemInfo> Make(TRDItemOwner* rdData) {
   return std::make_unique<T>(rdData);
 }
 
@@ -63,11 +63,11 @@ void SetDefaultTextItemClass(TRDItemClass itemClass) {
   DefaultTextClass() = itemClass ? std::move(itemClass) : TRDItemClass(Make<TRDTextItemInfo>);
 }
 
-std::unique_ptr<TCustomRDItemInfo> CreateDefaultTextItem(TCustomRDData* rdData) {
+std::unique_ptr<TCustomRDItemInfo> CreateDefaultTextItem(TRDItemOwner* rdData) {
   return DefaultTextClass()(rdData);
 }
 
-std::unique_ptr<TCustomRDItemInfo> CreateItemByStyleNo(int32_t styleNo, TCustomRDData* rdData) {
+std::unique_ptr<TCustomRDItemInfo> CreateItemByStyleNo(int32_t styleNo, TRDItemOwner* rdData) {
   const TRDItemClass* itemClass = nullptr;
   if (styleNo >= 0) {
     itemClass = &DefaultTextClass();
@@ -81,7 +81,7 @@ std::unique_ptr<TCustomRDItemInfo> CreateItemByStyleNo(int32_t styleNo, TCustomR
   return item;
 }
 
-std::unique_ptr<TCustomRDItemInfo> CloneItem(const TCustomRDItemInfo& item, TCustomRDData* rdData,
+std::unique_ptr<TCustomRDItemInfo> CloneItem(const TCustomRDItemInfo& item, TRDItemOwner* rdData,
                                              bool withCheckpoint) {
   std::unique_ptr<TCustomRDItemInfo> copy = item.NewInstance(rdData);
   copy->StyleNo = item.StyleNo;

@@ -1,7 +1,7 @@
 #include "richdoc/core/items/RDItemStream.h"
 
 #include "platform/core/Locale.h"
-#include "richdoc/core/data/CRDData.h"
+#include "richdoc/core/items/RDItemOwner.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
@@ -62,7 +62,7 @@ std::string FormatStreamTag(const TRDTag& tag, bool tagsAreStrings) {
   return QuoteStreamString(tag.IsString() ? tag.AsString() : std::to_string(tag.AsNumber()));
 }
 
-std::string FormatItemParaRef(int32_t paraNo, bool continuePara, TCustomRDData* data) {
+std::string FormatItemParaRef(int32_t paraNo, bool continuePara, TRDItemOwner* data) {
   if (continuePara) return "-1";
   if (data && paraNo >= 0 && data->GetRDFOptions().Contains(rdfoUseStyleNames)) {
     const TRDStyle* style = data->GetStyle();

@@ -17,7 +17,7 @@ namespace richdoc {
 
 class TGraphic;
 class IRDControl;
-class TCustomRDData;
+class TRDItemOwner;
 
 // Data modes of a record (header field 5).
 enum TRDStreamDataMode : int32_t {
@@ -69,6 +69,6 @@ std::string FormatStreamTag(const TRDTag& tag, bool tagsAreStrings);
 // The paragraph field of an item: -1 when it continues the previous
 // paragraph; otherwise its paragraph style number, or with the stream
 // option rdfoUseStyleNames the quoted name of that style.
-std::string FormatItemParaRef(int32_t paraNo, bool continuePara, TCustomRDData* data);
+std::string FormatItemParaRef(int32_t paraNo, bool continuePara, TRDItemOwner* data);
 
 }  // namespace richdoc

@@ -1,6 +1,5 @@
 #include "richdoc/core/items/RDTextItem.h"
 
-#include "richdoc/core/data/CRDData.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
@@ -13,7 +12,7 @@ bool TRDTextItemInfo::GetBoolValueInStyle(int code, TRDStyle& style) const {
   return TCustomRDItemInfo::GetBoolValueInStyle(code, style);
 }
 
-bool TRDTextItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* /*rdData*/) {
+bool TRDTextItemInfo::ReadHeaderExtra(std::string_view rest, TRDItemOwner* /*rdData*/) {
   if (SplitStreamFields(rest).empty()) return true;
   std::string extra;
   if (!ReadQuotedStreamString(rest, extra)) return false;
@@ -21,7 +20,7 @@ bool TRDTextItemInfo::ReadHeaderExtra(std::string_view rest, TCustomRDData* /*rd
   return true;
 }
 
-void TRDTextItemInfo::ExecuteJump(TCustomRDData* rdData) {
+void TRDTextItemInfo::ExecuteJump(TRDItemOwner* rdData) {
   TRDStyle* style = rdData ? rdData->GetStyle() : nullptr;
   if (style && GetBoolValueInStyle(rdbpsJump, *style)) JumpTo(rdData);
 }

@@ -176,7 +176,7 @@ class TTestData : public TCustomRDData {
   std::string DoSaveComponentToFile(const std::string&, IRDControl*, TRDSaveFormat format) override {
     return format == rdsfText ? ComponentText : std::string();
   }
-  void GetItemHint(TCustomRDData*, int itemNo, std::string& hint) override { hint += "#" + std::to_string(itemNo); }
+  void GetItemHint(TRDItemOwner*, int itemNo, std::string& hint) override { hint += "#" + std::to_string(itemNo); }
   void ShowHostHint(const std::string& hint) override { Hints.push_back(hint); }
   int FirstJumpNo() const override { return JumpBase; }
   void ExecuteJumpNo(int jumpNo) override { Jumps.push_back(jumpNo); }
@@ -199,8 +199,8 @@ class TTestData : public TCustomRDData {
 // A stand-in for the list marker (style number -11): a rectangle item.
 class TTestMarker : public TRDRectItemInfo {
  public:
-  explicit TTestMarker(TCustomRDData* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsListMarker; }
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TCustomRDData* rdData) const override {
+  explicit TTestMarker(TRDItemOwner* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsListMarker; }
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* rdData) const override {
     return std::make_unique<TTestMarker>(rdData);
   }
   int ListNo = 0;

@@ -100,15 +100,15 @@ TEST(RDItemFactory, MakesEachKindByStyleNumber) {
 
   // Registered kinds are searched in order; the default text class can be
   // replaced.
-  RegisterItemKind(-20, [](TCustomRDData* d) { return std::make_unique<testing::TTestMarker>(d); });
-  RegisterItemKind(-20, [](TCustomRDData* d) { return std::make_unique<TRDBreakItemInfo>(d); });
+  RegisterItemKind(-20, [](TRDItemOwner* d) { return std::make_unique<testing::TTestMarker>(d); });
+  RegisterItemKind(-20, [](TRDItemOwner* d) { return std::make_unique<TRDBreakItemInfo>(d); });
   std::unique_ptr<TCustomRDItemInfo> registered = CreateItemByStyleNo(-20, &data);
   EXPECT_NE(dynamic_cast<testing::TTestMarker*>(registered.get()), nullptr);
   EXPECT_EQ(registered->StyleNo, -20);
   UnregisterItemKind(-20);
   EXPECT_EQ(CreateItemByStyleNo(-20, &data), nullptr);
 
-  SetDefaultTextItemClass([](TCustomRDData* d) { return std::make_unique<testing::TTestMarker>(d); });
+  SetDefaultTextItemClass([](TRDItemOwner* d) { return std::make_unique<testing::TTestMarker>(d); });
   EXPECT_NE(dynamic_cast<testing::TTestMarker*>(CreateItemByStyleNo(3, &data).get()), nullptr);
   SetDefaultTextItemClass(nullptr);
   EXPECT_NE(dynamic_cast<TRDTextItemInfo*>(CreateItemByStyleNo(3, &data).get()), nullptr);
