@@ -147,28 +147,27 @@ void TRDControlItemInfo::ListExtraProperties(TRDExtraPropertyLines& lines) const
 bool TRDControlItemInfo::ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader,
                                       int lineNo, int lineCount, int dataMode, std::string& itemText,
                                       bool& readBinaryNext) {
-  switch (BodyRecordLine(lineNo, lineCount, dataMode, readBinaryNext)) {
-    case TBodyRecordLine::Invalid:
-      return false;
-    case TBodyRecordLine::ItemText:
-      itemText = std::string(line);
-      if (dataMode == rdmNoBody && rdData) Control = rdData->DoRDFControlNeeded(itemText, Tag);
-      return true;
-    case TBodyRecordLine::ClassName:
-      Control = CreateControlByClassName(line);
-      return true;
-    case TBodyRecordLine::Property:
-      ReadExtraPropertyLine(line);
-      return true;
-    case TBodyRecordLine::Body:
-      break;
-  }
+  return ReadBodyRecordLine(line, rdData, reader, lineNo, lineCount, dataMode, itemText, readBinaryNext);
+}
+
+void TRDControlItemInfo::ContentNeeded(const std::string& itemText, TRDItemOwner* rdData) {
+  Control = rdData->DoRDFControlNeeded(itemText, Tag);
+}
+
+bool TRDControlItemInfo::ReadContentClass(std::string_view className, TRDItemOwner* /*rdData*/) {
+  Control = CreateControlByClassName(className);
+  return true;
+}
+
+bool TRDControlItemInfo::ReadContentBody(std::string_view body, bool binary, TRDItemOwner* rdData,
+                                         IRDStreamReader& reader) {
   if (Control) {
+    // The control has its parent while it reads its stream, and after.
     TRDHostControl* host = rdData ? rdData->GetParentControl() : nullptr;
     Control->SetParentHost(host);
     bool loaded = false;
     try {
-      loaded = reader.LoadComponentBody(line, dataMode == rdmBinary, *Control);
+      loaded = reader.LoadComponentBody(body, binary, *Control);
     } catch (const std::exception&) {
       loaded = false;
     }

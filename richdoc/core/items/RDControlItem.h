@@ -57,6 +57,9 @@ class TRDControlItemInfo : public TRDRectItemInfo {
 
  protected:
   void ListExtraProperties(TRDExtraPropertyLines& lines) const override;
+  void ContentNeeded(const std::string& itemText, TRDItemOwner* rdData) override;
+  bool ReadContentClass(std::string_view className, TRDItemOwner* rdData) override;
+  bool ReadContentBody(std::string_view body, bool binary, TRDItemOwner* rdData, IRDStreamReader& reader) override;
 };
 
 }  // namespace richdoc

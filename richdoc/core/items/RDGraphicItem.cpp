@@ -175,29 +175,27 @@ void TRDGraphicItemInfo::UseInvalidPicture(TRDItemOwner* rdData) {
 bool TRDGraphicItemInfo::ReadDataLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader,
                                       int lineNo, int lineCount, int dataMode, std::string& itemText,
                                       bool& readBinaryNext) {
-  switch (BodyRecordLine(lineNo, lineCount, dataMode, readBinaryNext)) {
-    case TBodyRecordLine::Invalid:
-      return false;
-    case TBodyRecordLine::ItemText:
-      itemText = std::string(line);
-      if (dataMode == rdmNoBody && rdData) Image = rdData->DoRDFPictureNeeded(itemText, Tag);
-      return true;
-    case TBodyRecordLine::ClassName:
-      Image = CreateGraphicByName(line);
-      if (Image) return true;
-      if (!rdData) return false;
-      rdData->AddLoadWarning(rdwUnknownPicFmt);
-      return rdData->GetRDFOptions().Contains(rdfoIgnoreUnknownPicFmt);
-    case TBodyRecordLine::Property:
-      ReadExtraPropertyLine(line);
-      return true;
-    case TBodyRecordLine::Body:
-      break;
-  }
+  return ReadBodyRecordLine(line, rdData, reader, lineNo, lineCount, dataMode, itemText, readBinaryNext);
+}
+
+void TRDGraphicItemInfo::ContentNeeded(const std::string& itemText, TRDItemOwner* rdData) {
+  Image = rdData->DoRDFPictureNeeded(itemText, Tag);
+}
+
+bool TRDGraphicItemInfo::ReadContentClass(std::string_view className, TRDItemOwner* rdData) {
+  Image = CreateGraphicByName(className);
+  if (Image) return true;
+  if (!rdData) return false;
+  rdData->AddLoadWarning(rdwUnknownPicFmt);
+  return rdData->GetRDFOptions().Contains(rdfoIgnoreUnknownPicFmt);
+}
+
+bool TRDGraphicItemInfo::ReadContentBody(std::string_view body, bool binary, TRDItemOwner* rdData,
+                                         IRDStreamReader& reader) {
   bool loaded = false;
   if (Image) {
     try {
-      loaded = reader.LoadGraphicBody(line, dataMode == rdmBinary, *Image);
+      loaded = reader.LoadGraphicBody(body, binary, *Image);
     } catch (const std::exception&) {
       loaded = false;
     }

@@ -48,6 +48,9 @@ class TRDGraphicItemInfo : public TRDRectItemInfo {
 
  protected:
   void ListExtraProperties(TRDExtraPropertyLines& lines) const override;
+  void ContentNeeded(const std::string& itemText, TRDItemOwner* rdData) override;
+  bool ReadContentClass(std::string_view className, TRDItemOwner* rdData) override;
+  bool ReadContentBody(std::string_view body, bool binary, TRDItemOwner* rdData, IRDStreamReader& reader) override;
 
  private:
   // The picture as a bitmap (for the transparency properties), or null.

@@ -353,6 +353,27 @@ TRDRectItemInfo::TBodyRecordLine TRDRectItemInfo::BodyRecordLine(int lineNo, int
   return lineNo == 1 ? TBodyRecordLine::ClassName : TBodyRecordLine::Property;
 }
 
+bool TRDRectItemInfo::ReadBodyRecordLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader,
+                                         int lineNo, int lineCount, int dataMode, std::string& itemText,
+                                         bool& readBinaryNext) {
+  switch (BodyRecordLine(lineNo, lineCount, dataMode, readBinaryNext)) {
+    case TBodyRecordLine::Invalid:
+      return false;
+    case TBodyRecordLine::ItemText:
+      itemText = std::string(line);
+      if (dataMode == rdmNoBody && rdData) ContentNeeded(itemText, rdData);
+      return true;
+    case TBodyRecordLine::ClassName:
+      return ReadContentClass(line, rdData);
+    case TBodyRecordLine::Property:
+      ReadExtraPropertyLine(line);
+      return true;
+    case TBodyRecordLine::Body:
+      return ReadContentBody(line, dataMode == rdmBinary, rdData, reader);
+  }
+  return false;
+}
+
 void TRDRectItemInfo::SaveBodyRecord(IRDStreamWriter& stream, TRDItemOwner* rdData, const std::string& itemText,
                                      bool continuePara, bool withBody, const std::string& className,
                                      const std::function<void(bool binary)>& writeBody) const {

@@ -333,6 +333,16 @@ class TRDRectItemInfo : public TRDNonTextItemInfo {
   // What line lineNo of such a record holds; in binary mode the line before
   // the body asks for a binary chunk.
   static TBodyRecordLine BodyRecordLine(int lineNo, int lineCount, int dataMode, bool& readBinaryNext);
+  // Reads a line of such a record (the ReadDataLine of pictures and
+  // controls): the content comes from the owner (ContentNeeded) when the
+  // record has no body, else from the class line and the body.
+  bool ReadBodyRecordLine(std::string_view line, TRDItemOwner* rdData, IRDStreamReader& reader, int lineNo,
+                          int lineCount, int dataMode, std::string& itemText, bool& readBinaryNext);
+  virtual void ContentNeeded(const std::string& itemText, TRDItemOwner* rdData) {}
+  virtual bool ReadContentClass(std::string_view className, TRDItemOwner* rdData) { return true; }
+  virtual bool ReadContentBody(std::string_view body, bool binary, TRDItemOwner* rdData, IRDStreamReader& reader) {
+    return true;
+  }
   // Writes such a record; writeBody writes the body (binary or hexadecimal)
   // when withBody.
   void SaveBodyRecord(IRDStreamWriter& stream, TRDItemOwner* rdData, const std::string& itemText,
