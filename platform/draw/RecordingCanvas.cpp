@@ -158,7 +158,10 @@ void RecordingCanvas::DoText(int x, int y, std::u16string_view text, std::span<c
 }
 
 int RecordingCanvas::DoCharWidth(char16_t ch) {
-  RecordingMetrics m = Current();
+  // Measured once per character: no copy of the fixed metrics.
+  RecordingMetrics perFont;
+  if (metricsFor_) perFont = metricsFor_(Font());
+  const RecordingMetrics& m = metricsFor_ ? perFont : metrics_;
   auto it = m.CharWidths.find(ch);
   const int w = it == m.CharWidths.end() ? m.CharWidth : it->second;
   // A font of another width scales every advance by its width over the

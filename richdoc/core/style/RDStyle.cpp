@@ -5,6 +5,7 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/core/MathUtil.h"
+#include "platform/draw/BiDi.h"
 
 namespace richdoc {
 
@@ -24,6 +25,27 @@ void ResetDrawingTools(TCanvas& canvas) {
 void SetBrushColor(TCanvas& canvas, TColor color) {
   canvas.Brush().SetColor(color);
   canvas.Brush().SetStyle(color == clNone ? plat::bsClear : plat::bsSolid);
+}
+
+// A middle dot (0xB7) at every blank of s drawn at (x, y): at the blank's
+// place on screen, walking the visual positions of the text.
+void DrawBlankMarks(TCanvas& canvas, std::string_view s, int x, int y) {
+  std::u16string text(s.size(), u' ');
+  for (size_t i = 0; i < s.size(); ++i) text[i] = plat::AnsiCharToUnicode(static_cast<unsigned char>(s[i]));
+  // The placement of this platform never fails (it has no text it cannot
+  // place), so the dots always follow the visual positions.
+  plat::TCharacterPlacement placement;
+  plat::GetCharacterPlacement(canvas, text, placement);
+  std::vector<int> visualX(s.size());  // x of each visual position
+  int pos = x;
+  for (size_t v = 0; v < s.size(); ++v) {
+    visualX[v] = pos;
+    pos += placement.Dx[v] + canvas.TextCharacterExtra();
+  }
+  const int oldMode = canvas.SetBkMode(plat::TRANSPARENT);
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == ' ') canvas.TextOut(visualX[static_cast<size_t>(placement.Order[i])], y, "\xB7");
+  canvas.SetBkMode(oldMode);
 }
 
 }  // namespace
@@ -366,14 +388,8 @@ void TFontInfo::Draw(std::string_view s, TCanvas& canvas, int styleNo, int space
   // 2. The plain text, and the marks of the blanks on screen.
   if (!drawn) {
     canvas.TextOut(x, top, s);
-    if (drawState.Contains(rddsShowSpecialChars) && !printing && s.find(' ') != std::string_view::npos) {
-      std::vector<int> dx;
-      canvas.GetTextExtentExPoint(s, 0, nullptr, &dx);
-      const int oldMode = canvas.SetBkMode(plat::TRANSPARENT);
-      for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == ' ') canvas.TextOut(x + (i > 0 ? dx[i - 1] : 0), top, "\xB7");
-      canvas.SetBkMode(oldMode);
-    }
+    if (drawState.Contains(rddsShowSpecialChars) && !printing && s.find(' ') != std::string_view::npos)
+      DrawBlankMarks(canvas, s, x, top);
   }
   // 3. The space before the text, on screen.
   if (spaceBefore != 0 && !printing) {
