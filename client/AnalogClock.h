@@ -14,7 +14,7 @@
 
 #include "client/ClockHands.h"
 #include "platform/core/Timer.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 
 namespace client {

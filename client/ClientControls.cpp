@@ -6,7 +6,7 @@
 #include "client/TFlatEditUnit.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 
 namespace client {
 

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <string>
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace client {
 

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 
 namespace client {
 namespace {

@@ -3,7 +3,7 @@
 // options tab.
 #pragma once
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 namespace client {
 

@@ -13,8 +13,8 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/FontMapping.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/FontMapping.h"
+#include "platform/draw/QPainterCanvas.h"
 #include "widgets/FlatUtils.h"
 
 namespace client {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gui/Controls.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 #include "widgets/FlatButtonParts.h"
 
 namespace client {

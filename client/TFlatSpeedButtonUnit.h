@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/core/Timer.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 #include "widgets/FlatButtonParts.h"
 #include "widgets/FlatUtils.h"

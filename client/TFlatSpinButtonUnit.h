@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "client/TFlatSpeedButtonUnit.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 
 namespace client {

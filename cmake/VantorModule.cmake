@@ -45,11 +45,12 @@ function(vantor_library target)
   endif()
 endfunction()
 
-# vantor_test(<target> DIRS <dir>... LIBS <lib>... [GUI])
+# vantor_test(<target> DIRS <dir>... LIBS <lib>... [GUI | GUIAPP])
 # One GoogleTest executable per module. GUI tests get a QApplication
-# (offscreen); core tests run without any application object.
+# (offscreen), GUIAPP tests a QGuiApplication (fonts and painting, no
+# widgets); core tests run without any application object.
 function(vantor_test target)
-  cmake_parse_arguments(ARG "GUI" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GUIAPP" "" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
@@ -65,6 +66,9 @@ function(vantor_test target)
   if(ARG_GUI)
     target_compile_definitions(${target} PRIVATE VANTOR_TEST_GUI=1)
     target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  elseif(ARG_GUIAPP)
+    target_compile_definitions(${target} PRIVATE VANTOR_TEST_GUIAPP=1)
+    target_link_libraries(${target} PRIVATE Qt6::Gui)
   endif()
   # Pictures that tests render for a person land in <build>/test-output.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

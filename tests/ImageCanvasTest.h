@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "platform/gui/Graphics.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/QPainterCanvas.h"
 
 namespace testsupport {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/Canvas.h"
 #include "widgets/FlatUtils.h"
 #include "widgets/TFlatButtonLogic.h"
 

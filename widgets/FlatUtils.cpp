@@ -5,7 +5,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/QPainterCanvas.h"
 #include "widgets/HSLUtils.h"
 
 namespace widgets {

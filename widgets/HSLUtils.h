@@ -1,7 +1,7 @@
 // Colour conversions between RGB and hue, saturation, luminance.
 #pragma once
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace widgets {
 

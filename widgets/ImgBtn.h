@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 
 namespace widgets {

@@ -2,7 +2,7 @@
 // UnCheckedBmp otherwise; any mouse button pressed on it toggles Checked.
 #pragma once
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 
 namespace widgets {

@@ -16,7 +16,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "widgets/FlatUtils.h"
 
 namespace widgets {

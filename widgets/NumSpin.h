@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/core/Timer.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 #include "widgets/NumSpinLogic.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/Locale.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/QPainterCanvas.h"
 #include "widgets/FlatUtils.h"
 #include "widgets/PointerService.h"
 

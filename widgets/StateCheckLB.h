@@ -13,10 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/Canvas.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace widgets {
 

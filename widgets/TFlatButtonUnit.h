@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
 #include "widgets/FlatButtonParts.h"
 #include "widgets/FlatUtils.h"

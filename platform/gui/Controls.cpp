@@ -11,13 +11,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QShortcut>
 #include <exception>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/QPainterCanvas.h"
 
 namespace plat {
 
@@ -316,10 +317,21 @@ void TCustomControl::SetShowHint(bool value) {
 
 void TCustomControl::SetCursor(TCursor cursor) {
   cursor_ = cursor;
-  if (cursor == crDefault)
+  if (cursor == crDefault) {
     unsetCursor();
-  else
-    setCursor(QCursor(ShapeOf(cursor)));
+    return;
+  }
+  // A registered cursor of the program: a built-in shape under another
+  // number, or one of our cursor pictures.
+  std::optional<TScreenCursor> entry = ScreenCursor(cursor);
+  if (entry && !entry->Resource.empty()) {
+    QPixmap picture(QString(":/cursors/%1.png").arg(QString::fromStdString(entry->Resource)));
+    if (!picture.isNull()) {
+      setCursor(QCursor(picture, entry->HotSpot.X, entry->HotSpot.Y));
+      return;
+    }
+  }
+  setCursor(QCursor(ShapeOf(entry ? entry->Shape : cursor)));
 }
 
 void TCustomControl::SetEnabled(bool value) {

@@ -18,8 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Canvas.h"
+#include "platform/draw/Cursors.h"
+#include "platform/draw/Graphics.h"
 
 class QImage;
 class QKeyEvent;
@@ -120,30 +121,7 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 char KeyEventChar(const QKeyEvent* event);
 TMouseButton ButtonOf(Qt::MouseButton b);
 
-// Cursor numbers.
-using TCursor = int16_t;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crNone = -1;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crCross = -3;
-constexpr TCursor crIBeam = -4;
-constexpr TCursor crSizeNESW = -6;
-constexpr TCursor crSizeNS = -7;
-constexpr TCursor crSizeNWSE = -8;
-constexpr TCursor crSizeWE = -9;
-constexpr TCursor crUpArrow = -10;
-constexpr TCursor crHourGlass = -11;
-constexpr TCursor crDrag = -12;
-constexpr TCursor crNoDrop = -13;
-constexpr TCursor crHSplit = -14;
-constexpr TCursor crVSplit = -15;
-constexpr TCursor crMultiDrag = -16;
-constexpr TCursor crSQLWait = -17;
-constexpr TCursor crNo = -18;
-constexpr TCursor crAppStart = -19;
-constexpr TCursor crHelp = -20;
-constexpr TCursor crHandPoint = -21;
-constexpr TCursor crSizeAll = -22;
+// Cursor numbers: platform/draw/Cursors.h.
 
 // Window messages that controls send one another (Perform / Broadcast).
 struct TMessage {

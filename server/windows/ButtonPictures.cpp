@@ -1,6 +1,6 @@
 #include "server/windows/ButtonPictures.h"
 
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "widgets/ImgBtn.h"
 
 plat::TBitmap MakeFacePicture(int width, int height, const TPictureFace& face, int shift) {

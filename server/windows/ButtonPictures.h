@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 enum class TButtonPictureState { Normal, Hover, Down };
 

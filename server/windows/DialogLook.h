@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 class QDialog;
 class QWidget;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/gui/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "server/windows/ButtonPictures.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyCheckBmp.h"

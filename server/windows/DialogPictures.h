@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 class QWidget;
 

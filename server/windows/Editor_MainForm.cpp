@@ -21,7 +21,7 @@
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 #include "server/core/EmployeeRecord.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/DateRangeForm.h"

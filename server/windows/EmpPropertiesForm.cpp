@@ -5,7 +5,7 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/DialogLook.h"
 #include "widgets/FlashLabel.h"

@@ -11,7 +11,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 #include "server/core/EditorCore.h"
 #include "server/core/ExportTimes.h"
 #include "server/windows/DialogLook.h"

@@ -9,9 +9,9 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/FontMapping.h"
-#include "platform/gui/Graphics.h"
-#include "platform/gui/QPainterCanvas.h"
+#include "platform/draw/FontMapping.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/QPainterCanvas.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace clienttest {
 

@@ -5,7 +5,7 @@
 #include "ClientTestUtil.h"
 #include "client/TFlatEditUnit.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 
 using namespace client;
 using namespace clienttest;

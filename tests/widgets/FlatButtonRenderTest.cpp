@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "WidgetTestUtil.h"
 #include "platform/core/Timer.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyCheckBmp.h"

@@ -4,8 +4,8 @@
 
 #include "ImageCanvasTest.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/QPainterCanvas.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/QPainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "widgets/FlatUtils.h"
 
 namespace widgets {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 #include "widgets/FlatUtils.h"
 #include "widgets/HSLUtils.h"
 

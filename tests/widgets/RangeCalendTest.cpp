@@ -11,8 +11,8 @@
 #include "TestSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Timer.h"
-#include "platform/gui/QPainterCanvas.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/QPainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "widgets/PointerService.h"
 #include "widgets/RangeCalend.h"
 

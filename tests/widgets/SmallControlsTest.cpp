@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "WidgetTestUtil.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/QPainterCanvas.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/QPainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyCheckBmp.h"

@@ -8,8 +8,8 @@
 
 #include "InputScript.h"
 #include "TestSupport.h"
-#include "platform/gui/QPainterCanvas.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/QPainterCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "widgets/StateCheckLB.h"
 
 using namespace widgets;

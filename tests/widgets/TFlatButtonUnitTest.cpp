@@ -8,8 +8,8 @@
 
 #include "WidgetTestUtil.h"
 #include "platform/core/Timer.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "widgets/TFlatButtonUnit.h"
 
 using namespace widgets;

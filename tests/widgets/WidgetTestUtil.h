@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/gui/Controls.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace widgettest {
 

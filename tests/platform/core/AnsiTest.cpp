@@ -30,6 +30,7 @@ TEST(Ansi, UpperCaseOfEveryByte) {
   }
   EXPECT_EQ(plat::AnsiUpper("pass\xE9"), "PASS\xC9");  // passé -> PASSÉ
   EXPECT_EQ(plat::AnsiUpper("stra\xDF" "e"), "STRA\xDF" "E");
+  EXPECT_EQ(plat::AnsiUpper("stra\xDF" "e \xE9t\xE9 \xFF\x9A"), "STRA\xDF" "E \xC9T\xC9 \x9F\x8A");
 }
 
 #include <QDir>
@@ -58,3 +59,4 @@ TEST(Registry, ValuesRoundTripAndHandWrittenCommasStayOneValue) {
   EXPECT_EQ(plat::RegistryReadString(RegistryHive::LocalMachine, plat::kVantorKey, "StoredLinePassPhrase"),
             "MY,PHRASE");
 }
+

@@ -10,7 +10,7 @@
 
 #include "platform/core/Messages.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/RecordingCanvas.h"
+#include "platform/draw/RecordingCanvas.h"
 
 namespace plat {
 namespace {

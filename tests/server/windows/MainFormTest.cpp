@@ -15,7 +15,7 @@
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/HtmlHelp.h"
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/OptionsForm.h"
 #include "server/windows/PasswordQuery.h"

@@ -1,0 +1,70 @@
+#include "richdoc/core/base/RDImageList.h"
+
+#include <algorithm>
+
+namespace richdoc {
+
+using plat::TBitmap;
+
+TCustomImageList::TCustomImageList(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+
+TCustomImageList::~TCustomImageList() {
+  // A callback may remove its own notification: call from a copy.
+  auto notifications = std::move(notifications_);
+  for (auto& [id, callback] : notifications)
+    if (callback) callback(this);
+}
+
+void TCustomImageList::SetSize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  images_.clear();
+}
+
+int TCustomImageList::Add(const TBitmap& image) {
+  TBitmap cell(width_, height_);
+  cell.Canvas().CopyRect(plat::Rect(0, 0, std::min(width_, image.Width()), std::min(height_, image.Height())), image,
+                         plat::Rect(0, 0, std::min(width_, image.Width()), std::min(height_, image.Height())));
+  if (image.TransparentMode() == plat::tmFixed) cell.SetTransparentColor(image.TransparentColor());
+  cell.SetTransparent(image.Transparent());
+  images_.push_back(std::move(cell));
+  return Count() - 1;
+}
+
+int TCustomImageList::AddMasked(const TBitmap& image, plat::TColor maskColor) {
+  const int index = Add(image);
+  TBitmap& cell = images_.back();
+  cell.SetTransparentColor(maskColor);
+  cell.SetTransparent(true);
+  return index;
+}
+
+void TCustomImageList::Delete(int index) {
+  if (ValidIndex(index)) images_.erase(images_.begin() + index);
+}
+
+void TCustomImageList::Clear() { images_.clear(); }
+
+bool TCustomImageList::GetBitmap(int index, TBitmap& image) const {
+  if (!ValidIndex(index)) return false;
+  image = images_[static_cast<size_t>(index)];
+  return true;
+}
+
+void TCustomImageList::Draw(plat::TCanvas& canvas, int x, int y, int index) const {
+  if (!ValidIndex(index)) return;
+  canvas.Draw(x, y, images_[static_cast<size_t>(index)]);
+}
+
+int TCustomImageList::AddFreeNotification(std::function<void(TCustomImageList*)> callback) {
+  const int id = nextNotification_++;
+  notifications_[id] = std::move(callback);
+  return id;
+}
+
+void TCustomImageList::RemoveFreeNotification(int id) { notifications_.erase(id); }
+
+}  // namespace richdoc

@@ -1,0 +1,61 @@
+// IRDControl: an embedded control as the display-free engine sees it. The
+// control item owns one and asks it only for these few things; the view
+// layer implements the interface over a real widget, tests over a plain
+// object. Controls are made by class name through the factories registered
+// here; a class name without a factory makes no control (the control item
+// is then unknown).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "richdoc/core/base/RDHostControl.h"
+
+namespace richdoc {
+
+class IRDControl {
+ public:
+  virtual ~IRDControl() = default;
+
+  // The name its factory is registered under.
+  virtual std::string ClassName() const = 0;
+
+  virtual int Left() const = 0;
+  virtual void SetLeft(int value) = 0;
+  virtual int Top() const = 0;
+  virtual void SetTop(int value) = 0;
+  virtual int Width() const = 0;
+  virtual void SetWidth(int value) = 0;
+  virtual int Height() const = 0;
+  // A number kept for the engine (placing controls keeps a top there).
+  virtual int Tag() const = 0;
+  virtual void SetTag(int value) = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetVisible(bool value) = 0;
+
+  // The control that shows the document and hosts this one (null: none).
+  virtual TRDHostControl* ParentHost() const = 0;
+  virtual void SetParentHost(TRDHostControl* host) = 0;
+
+  // A windowed control (it has a window of its own, can take the focus).
+  virtual bool Windowed() const = 0;
+  virtual bool TabStop() const = 0;
+  virtual bool CanFocus() const = 0;
+
+  // The control's component stream: its class-specific state as bytes, and
+  // loading from them (false when the bytes are not the control's).
+  virtual std::string SaveToStream() const = 0;
+  virtual bool LoadFromStream(std::string_view bytes) = 0;
+};
+
+using TRDControlFactory = std::function<std::unique_ptr<IRDControl>()>;
+
+// Registers (or replaces) the factory of a control class name.
+void RegisterControlClass(const std::string& className, TRDControlFactory factory);
+void UnregisterControlClass(const std::string& className);
+// A new control of the registered class (exact name), or null.
+std::unique_ptr<IRDControl> CreateControlByClassName(std::string_view className);
+
+}  // namespace richdoc

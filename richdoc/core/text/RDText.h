@@ -1,0 +1,88 @@
+// Text measurement and output between the document engine and the canvas:
+// how much of a text fits a width, text widths, the byte-string helpers of
+// item text, conversion of ANSI text to UTF-16, charset-to-language tables,
+// and drawing and caret positions of text whose visual order may differ
+// from its logical order.
+//
+// Item text is a byte string: code page 1252 characters, or, for a Unicode
+// item, UTF-16 code units two bytes each (little-endian). The
+// bidirectional operations take the item's options (TRDItemOptions) and
+// count two bytes a character for a Unicode item; every other operation
+// works on bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/draw/Canvas.h"
+#include "richdoc/core/base/RDTypes.h"
+
+namespace richdoc {
+
+// --- Measuring -------------------------------------------------------------------
+
+// The number of characters of s that fit maxExtent, with the cumulative
+// widths of all characters in dx (dx[i]: the width of the first i + 1); an
+// empty s gives 0.
+int TextFitCount(plat::TCanvas& canvas, std::string_view s, int maxExtent, std::vector<int>* dx);
+// The same on the first length bytes of a buffer (never past its end).
+int TextFitCountRaw(plat::TCanvas& canvas, std::string_view buffer, int length, int maxExtent, std::vector<int>* dx);
+// The width of s in the canvas font.
+int TextWidth(std::string_view s, plat::TCanvas& canvas);
+
+// --- Item text ----------------------------------------------------------------------
+
+// Length in bytes.
+inline int ItemTextLen(std::string_view s) { return static_cast<int>(s.size()); }
+// count bytes from the 1-based position from (cut to the text).
+std::string CopyItemText(std::string_view s, int from, int count);
+// Whether byte pos (1-based) is a blank.
+bool IsSpaceAt(std::string_view s, int pos);
+// Deletes count bytes from the 1-based position from (cut to the text).
+void DeleteItemChars(std::string& s, int from, int count);
+// Inserts t before the 1-based position pos (clamped to 1..length + 1).
+void InsertItemChars(std::string_view t, std::string& s, int pos);
+
+// --- Code pages and languages --------------------------------------------------------
+
+// The text as UTF-16 code units (two bytes each) from codePage (0: the
+// system's ANSI code page, code page 1252). A code page the system cannot
+// convert from falls back to the ANSI code page. Empty text gives empty.
+std::string AnsiToUnicodeRaw(uint32_t codePage, std::string_view s);
+// The language identifier of a font charset (1024 for an unknown one).
+int CharsetToLanguage(int charset);
+// The locale identifier of a language's primary language (default
+// sublanguage, default sort order).
+int CharsetToLCID(int language);
+
+// Whether the system is of the NT family (set once at start-up; true on
+// every platform we run on).
+bool IsNTFamily();
+void SetNTFamily(bool value);
+
+// --- Text in visual order -------------------------------------------------------------
+
+// Draws logical characters from..to (1-based) of s at (x, y): the text is
+// placed as a whole (visual order and advances of the canvas) and drawn,
+// opaque, once for each run of the range that is contiguous on screen,
+// clipped to that run from y to y + lineHeight. Answers false, drawing
+// nothing, when the placed width differs from expectedWidth by 2 or more or
+// the font has no height.
+bool DrawBiDiTextRange(int x, int y, int expectedWidth, TRDItemOptions options, int to, int from,
+                       plat::TCanvas& canvas, std::string_view s, int lineHeight);
+// DrawBiDiTextRange when enabled, else false.
+bool DrawBiDiTextRangeIf(bool enabled, int x, int y, int expectedWidth, TRDItemOptions options, int to, int from,
+                         plat::TCanvas& canvas, std::string_view s, int lineHeight);
+// The caret positions of s (count + 1 of them, positions[p] before logical
+// character p) from its visual placement; false (positions untouched) when
+// the placed width differs from expectedWidth by 2 or more.
+bool GetBiDiCaretPositions(plat::TCanvas& canvas, std::string_view s, std::vector<int>& positions, int expectedWidth,
+                           TRDItemOptions options);
+
+// The characters of item text as UTF-16 (Unicode items: their code units;
+// others: code page 1252).
+std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options);
+
+}  // namespace richdoc
