@@ -9,7 +9,7 @@
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
-#include "platform/gui/FontMapping.h"
+#include "platform/draw/FontMapping.h"
 #include "server/windows/DialogLook.h"
 #include "server/windows/DialogPictures.h"
 #include "widgets/FlashLabel.h"

@@ -2,7 +2,7 @@
 // upper-case hexadecimal digits; read back by name or as a 32-bit integer.
 #include <gtest/gtest.h>
 
-#include "platform/gui/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 namespace {
 
