@@ -11,6 +11,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SingleInstance.h"
+#include "server/cipher/StoredLineCipher.h"
 #include "server/core/PunchService.h"
 
 TEditorCore::TEditorCore(IEditorWindow* window) : window_(window ? window : &defaultWindow_) {}
@@ -212,6 +213,39 @@ void TEditorCore::ShowMessageOutsideLock(const std::string& text) {
     heldMessages_.push_back(text);
   else
     plat::Messages().ShowMessage(text);
+}
+
+bool TEditorCore::LoadStoredLineFile(const std::string& name, const std::string& missingText,
+                                     const std::string& loadErrorText, plat::TStringList& lines) {
+  const std::string path = ResourceDir + name;
+  lines.Clear();
+  if (!plat::FileExists(path)) {
+    ShowMessageOutsideLock(missingText);
+  } else {
+    try {
+      lines.LoadFromFile(path);
+    } catch (const plat::EFileError& e) {
+      ShowMessageOutsideLock(loadErrorText + "\r\n" + e.what() + "\r\nApplication will now shutdown.");
+      return false;
+    }
+  }
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.DecipherLine(line);
+  return true;
+}
+
+void TEditorCore::SaveStoredLineFile(const std::string& name, plat::TStringList lines) {
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.EncipherLine(line);
+  try {
+    lines.SaveToFile(ResourceDir + name, plat::FileMode::OwnerOnly);
+  } catch (const plat::EFileError& e) {
+    ShowMessageOutsideLock(e.what());
+  }
 }
 
 TServerLockHold::TServerLockHold(TEditorCore& core) : core_(core) {
