@@ -96,21 +96,23 @@ bool TEditorCore::FormCreate() {
   }
   RemoveSaveLeftovers();
 
-  OptionsIni = std::make_unique<TOptionsIni>();
-  {
+  // Loads a stored file under ServerLock; a stored line that cannot be
+  // deciphered shows its error and fails the load.
+  auto loadUnderLock = [this](bool (TEditorCore::*load)()) {
     TServerLockHold hold(*this);
-    bool loaded = false;
     try {
-      loaded = LoadOptions();
+      return (this->*load)();
     } catch (const std::exception& e) {
-      // A stored line that cannot be deciphered.
       ShowMessageOutsideLock(e.what());
-    }
-    if (!loaded) {
-      OptionsIni.reset();
-      FailStart();
       return false;
     }
+  };
+
+  OptionsIni = std::make_unique<TOptionsIni>();
+  if (!loadUnderLock(&TEditorCore::LoadOptions)) {
+    OptionsIni.reset();
+    FailStart();
+    return false;
   }
 
   if (!plat::FileExists(ResourceDir + "Emps204.Data")) {
@@ -122,21 +124,12 @@ bool TEditorCore::FormCreate() {
 
   EmployeeList = std::make_unique<plat::TStringList>();
   EmployeeSnapshot = std::make_unique<plat::TStringList>();
-  {
-    TServerLockHold hold(*this);
-    bool loaded = false;
-    try {
-      loaded = LoadEmployeeFile();
-    } catch (const std::exception& e) {
-      ShowMessageOutsideLock(e.what());
-    }
-    if (!loaded) {
-      OptionsIni.reset();
-      EmployeeList.reset();
-      EmployeeSnapshot.reset();
-      FailStart();
-      return false;
-    }
+  if (!loadUnderLock(&TEditorCore::LoadEmployeeFile)) {
+    OptionsIni.reset();
+    EmployeeList.reset();
+    EmployeeSnapshot.reset();
+    FailStart();
+    return false;
   }
 
   Window().AddTrayIcon();
