@@ -2,10 +2,7 @@
 
 namespace client {
 
-using plat::TColor;
-using widgets::bsDisabled;
 using widgets::bsDown;
-using widgets::bsExclusive;
 
 namespace {
 
@@ -20,7 +17,7 @@ plat::SharedHoverTimer& TFlatSpeedButton::HoverTimer() {
   return timer;
 }
 
-TFlatSpeedButton::TFlatSpeedButton(QWidget* parent) : plat::TGraphicControl(parent) {
+TFlatSpeedButton::TFlatSpeedButton(QWidget* parent) : TFlatButtonLook(parent) {
   HoverTimer().AddUser();
   SetParentFont(true);
   SetParentColor(true);
@@ -29,100 +26,6 @@ TFlatSpeedButton::TFlatSpeedButton(QWidget* parent) : plat::TGraphicControl(pare
 }
 
 TFlatSpeedButton::~TFlatSpeedButton() { HoverTimer().RemoveUser(this); }
-
-// --- Properties -------------------------------------------------------------------
-
-void TFlatSpeedButton::SetTransparentMode(widgets::TTransparentMode value) {
-  transparentMode_ = value;
-  Invalidate();
-}
-
-void TFlatSpeedButton::SetColor(TColor value) {
-  colors_.Face = value;
-  Invalidate();
-}
-void TFlatSpeedButton::SetColorFocused(TColor value) {
-  colors_.Focused = value;
-  Invalidate();
-}
-void TFlatSpeedButton::SetColorDown(TColor value) {
-  colors_.Down = value;
-  Invalidate();
-}
-void TFlatSpeedButton::SetColorBorder(TColor value) {
-  colors_.Border = value;
-  Invalidate();
-}
-void TFlatSpeedButton::SetColorHighLight(TColor value) {
-  colors_.HighLight = value;
-  Invalidate();
-}
-void TFlatSpeedButton::SetColorShadow(TColor value) {
-  colors_.Shadow = value;
-  Invalidate();
-}
-
-void TFlatSpeedButton::SetAdvColorFocused(int value) {
-  colors_.Adv.Focused = widgets::TFlatAdvColors::Clamp(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-void TFlatSpeedButton::SetAdvColorDown(int value) {
-  colors_.Adv.Down = widgets::TFlatAdvColors::Clamp(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-void TFlatSpeedButton::SetAdvColorBorder(int value) {
-  colors_.Adv.Border = widgets::TFlatAdvColors::Clamp(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-
-void TFlatSpeedButton::SetUseAdvColors(bool value) {
-  if (value == colors_.Adv.Use) return;
-  colors_.Adv.Use = value;
-  SetParentColor(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-
-void TFlatSpeedButton::ParentColorChanged() {
-  if (colors_.Adv.Use) {
-    SetParentColor(true);
-    colors_.CalcAdvColors();
-  }
-  plat::TGraphicControl::ParentColorChanged();
-  Invalidate();
-}
-
-void TFlatSpeedButton::SysColorChange() {
-  if (colors_.Adv.Use) {
-    SetParentColor(true);
-    colors_.CalcAdvColors();
-  }
-  Invalidate();
-}
-
-void TFlatSpeedButton::SetGlyph(const plat::TBitmap& value) {
-  glyph_.SetGlyph(value);
-  Invalidate();
-}
-
-void TFlatSpeedButton::SetLayout(widgets::TButtonLayout value) {
-  if (glyph_.SetLayout(value)) Invalidate();
-}
-
-void TFlatSpeedButton::SetMargin(int value) {
-  if (glyph_.SetMargin(value)) Invalidate();
-}
-
-void TFlatSpeedButton::SetNumGlyphs(int value) {
-  if (glyph_.SetNumGlyphs(value)) Invalidate();
-}
-
-void TFlatSpeedButton::SetSpacing(int value) {
-  if (glyph_.SetSpacing(value)) Invalidate();
-}
 
 // --- Core host ----------------------------------------------------------------------
 
@@ -149,13 +52,6 @@ void TFlatSpeedButton::HandleMessage(plat::TMessage& message) {
     return;
   }
   plat::TGraphicControl::HandleMessage(message);
-}
-
-// --- Click ----------------------------------------------------------------------------
-
-void TFlatSpeedButton::Click() {
-  if (parentWidget()) plat::SetParentModalResult(this, modalResult_);
-  plat::TGraphicControl::Click();
 }
 
 void TFlatSpeedButton::DblClick() { core_.DoubleClick(); }
@@ -215,30 +111,10 @@ void TFlatSpeedButton::EnabledChanged() {
 // --- Paint -------------------------------------------------------------------------------
 
 void TFlatSpeedButton::Paint() {
-  plat::TCanvas& canvas = Canvas();
-  canvas.Font().Assign(Font());
-  const plat::TRect client = ClientRect();
-
   // The state settles first after enabling or disabling, so that the glyph
   // offset matches the state drawn.
   core_.FixUpBeforePaint();
-  const widgets::TFlatButtonState state = core_.State();
-  const bool hovered = core_.Hovered();
-  const plat::TPoint offset = (state == bsDown || state == bsExclusive) ? plat::Point(1, 1) : plat::Point(0, 0);
-  plat::TPoint glyphPos;
-  plat::TRect textBounds;
-  glyph_.LayOut(canvas, client, offset, Caption(), glyphPos, textBounds);
-
-  const TColor fill = colors_.FaceFill(transparentMode_, state, hovered);
-  if (fill != plat::clNone) {
-    canvas.Brush().SetStyle(plat::bsSolid);
-    canvas.Brush().SetColor(fill);
-    canvas.FillRect(client);
-  }
-
-  colors_.PaintFrame(canvas, client, state, hovered, 1);
-  glyph_.Paint(canvas, glyphPos, state);
-  widgets::PaintFlatCaption(canvas, Caption(), textBounds, state == bsDisabled, Font().Color());
+  PaintButton(core_.State(), core_.Hovered(), 1, false);
 }
 
 // --- TTimerSpeedButton ----------------------------------------------------------------------

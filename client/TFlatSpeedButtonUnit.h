@@ -7,74 +7,30 @@
 #include <optional>
 
 #include "platform/core/Timer.h"
-#include "platform/draw/Bitmap.h"
 #include "platform/gui/Controls.h"
-#include "widgets/FlatButtonParts.h"
-#include "widgets/FlatUtils.h"
+#include "widgets/FlatButtonLook.h"
 #include "widgets/TFlatButtonLogic.h"
 
 namespace client {
 
-class TFlatSpeedButton : public plat::TGraphicControl {
+class TFlatSpeedButton : public widgets::TFlatButtonLook<plat::TGraphicControl> {
   Q_OBJECT
 
  public:
   explicit TFlatSpeedButton(QWidget* parent = nullptr);
   ~TFlatSpeedButton() override;
 
-  widgets::TTransparentMode TransparentMode() const { return transparentMode_; }
-  void SetTransparentMode(widgets::TTransparentMode value);
   bool AllowAllUp() const { return core_.AllowAllUp(); }
   void SetAllowAllUp(bool value) { core_.SetAllowAllUp(value); }
-
-  // The face colour (the button's own; the inherited control colour keeps
-  // following the parent).
-  plat::TColor Color() const { return colors_.Face; }
-  void SetColor(plat::TColor value);
-  plat::TColor ColorFocused() const { return colors_.Focused; }
-  void SetColorFocused(plat::TColor value);
-  plat::TColor ColorDown() const { return colors_.Down; }
-  void SetColorDown(plat::TColor value);
-  plat::TColor ColorBorder() const { return colors_.Border; }
-  void SetColorBorder(plat::TColor value);
-  plat::TColor ColorHighLight() const { return colors_.HighLight; }
-  void SetColorHighLight(plat::TColor value);
-  plat::TColor ColorShadow() const { return colors_.Shadow; }
-  void SetColorShadow(plat::TColor value);
-  int AdvColorFocused() const { return colors_.Adv.Focused; }
-  void SetAdvColorFocused(int value);
-  int AdvColorDown() const { return colors_.Adv.Down; }
-  void SetAdvColorDown(int value);
-  int AdvColorBorder() const { return colors_.Adv.Border; }
-  void SetAdvColorBorder(int value);
-  bool UseAdvColors() const { return colors_.Adv.Use; }
-  void SetUseAdvColors(bool value);
 
   int GroupIndex() const { return core_.GroupIndex(); }
   void SetGroupIndex(int value) { core_.SetGroupIndex(value); }
   bool Down() const { return core_.Down(); }
   void SetDown(bool value) { core_.SetDown(value); }
 
-  const plat::TBitmap& Glyph() const { return glyph_.Glyph; }
-  // Copies the glyph; a strip of square images sets NumGlyphs.
-  void SetGlyph(const plat::TBitmap& value);
-  widgets::TButtonLayout Layout() const { return glyph_.Layout; }
-  void SetLayout(widgets::TButtonLayout value);
-  int Margin() const { return glyph_.Margin; }
-  void SetMargin(int value);  // -1 or more; other values are ignored
-  int NumGlyphs() const { return glyph_.NumGlyphs; }
-  void SetNumGlyphs(int value);  // 1..4
-  int Spacing() const { return glyph_.Spacing; }
-  void SetSpacing(int value);
-  int ModalResult() const { return modalResult_; }
-  void SetModalResult(int value) { modalResult_ = value; }
-
   widgets::TFlatButtonState State() const { return core_.State(); }
   bool Hovered() const { return core_.Hovered(); }
 
-  // Sets the window's modal result (when the button has a parent), then
-  // fires OnClick.
-  void Click() override;
   void DblClick() override;
 
   // The hover timer that all flat speed buttons share.
@@ -87,8 +43,6 @@ class TFlatSpeedButton : public plat::TGraphicControl {
   void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   bool DialogChar(char16_t ch) override;
   void EnabledChanged() override;
-  void ParentColorChanged() override;
-  void SysColorChange() override;
   void HandleMessage(plat::TMessage& message) override;
 
  private:
@@ -111,10 +65,6 @@ class TFlatSpeedButton : public plat::TGraphicControl {
 
   CoreHost host_{*this};
   widgets::TFlatButtonCore core_{host_};
-  widgets::TTransparentMode transparentMode_ = widgets::tmNone;
-  widgets::TFlatButtonColors colors_;
-  widgets::TFlatGlyph glyph_;
-  int modalResult_ = 0;
   // Where the pointer was at the release being handled.
   std::optional<plat::TPoint> releasePos_;
 };

@@ -7,8 +7,6 @@
 
 namespace widgets {
 
-using plat::TColor;
-
 namespace {
 
 TFlatButton* WatchedButton() {
@@ -22,7 +20,7 @@ plat::SharedHoverTimer& TFlatButton::HoverTimer() {
   return timer;
 }
 
-TFlatButton::TFlatButton(QWidget* parent) : plat::TCustomControl(parent) {
+TFlatButton::TFlatButton(QWidget* parent) : TFlatButtonLook(parent) {
   HoverTimer().AddUser();
   SetParentFont(true);
   SetParentColor(true);
@@ -35,101 +33,9 @@ TFlatButton::~TFlatButton() { HoverTimer().RemoveUser(this); }
 
 // --- Properties ---------------------------------------------------------------
 
-void TFlatButton::SetTransparentMode(TTransparentMode value) {
-  transparentMode_ = value;
-  Invalidate();
-}
-
 void TFlatButton::SetDefault(bool value) {
   default_ = value;
   Invalidate();
-}
-
-void TFlatButton::SetColor(TColor value) {
-  colors_.Face = value;
-  Invalidate();
-}
-void TFlatButton::SetColorFocused(TColor value) {
-  colors_.Focused = value;
-  Invalidate();
-}
-void TFlatButton::SetColorDown(TColor value) {
-  colors_.Down = value;
-  Invalidate();
-}
-void TFlatButton::SetColorBorder(TColor value) {
-  colors_.Border = value;
-  Invalidate();
-}
-void TFlatButton::SetColorHighLight(TColor value) {
-  colors_.HighLight = value;
-  Invalidate();
-}
-void TFlatButton::SetColorShadow(TColor value) {
-  colors_.Shadow = value;
-  Invalidate();
-}
-
-void TFlatButton::SetAdvColorFocused(int value) {
-  colors_.Adv.Focused = widgets::TFlatAdvColors::Clamp(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-void TFlatButton::SetAdvColorDown(int value) {
-  colors_.Adv.Down = widgets::TFlatAdvColors::Clamp(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-void TFlatButton::SetAdvColorBorder(int value) {
-  colors_.Adv.Border = widgets::TFlatAdvColors::Clamp(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-
-void TFlatButton::SetUseAdvColors(bool value) {
-  if (value == colors_.Adv.Use) return;
-  colors_.Adv.Use = value;
-  SetParentColor(value);
-  colors_.CalcAdvColors();
-  Invalidate();
-}
-
-void TFlatButton::ParentColorChanged() {
-  if (colors_.Adv.Use) {
-    SetParentColor(true);
-    colors_.CalcAdvColors();
-  }
-  plat::TCustomControl::ParentColorChanged();
-  Invalidate();
-}
-
-void TFlatButton::SysColorChange() {
-  if (colors_.Adv.Use) {
-    SetParentColor(true);
-    colors_.CalcAdvColors();
-  }
-  Invalidate();
-}
-
-void TFlatButton::SetGlyph(const plat::TBitmap& value) {
-  glyph_.SetGlyph(value);
-  Invalidate();
-}
-
-void TFlatButton::SetLayout(widgets::TButtonLayout value) {
-  if (glyph_.SetLayout(value)) Invalidate();
-}
-
-void TFlatButton::SetMargin(int value) {
-  if (glyph_.SetMargin(value)) Invalidate();
-}
-
-void TFlatButton::SetNumGlyphs(int value) {
-  if (glyph_.SetNumGlyphs(value)) Invalidate();
-}
-
-void TFlatButton::SetSpacing(int value) {
-  if (glyph_.SetSpacing(value)) Invalidate();
 }
 
 // --- Core host ----------------------------------------------------------------
@@ -151,13 +57,6 @@ void TFlatButton::HandleMessage(plat::TMessage& message) {
     return;
   }
   plat::TCustomControl::HandleMessage(message);
-}
-
-// --- Click --------------------------------------------------------------------
-
-void TFlatButton::Click() {
-  if (parentWidget()) plat::SetParentModalResult(this, modalResult_);
-  plat::TCustomControl::Click();
 }
 
 void TFlatButton::DblClick() { core_.DoubleClick(); }
@@ -244,34 +143,10 @@ void TFlatButton::Moved() {
 // --- Paint --------------------------------------------------------------------
 
 void TFlatButton::Paint() {
-  plat::TCanvas& canvas = Canvas();
-  canvas.Font().Assign(Font());
-
   // The state first settles after enabling or disabling, so that the glyph
-  // offset below matches the state that is drawn.
+  // offset matches the state that is drawn.
   core_.FixUpBeforePaint();
-  const TFlatButtonState state = core_.State();
-  const bool hovered = core_.Hovered();
-  const plat::TRect client = ClientRect();
-
-  const plat::TPoint offset = (state == bsDown || state == bsExclusive) ? plat::Point(1, 1) : plat::Point(0, 0);
-  plat::TPoint glyphPos;
-  plat::TRect textBounds;
-  glyph_.LayOut(canvas, client, offset, Caption(), glyphPos, textBounds);
-
-  // Face.
-  TColor fill = colors_.FaceFill(transparentMode_, state, hovered);
-  if (fill == plat::clNone) {
-    PaintParentBackground(this, canvas);
-  } else {
-    canvas.Brush().SetStyle(plat::bsSolid);
-    canvas.Brush().SetColor(fill);
-    canvas.FillRect(client);
-  }
-
-  colors_.PaintFrame(canvas, client, state, hovered, default_ ? 2 : 1);
-  glyph_.Paint(canvas, glyphPos, state);
-  PaintFlatCaption(canvas, Caption(), textBounds, state == bsDisabled, Font().Color());
+  PaintButton(core_.State(), core_.Hovered(), default_ ? 2 : 1, true);
 }
 
 }  // namespace widgets

@@ -226,6 +226,95 @@ std::string_view TrimSpaces(std::string_view s) {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Significant digits of std::to_chars that hold the exact value of a double
+// far enough to decide any rounding of FloatToStrFixed, and those the
+// reports' numbers are taken to before they are rounded.
+constexpr int kExpansionDigits = 61;
+constexpr int kReportDigits = 15;
+
+// The decimal digits of |value| rounded half away from zero where the first
+// of two limits falls: `significant` significant digits or `decimals`
+// decimals. The digits rounded are those std::to_chars writes with
+// `sourceDigits` significant digits (1..61; itself rounded to nearest).
+struct TDecimalDigits {
+  std::string Integer;   // at least one digit, no leading zeros
+  std::string Fraction;  // exactly `decimals` digits
+  bool Zero = true;      // every digit is 0
+};
+
+TDecimalDigits RoundDecimalDigits(double value, int sourceDigits, int significant, int decimals) {
+  // "d.ddd...e+XX".
+  char buf[96];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, sourceDigits - 1);
+  const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t e = sci.find('e');
+  std::string_view expText = sci.substr(e + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+  // The digits with the decimal point after `point` of them; a leading zero
+  // takes the carry of a round-up.
+  std::string digits(1, '0');
+  int point = exponent + 2;
+  if (point < 1) {
+    digits.append(static_cast<size_t>(1 - point), '0');
+    point = 1;
+  }
+  for (char c : sci.substr(0, e))
+    if (c != kPoint) digits += c;
+  const size_t end = static_cast<size_t>(point + decimals);
+  size_t cut = end;
+  if (const size_t first = digits.find_first_not_of('0'); first != std::string::npos)
+    cut = std::min(cut, first + static_cast<size_t>(significant));
+  if (cut < digits.size()) {
+    const bool up = digits[cut] >= '5';
+    digits.resize(cut);
+    for (size_t i = cut; up && i-- > 0;) {
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        break;
+      }
+    }
+  }
+  digits.resize(end, '0');
+
+  TDecimalDigits out;
+  const size_t lead = std::min(digits.find_first_not_of('0'), static_cast<size_t>(point - 1));
+  out.Integer = digits.substr(lead, static_cast<size_t>(point) - lead);
+  out.Fraction = digits.substr(static_cast<size_t>(point));
+  out.Zero = digits.find_first_not_of('0') == std::string::npos;
+  return out;
+}
+
+// The rounded digits as text: a minus for a negative value that is not 0,
+// the integer digits, and the separator in force before the decimals.
+std::string DecimalText(double value, const TDecimalDigits& d) {
+  std::string text = (value < 0 && !d.Zero) ? "-" : "";
+  text += d.Integer;
+  if (!d.Fraction.empty()) text += Locale().DecimalSeparator + d.Fraction;
+  return text;
+}
+
+std::string NonFinite(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+std::string GroupThousands(const std::string& integer, char separator) {
+  if (separator == '\0') return integer;
+  std::string out;
+  const size_t n = integer.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += separator;
+    out += integer[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FloatToStr(double value) {
@@ -241,65 +330,51 @@ std::string FloatToStr(double value) {
 std::string FloatToStrFixed(double value, int precision, int digits) {
   precision = std::clamp(precision, 1, 18);
   digits = std::clamp(digits, 0, 18);
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-
+  if (!std::isfinite(value)) return NonFinite(value);
   // The exact decimal expansion of the double, far enough to decide any
-  // rounding: "d.ddd...e+XX".
-  char buf[96];
-  const std::to_chars_result r =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 60);
-  const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
-  const size_t e = sci.find('e');
-  std::string mantissa;
-  for (char c : sci.substr(0, e))
-    if (c != kPoint) mantissa += c;
-  std::string_view expText = sci.substr(e + 1);
-  const bool negativeExp = !expText.empty() && expText.front() == '-';
-  if (!expText.empty() && (expText.front() == '+' || expText.front() == '-')) expText.remove_prefix(1);
-  int exponent = 0;
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-  if (negativeExp) exponent = -exponent;
+  // rounding.
+  return DecimalText(value, RoundDecimalDigits(value, kExpansionDigits, precision, digits));
+}
 
-  // digitsText holds the digits with the decimal point after `intDigits` of
-  // them; a leading zero takes the carry of a round-up.
-  std::string digitsText = "0" + mantissa;
-  int intDigits = exponent + 2;
-  if (intDigits < 1) {
-    digitsText.insert(0, static_cast<size_t>(1 - intDigits), '0');
-    intDigits = 1;
-  }
-  const size_t firstSignificant = digitsText.find_first_not_of('0');
-  size_t cut = static_cast<size_t>(intDigits + digits);
-  if (firstSignificant != std::string::npos) cut = std::min(cut, firstSignificant + static_cast<size_t>(precision));
-  if (cut < digitsText.size()) {
-    const bool roundUp = digitsText[cut] >= '5';
-    digitsText.resize(cut);
-    if (roundUp) {
-      size_t i = cut;
-      while (i > 0) {
-        --i;
-        if (digitsText[i] == '9') {
-          digitsText[i] = '0';
-        } else {
-          ++digitsText[i];
-          break;
-        }
-      }
-    }
-  }
-  digitsText.resize(static_cast<size_t>(intDigits + digits), '0');
+std::string FixedText(double value, int decimals) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  decimals = std::clamp(decimals, 0, 18);
+  return DecimalText(value, RoundDecimalDigits(value, kReportDigits, kReportDigits, decimals));
+}
 
-  std::string intPart = digitsText.substr(0, static_cast<size_t>(intDigits));
-  const size_t lead = intPart.find_first_not_of('0');
-  intPart = lead == std::string::npos ? "0" : intPart.substr(lead);
-  std::string text = intPart;
-  if (digits > 0) {
-    text += Locale().DecimalSeparator;
-    text += digitsText.substr(static_cast<size_t>(intDigits));
+std::string CurrencyText(double value, int decimals) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  const LocaleFormats& loc = Locale();
+  decimals = std::clamp(decimals < 0 ? loc.CurrencyDecimals : decimals, 0, 18);
+  const TDecimalDigits r = RoundDecimalDigits(value, kReportDigits, kReportDigits, decimals);
+  std::string amount = GroupThousands(r.Integer, loc.ThousandSeparator);
+  if (decimals > 0) amount += loc.DecimalSeparator + r.Fraction;
+  const bool negative = value < 0 && !r.Zero;
+  std::string_view pattern = negative ? NegCurrencyPattern(loc.NegCurrFormat) : CurrencyPattern(loc.CurrencyFormat);
+  if (pattern.empty()) pattern = negative ? "-$1" : "$1";
+  std::string text;
+  for (char c : pattern) {
+    if (c == '$')
+      text += loc.CurrencyString;
+    else if (c == '1')
+      text += amount;
+    else
+      text += c;
   }
-  if (value < 0 && digitsText.find_first_not_of('0') != std::string::npos) text = "-" + text;
   return text;
+}
+
+std::string PadLeft(std::string_view text, size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  out += text;
+  return out;
+}
+
+std::string PadRight(std::string_view text, size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
 }
 
 bool TryStrToFloat(const std::string& text, double& out) {

@@ -2,9 +2,14 @@
 // and long time, and the currency format. Read from the system locale once at start-up
 // (LoadSystemLocaleFormats); tests set them explicitly. Patterns use the
 // letters of plat::FormatDateTime and never contain a time zone.
+//
+// Beside them, the one place of number text: every number of stored,
+// exchanged or reported text is written and read by the functions below.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 class QLocale;
 
@@ -84,5 +89,29 @@ bool TryStrToInt(const std::string& s, int& out);
 std::string IntToStr(long long value);
 // Upper-case hexadecimal digits of value, at least `digits` of them.
 std::string IntToHex(unsigned long long value, int digits);
+
+// Numbers as fixed-point and money text for reports, with the separators
+// and currency format in force.
+//
+// Rounding: the value is first taken to 15 significant decimal digits (so
+// that the binary representation error of sums and products such as
+// 7.13 x 12.5 cannot decide a tie), then rounded half away from zero to the
+// asked decimals: 7.125 with two decimals is "7.13", -0.005 is "-0.01". A
+// value that rounds to zero has no minus sign.
+//
+// FixedText, "%.<decimals>f": optional minus, the integer digits, the
+// locale's decimal separator and exactly `decimals` digits (none and no
+// separator for 0); no thousands separators. Infinite and NaN values give
+// "INF", "-INF", "NAN". decimals 0..18.
+std::string FixedText(double value, int decimals);
+// CurrencyText, "%.<decimals>m": the amount with the locale's thousands and
+// decimal separators and `decimals` digits (the locale's CurrencyDecimals
+// when negative), placed with the currency string by CurrencyFormat, or by
+// NegCurrFormat for a negative amount.
+std::string CurrencyText(double value, int decimals = -1);
+// "%<width>s" and "%-<width>s": the text right- or left-justified in
+// `width` characters with spaces; a longer text is kept whole.
+std::string PadLeft(std::string_view text, size_t width);
+std::string PadRight(std::string_view text, size_t width);
 
 }  // namespace plat

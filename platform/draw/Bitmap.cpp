@@ -290,11 +290,6 @@ QImage& TBitmap::MutableImage() {
   return image_;
 }
 
-void TBitmap::Changed() {
-  if (OnChange) {
-    auto handler = OnChange;
-    handler();
-  }
-}
+void TBitmap::Changed() { CallChangeHandler(OnChange); }
 
 }  // namespace plat

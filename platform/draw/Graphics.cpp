@@ -176,12 +176,7 @@ TFont& TFont::operator=(const TFont& other) {
   return *this;
 }
 
-void TFont::Changed() {
-  if (OnChange) {
-    auto handler = OnChange;
-    handler();
-  }
-}
+void TFont::Changed() { CallChangeHandler(OnChange); }
 
 void TFont::SetName(const std::string& name) {
   if (name == name_) return;
@@ -251,12 +246,7 @@ TPen& TPen::operator=(const TPen& o) {
   Assign(o);
   return *this;
 }
-void TPen::Changed() {
-  if (OnChange) {
-    auto handler = OnChange;
-    handler();
-  }
-}
+void TPen::Changed() { CallChangeHandler(OnChange); }
 void TPen::SetColor(TColor color) {
   if (color == color_) return;
   color_ = color;
@@ -298,12 +288,7 @@ TBrush& TBrush::operator=(const TBrush& o) {
   Assign(o);
   return *this;
 }
-void TBrush::Changed() {
-  if (OnChange) {
-    auto handler = OnChange;
-    handler();
-  }
-}
+void TBrush::Changed() { CallChangeHandler(OnChange); }
 void TBrush::SetColor(TColor color) {
   TBrushStyle style = style_;
   if (color == clNone)

@@ -236,6 +236,15 @@ enum : uint8_t {
 // The pixels per inch of the screen: fixed.
 constexpr int kScreenPixelsPerInch = 96;
 
+// Calls the OnChange handler of a font, pen, brush or bitmap, if any,
+// through a copy, so that the handler may replace or clear itself.
+inline void CallChangeHandler(const std::function<void()>& onChange) {
+  if (onChange) {
+    auto handler = onChange;
+    handler();
+  }
+}
+
 // A font as the Windows programs name it. Height is in pixels: negative for
 // the character height (em size), positive for the cell height (ascent plus
 // descent). Size is in points through PixelsPerInch (96 unless a canvas of

@@ -11,6 +11,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SingleInstance.h"
+#include "server/cipher/StoredLineCipher.h"
 #include "server/core/PunchService.h"
 
 TEditorCore::TEditorCore(IEditorWindow* window) : window_(window ? window : &defaultWindow_) {}
@@ -95,21 +96,23 @@ bool TEditorCore::FormCreate() {
   }
   RemoveSaveLeftovers();
 
-  OptionsIni = std::make_unique<TOptionsIni>();
-  {
+  // Loads a stored file under ServerLock; a stored line that cannot be
+  // deciphered shows its error and fails the load.
+  auto loadUnderLock = [this](bool (TEditorCore::*load)()) {
     TServerLockHold hold(*this);
-    bool loaded = false;
     try {
-      loaded = LoadOptions();
+      return (this->*load)();
     } catch (const std::exception& e) {
-      // A stored line that cannot be deciphered.
       ShowMessageOutsideLock(e.what());
-    }
-    if (!loaded) {
-      OptionsIni.reset();
-      FailStart();
       return false;
     }
+  };
+
+  OptionsIni = std::make_unique<TOptionsIni>();
+  if (!loadUnderLock(&TEditorCore::LoadOptions)) {
+    OptionsIni.reset();
+    FailStart();
+    return false;
   }
 
   if (!plat::FileExists(ResourceDir + "Emps204.Data")) {
@@ -121,21 +124,12 @@ bool TEditorCore::FormCreate() {
 
   EmployeeList = std::make_unique<plat::TStringList>();
   EmployeeSnapshot = std::make_unique<plat::TStringList>();
-  {
-    TServerLockHold hold(*this);
-    bool loaded = false;
-    try {
-      loaded = LoadEmployeeFile();
-    } catch (const std::exception& e) {
-      ShowMessageOutsideLock(e.what());
-    }
-    if (!loaded) {
-      OptionsIni.reset();
-      EmployeeList.reset();
-      EmployeeSnapshot.reset();
-      FailStart();
-      return false;
-    }
+  if (!loadUnderLock(&TEditorCore::LoadEmployeeFile)) {
+    OptionsIni.reset();
+    EmployeeList.reset();
+    EmployeeSnapshot.reset();
+    FailStart();
+    return false;
   }
 
   Window().AddTrayIcon();
@@ -212,6 +206,39 @@ void TEditorCore::ShowMessageOutsideLock(const std::string& text) {
     heldMessages_.push_back(text);
   else
     plat::Messages().ShowMessage(text);
+}
+
+bool TEditorCore::LoadStoredLineFile(const std::string& name, const std::string& missingText,
+                                     const std::string& loadErrorText, plat::TStringList& lines) {
+  const std::string path = ResourceDir + name;
+  lines.Clear();
+  if (!plat::FileExists(path)) {
+    ShowMessageOutsideLock(missingText);
+  } else {
+    try {
+      lines.LoadFromFile(path);
+    } catch (const plat::EFileError& e) {
+      ShowMessageOutsideLock(loadErrorText + "\r\n" + e.what() + "\r\nApplication will now shutdown.");
+      return false;
+    }
+  }
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.DecipherLine(line);
+  return true;
+}
+
+void TEditorCore::SaveStoredLineFile(const std::string& name, plat::TStringList lines) {
+  StoredLineCipher cipher;
+  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
+  for (std::string& line : lines.Lines())
+    if (!line.empty()) line = cipher.EncipherLine(line);
+  try {
+    lines.SaveToFile(ResourceDir + name, plat::FileMode::OwnerOnly);
+  } catch (const plat::EFileError& e) {
+    ShowMessageOutsideLock(e.what());
+  }
 }
 
 TServerLockHold::TServerLockHold(TEditorCore& core) : core_(core) {

@@ -192,6 +192,15 @@ class TEditorCore {
 
  private:
   friend class TServerLockHold;
+  // The enciphered line files of ResourceDir (options, employees), each
+  // line enciphered on its own and empty lines kept. Loading: a missing
+  // file shows missingText and gives no lines; one that cannot be read
+  // shows loadErrorText, the error text and "Application will now
+  // shutdown." on separate lines and answers false. Saving: readable by
+  // the owner only (they hold passwords); an error is shown.
+  bool LoadStoredLineFile(const std::string& name, const std::string& missingText, const std::string& loadErrorText,
+                          plat::TStringList& lines);
+  void SaveStoredLineFile(const std::string& name, plat::TStringList lines);
   std::vector<std::string> heldMessages_;
   std::vector<std::unique_ptr<plat::FileLock>> folderLocks_;
   int holdDepth_ = 0;  // window thread only

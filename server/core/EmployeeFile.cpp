@@ -7,46 +7,21 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
-#include "server/cipher/StoredLineCipher.h"
 #include "server/core/EditorCore.h"
 #include "server/core/EmployeeRecord.h"
 
 bool TEditorCore::LoadEmployeeFile() {
-  StoredLineCipher cipher;
-  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
-  const std::string path = ResourceDir + "Emps204.Data";
   plat::TStringList lines;
-  if (!plat::FileExists(path)) {
-    ShowMessageOutsideLock("Unable to find Employee Data.");
-  } else {
-    try {
-      lines.LoadFromFile(path);
-    } catch (const plat::EFileError& e) {
-      ShowMessageOutsideLock(std::string("Unable to Load Employee Data!\r\n") + e.what() +
-                             "\r\nApplication will now shutdown.");
-      return false;
-    }
-  }
-  for (std::string& line : lines.Lines())
-    if (!line.empty()) line = cipher.DecipherLine(line);
+  if (!LoadStoredLineFile("Emps204.Data", "Unable to find Employee Data.", "Unable to Load Employee Data!", lines))
+    return false;
   *EmployeeList = lines;
   *EmployeeSnapshot = lines;
   return true;
 }
 
 void TEditorCore::SaveEmployeeFile() {
-  StoredLineCipher cipher;
-  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
   *EmployeeSnapshot = *EmployeeList;
-  plat::TStringList lines = *EmployeeList;
-  for (std::string& line : lines.Lines())
-    if (!line.empty()) line = cipher.EncipherLine(line);
-  try {
-    // The records hold the punch passwords: readable by the owner only.
-    lines.SaveToFile(ResourceDir + "Emps204.Data", plat::FileMode::OwnerOnly);
-  } catch (const plat::EFileError& e) {
-    ShowMessageOutsideLock(e.what());
-  }
+  SaveStoredLineFile("Emps204.Data", *EmployeeList);
 }
 
 bool TEditorCore::UniquePassword(const std::string& password) {

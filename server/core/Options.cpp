@@ -4,7 +4,6 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
-#include "server/cipher/StoredLineCipher.h"
 #include "server/core/EditorCore.h"
 
 namespace {
@@ -21,23 +20,9 @@ constexpr int kDefaultPort = 6000;
 }  // namespace
 
 bool TEditorCore::LoadOptions() {
-  StoredLineCipher cipher;
-  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
-  const std::string path = ResourceDir + "init";
   plat::TStringList lines;
-  if (!plat::FileExists(path)) {
-    ShowMessageOutsideLock("Unable to find Configuration.");
-  } else {
-    try {
-      lines.LoadFromFile(path);
-    } catch (const plat::EFileError& e) {
-      ShowMessageOutsideLock(std::string("Unable to Load Editor Options Data!\r\n") + e.what() +
-                             "\r\nApplication will now shutdown.");
-      return false;
-    }
-  }
-  for (std::string& line : lines.Lines())
-    if (!line.empty()) line = cipher.DecipherLine(line);
+  if (!LoadStoredLineFile("init", "Unable to find Configuration.", "Unable to Load Editor Options Data!", lines))
+    return false;
   OptionsIni->SetLines(lines.Lines());
   int maxEnt = kDefaultMaxEnt;
   if (!plat::TryStrToInt(ReadMaxEnt(), maxEnt)) {
@@ -50,19 +35,9 @@ bool TEditorCore::LoadOptions() {
 }
 
 void TEditorCore::SaveOptions() {
-  StoredLineCipher cipher;
-  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
   int maxEnt = kDefaultMaxEnt;
   if (plat::TryStrToInt(ReadMaxEnt(), maxEnt)) MaxEntries = maxEnt;
-  plat::TStringList lines(OptionsIni->GetLines());
-  for (std::string& line : lines.Lines())
-    if (!line.empty()) line = cipher.EncipherLine(line);
-  try {
-    // The options hold the editor password: readable by the owner only.
-    lines.SaveToFile(ResourceDir + "init", plat::FileMode::OwnerOnly);
-  } catch (const plat::EFileError& e) {
-    ShowMessageOutsideLock(e.what());
-  }
+  SaveStoredLineFile("init", plat::TStringList(OptionsIni->GetLines()));
 }
 
 std::string TEditorCore::ReadMaxEnt() { return OptionsIni->ReadString(kSection, "MaxEnt", "7300"); }

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "common/TimeEntry.h"
-#include "platform/core/FixedFormat.h"
 #include "platform/core/Locale.h"
 #include "server/core/EditorCore.h"
 #include "server/core/EmployeeRecord.h"

@@ -243,6 +243,48 @@ std::string RTFHyperlinkTarget(int kind, std::string_view target) {
   return "\\o \"" + MakeBookmarkName(t) + "\"";
 }
 
+// --- Charsets and languages -------------------------------------------------------
+
+int CharsetToLanguage(int charset) {
+  switch (charset) {
+    case 0:
+      return 1033;
+    case 1:
+    case 178:
+    case 186:
+      return 0;
+    case 128:
+      return 1041;
+    case 129:
+      return 1042;
+    case 130:
+      return 2066;
+    case 134:
+      return 2052;
+    case 136:
+      return 1028;
+    case 161:
+      return 1032;
+    case 162:
+      return 1055;
+    case 163:
+      return 1066;
+    case 177:
+      return 1037;
+    case 204:
+      return 1049;
+    case 222:
+      return 1054;
+    default:
+      return 1024;
+  }
+}
+
+int CharsetToLCID(int language) {
+  // MAKELCID(MAKELANGID(PRIMARYLANGID(language), SUBLANG_DEFAULT), SORT_DEFAULT)
+  return (1 << 10) | (language & 0x3FF);
+}
+
 // --- Devices and colours ---------------------------------------------------------
 
 TRDResolution GetDeviceResolution(const TCanvas& canvas) {

@@ -1,6 +1,7 @@
 // Small shared pieces of the document engine: similarity scores, text
-// helpers for tabs and for RTF and HTML writing, colour conversion for the
-// colour modes, device-resolution scaling and bitmap printing.
+// helpers for tabs and for RTF and HTML writing, the languages of font
+// charsets, colour conversion for the colour modes, device-resolution
+// scaling and bitmap printing.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +64,15 @@ std::string MakeIdentifier(std::string_view s);
 // the target made a bookmark name (double quotes turned into single ones)
 // in double quotes; other kinds and empty targets unchanged.
 std::string RTFHyperlinkTarget(int kind, std::string_view target);
+
+// --- Charsets and languages -------------------------------------------------------
+
+// The language identifier of a font charset (1024 for an unknown one); with
+// the default sort order it is also the locale identifier.
+int CharsetToLanguage(int charset);
+// The locale identifier of a language's primary language (default
+// sublanguage, default sort order).
+int CharsetToLCID(int language);
 
 // --- Devices and colours ---------------------------------------------------------
 

@@ -1,6 +1,7 @@
-// Core types shared by every layer of the document engine: colours, item
-// kinds, item option bits, draw states, the item query codes, the option sets
-// of a document, the control's layout flags and the data's state bits.
+// Core types shared by every layer of the document engine: colours, colour
+// modes and palette actions, item kinds, item option bits, draw states, the
+// item query codes, the option sets of a document, the load and save
+// formats, the control's layout flags and the data's state bits.
 //
 // Bit sets are TRDSet<Enum, Word> (RDSet.h): the enumeration names the bit
 // ordinals, Word() gives the stored number. The control's layout flags and
@@ -42,6 +43,10 @@ enum TRDColorMode : uint8_t { rdcmColor, rdcmPrinterColor, rdcmGrayScale, rdcmBl
 
 // Reading order of text, paragraphs and documents.
 enum TRDBiDiMode : uint8_t { rdbdUnspecified, rdbdLeftToRight, rdbdRightToLeft };
+
+// What a document does with the palette of its pictures on a palette
+// device.
+enum TRDPaletteAction : uint8_t { rdpaDoNothing, rdpaAssignPalette, rdpaCreateCopies, rdpaCreateCopiesEx };
 
 // ---------------------------------------------------------------------------
 // Item kinds by StyleNo
@@ -223,6 +228,11 @@ using TRDRTFOptions = TRDSet<TRDRTFOption, uint8_t>;
 // A viewer's RTF options after creation: 14.
 constexpr TRDRTFOptions kDefaultRTFOptions{rdrtfDuplicateUnicode, rdrtfSaveEMFAsWMF, rdrtfSaveJpegAsJpeg};
 static_assert(kDefaultRTFOptions.Word() == 14);
+
+// The format an item is loaded from (handed to the items' load hooks).
+enum TRDLoadFormat : uint8_t { rdlfText, rdlfHTML, rdlfRTF, rdlfRDF };
+// The format an item or a control is saved in (the owner's save hooks).
+enum TRDSaveFormat : uint8_t { rdsfText, rdsfHTML, rdsfRTF, rdsfRDF };
 
 // How the stream reader treats the styles it reads.
 enum TRDFReaderStyleMode : uint8_t { rdf_sIgnore, rdf_sInsertMap, rdf_sInsertMerge };

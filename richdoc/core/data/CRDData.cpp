@@ -278,6 +278,12 @@ TRDBiDiMode TCustomRDData::GetParaBiDiMode(int32_t paraNo) const {
   return GetBiDiMode();
 }
 
+int TCustomRDData::GetStyleLanguage(int32_t styleNo) const {
+  const TRDStyle* style = GetStyle();
+  const int charset = style && styleNo >= 0 ? style->TextStyles().GetStyle(styleNo).Charset : 0;
+  return CharsetToLanguage(charset);
+}
+
 bool TCustomRDData::IsDelimiter(char ch) const { return GetDelimiters().find(ch) != std::string::npos; }
 
 bool TCustomRDData::IsDelimiterAt(std::string_view text, int pos) const {

@@ -177,6 +177,9 @@ class TCustomRDData : public TRDItemOwner {
   virtual void GetParentLocation(TCustomRDData*& parent, int& itemNo) const;
   TRDBiDiMode GetItemBiDiMode(int itemNo) const;
   TRDBiDiMode GetParaBiDiMode(int32_t paraNo) const;
+  // The locale identifier of the charset of text style styleNo, or of
+  // charset 0 without a style sheet or for styleNo < 0.
+  int GetStyleLanguage(int32_t styleNo) const;
   bool IsDelimiter(char ch) const;
   // Whether the character at 1-based pos of text is a delimiter.
   bool IsDelimiterAt(std::string_view text, int pos) const;

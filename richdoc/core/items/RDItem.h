@@ -31,12 +31,6 @@ class TRDStyle;
 class IRDControl;
 class TRDDrawLineInfo;
 
-// The format an item is loaded from (handed to the load hooks).
-enum TRDLoadFormat : uint8_t { rdlfText, rdlfHTML, rdlfRTF, rdlfRDF };
-
-// What the document does with the palette of its pictures.
-enum TRDPaletteAction : uint8_t { rdpaDoNothing, rdpaAssignPalette, rdpaCreateCopies, rdpaCreateCopiesEx };
-
 // ---------------------------------------------------------------------------
 // Extra properties
 // ---------------------------------------------------------------------------

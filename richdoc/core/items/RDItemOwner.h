@@ -21,9 +21,6 @@ class TGraphic;
 class TRDStyle;
 class IRDControl;
 
-// The formats an item or a control is saved in (the owner's save hooks).
-enum TRDSaveFormat : uint8_t { rdsfText, rdsfHTML, rdsfRTF, rdsfRDF };
-
 class TRDItemOwner {
  public:
   virtual ~TRDItemOwner() = default;

@@ -1,8 +1,8 @@
 // Text measurement and output between the document engine and the canvas:
 // how much of a text fits a width, text widths, the byte-string helpers of
-// item text, conversion of ANSI text to UTF-16, charset-to-language tables,
-// and drawing and caret positions of text whose visual order may differ
-// from its logical order.
+// item text, conversion of ANSI text to UTF-16 (with the charset languages
+// of RDFuncs.h), and drawing and caret positions of text whose visual order
+// may differ from its logical order.
 //
 // Item text is a byte string: code page 1252 characters, or, for a Unicode
 // item, UTF-16 code units two bytes each (little-endian). The
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/draw/Canvas.h"
+#include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDTypes.h"
 
 namespace richdoc {
@@ -51,11 +52,8 @@ void InsertItemChars(std::string_view t, std::string& s, int pos);
 // system's ANSI code page, code page 1252). A code page the system cannot
 // convert from falls back to the ANSI code page. Empty text gives empty.
 std::string AnsiToUnicodeRaw(uint32_t codePage, std::string_view s);
-// The language identifier of a font charset (1024 for an unknown one).
-int CharsetToLanguage(int charset);
-// The locale identifier of a language's primary language (default
-// sublanguage, default sort order).
-int CharsetToLCID(int language);
+// The languages of font charsets (CharsetToLanguage, CharsetToLCID) live in
+// base/RDFuncs.h, where the document data reaches them too.
 
 // Whether the system is of the NT family (set once at start-up; true on
 // every platform we run on).

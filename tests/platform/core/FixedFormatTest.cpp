@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/FixedFormat.h"
 #include "platform/core/Locale.h"
 
 namespace {

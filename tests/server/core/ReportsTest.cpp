@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "platform/core/Ansi.h"
-#include "platform/core/FixedFormat.h"
+#include "platform/core/Locale.h"
 #include "server/core/EmployeeRecord.h"
 #include "server/core/Reports.h"
 

@@ -1,5 +1,5 @@
-// Similarity scores, text helpers for RTF and HTML, colour modes and device
-// scaling.
+// Similarity scores, text helpers for RTF and HTML, charset languages,
+// colour modes and device scaling.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +9,16 @@
 
 namespace richdoc {
 namespace {
+
+TEST(CharsetLanguages, Table) {
+  const int table[][2] = {{0, 1033},   {1, 0},      {178, 0},    {186, 0},    {128, 1041}, {129, 1042},
+                          {130, 2066}, {134, 2052}, {136, 1028}, {161, 1032}, {162, 1055}, {163, 1066},
+                          {177, 1037}, {204, 1049}, {222, 1054}, {238, 1024}, {2, 1024},   {255, 1024}};
+  for (const auto& row : table) EXPECT_EQ(CharsetToLanguage(row[0]), row[1]) << row[0];
+  EXPECT_EQ(CharsetToLCID(1033), 1033);
+  EXPECT_EQ(CharsetToLCID(2052), 0x0404);  // the primary language with the default sublanguage
+  EXPECT_EQ(CharsetToLCID(2066), 0x0412);
+}
 
 TEST(ValueSimilarity, Table) {
   struct Case {

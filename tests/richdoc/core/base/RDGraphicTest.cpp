@@ -257,6 +257,36 @@ TEST(RDImageList, ImagesByIndexAndFreeNotification) {
   EXPECT_TRUE(freed);
 }
 
+// The size is that of every image: a new size is kept (at least 1 x 1),
+// empties the list, and the images added afterwards take it; the same size
+// again keeps the images.
+TEST(RDImageList, SetSizeKeepsTheNewSizeAndEmptiesTheList) {
+  TCustomImageList list(16, 16);
+  const plat::TBitmap image(20, 20);
+  list.Add(image);
+  list.SetSize(16, 16);
+  EXPECT_EQ(list.Count(), 1);
+
+  list.SetSize(8, 6);
+  EXPECT_EQ(list.Width(), 8);
+  EXPECT_EQ(list.Height(), 6);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Add(image), 0);
+  plat::TBitmap got;
+  ASSERT_TRUE(list.GetBitmap(0, got));
+  EXPECT_EQ(got.Width(), 8);
+  EXPECT_EQ(got.Height(), 6);
+  RecordingCanvas canvas;
+  list.Draw(canvas, 2, 3, 0);
+  ASSERT_EQ(canvas.RecordsOf(Op::Bitmap).size(), 1u);
+  EXPECT_EQ(canvas.RecordsOf(Op::Bitmap)[0].Box, plat::Rect(2, 3, 10, 9));
+
+  list.SetSize(0, -4);
+  EXPECT_EQ(list.Width(), 1);
+  EXPECT_EQ(list.Height(), 1);
+  EXPECT_EQ(list.Count(), 0);
+}
+
 TEST(PrintBitmap, StretchedOrCopiedAtDeviceSize) {
   RecordingCanvas printer;
   printer.SetPixelsPerInch(192, 288);

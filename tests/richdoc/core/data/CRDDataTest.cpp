@@ -139,6 +139,21 @@ TEST_F(CRDDataTest, TextItemsStylesTabsAndLengths) {
   EXPECT_EQ(data.GetParaBiDiMode(1), rdbdUnspecified);
 }
 
+// The language of a text style's charset; that of charset 0 (US English)
+// for no style or without a style sheet.
+TEST_F(CRDDataTest, StyleLanguageFollowsTheCharset) {
+  sheet.TextStyles()[1].Charset = plat::RUSSIAN_CHARSET;
+  sheet.TextStyles()[2].Charset = plat::GB2312_CHARSET;
+  sheet.TextStyles()[3].Charset = plat::EASTEUROPE_CHARSET;
+  sheet.TextStyles()[4].Charset = plat::ANSI_CHARSET;
+  const struct {
+    int32_t styleNo;
+    int language;
+  } rows[] = {{0, 0}, {1, 1049}, {2, 2052}, {3, 1024}, {4, 1033}, {-1, 1033}};
+  for (const auto& r : rows) EXPECT_EQ(data.GetStyleLanguage(r.styleNo), r.language) << r.styleNo;
+  EXPECT_EQ(TTestData().GetStyleLanguage(1), 1033);
+}
+
 TEST_F(CRDDataTest, PendingCheckpointsAndTheChain) {
   // Before any item the checkpoint stays pending and is counted.
   EXPECT_EQ(data.AddPendingCheckpoint("top", true, 5), 0);

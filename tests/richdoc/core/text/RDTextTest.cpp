@@ -74,19 +74,11 @@ TEST(RDTextItems, CopyDeleteInsertAndBlanks) {
   EXPECT_FALSE(IsSpaceAt("a b", 4));
 }
 
-TEST(RDTextCodePages, AnsiToUnicodeAndLanguages) {
+TEST(RDTextCodePages, AnsiToUnicode) {
   EXPECT_EQ(AnsiToUnicodeRaw(1252, ""), "");
   EXPECT_EQ(AnsiToUnicodeRaw(0, "A\x80\xE9"), Utf16Bytes(u"A\u20AC\u00E9"));
   EXPECT_EQ(AnsiToUnicodeRaw(1251, "A\x80"), Utf16Bytes(u"A\u20AC"));  // falls back to the ANSI code page
   EXPECT_EQ(AnsiToUnicodeRaw(1252, std::string("\x01\x81", 2)), Utf16Bytes(u"\u0001\u0081"));
-
-  const int table[][2] = {{0, 1033},   {1, 0},      {178, 0},    {186, 0},    {128, 1041}, {129, 1042},
-                          {130, 2066}, {134, 2052}, {136, 1028}, {161, 1032}, {162, 1055}, {163, 1066},
-                          {177, 1037}, {204, 1049}, {222, 1054}, {238, 1024}, {2, 1024},   {255, 1024}};
-  for (const auto& row : table) EXPECT_EQ(CharsetToLanguage(row[0]), row[1]) << row[0];
-  EXPECT_EQ(CharsetToLCID(1033), 1033);
-  EXPECT_EQ(CharsetToLCID(2052), 0x0404);  // the primary language with the default sublanguage
-  EXPECT_EQ(CharsetToLCID(2066), 0x0412);
   EXPECT_TRUE(IsNTFamily());
 }
 
