@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Messages.h"
 #include "platform/draw/QPainterCanvas.h"
@@ -338,14 +339,7 @@ void TRDScroller::SetVerticalScrollUnit(int unit) {
 void TRDScroller::ScrollToV(int pos, bool redraw) {
   if (!handleAllocated_) return;
   const int old = vPos_;
-  vPos_ = pos;
-  if (vScrollVisible_) {
-    SetScrollPos(true, vPos_);
-    vPos_ = GetScrollPos(true);
-  } else {
-    if (vPos_ > vMax_ - vPage_ + 1) vPos_ = vMax_ - vPage_ + 1;
-    if (vPos_ < 0) vPos_ = 0;
-  }
+  vPos_ = SettlePosition(true, pos);
   if (vPos_ == old) return;
   const int dy = (old - vPos_) * vUnit_;
   if (redraw)
@@ -358,17 +352,20 @@ void TRDScroller::ScrollToV(int pos, bool redraw) {
 void TRDScroller::ScrollToH(int pos) {
   if (!handleAllocated_) return;
   const int old = hPos_;
-  hPos_ = pos;
-  if (hScrollVisible_) {
-    SetScrollPos(false, hPos_);
-    hPos_ = GetScrollPos(false);
-  } else {
-    if (hPos_ > hMax_ - hPage_ + 1) hPos_ = hMax_ - hPage_ + 1;
-    if (hPos_ < 0) hPos_ = 0;
-  }
+  hPos_ = SettlePosition(false, pos);
   if (hPos_ == old) return;
   ScrollClient(old - hPos_, 0);
   DoHScrolled();
+}
+
+int TRDScroller::SettlePosition(bool vertical, int pos) {
+  if (vertical ? vScrollVisible_ : hScrollVisible_) {
+    // The bar clamps it.
+    SetScrollPos(vertical, pos);
+    return GetScrollPos(vertical);
+  }
+  const int last = vertical ? vMax_ - vPage_ + 1 : hMax_ - hPage_ + 1;
+  return std::max(0, std::min(pos, last));
 }
 
 void TRDScroller::ScrollClient(int dx, int dy) {
@@ -430,72 +427,42 @@ void TRDScroller::HandleMessage(plat::TMessage& message) {
   }
 }
 
-void TRDScroller::WMVScroll(uint16_t code, int pos) {
-  int target = vPos_;
+std::optional<int> TRDScroller::RequestedPosition(uint16_t code, int pos, int current, int line, int page,
+                                                  int end) const {
   switch (code) {
     case plat::SB_LINEUP:
-      target -= lineMultiplier_;
-      break;
+      return current - line;
     case plat::SB_LINEDOWN:
-      target += lineMultiplier_;
-      break;
+      return current + line;
     case plat::SB_PAGEUP:
-      target -= ClientHeight() / vUnit_;
-      break;
+      return current - page;
     case plat::SB_PAGEDOWN:
-      target += ClientHeight() / vUnit_;
-      break;
+      return current + page;
     case plat::SB_THUMBTRACK:
-      if (!tracking_) return;
-      target = pos;
-      break;
+      if (!tracking_) return std::nullopt;
+      return pos;
     case plat::SB_THUMBPOSITION:
-      target = pos;
-      break;
+      return pos;
     case plat::SB_TOP:
-      target = 0;
-      break;
+      return 0;
     case plat::SB_BOTTOM:
-      target = ySize_;
-      break;
+      return end;
     default:
-      return;
+      return std::nullopt;
   }
-  ScrollToV(target, true);
+}
+
+void TRDScroller::WMVScroll(uint16_t code, int pos) {
+  // Units: a line is the multiplier, a page the client height in units.
+  if (std::optional<int> target = RequestedPosition(code, pos, vPos_, lineMultiplier_, ClientHeight() / vUnit_, ySize_))
+    ScrollToV(*target, true);
 }
 
 void TRDScroller::WMHScroll(uint16_t code, int pos) {
-  int target = hPos_;
-  switch (code) {
-    case plat::SB_LINELEFT:
-      target -= vUnit_ * lineMultiplier_;
-      break;
-    case plat::SB_LINERIGHT:
-      target += vUnit_ * lineMultiplier_;
-      break;
-    case plat::SB_PAGELEFT:
-      target -= ClientWidth();
-      break;
-    case plat::SB_PAGERIGHT:
-      target += ClientWidth();
-      break;
-    case plat::SB_THUMBTRACK:
-      if (!tracking_) return;
-      target = pos;
-      break;
-    case plat::SB_THUMBPOSITION:
-      target = pos;
-      break;
-    case plat::SB_LEFT:
-      target = 0;
-      break;
-    case plat::SB_RIGHT:
-      target = xSize_;
-      break;
-    default:
-      return;
-  }
-  ScrollToH(target);
+  // Pixels: a line is one vertical unit times the multiplier, a page the
+  // client width.
+  if (std::optional<int> target = RequestedPosition(code, pos, hPos_, vUnit_ * lineMultiplier_, ClientWidth(), xSize_))
+    ScrollToH(*target);
 }
 
 void TRDScroller::BarAction(bool vertical, int action) {
@@ -525,31 +492,32 @@ void TRDScroller::BarAction(bool vertical, int action) {
   // The bar has already stepped by its own measure: put it back and let
   // the request decide.
   PushToBar(vertical);
-  Perform(vertical ? plat::WM_VSCROLL : plat::WM_HSCROLL, plat::MakeWParam(code, 0));
+  SendScroll(vertical, code, 0);
 }
 
 void TRDScroller::BarSliderMoved(bool vertical, int pos) {
-  if (settingBar_) return;
-  Perform(vertical ? plat::WM_VSCROLL : plat::WM_HSCROLL,
-          plat::MakeWParam(plat::SB_THUMBTRACK, static_cast<uint16_t>(pos)));
+  if (!settingBar_) SendScroll(vertical, plat::SB_THUMBTRACK, pos);
 }
 
 void TRDScroller::BarSliderReleased(bool vertical) {
-  QScrollBar* bar = vertical ? vbar_ : hbar_;
-  Perform(vertical ? plat::WM_VSCROLL : plat::WM_HSCROLL,
-          plat::MakeWParam(plat::SB_THUMBPOSITION, static_cast<uint16_t>(bar->sliderPosition())));
+  ScrollToThumb(vertical, (vertical ? vbar_ : hbar_)->sliderPosition());
+}
+
+void TRDScroller::BarValueChanged(bool vertical, int value) {
+  // A value set on the bar from outside (its "scroll here" menu item).
+  if (!settingBar_ && !(vertical ? vbar_ : hbar_)->isSliderDown() && value != GetScrollPos(vertical))
+    ScrollToThumb(vertical, value);
+}
+
+void TRDScroller::ScrollToThumb(bool vertical, int pos) {
+  SendScroll(vertical, plat::SB_THUMBPOSITION, pos);
   // The bar shows where the view is (the request may have clamped it or,
   // without a window, done nothing).
   PushToBar(vertical);
 }
 
-void TRDScroller::BarValueChanged(bool vertical, int value) {
-  QScrollBar* bar = vertical ? vbar_ : hbar_;
-  if (settingBar_ || bar->isSliderDown() || value == GetScrollPos(vertical)) return;
-  // A value set on the bar from outside (its "scroll here" menu item).
-  Perform(vertical ? plat::WM_VSCROLL : plat::WM_HSCROLL,
-          plat::MakeWParam(plat::SB_THUMBPOSITION, static_cast<uint16_t>(value)));
-  PushToBar(vertical);
+void TRDScroller::SendScroll(bool vertical, uint16_t code, int pos) {
+  Perform(vertical ? plat::WM_VSCROLL : plat::WM_HSCROLL, plat::MakeWParam(code, static_cast<uint16_t>(pos)));
 }
 
 // ---------------------------------------------------------------------------
@@ -558,7 +526,7 @@ void TRDScroller::BarValueChanged(bool vertical, int value) {
 void TRDScroller::KeyDown(uint16_t& key, plat::TShiftState shift) {
   plat::TCustomControl::KeyDown(key, shift);
   if (!scrollByKeys_) return;
-  unsigned message = plat::WM_VSCROLL;
+  bool vertical = true;
   uint16_t code;
   switch (key) {
     case plat::VK_PRIOR:
@@ -580,17 +548,17 @@ void TRDScroller::KeyDown(uint16_t& key, plat::TShiftState shift) {
       code = plat::SB_LINEDOWN;
       break;
     case plat::VK_LEFT:
-      message = plat::WM_HSCROLL;
+      vertical = false;
       code = plat::SB_LINELEFT;
       break;
     case plat::VK_RIGHT:
-      message = plat::WM_HSCROLL;
+      vertical = false;
       code = plat::SB_LINERIGHT;
       break;
     default:
       return;
   }
-  Perform(message, plat::MakeWParam(code, 0));
+  SendScroll(vertical, code, 0);
   key = 0;
 }
 

@@ -20,7 +20,15 @@
 // DefaultVerticalScrollUnit(), resets the positions, opens the theme and
 // recomputes the scroll bars through overridable hooks; scroll updates and
 // scrolling do nothing without a window. Changing BorderStyle, Ctl3D (with a
-// single border), BorderWidth or BiDiMode recreates the window.
+// single border) or BiDiMode recreates the window; BorderWidth, UseXPThemes
+// and a style change lay the frame out again (Resized() when the client
+// size changed).
+//
+// Subclasses (the viewer, the editor, the preview) plug in through the
+// virtual operations: the creation hooks, SetVerticalScrollUnit (limits),
+// ScrollToV / ScrollToH and DoVScrolled / DoHScrolled (after-scroll work),
+// Resized (formatting for a new width), Paint, the palette and drag-and-drop
+// hooks.
 //
 // Child controls of the document live in Viewport(). Each keeps its
 // document top apart from its own properties (ControlDocTop); its Top is
@@ -32,6 +40,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/gui/Controls.h"
 #include "richdoc/core/base/RDGraphic.h"
@@ -73,8 +82,8 @@ class TRDScroller : public plat::TCustomControl, public TRDHostControl {
   bool HandleAllocated() const { return handleAllocated_; }
   // Creates the window when it does not exist yet.
   void HandleNeeded();
-  // Destroys and creates the window again (no-op without a window: the new
-  // frame applies when it is created).
+  // Destroys and creates the window again (without a window only the frame
+  // is laid out again).
   void RecreateWnd();
   // Being destroyed (set by the destructors).
   bool Destroying() const { return destroying_; }
@@ -301,13 +310,23 @@ class TRDScroller : public plat::TCustomControl, public TRDHostControl {
   int GetScrollPos(bool vertical) const { return (vertical ? vInfo_ : hInfo_).Pos; }
   void PushToBar(bool vertical);
   void FrameChanged();
-  // Scroll requests and what the bars, keys and wheel make of them.
+  // A new position: with the bar shown, given to the bar and read back
+  // (its clamping applies); else clamped to max - page + 1 and 0.
+  int SettlePosition(bool vertical, int pos);
+  // Scroll requests and what the bars, keys and wheel make of them. The
+  // position a request asks for (none: ignored) from the current one, the
+  // line and page steps and the far end.
+  std::optional<int> RequestedPosition(uint16_t code, int pos, int current, int line, int page, int end) const;
   void WMVScroll(uint16_t code, int pos);
   void WMHScroll(uint16_t code, int pos);
   void BarAction(bool vertical, int action);
   void BarSliderMoved(bool vertical, int pos);
   void BarSliderReleased(bool vertical);
   void BarValueChanged(bool vertical, int value);
+  // A thumb position request, the bar then set to the view's position.
+  void ScrollToThumb(bool vertical, int pos);
+  // WM_VSCROLL / WM_HSCROLL to the control itself.
+  void SendScroll(bool vertical, uint16_t code, int pos);
   // A wheel turn over the control, its client area or a bar: whole
   // notches scroll; unhandled (WheelStep 0) it goes on to the parent.
   void Wheel(QWheelEvent* event);
