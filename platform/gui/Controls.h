@@ -131,10 +131,40 @@ struct TMessage {
   intptr_t Result = 0;
 };
 enum : unsigned {
+  WM_HSCROLL = 0x0114,  // WParam: request code (low word), thumb position (high word)
+  WM_VSCROLL = 0x0115,
   WM_USER = 0x0400,
   CM_BASE = 0xB000,
   CM_BUTTONPRESSED = CM_BASE + 0x100  // WParam: group index, LParam: the sender (TCustomControl*)
 };
+// Scroll requests of WM_HSCROLL / WM_VSCROLL.
+enum : uint16_t {
+  SB_LINEUP = 0,
+  SB_LINELEFT = 0,
+  SB_LINEDOWN = 1,
+  SB_LINERIGHT = 1,
+  SB_PAGEUP = 2,
+  SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3,
+  SB_PAGERIGHT = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_LEFT = 6,
+  SB_BOTTOM = 7,
+  SB_RIGHT = 7,
+  SB_ENDSCROLL = 8
+};
+// A message parameter of two 16-bit halves, and the halves back.
+constexpr intptr_t MakeWParam(uint16_t low, uint16_t high) {
+  return static_cast<intptr_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
+}
+constexpr uint16_t LoWord(intptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+constexpr uint16_t HiWord(intptr_t value) { return static_cast<uint16_t>((value >> 16) & 0xFFFF); }
+
+// The border of a windowed control: none, or a single frame (a sunken
+// client edge when the control is 3D).
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
 
 // Events.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
