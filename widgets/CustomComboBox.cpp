@@ -191,9 +191,7 @@ class TCustomComboBox::EditPart : public QLineEdit {
   }
   // Handlers' exceptions stop here and are reported through plat::Messages().
   bool event(QEvent* event) override {
-    bool result = true;
-    plat::RunGuarded([&] { result = QLineEdit::event(event); });
-    return result;
+    return plat::RunGuardedEvent([&] { return QLineEdit::event(event); });
   }
 
  private:
@@ -267,14 +265,10 @@ class TCustomComboBox::ListPart : public QListWidget {
     event->accept();
   }
   bool event(QEvent* event) override {
-    bool result = true;
-    plat::RunGuarded([&] { result = QListWidget::event(event); });
-    return result;
+    return plat::RunGuardedEvent([&] { return QListWidget::event(event); });
   }
   bool viewportEvent(QEvent* event) override {
-    bool result = true;
-    plat::RunGuarded([&] { result = QListWidget::viewportEvent(event); });
-    return result;
+    return plat::RunGuardedEvent([&] { return QListWidget::viewportEvent(event); });
   }
 
  private:
@@ -656,9 +650,6 @@ bool TCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::ApplicationStateChange:
       if (qApp->applicationState() != Qt::ApplicationActive) CloseList(false);
-      break;
-    case QEvent::WindowDeactivate:
-      if (watched == window()) CloseList(false);
       break;
     default:
       break;

@@ -13,8 +13,8 @@
 // edit part): the keys move the selection, Enter closes the list taking the
 // item under the highlight, Escape closes it leaving the selection as it is.
 // The pointer over the list moves the highlight and a click takes the item.
-// A press anywhere else, losing the focus and the application going to the
-// background close it without taking anything.
+// A press anywhere else (the edit part included), losing the focus and the
+// application going to the background close it without taking anything.
 #pragma once
 
 #include <QPointer>
