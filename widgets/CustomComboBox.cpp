@@ -219,8 +219,7 @@ class TCustomComboBox::ListPart : public QListWidget {
   void MakePopup(bool popup) {
     if (popup) {
       if (isWindow()) return;
-      setParent(combo_, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                            Qt::NoDropShadowWindowHint);
+      setParent(combo_, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
       setAttribute(Qt::WA_ShowWithoutActivating);
       hide();
     } else {
@@ -735,8 +734,7 @@ void TCustomComboBox::KeyDown(uint16_t& key, plat::TShiftState shift) {
   TCustomControl::KeyDown(key, shift);
   if (key == 0) return;
   const bool alt = (shift & plat::ssAlt) != 0;
-  if (style_ != csSimple &&
-      ((key == plat::VK_F4 && !alt) || ((key == plat::VK_UP || key == plat::VK_DOWN) && alt))) {
+  if (style_ != csSimple && ((key == plat::VK_F4 && !alt) || ((key == plat::VK_UP || key == plat::VK_DOWN) && alt))) {
     if (dropped_)
       CloseList(true);
     else

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +41,7 @@ TEST(ComboRules, DropDownListGoesBelowOrAboveAndStaysOnTheScreen) {
       {"past the right edge", TRect(750, 100, 850, 121), 100, 50, TRect(700, 121, 800, 171)},
       {"past the left edge", TRect(-30, 100, 70, 121), 100, 50, TRect(0, 121, 100, 171)},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(DropDownListRect(c.combo, c.width, c.height, screen), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(DropDownListRect(c.combo, c.width, c.height, screen), c.expected) << c.what;
 }
 
 TEST(ComboRules, KeysMoveTheSelection) {

@@ -56,10 +56,10 @@ struct FlatComboTest : ::testing::Test {
 
 // Pixels of the triangle for a 100 x 21 control: its box spans x 87..99 and
 // y -1..21, so the centre is (93, 10).
-const std::vector<QPoint> kDownTriangle = {{91, 9}, {92, 9}, {93, 9}, {94, 9}, {95, 9}, {92, 10}, {93, 10}, {94, 10},
-                                           {93, 11}};
-const std::vector<QPoint> kUpTriangle = {{93, 9}, {92, 10}, {93, 10}, {94, 10}, {91, 11}, {92, 11}, {93, 11}, {94, 11},
-                                         {95, 11}};
+const std::vector<QPoint> kDownTriangle = {{91, 9},  {92, 9},  {93, 9},  {94, 9}, {95, 9},
+                                           {92, 10}, {93, 10}, {94, 10}, {93, 11}};
+const std::vector<QPoint> kUpTriangle = {{93, 9},  {92, 10}, {93, 10}, {94, 10}, {91, 11},
+                                         {92, 11}, {93, 11}, {94, 11}, {95, 11}};
 
 void ExpectTriangle(const QImage& image, const std::vector<QPoint>& triangle, TColor colour, TColor around) {
   for (const QPoint& p : triangle) EXPECT_EQ(PixelAt(image, p.x(), p.y()), colour) << p.x() << "," << p.y();

@@ -56,8 +56,8 @@ TEST_F(CanvasTest, PolygonDrawsEveryCornerAndFillsInside) {
   for (int x = 4; x <= 8; ++x) EXPECT_EQ(At(x, 4), clBlack) << x;
   for (int x = 5; x <= 7; ++x) EXPECT_EQ(At(x, 5), clBlack) << x;
   EXPECT_EQ(At(6, 6), clBlack);
-  for (TPoint p : {TPoint(3, 4), TPoint(9, 4), TPoint(4, 5), TPoint(8, 5), TPoint(5, 6), TPoint(7, 6), TPoint(6, 7),
-                   TPoint(6, 3)})
+  for (TPoint p :
+       {TPoint(3, 4), TPoint(9, 4), TPoint(4, 5), TPoint(8, 5), TPoint(5, 6), TPoint(7, 6), TPoint(6, 7), TPoint(6, 3)})
     EXPECT_EQ(At(p.X, p.Y), clWhite) << p.X << "," << p.Y;
 
   // A larger one: outline in the pen, inside in the brush.
