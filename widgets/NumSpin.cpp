@@ -28,11 +28,6 @@ using plat::TRect;
 
 namespace {
 
-int ScrollBarWidth(const QWidget* w) {
-  const QStyle* s = w ? w->style() : QApplication::style();
-  return s->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
-}
-
 void LoadNamed(TBitmap& bitmap, const char* name) {
   try {
     bitmap.LoadFromResourceName(name);
@@ -239,7 +234,7 @@ TNumUpDown::TNumUpDown(QWidget* parent) : TCustomControl(parent) {
 
 TNumUpDown::~TNumUpDown() = default;
 
-int TNumUpDown::PreferredWidth() { return std::min(ScrollBarWidth(nullptr), 15); }
+int TNumUpDown::PreferredWidth() { return std::min(plat::VerticalScrollBarWidth(), 15); }
 
 void TNumUpDown::SetBounds(int left, int top, int, int height) {
   TCustomControl::SetBounds(left, top, PreferredWidth(), height);
@@ -419,7 +414,7 @@ void TNumSpinEdit::SetBounds(int left, int top, int width, int height) {
 int TNumSpinEdit::ButtonWidth() const {
   if (upDown_) return upDown_->Width();
   if (button_) return button_->Width();
-  return std::min(ScrollBarWidth(this), 15);
+  return std::min(plat::VerticalScrollBarWidth(this), 15);
 }
 
 void TNumSpinEdit::DeleteButton() {

@@ -117,7 +117,7 @@ void TPopupSelector::Measure() {
   for (const std::string& name : plat::Locale().LongMonthNames) width = std::max(width, c.TextWidth(name + " 2000"));
   lineWidth_ = width + 16;
   lineHeight_ = c.TextHeight("September 2000") + 4;
-  int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  int bar = plat::VerticalScrollBarWidth(this);
   SetBounds(Left(), Top(), lineWidth_ + bar + 2, 7 * lineHeight_ + 2);
   scrollBar_->setGeometry(1 + lineWidth_, 1, bar, 7 * lineHeight_);
 }

@@ -17,6 +17,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/gui/Controls.h"
 #include "platform/draw/Graphics.h"
+#include "widgets/OwnerDraw.h"
 
 namespace widgets {
 
@@ -25,14 +26,6 @@ struct TItemState {
   uint8_t Checked = 0;
   uint8_t State = 0;
 };
-
-// Owner-draw state of an item (bit set).
-using TOwnerDrawState = uint8_t;
-constexpr TOwnerDrawState odSelected = 1;
-constexpr TOwnerDrawState odDisabled = 4;
-constexpr TOwnerDrawState odFocused = 16;
-
-using TDrawItemEvent = std::function<void(QObject* Control, int Index, plat::TRect Rect, TOwnerDrawState State)>;
 
 class TStateCheckListBox;
 

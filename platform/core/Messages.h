@@ -60,6 +60,15 @@ bool RunGuarded(F&& f) {
   return true;
 }
 
+// RunGuarded for an event entry point that answers whether it handled the
+// event: f's answer, or true when f failed (the event counts as handled).
+template <class F>
+bool RunGuardedEvent(F&& f) {
+  bool result = true;
+  RunGuarded([&] { result = f(); });
+  return result;
+}
+
 // Writes each message to standard error and answers the default button at
 // once, so a program without a display never hangs on a box.
 class StderrMessageService : public IMessageService {

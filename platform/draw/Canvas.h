@@ -72,6 +72,8 @@ class TCanvas {
   void FillRect(const TRect& r);
   // A one-pixel frame in the brush colour (nothing for a clear brush).
   void FrameRect(const TRect& r);
+  // A one-pixel pen outlines the polygon with lines that leave out their end
+  // point, each corner being the start of the next edge.
   void Polygon(std::span<const TPoint> points);
   // Lines through the points; the last point is left out.
   void Polyline(std::span<const TPoint> points);

@@ -348,6 +348,18 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
     case ShapeKind::Polygon: {
       QPolygonF poly;
       for (TPoint pt : pts) poly << QPointF(pt.X + 0.5, pt.Y + 0.5);
+      if (penOn && w == 1) {
+        // Exact pixels, as lines draw them: the brush fills, then each edge
+        // is a line without its end point, so every corner is drawn as the
+        // start of an edge.
+        if (brushOn) {
+          p->setPen(Qt::NoPen);
+          p->drawPolygon(poly, Qt::OddEvenFill);
+        }
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (size_t i = 0; i < pts.size(); ++i) DoLine(pts[i], pts[(i + 1) % pts.size()], false);
+        return;
+      }
       p->drawPolygon(poly, Qt::OddEvenFill);
       break;
     }

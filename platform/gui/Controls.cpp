@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
+#include <QStyle>
 #include <exception>
 
 #include "platform/core/Ansi.h"
@@ -379,10 +380,14 @@ void TCustomControl::PaintOn(TCanvas& canvas) {
 }
 
 void TCustomControl::PaintTo(TCanvas& canvas) {
+  WithCanvas(canvas, [&] { PaintOn(canvas); });
+}
+
+void TCustomControl::WithCanvas(TCanvas& canvas, const std::function<void()>& f) {
   TCanvas* previous = active_;
   active_ = &canvas;
   try {
-    PaintOn(canvas);
+    f();
   } catch (...) {
     active_ = previous;
     throw;
@@ -688,6 +693,11 @@ void PaintWidgetInto(QWidget* widget, TCanvas& canvas) {
   widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
   TBitmap bitmap(image);
   canvas.Draw(0, 0, bitmap);
+}
+
+int VerticalScrollBarWidth(const QWidget* widget) {
+  const QStyle* style = widget ? widget->style() : QApplication::style();
+  return style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
 }
 
 void BroadcastToChildren(QWidget* parent, TMessage& message) {

@@ -264,6 +264,9 @@ class TCustomControl : public QWidget {
   QImage PaintToImage();
   // Fills r with Color (the background erase).
   virtual void EraseBackground(TCanvas& canvas);
+  // Runs f with canvas as the one Canvas() answers (parts of the control
+  // drawn on another surface, such as the items of a drop-down list).
+  void WithCanvas(TCanvas& canvas, const std::function<void()>& f);
 
   // --- Messages between controls ---
   // Handles a control message (base: nothing, Result 0).
@@ -418,6 +421,10 @@ TFont ParentFontOf(const QWidget* parent);
 // TCustomControl through the canvas (EraseBackground, then Paint), any other
 // widget rendered into an image which is then drawn.
 void PaintWidgetInto(QWidget* widget, TCanvas& canvas);
+
+// The width of a vertical scroll bar in the style of widget (the
+// application's style for null).
+int VerticalScrollBarWidth(const QWidget* widget = nullptr);
 
 // Sends the message to every TCustomControl child of parent (not deeper).
 void BroadcastToChildren(QWidget* parent, TMessage& message);

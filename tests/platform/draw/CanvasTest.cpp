@@ -46,6 +46,32 @@ TEST_F(CanvasTest, PolylineLeavesOutOnlyTheLastPoint) {
   EXPECT_EQ(At(5, 5), clWhite);
 }
 
+TEST_F(CanvasTest, PolygonDrawsEveryCornerAndFillsInside) {
+  // A small arrow as the combo box draws it: every pixel of its three rows,
+  // none around.
+  canvas_.Pen().SetColor(clBlack);
+  canvas_.Brush().SetColor(clBlack);
+  const TPoint arrow[] = {{4, 4}, {8, 4}, {6, 6}};
+  canvas_.Polygon(arrow);
+  for (int x = 4; x <= 8; ++x) EXPECT_EQ(At(x, 4), clBlack) << x;
+  for (int x = 5; x <= 7; ++x) EXPECT_EQ(At(x, 5), clBlack) << x;
+  EXPECT_EQ(At(6, 6), clBlack);
+  for (TPoint p :
+       {TPoint(3, 4), TPoint(9, 4), TPoint(4, 5), TPoint(8, 5), TPoint(5, 6), TPoint(7, 6), TPoint(6, 7), TPoint(6, 3)})
+    EXPECT_EQ(At(p.X, p.Y), clWhite) << p.X << "," << p.Y;
+
+  // A larger one: outline in the pen, inside in the brush.
+  canvas_.Pen().SetColor(clRed);
+  canvas_.Brush().SetColor(clBlue);
+  const TPoint box[] = {{10, 10}, {18, 10}, {18, 18}, {10, 18}};
+  canvas_.Polygon(box);
+  for (TPoint p : {TPoint(10, 10), TPoint(18, 10), TPoint(18, 18), TPoint(10, 18), TPoint(14, 10), TPoint(10, 14)})
+    EXPECT_EQ(At(p.X, p.Y), clRed) << p.X << "," << p.Y;
+  EXPECT_EQ(At(14, 14), clBlue);
+  EXPECT_EQ(At(11, 11), clBlue);
+  EXPECT_EQ(At(19, 14), clWhite);
+}
+
 TEST_F(CanvasTest, RectanglesExcludeRightAndBottom) {
   canvas_.Brush().SetColor(clRed);
   canvas_.FillRect(Rect(3, 3, 6, 6));
