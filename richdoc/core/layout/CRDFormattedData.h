@@ -312,17 +312,36 @@ class TCustomRDFormattedData : public TCustomRDData {
   class TFormatter;
   friend class TFormatter;
 
+  // What a layout of a range left behind: one past its last draw item, the
+  // draw-item count before, and the top of the line after the range before
+  // and after (INT_MIN when the range reaches the end).
+  struct TRangeResult {
+    int EndIndex = 0;
+    int OldCount = 0;
+    int OldNextTop = 0;
+    int NewNextTop = 0;
+  };
+  // Lays out items firstItem..lastItem (whole paragraphs) in place of draw
+  // items firstDI..lastDI (none when lastDI < firstDI), below the line
+  // before firstDI; sets the document height when the range reaches the
+  // end.
+  TRangeResult LayOutRange(plat::TCanvas& canvas, const TRDScaleRatio& ratio, int firstItem, int lastItem,
+                           int firstDI, int lastDI);
+  // The bottom (without its spacing extra) and the spacing extra of the
+  // screen line that ends at draw item lastOfLine.
+  void LineBottom(int lastOfLine, int& bottom, int& extra) const;
   // The size hand-over of Format, guarded; answers whether the client size
   // changed.
   bool HandOverDocumentSize(bool redraw);
-  // Rebuilds the jump records from the draw items (hyperlinks active only).
-  void BuildJumps();
-  // Records each item's first draw item from draw item from on.
-  void RecordFirstDrawItems(int from);
-  // Runs a layout of items firstItem..lastItem into the draw-item list at
-  // insertAt (filling the gap first); answers the pass's end state.
-  struct TPassEnd;
-  TPassEnd LayOut(plat::TCanvas& canvas, int firstItem, int lastItem, int startY, bool continuesLine);
+  // The jump records of draw items firstDI..newEnd - 1, in place of those
+  // of the draw items firstDI..oldLastDI before a layout (hyperlinks active
+  // only; none otherwise); the numbers after them follow.
+  void BuildJumps(int firstDI, int oldLastDI, int newEnd);
+  // UpdateJumpPositions for the records from draw item fromDrawItem on.
+  void UpdateJumpPositions(int fromDrawItem);
+  // The minimal width of the line run that starts at item start (items up
+  // to last at most), and where the next run starts.
+  int MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio, plat::TCanvas* canvas);
 
   TRDDrawLines drawItems_;
   TRDList<TRDJumpInfo> jumps_;
