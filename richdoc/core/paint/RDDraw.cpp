@@ -142,6 +142,7 @@ void TDocumentPainter::Run() {
 }
 
 int TDocumentPainter::FirstDrawItem() const {
+  if (count_ == 1) return 0;
   int first = data_.FindDrawItemByY(oy_, rdfyLineBefore);
   first = std::clamp(first, 0, count_ - 1);
   while (first > 0 && !StartsParagraph(first)) --first;

@@ -61,10 +61,10 @@ class TProbeRuleItem : public TRDBreakItemInfo {
 };
 
 // The document data of the tests: 300 x 200 client area, margins 5, a host
-// control of that size.
+// control of the client area's size.
 class TPaintData : public TRDFixedGeometryData {
  public:
-  using TRDFixedGeometryData::TRDFixedGeometryData;
+  TPaintData(TRDStyle* style, plat::TCanvas* canvas) : TRDFixedGeometryData(style, canvas), host_(*this) {}
   ~TPaintData() override { Clear(); }
 
   bool Focused = false;
@@ -115,7 +115,17 @@ class TPaintData : public TRDFixedGeometryData {
   void FormatAll() { Format(false, true, false, false, nullptr, 0, false); }
 
  private:
-  mutable TRDFixedHostControl host_{300, 300, 200};
+  class THost : public TRDHostControl {
+   public:
+    explicit THost(const TPaintData& data) : data_(data) {}
+    int Width() const override { return data_.ClientWidth; }
+    int ClientWidth() const override { return data_.ClientWidth; }
+    int ClientHeight() const override { return data_.ClientHeight; }
+
+   private:
+    const TPaintData& data_;
+  };
+  mutable THost host_;
 };
 
 }  // namespace richdoc::painttest
