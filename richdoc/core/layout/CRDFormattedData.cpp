@@ -236,8 +236,7 @@ class TCustomRDFormattedData::TFormatter {
         const bool atItemStart = paraFlag_;
         const bool startsPara = atItemStart && ItemStartsPara(item);
         NewLine(itemNo);
-        if (trim_ && !droppedSpace_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
-        droppedSpace_ = false;
+        if (trim_ && !droppedAtBreak_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
       }
       const bool keepOnLine = LineEmpty() || (afterMarker && firstPiece);
       const int available = std::max(lineWidth_ - x_, 0);
@@ -253,15 +252,13 @@ class TCustomRDFormattedData::TFormatter {
       bool wrapped = false;
       if (fit < end - pos) {
         wrapped = true;
+        // Break at a space: the one just after the fitted part when spaces
+        // are trimmed (the fitted part ends a word), else the last one
+        // inside it.
         int space = -1;
-        for (int k = pos + fit - 1; k >= pos; --k)
-          if (text[static_cast<size_t>(k)] == ' ') {
-            space = k;
-            break;
-          }
-        if (space < 0 && trim_ && text[static_cast<size_t>(pos + fit)] == ' ' &&
-            (pos + fit + 1 < end || NextItemContinues(itemNo, end, text)))
-          space = pos + fit;
+        if (trim_ && text[static_cast<size_t>(pos + fit)] == ' ') space = pos + fit;
+        for (int k = pos + fit - 1; space < 0 && k >= pos; --k)
+          if (text[static_cast<size_t>(k)] == ' ') space = k;
         if (space >= 0) {
           if (!trim_) {
             fragEnd = next = space + 1;
@@ -284,13 +281,6 @@ class TCustomRDFormattedData::TFormatter {
       pos = next;
       if (wrapped) newLineDue_ = true;
     }
-  }
-
-  // Whether the item after itemNo continues its line (for a text that ends
-  // at end of the item).
-  bool NextItemContinues(int itemNo, int end, const std::string& text) const {
-    return end == static_cast<int>(text.size()) && itemNo + 1 < data_.ItemCount() &&
-           ItemContinuesPrevious(*data_.GetItem(itemNo + 1));
   }
 
   void MakeTextDrawItem(int itemNo, int pos, int length) {
@@ -373,12 +363,15 @@ class TCustomRDFormattedData::TFormatter {
     lineStart_ = insertAt_;
     paraFlag_ = false;
     newLineDue_ = false;
+    droppedAtBreak_ = droppedSpace_;
+    droppedSpace_ = false;
   }
 
   // A wrapped line does not end in a space: the last draw item, when it is
   // text ending in a space and not the beginning of its line (nor the text
-  // right after a marker), loses that space; a fragment that is nothing but
-  // that space and the item's only piece goes.
+  // right after a marker), loses that space. (A fragment that is nothing
+  // but that space stays as an empty draw item, so that every item keeps a
+  // draw item for the caret and hit testing.)
   void TrimTrailingSpace() {
     if (LineEmpty()) return;
     const int last = insertAt_ - 1;
@@ -388,17 +381,7 @@ class TCustomRDFormattedData::TFormatter {
     const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
     const size_t lastChar = static_cast<size_t>(line.Offset + line.Length - 2);
     if (lastChar >= raw.size() || raw[lastChar] != ' ') return;
-    const bool onlyPiece = line.Offset == 1 && line.Length == data_.ItemTextLength(line.ItemNo) && line.Length == 1;
     const TStyleMeasures& m = MeasuresOfItem(line.ItemNo);
-    if (onlyPiece) {
-      x_ -= line.Width;
-      const int itemNo = line.ItemNo;
-      Lines().DeleteLine(last);
-      --insertAt_;
-      if (recordDrawItems_) data_.GetItem(itemNo)->DrawItemNo = -1;
-      if (lastRecordedItem_ == itemNo) lastRecordedItem_ = -1;
-      return;
-    }
     const int space = m.Widths[' '] + m.Extra;
     line.Length -= 1;
     line.Width -= space;
@@ -646,6 +629,7 @@ class TCustomRDFormattedData::TFormatter {
     }
     prevExtra_ = 0;
     lineStart_ = insertAt_;
+    droppedSpace_ = false;
     Insert(std::move(line), itemNo);
     if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
     // Nothing continues the line of a full-line item.
@@ -728,7 +712,9 @@ class TCustomRDFormattedData::TFormatter {
   bool firstLine_ = true;
   bool paraFlag_ = false;
   bool newLineDue_ = true;
+  // The line being broken dropped a space at its end; the last break did.
   bool droppedSpace_ = false;
+  bool droppedAtBreak_ = false;
 
   int curStyleNo_ = -1;
   const TStyleMeasures* cur_ = nullptr;
@@ -902,18 +888,9 @@ void TCustomRDFormattedData::Format(bool keepPosition, bool reformat, bool notif
     TRDScaleRatio ratio;
     GetScaleRatio(*canvas, ratio);
     ratio.LeftMargin = ratio.X(GetLeftMargin());
-    const int rightMargin = ratio.X(GetRightMargin());
-    const int clientText = GetClientWidth() - ratio.LeftMargin - rightMargin;
-    const int minText = ratio.X(GetMinTextWidth());
-    const int docWidth = std::max({clientText, CalcMinDocWidth(&ratio, *canvas), minText});
-    int textWidth;
-    if (GetOptions().Contains(rdoClientTextWidth)) {
-      textWidth = std::max(clientText, minText);
-    } else {
-      textWidth = docWidth;
-      const int maxText = ratio.X(GetMaxTextWidth());
-      if (GetMaxTextWidth() >= 1 && maxText < docWidth) textWidth = maxText;
-    }
+    minDocWidth_ = CalcMinDocWidth(&ratio, *canvas);
+    int docWidth = 0, textWidth = 0;
+    GetWidths(ratio, minDocWidth_, docWidth, textWidth);
     const bool widthsChanged = textWidth != FTextWidth || docWidth != FDocumentWidth;
     FDocumentWidth = docWidth;
     FTextWidth = textWidth;
@@ -976,6 +953,24 @@ void TCustomRDFormattedData::Format(bool keepPosition, bool reformat, bool notif
     if (laidOut) FLastFormattedItem = ItemCount() - 1;
     EndFormatting();
     Formatted(0, ItemCount() - 1, false);
+  }
+}
+
+int TCustomRDFormattedData::WidthFloor(const TRDScaleRatio& ratio) const {
+  const int clientText = GetClientWidth() - ratio.LeftMargin - ratio.X(GetRightMargin());
+  return std::max(clientText, ratio.X(GetMinTextWidth()));
+}
+
+void TCustomRDFormattedData::GetWidths(const TRDScaleRatio& ratio, int minDocWidth, int& docWidth,
+                                       int& textWidth) const {
+  const int floor = WidthFloor(ratio);
+  docWidth = std::max(floor, minDocWidth);
+  if (GetOptions().Contains(rdoClientTextWidth)) {
+    textWidth = floor;
+  } else {
+    textWidth = docWidth;
+    const int maxText = ratio.X(GetMaxTextWidth());
+    if (GetMaxTextWidth() >= 1 && maxText < docWidth) textWidth = maxText;
   }
 }
 
@@ -1077,6 +1072,25 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
   GetScaleRatio(*canvas, ratio);
   ratio.LeftMargin = ratio.X(GetLeftMargin());
   scaleRatio_ = ratio;
+  // The document width follows the widest line start: while every line
+  // start fits the client width nothing changes; otherwise, when the edit
+  // changes the document width, the whole document is laid out again.
+  const int floor = WidthFloor(ratio);
+  int rangeMin = 0;
+  for (int i = firstItem; i <= lastItem;) {
+    int next = i + 1;
+    rangeMin = std::max(rangeMin, MinRunWidth(i, lastItem, next, &ratio, canvas));
+    i = next;
+  }
+  if (minDocWidth_ > floor || rangeMin > floor) {
+    minDocWidth_ = CalcMinDocWidth(&ratio, *canvas);
+    int docWidth = 0, textWidth = 0;
+    GetWidths(ratio, minDocWidth_, docWidth, textWidth);
+    if (docWidth != FDocumentWidth || textWidth != FTextWidth) {
+      Format(keepPosition, true, false, false, canvas, 0, true);
+      return;
+    }
+  }
   const TRangeResult r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
 
   // The text after the range moves once, by what the range grew.
@@ -1170,22 +1184,22 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
   while (end < ItemCount() && !StartsNewLine(end)) ++end;
   next = end;
   end = std::min(end - 1, last);
-  // The indents of the run (re-read at a paragraph or line start).
+  // The indents of the run (a run lies inside one paragraph): the
+  // paragraph's, or the list level's when a marker leads the paragraph.
+  const int paraStart = FindParaStart(runStart);
+  const TCustomRDItemInfo& lead = *GetItem(paraStart);
+  const TParaInfo& runPara = ParaStyle(GetItem(runStart)->ParaNo);
+  TRDListLevelIndents level;
+  const bool fromLevel = IsMarker(lead) && lead.GetListLevelIndents(style, level);
+  const bool rtl = GetParaBiDiMode(GetItem(runStart)->ParaNo) == rdbdRightToLeft;
   auto indents = [&](int itemNo) {
-    const int paraStart = FindParaStart(itemNo);
-    const TCustomRDItemInfo& item = *GetItem(itemNo);
-    const TParaInfo& para = ParaStyle(item.ParaNo);
-    TRDListLevelIndents level;
-    const TCustomRDItemInfo& lead = *GetItem(paraStart);
-    if (IsMarker(lead) && lead.GetListLevelIndents(style, level)) {
-      const bool rtl = GetParaBiDiMode(item.ParaNo) == rdbdRightToLeft;
+    if (fromLevel)
       return x(level.LeftIndent + (level.FirstIndent >= 1 ? level.FirstIndent : 0) +
-               (rtl ? para.LeftIndent : para.RightIndent));
-    }
-    return x(para.LeftIndent + para.RightIndent + (para.FirstIndent >= 1 && !IsFullLine(item) ? para.FirstIndent : 0));
+               (rtl ? runPara.LeftIndent : runPara.RightIndent));
+    return x(runPara.LeftIndent + runPara.RightIndent +
+             (runPara.FirstIndent >= 1 && !IsFullLine(*GetItem(itemNo)) ? runPara.FirstIndent : 0));
   };
-  const TParaInfo& para = ParaStyle(GetItem(runStart)->ParaNo);
-  if (para.Options.Contains(rdpaoNoWrap)) {
+  if (runPara.Options.Contains(rdpaoNoWrap)) {
     int sum = indents(start);
     for (int i = start; i <= end; ++i) {
       const TCustomRDItemInfo& item = *GetItem(i);

@@ -330,6 +330,11 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The bottom (without its spacing extra) and the spacing extra of the
   // screen line that ends at draw item lastOfLine.
   void LineBottom(int lastOfLine, int& bottom, int& extra) const;
+  // The least document width the client area gives (client width less the
+  // margins, at least the minimal text width), and the document and wrap
+  // widths for a widest line start of minDocWidth.
+  int WidthFloor(const TRDScaleRatio& ratio) const;
+  void GetWidths(const TRDScaleRatio& ratio, int minDocWidth, int& docWidth, int& textWidth) const;
   // The size hand-over of Format, guarded; answers whether the client size
   // changed.
   bool HandOverDocumentSize(bool redraw);
@@ -347,8 +352,8 @@ class TCustomRDFormattedData : public TCustomRDData {
   TRDList<TRDJumpInfo> jumps_;
   int nextJumpNo_ = 0;
   TRDScaleRatio scaleRatio_;
-  int lastClientWidth_ = 0;
-  int lastClientHeight_ = 0;
+  // The widest line start at the last Format.
+  int minDocWidth_ = 0;
 
   int selStartNo_ = -1;
   int selStartOffs_ = 0;
