@@ -185,7 +185,8 @@ struct QtDoc {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
@@ -211,9 +212,8 @@ int main(int argc, char** argv) {
     oursEdit.push_back(engine.Edit(k));
     qtEdit.push_back(qt.Edit(k));
   }
-  std::printf("draw items: %d, document height %d px; QTextDocument height %.0f px\n",
-              engine.data->DrawItems().Count(), engine.data->DocumentHeight(),
-              qt.doc.documentLayout()->documentSize().height());
+  std::printf("draw items: %d, document height %d px; QTextDocument height %.0f px\n", engine.data->DrawItems().Count(),
+              engine.data->DocumentHeight(), qt.doc.documentLayout()->documentSize().height());
 
   const double fOurs = Median(oursFormat), fQt = Median(qtFormat);
   const double eOurs = Median(oursEdit), eQt = Median(qtEdit);

@@ -207,7 +207,8 @@ const TCanvas::TFontMeasures& TCanvas::FontMeasures() {
     return *measures_[i > 0 ? i - 1 : 0].second;
   }
   auto m = std::make_unique<TFontMeasures>();
-  for (int c = 0; c < 256; ++c) m->AnsiWidths[static_cast<size_t>(c)] = DoCharWidth(AnsiCharToUnicode(static_cast<unsigned char>(c)));
+  for (int c = 0; c < 256; ++c)
+    m->AnsiWidths[static_cast<size_t>(c)] = DoCharWidth(AnsiCharToUnicode(static_cast<unsigned char>(c)));
   m->Metrics = DoMetrics().otmTextMetrics;
   if (measures_.size() >= kKept) measures_.pop_back();
   measures_.emplace_back(font_, std::move(m));

@@ -83,8 +83,7 @@ class TCustomRDFormattedData::TFormatter {
     if (IsFullLine(item)) {
       const int breakSpace = item.StyleNo == rdsBreak ? data_.ScaledSpaceBefore(0, ratio_) : 0;
       // Full-line items: spacing from the previous paragraph is always added.
-      const int fullSpaces = (nextItem > 0 ? data_.ScaledSpaceAfter(data_.GetItem(nextItem - 1)->ParaNo, ratio_)
-                                           : 0) +
+      const int fullSpaces = (nextItem > 0 ? data_.ScaledSpaceAfter(data_.GetItem(nextItem - 1)->ParaNo, ratio_) : 0) +
                              data_.ScaledSpaceBefore(item.ParaNo, ratio_) + breakSpace;
       return y_ + pending_ + fullSpaces;
     }
@@ -356,8 +355,8 @@ class TCustomRDFormattedData::TFormatter {
       pending_ += (itemNo > 0 ? data_.ScaledSpaceAfter(data_.GetItem(itemNo - 1)->ParaNo, ratio_) : 0) +
                   data_.ScaledSpaceBefore(item.ParaNo, ratio_);
     const TParaInfo& para = Para(item.ParaNo);
-    lineWidth_ = (para.Options.Contains(rdpaoNoWrap) ? data_.FDocumentWidth : data_.FTextWidth) -
-                 ratio_.X(left) - ratio_.X(right);
+    lineWidth_ = (para.Options.Contains(rdpaoNoWrap) ? data_.FDocumentWidth : data_.FTextWidth) - ratio_.X(left) -
+                 ratio_.X(right);
     lineLeft_ = ratio_.X(left) + ratio_.LeftMargin;
     x_ = 0;
     lineStart_ = insertAt_;
@@ -533,8 +532,8 @@ class TCustomRDFormattedData::TFormatter {
     const TRDDrawLineInfo& head = Line(first);
     const TCustomRDItemInfo& headItem = *data_.GetItem(head.ItemNo);
     if (rtl && head.Offset <= 1 && ItemStartsPara(headItem)) {
-      const int move = IsMarker(headItem) ? -ratio_.X(headItem.GetMarkerBiDiOffset())
-                                          : ratio_.X(Para(paraNo).FirstIndent);
+      const int move =
+          IsMarker(headItem) ? -ratio_.X(headItem.GetMarkerBiDiOffset()) : ratio_.X(Para(paraNo).FirstIndent);
       for (int i = first; i <= last; ++i) Line(i).Left -= move;
     }
     if (last <= first) return;
@@ -555,7 +554,8 @@ class TCustomRDFormattedData::TFormatter {
         if (l.Length > 0) {
           const std::string& raw = data_.GetItemTextRaw(l.ItemNo);
           auto dirAt = [&](int pos) {
-            const auto d = plat::CharDirection(plat::AnsiCharToUnicode(static_cast<unsigned char>(raw[static_cast<size_t>(pos)])));
+            const auto d =
+                plat::CharDirection(plat::AnsiCharToUnicode(static_cast<unsigned char>(raw[static_cast<size_t>(pos)])));
             return d == TCharDirection::Neutral ? fallback : d;
           };
           a = dirAt(l.Offset - 1);
@@ -569,9 +569,9 @@ class TCustomRDFormattedData::TFormatter {
     visual.reserve(static_cast<size_t>(n));
     size_t cursor = 0;
     for (int k = 0; k < n; ++k) {
-      const TCharDirection boundary =
-          k > 0 && lastDir[static_cast<size_t>(k - 1)] == firstDir[static_cast<size_t>(k)] ? firstDir[static_cast<size_t>(k)]
-                                                                                           : paraDir;
+      const TCharDirection boundary = k > 0 && lastDir[static_cast<size_t>(k - 1)] == firstDir[static_cast<size_t>(k)]
+                                          ? firstDir[static_cast<size_t>(k)]
+                                          : paraDir;
       if (boundary == TCharDirection::LeftToRight && cursor < visual.size()) ++cursor;
       visual.insert(visual.begin() + static_cast<std::ptrdiff_t>(cursor), k);
     }
@@ -821,7 +821,9 @@ bool TCustomRDFormattedData::ClearSoftPageBreaks() {
 // Paragraph lengths
 // ===========================================================================
 
-const TParaInfo& TCustomRDFormattedData::ParaStyle(int paraNo) const { return GetStyle()->ParaStyles().GetStyle(paraNo); }
+const TParaInfo& TCustomRDFormattedData::ParaStyle(int paraNo) const {
+  return GetStyle()->ParaStyles().GetStyle(paraNo);
+}
 
 int TCustomRDFormattedData::ScaledSpaceBefore(int paraNo, const TRDScaleRatio& ratio) const {
   return ratio.Y(ParaStyle(paraNo).SpaceBefore);
@@ -1076,12 +1078,7 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
   // start fits the client width nothing changes; otherwise, when the edit
   // changes the document width, the whole document is laid out again.
   const int floor = WidthFloor(ratio);
-  int rangeMin = 0;
-  for (int i = firstItem; i <= lastItem;) {
-    int next = i + 1;
-    rangeMin = std::max(rangeMin, MinRunWidth(i, lastItem, next, &ratio, canvas));
-    i = next;
-  }
+  const int rangeMin = MinRunsWidth(firstItem, lastItem, lastItem, &ratio, canvas);
   if (minDocWidth_ > floor || rangeMin > floor) {
     minDocWidth_ = CalcMinDocWidth(&ratio, *canvas);
     int docWidth = 0, textWidth = 0;
@@ -1091,7 +1088,14 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
       return;
     }
   }
-  const TRangeResult r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
+  TRangeResult r;
+  try {
+    r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
+  } catch (...) {
+    // A layout cut short keeps nothing: the next Format starts afresh.
+    ResetFormatting();
+    throw;
+  }
 
   // The text after the range moves once, by what the range grew.
   const int delta = r.OldNextTop == INT_MIN ? 0 : r.NewNextTop - r.OldNextTop;
@@ -1148,8 +1152,7 @@ void TCustomRDFormattedData::GetReformatRange(int firstDrawItem, int lastDrawIte
   // paragraph, to the draw item before the next paragraph's first.
   while (lastDrawItem + 1 < count) {
     const int next = drawItems_[lastDrawItem + 1]->ItemNo + itemDelta;
-    if (next >= ItemCount() || (next > drawItems_[lastDrawItem]->ItemNo + itemDelta && StartsParagraph(next)))
-      break;
+    if (next >= ItemCount() || (next > drawItems_[lastDrawItem]->ItemNo + itemDelta && StartsParagraph(next))) break;
     ++lastDrawItem;
   }
   ReformatDrawItemRange(firstDrawItem, lastDrawItem, false, itemDelta);
@@ -1223,47 +1226,38 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
   for (int i = start; i <= end; ++i) {
     const TCustomRDItemInfo& item = *GetItem(i);
     int own = item.MinWidth(scaling, &style);
-    if (i > 0 && ItemContinuesPrevious(item) && IsMarker(*GetItem(i - 1))) own += GetItem(i - 1)->MinWidth(scaling, &style);
+    if (i > 0 && ItemContinuesPrevious(item) && IsMarker(*GetItem(i - 1)))
+      own += GetItem(i - 1)->MinWidth(scaling, &style);
     widest = std::max(widest, indents(i) + own);
   }
   return widest;
 }
 
-int TCustomRDFormattedData::CalcMinDocWidth(const TRDScaleRatio* ratio, plat::TCanvas& canvas) {
-  if (!GetStyle()) return 0;
+int TCustomRDFormattedData::MinRunsWidth(int from, int to, int lastItem, const TRDScaleRatio* ratio,
+                                         plat::TCanvas* canvas) {
+  if (!GetStyle() || ItemCount() == 0) return 0;
+  from = std::clamp(from, 0, ItemCount() - 1);
+  to = std::clamp(to, from, ItemCount() - 1);
   int widest = 0;
-  for (int i = 0; i < ItemCount();) {
+  for (int i = from; i <= to;) {
     int next = i + 1;
-    widest = std::max(widest, MinRunWidth(i, ItemCount() - 1, next, ratio, &canvas));
+    widest = std::max(widest, MinRunWidth(i, lastItem, next, ratio, canvas));
     i = next;
   }
   return widest;
+}
+
+int TCustomRDFormattedData::CalcMinDocWidth(const TRDScaleRatio* ratio, plat::TCanvas& canvas) {
+  return MinRunsWidth(0, ItemCount() - 1, ItemCount() - 1, ratio, &canvas);
 }
 
 int TCustomRDFormattedData::CalcMinRangeWidth(int first, int last) {
-  if (!GetStyle() || ItemCount() == 0) return 0;
-  first = std::clamp(first, 0, ItemCount() - 1);
-  last = std::clamp(last, first, ItemCount() - 1);
-  int widest = 0;
-  for (int i = first; i <= last;) {
-    int next = i + 1;
-    widest = std::max(widest, MinRunWidth(i, last, next, nullptr, GetFormatCanvas()));
-    i = next;
-  }
-  return widest;
+  return MinRunsWidth(first, last, last, nullptr, GetFormatCanvas());
 }
 
 int TCustomRDFormattedData::CalcMinItemsWidth(int first, int last) {
-  if (!GetStyle() || ItemCount() == 0) return 0;
-  first = std::clamp(first, 0, ItemCount() - 1);
-  last = std::clamp(last, first, ItemCount() - 1);
-  int widest = 0;
-  for (int i = FindLineStart(first); i <= last;) {
-    int next = i + 1;
-    widest = std::max(widest, MinRunWidth(i, ItemCount() - 1, next, nullptr, GetFormatCanvas()));
-    i = next;
-  }
-  return widest;
+  return MinRunsWidth(FindLineStart(std::clamp(first, 0, std::max(ItemCount() - 1, 0))), last, ItemCount() - 1, nullptr,
+                      GetFormatCanvas());
 }
 
 int TCustomRDFormattedData::CalcMinItemWidth(int itemNo) {
@@ -1503,8 +1497,7 @@ void TCustomRDFormattedData::ItemToDrawItemPos(int itemNo, int itemOffs, int& dr
   }
   // The fragment holding the offset (an offset at a fragment's end belongs
   // to it when no later fragment starts there).
-  while (i + 1 < drawItems_.Count() && drawItems_[i + 1]->ItemNo == itemNo &&
-         drawItems_[i + 1]->Offset <= itemOffs)
+  while (i + 1 < drawItems_.Count() && drawItems_[i + 1]->ItemNo == itemNo && drawItems_[i + 1]->Offset <= itemOffs)
     ++i;
   const TRDDrawLineInfo& line = *drawItems_[i];
   drawItemNo = i;

@@ -54,10 +54,10 @@ struct TRDSoftPageBreak {
 
 // How FindDrawItemByY searches (see there).
 enum TRDFindByYMode : int {
-  rdfyFirst = 0,      // the first draw item whose Top >= Y
-  rdfyLineBefore = 1, // back to the start of the screen line before the one found
-  rdfySecond = 2,     // 1 when the first draw item's Top < Y
-  rdfyLast = 3,       // the last draw item when its Top < Y
+  rdfyFirst = 0,       // the first draw item whose Top >= Y
+  rdfyLineBefore = 1,  // back to the start of the screen line before the one found
+  rdfySecond = 2,      // 1 when the first draw item's Top < Y
+  rdfyLast = 3,        // the last draw item when its Top < Y
 };
 
 // A position in the document as an item and an offset in it.
@@ -325,8 +325,8 @@ class TCustomRDFormattedData : public TCustomRDData {
   // items firstDI..lastDI (none when lastDI < firstDI), below the line
   // before firstDI; sets the document height when the range reaches the
   // end.
-  TRangeResult LayOutRange(plat::TCanvas& canvas, const TRDScaleRatio& ratio, int firstItem, int lastItem,
-                           int firstDI, int lastDI);
+  TRangeResult LayOutRange(plat::TCanvas& canvas, const TRDScaleRatio& ratio, int firstItem, int lastItem, int firstDI,
+                           int lastDI);
   // The bottom (without its spacing extra) and the spacing extra of the
   // screen line that ends at draw item lastOfLine.
   void LineBottom(int lastOfLine, int& bottom, int& extra) const;
@@ -347,6 +347,9 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The minimal width of the line run that starts at item start (items up
   // to last at most), and where the next run starts.
   int MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio, plat::TCanvas* canvas);
+  // The widest of the line runs that start from item from to item to
+  // (each measured up to item lastItem at most).
+  int MinRunsWidth(int from, int to, int lastItem, const TRDScaleRatio* ratio, plat::TCanvas* canvas);
 
   TRDDrawLines drawItems_;
   TRDList<TRDJumpInfo> jumps_;

@@ -68,6 +68,41 @@ class TLayoutDoc {
   std::string Text(int drawItem) const { return Data.DrawItems().GetLineText(drawItem, Data.Items()); }
 };
 
+// A rectangle of a fixed content size standing in a line (as a picture
+// does).
+class TBoxItem : public TRDRectItemInfo {
+ public:
+  TBoxItem(TRDItemOwner* owner, int width, int height) : TRDRectItemInfo(owner), width_(width), height_(height) {
+    StyleNo = rdsPicture;
+  }
+  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* owner) const override {
+    return std::make_unique<TBoxItem>(owner, width_, height_);
+  }
+  int ContentWidth(TRDStyle*) const override { return width_; }
+  int ContentHeight(TRDStyle*) const override { return height_; }
+
+ private:
+  int width_, height_;
+};
+
+// A paragraph style with random alignment, indents, spacing and line
+// spacing; pick(lo, hi) answers a random number.
+inline void RandomParaStyle(TParaInfo& p, const std::function<int(int, int)>& pick) {
+  p.Alignment = static_cast<TRDAlignment>(pick(0, 3));
+  p.LeftIndent = pick(0, 2) * 8;
+  p.RightIndent = pick(0, 1) * 6;
+  p.FirstIndent = pick(0, 2) * 5;
+  p.SpaceBefore = pick(0, 1) * 3;
+  p.SpaceAfter = pick(0, 1) * 4;
+  const int spacing = pick(0, 4);
+  if (spacing == 1) p.LineSpacing = 150;
+  if (spacing == 2) p.LineSpacing = 70;
+  if (spacing == 3) {
+    p.LineSpacingType = rdlsSpaceBetween;
+    p.LineSpacing = 2;
+  }
+}
+
 // The draw items, one a line: index, item:offset+length, text, rectangle.
 inline std::string Describe(const TCustomRDFormattedData& data) {
   std::string out;
@@ -94,9 +129,13 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
     faults.push_back("line " + std::to_string(line) + ": " + what);
   };
   auto text = [&](int i) { return lines.GetLineText(i, d.Items()); };
-  auto font = [&](int i) -> const TFontInfo& { return doc.Style.TextStyles().GetStyle(d.GetItemStyleNo(lines[i]->ItemNo)); };
+  auto font = [&](int i) -> const TFontInfo& {
+    return doc.Style.TextStyles().GetStyle(d.GetItemStyleNo(lines[i]->ItemNo));
+  };
   auto metrics = [&](int i) { return TFixedFont(PixelHeight(font(i))); };
-  auto para = [&](int i) -> const TParaInfo& { return doc.Style.ParaStyles().GetStyle(d.GetItemParaNo(lines[i]->ItemNo)); };
+  auto para = [&](int i) -> const TParaInfo& {
+    return doc.Style.ParaStyles().GetStyle(d.GetItemParaNo(lines[i]->ItemNo));
+  };
   auto width = [&](int i, const std::string& s) { return static_cast<int>(s.size()) * metrics(i).Advance; };
   auto firstFragment = [&](int i) { return i == 0 || lines[i - 1]->ItemNo != lines[i]->ItemNo; };
 
@@ -154,8 +193,10 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
         std::vector<int> extras;
         for (int i = first; i <= last; ++i) {
           const bool space = !text(i).empty() && text(i)[0] == ' ';
-          if (space) extras.push_back(lines[i]->JustifyExtra);
-          else if (lines[i]->JustifyExtra != 0) fault(ln, "a draw item without a leading space widened");
+          if (space)
+            extras.push_back(lines[i]->JustifyExtra);
+          else if (lines[i]->JustifyExtra != 0)
+            fault(ln, "a draw item without a leading space widened");
         }
         if (shift != 0) fault(ln, "justified line shifted");
         const bool spread = !lastOfPara && !single && !extras.empty() && available > used;
@@ -188,9 +229,8 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
       const std::string& nextText = d.GetItemTextRaw(lines[next]->ItemNo);
       const int nextItemNo = lines[next]->ItemNo;
       const std::string& before = nextItemNo > 0 ? d.GetItemTextRaw(nextItemNo - 1) : nextText;
-      const bool afterSpace = lines[next]->Offset >= 2
-                                  ? nextText[static_cast<size_t>(lines[next]->Offset - 2)] == ' '
-                                  : nextItemNo > 0 && !before.empty() && before.back() == ' ';
+      const bool afterSpace = lines[next]->Offset >= 2 ? nextText[static_cast<size_t>(lines[next]->Offset - 2)] == ' '
+                                                       : nextItemNo > 0 && !before.empty() && before.back() == ' ';
       if (u.size() > 1 && u[0] == ' ' && !afterSpace) fault(ln + 1, "space drawn at the start of a wrapped line");
       // Greedy: what the next line starts with (and the space dropped
       // between) did not fit.
@@ -209,7 +249,8 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
       if (cutBefore) {
         to += 1;
       } else {
-        while (to < nextItem.size() && (to == static_cast<size_t>(lines[next]->Offset - 1) || nextItem[to] != ' ')) ++to;
+        while (to < nextItem.size() && (to == static_cast<size_t>(lines[next]->Offset - 1) || nextItem[to] != ' '))
+          ++to;
       }
       if (to > from) added = nextItem.substr(from, to - from);
       // A space trimmed from the end of the line was there when the line
@@ -266,7 +307,8 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
       fault(0, "end of item " + std::to_string(item) + " lost");
   }
   const int lastPara = d.GetItemParaNo(d.ItemCount() - 1);
-  if (d.DocumentHeight() != prevBottom + prevExtra + doc.Style.ParaStyles().GetStyle(lastPara).SpaceAfter + d.BottomMargin)
+  if (d.DocumentHeight() !=
+      prevBottom + prevExtra + doc.Style.ParaStyles().GetStyle(lastPara).SpaceAfter + d.BottomMargin)
     fault(static_cast<int>(screen.size()), "document height");
   return faults;
 }

@@ -17,23 +17,8 @@ namespace {
 using layouttest::CheckLayout;
 using layouttest::Describe;
 using layouttest::Join;
+using layouttest::TBoxItem;
 using layouttest::TLayoutDoc;
-
-// A rectangle of a fixed content size (a picture stand-in).
-class TBoxItem : public TRDRectItemInfo {
- public:
-  TBoxItem(TRDItemOwner* owner, int width, int height) : TRDRectItemInfo(owner), width_(width), height_(height) {
-    StyleNo = rdsPicture;
-  }
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* owner) const override {
-    return std::make_unique<TBoxItem>(owner, width_, height_);
-  }
-  int ContentWidth(TRDStyle*) const override { return width_; }
-  int ContentHeight(TRDStyle*) const override { return height_; }
-
- private:
-  int width_, height_;
-};
 
 // A list marker whose level has fixed indents (the list styles' marker
 // answers the same hooks).
@@ -121,9 +106,9 @@ TEST(RDLayoutEdge, LineSpacing) {
     int Value;
     int Extra;  // on a 13-pixel line
   };
-  const Case cases[] = {{rdlsPercent, 49, 0},      {rdlsPercent, 50, -6},      {rdlsPercent, 70, -3},
-                        {rdlsPercent, 100, 0},     {rdlsPercent, 150, 6},      {rdlsPercent, 200, 13},
-                        {rdlsSpaceBetween, 4, 4},  {rdlsSpaceBetween, 0, 0},   {rdlsSpaceBetween, -2, 0}};
+  const Case cases[] = {{rdlsPercent, 49, 0},     {rdlsPercent, 50, -6},    {rdlsPercent, 70, -3},
+                        {rdlsPercent, 100, 0},    {rdlsPercent, 150, 6},    {rdlsPercent, 200, 13},
+                        {rdlsSpaceBetween, 4, 4}, {rdlsSpaceBetween, 0, 0}, {rdlsSpaceBetween, -2, 0}};
   for (const Case& c : cases) {
     TLayoutDoc doc;
     const int para = doc.AddPara([&](TParaInfo& p) {
@@ -167,7 +152,9 @@ TEST(RDLayoutEdge, ScrollBarsCauseExactlyOneSecondPass) {
   // area, and (wrongly, to make the point) goes again at the next hand-over.
   TLayoutDoc doc(110);
   doc.Data.ClientHeight = 30;
-  doc.Data.OnDocumentAreaSize = [](TRDFixedGeometryData& d, int, int) { d.ClientWidth = d.ClientWidth == 110 ? 90 : 110; };
+  doc.Data.OnDocumentAreaSize = [](TRDFixedGeometryData& d, int, int) {
+    d.ClientWidth = d.ClientWidth == 110 ? 90 : 110;
+  };
   doc.Add("aaaa bbbb cccc dddd eeee");
   doc.Format();
   EXPECT_EQ(doc.Data.AreaSizeCalls, 2);
@@ -202,13 +189,13 @@ TEST(RDLayoutEdge, TextWidthLimits) {
     int DocWidth, TextWidth;
   };
   const Case cases[] = {
-      {0, 0, 110, false, 0, 100, 100},     // MaxTextWidth 0: no limit
-      {50, 0, 110, false, 0, 100, 50},     // a limit below the document width
-      {200, 0, 110, false, 0, 100, 100},   // a limit above it
-      {0, 150, 110, false, 0, 150, 150},   // at least the minimal text width
-      {0, 0, 110, false, 200, 202, 202},   // a wide item widens document and wrap width
-      {0, 0, 110, true, 200, 202, 100},    // rdoClientTextWidth wraps at the client width
-      {0, 120, 110, true, 0, 120, 120},    // ... but at least at the minimal text width
+      {0, 0, 110, false, 0, 100, 100},    // MaxTextWidth 0: no limit
+      {50, 0, 110, false, 0, 100, 50},    // a limit below the document width
+      {200, 0, 110, false, 0, 100, 100},  // a limit above it
+      {0, 150, 110, false, 0, 150, 150},  // at least the minimal text width
+      {0, 0, 110, false, 200, 202, 202},  // a wide item widens document and wrap width
+      {0, 0, 110, true, 200, 202, 100},   // rdoClientTextWidth wraps at the client width
+      {0, 120, 110, true, 0, 120, 120},   // ... but at least at the minimal text width
   };
   for (const Case& c : cases) {
     TLayoutDoc doc(c.ClientWidth);
@@ -296,9 +283,9 @@ TEST(RDLayoutEdge, ListLevelIndents) {
   AddItem(doc, CreateItemByStyleNo(0, &doc.Data), 0, true, "aaaa bbbb cccc dddd");
   doc.Format();
   ASSERT_GE(doc.Lines().Count(), 3) << Describe(doc.Data);
-  EXPECT_EQ(doc.Lines()[0]->Left, 5 + 4);    // the marker at the level's marker indent
-  EXPECT_EQ(doc.Lines()[1]->Left, 9 + 14);   // the text right after it
-  EXPECT_EQ(doc.Lines()[2]->Left, 5 + 24);   // wrapped lines at the level's left indent
+  EXPECT_EQ(doc.Lines()[0]->Left, 5 + 4);   // the marker at the level's marker indent
+  EXPECT_EQ(doc.Lines()[1]->Left, 9 + 14);  // the text right after it
+  EXPECT_EQ(doc.Lines()[2]->Left, 5 + 24);  // wrapped lines at the level's left indent
   EXPECT_EQ(doc.Text(2), "cccc dddd");
   // Minimal widths count the level's indents and the marker.
   EXPECT_EQ(doc.Data.CalcMinItemWidth(1), 24 + 8 + 20 + 14);
@@ -331,7 +318,7 @@ TEST(RDLayoutEdge, Lookups) {
   TLayoutDoc doc;
   doc.Add("aaaa bbbb cccc dddd");  // two lines at 5 and 18
   doc.Add("ee ", 0, 0);
-  doc.Add("ff", 1, -1);           // line at 31 (tall: 27)
+  doc.Add("ff", 1, -1);  // line at 31 (tall: 27)
   doc.Format();
   // 0 aaaa bbbb | 1 cccc dddd | 2 ee , 3 ff
   ASSERT_EQ(doc.Lines().Count(), 4) << Describe(doc.Data);

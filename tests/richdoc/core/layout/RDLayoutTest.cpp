@@ -60,14 +60,9 @@ TEST(RDLayout, ExactLayouts) {
        [](TLayoutDoc& d) { d.Add("hi there", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaRight; })); },
        {{"hi there", 41, 5, 64}},
        23},
-      {"centred",
-       [](TLayoutDoc& d) { d.Add("hi there", 0, 1); },
-       {{"hi there", 23, 5, 64}},
-       23},
+      {"centred", [](TLayoutDoc& d) { d.Add("hi there", 0, 1); }, {{"hi there", 23, 5, 64}}, 23},
       {"justified: equal shares, the last line not spread",
-       [](TLayoutDoc& d) {
-         d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; }));
-       },
+       [](TLayoutDoc& d) { d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; })); },
        // " ee" does not fit: its space stays on the line as an empty
        // fragment (the space is trimmed), the word goes down.
        {{"aa", 5, 5, 16},
@@ -101,10 +96,10 @@ TEST(RDLayout, ExactLayouts) {
       {"indents: first line, left, right",
        [](TLayoutDoc& d) {
          d.Add("aaa bbb ccc ddd eee", 0, d.AddPara([](TParaInfo& p) {
-                 p.LeftIndent = 8;
-                 p.FirstIndent = 16;
-                 p.RightIndent = 4;
-               }));
+           p.LeftIndent = 8;
+           p.FirstIndent = 16;
+           p.RightIndent = 4;
+         }));
        },
        {{"aaa bbb", 29, 5, 56}, {"ccc ddd eee", 13, 18, 88}},
        36},
@@ -159,22 +154,7 @@ void BuildRandomDocument(TLayoutDoc& doc, std::mt19937& rnd) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
   doc.Data.ClientWidth = pick(30, 320);
   std::vector<int> paras;
-  for (int k = 0; k < 4; ++k)
-    paras.push_back(doc.AddPara([&](TParaInfo& p) {
-      p.Alignment = static_cast<TRDAlignment>(pick(0, 3));
-      p.LeftIndent = pick(0, 2) * 8;
-      p.RightIndent = pick(0, 1) * 6;
-      p.FirstIndent = pick(0, 2) * 5;
-      p.SpaceBefore = pick(0, 1) * 3;
-      p.SpaceAfter = pick(0, 1) * 4;
-      const int spacing = pick(0, 4);
-      if (spacing == 1) p.LineSpacing = 150;
-      if (spacing == 2) p.LineSpacing = 70;
-      if (spacing == 3) {
-        p.LineSpacingType = rdlsSpaceBetween;
-        p.LineSpacing = 2;
-      }
-    }));
+  for (int k = 0; k < 4; ++k) paras.push_back(doc.AddPara([&](TParaInfo& p) { layouttest::RandomParaStyle(p, pick); }));
   const int paragraphs = pick(1, 5);
   for (int p = 0; p < paragraphs; ++p) {
     const int para = paras[static_cast<size_t>(pick(0, 3))];

@@ -11,23 +11,8 @@ namespace richdoc {
 namespace {
 
 using layouttest::Describe;
+using layouttest::TBoxItem;
 using layouttest::TLayoutDoc;
-
-// A rectangle of a fixed size standing in a line (as a picture does).
-class TBoxItem : public TRDRectItemInfo {
- public:
-  TBoxItem(TRDItemOwner* owner, int width, int height) : TRDRectItemInfo(owner), width_(width), height_(height) {
-    StyleNo = rdsPicture;
-  }
-  std::unique_ptr<TCustomRDItemInfo> NewInstance(TRDItemOwner* owner) const override {
-    return std::make_unique<TBoxItem>(owner, width_, height_);
-  }
-  int ContentWidth(TRDStyle*) const override { return width_; }
-  int ContentHeight(TRDStyle*) const override { return height_; }
-
- private:
-  int width_, height_;
-};
 
 // Everything formatting leaves behind.
 struct TSnapshot {
@@ -83,14 +68,8 @@ class TEditor {
   void Build() {
     d_.ClientWidth = Pick(40, 260);
     for (int k = 0; k < 3; ++k)
-      paras_.push_back(doc_.AddPara([&](TParaInfo& p) {
-        p.Alignment = static_cast<TRDAlignment>(Pick(0, 3));
-        p.LeftIndent = Pick(0, 1) * 8;
-        p.FirstIndent = Pick(0, 1) * 12;
-        p.SpaceBefore = Pick(0, 1) * 3;
-        p.SpaceAfter = Pick(0, 1) * 2;
-        if (Pick(0, 2) == 0) p.LineSpacing = 140;
-      }));
+      paras_.push_back(doc_.AddPara(
+          [&](TParaInfo& p) { layouttest::RandomParaStyle(p, [&](int lo, int hi) { return Pick(lo, hi); }); }));
     const int items = Pick(1, 14);
     for (int i = 0; i < items; ++i) AddRandomItem(d_.ItemCount(), i == 0);
   }
@@ -227,8 +206,9 @@ TEST(RDReformat, RandomEditsEqualAFullFormat) {
       const std::string partialText = Describe(doc.Data);
       doc.Format();
       const std::string fault = Compare(partial, Take(doc.Data));
-      ASSERT_TRUE(fault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": " << fault
-                                 << "\nbefore:\n" << before << "partial:\n" << partialText << "full:\n"
+      ASSERT_TRUE(fault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": " << fault << "\nbefore:\n"
+                                 << before << "partial:\n"
+                                 << partialText << "full:\n"
                                  << Describe(doc.Data);
     }
   }
@@ -248,7 +228,8 @@ TEST(RDReformat, AppendingEqualsAFullFormat) {
     const std::string tailText = Describe(doc.Data);
     doc.Format();
     const std::string fault = Compare(tail, Take(doc.Data));
-    ASSERT_TRUE(fault.empty()) << "document " << n << ": " << fault << "\nappended:\n" << tailText << "full:\n"
+    ASSERT_TRUE(fault.empty()) << "document " << n << ": " << fault << "\nappended:\n"
+                               << tailText << "full:\n"
                                << Describe(doc.Data);
   }
 }
