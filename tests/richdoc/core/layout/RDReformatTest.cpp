@@ -191,6 +191,17 @@ class TEditor {
   std::vector<int> paras_;
 };
 
+// Formats the document in full and compares with what it had; answers the
+// difference with both layouts, or nothing.
+std::string DifferenceFromAFullFormat(TLayoutDoc& doc) {
+  const TSnapshot kept = Take(doc.Data);
+  const std::string keptText = Describe(doc.Data);
+  doc.Format();
+  const std::string fault = Compare(kept, Take(doc.Data));
+  if (fault.empty()) return fault;
+  return fault + "\nbefore the full format:\n" + keptText + "full:\n" + Describe(doc.Data);
+}
+
 TEST(RDReformat, RandomEditsEqualAFullFormat) {
   std::mt19937 rnd(130613);
   for (int n = 0; n < 600; ++n) {
@@ -202,14 +213,10 @@ TEST(RDReformat, RandomEditsEqualAFullFormat) {
       const std::string before = Describe(doc.Data);
       const std::string edit = editor.Edit();
       if (edit.empty()) continue;
-      const TSnapshot partial = Take(doc.Data);
-      const std::string partialText = Describe(doc.Data);
-      doc.Format();
-      const std::string fault = Compare(partial, Take(doc.Data));
-      ASSERT_TRUE(fault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": " << fault << "\nbefore:\n"
-                                 << before << "partial:\n"
-                                 << partialText << "full:\n"
-                                 << Describe(doc.Data);
+      const std::string fault = DifferenceFromAFullFormat(doc);
+      ASSERT_TRUE(fault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": " << fault
+                                 << "the layout before the edit:\n"
+                                 << before;
     }
   }
 }
@@ -224,13 +231,8 @@ TEST(RDReformat, AppendingEqualsAFullFormat) {
     const int added = editor.Pick(1, 4);
     for (int k = 0; k < added; ++k) editor.AddRandomItem(doc.Data.ItemCount(), false);
     doc.Data.Format(false, true, false, true, nullptr, 0, false);
-    const TSnapshot tail = Take(doc.Data);
-    const std::string tailText = Describe(doc.Data);
-    doc.Format();
-    const std::string fault = Compare(tail, Take(doc.Data));
-    ASSERT_TRUE(fault.empty()) << "document " << n << ": " << fault << "\nappended:\n"
-                               << tailText << "full:\n"
-                               << Describe(doc.Data);
+    const std::string fault = DifferenceFromAFullFormat(doc);
+    ASSERT_TRUE(fault.empty()) << "document " << n << ": " << fault;
   }
 }
 
