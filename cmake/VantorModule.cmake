@@ -45,16 +45,21 @@ function(vantor_library target)
   endif()
 endfunction()
 
-# vantor_test(<target> DIRS <dir>... LIBS <lib>... [GUI | GUIAPP])
+# vantor_test(<target> DIRS <dir>... LIBS <lib>... [EXCLUDE <regex>...] [GUI | GUIAPP])
 # One GoogleTest executable per module. GUI tests get a QApplication
 # (offscreen), GUIAPP tests a QGuiApplication (fonts and painting, no
-# widgets); core tests run without any application object.
+# widgets); core tests run without any application object. EXCLUDE leaves
+# out the files whose paths match (a subfolder that another program with an
+# application object tests).
 function(vantor_test target)
-  cmake_parse_arguments(ARG "GUI;GUIAPP" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GUIAPP" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   if(NOT sources)
     return()

@@ -164,6 +164,18 @@ std::vector<int> VisualToLogical(const std::vector<uint8_t>& levels) {
   return order;
 }
 
+TCharDirection CharDirection(char16_t ch) {
+  switch (TypeOf(ch)) {
+    case T::L:
+      return TCharDirection::LeftToRight;
+    case T::R:
+    case T::AL:
+      return TCharDirection::RightToLeft;
+    default:
+      return TCharDirection::Neutral;
+  }
+}
+
 bool GetCharacterPlacement(TCanvas& canvas, std::u16string_view text, TCharacterPlacement& result) {
   const size_t n = text.size();
   const std::vector<uint8_t> levels = BiDiLevels(text, (canvas.TextAlign() & TA_RTLREADING) != 0);

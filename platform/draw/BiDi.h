@@ -48,6 +48,13 @@ std::vector<uint8_t> BiDiLevels(std::u16string_view text, bool rightToLeft);
 // The logical index of the character at each visual position.
 std::vector<int> VisualToLogical(const std::vector<uint8_t>& levels);
 
+// The strong direction of a character (what the system's character type
+// query calls left-to-right and right-to-left): letters of left-to-right
+// scripts, letters of right-to-left scripts, and everything else (digits,
+// white space, punctuation, symbols) neutral.
+enum class TCharDirection : uint8_t { Neutral, LeftToRight, RightToLeft };
+TCharDirection CharDirection(char16_t ch);
+
 // The placement of text in the canvas's font; the base direction is
 // right-to-left when the canvas's text alignment has TA_RTLREADING.
 // Answers false only for a text the placement cannot take (none on this

@@ -194,6 +194,27 @@ std::u16string TCanvas::Widen(std::string_view ansi) const {
 
 int TCanvas::CharWidthW(char16_t ch) { return DoCharWidth(ch); }
 
+const TCanvas::TFontMeasures& TCanvas::FontMeasures() {
+  constexpr size_t kKept = 16;
+  auto sameFont = [this](const TFont& f) {
+    return f.Height() == font_.Height() && f.Width() == font_.Width() && f.Style() == font_.Style() &&
+           f.Charset() == font_.Charset() && f.Pitch() == font_.Pitch() &&
+           f.PixelsPerInch() == font_.PixelsPerInch() && f.Name() == font_.Name();
+  };
+  for (size_t i = 0; i < measures_.size(); ++i) {
+    if (!sameFont(measures_[i].first)) continue;
+    if (i > 0) std::swap(measures_[i], measures_[i - 1]);  // the busiest fonts move to the front
+    return *measures_[i > 0 ? i - 1 : 0].second;
+  }
+  auto m = std::make_unique<TFontMeasures>();
+  for (int c = 0; c < 256; ++c)
+    m->AnsiWidths[static_cast<size_t>(c)] = DoCharWidth(AnsiCharToUnicode(static_cast<unsigned char>(c)));
+  m->Metrics = DoMetrics().otmTextMetrics;
+  if (measures_.size() >= kKept) measures_.pop_back();
+  measures_.emplace_back(font_, std::move(m));
+  return *measures_.back().second;
+}
+
 TTextMetric TCanvas::GetTextMetrics() { return DoMetrics().otmTextMetrics; }
 TOutlineTextMetric TCanvas::GetOutlineTextMetrics() { return DoMetrics(); }
 

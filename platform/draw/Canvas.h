@@ -26,6 +26,7 @@
 #pragma once
 
 #include <QRegion>
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -156,6 +157,16 @@ class TCanvas {
   std::vector<int> GetCharWidthW(char16_t first, char16_t last);
   // The advance of one character in the current font (no character extra).
   int CharWidthW(char16_t ch);
+  // What measuring needs of the current font: the advances of the 256 code
+  // page 1252 characters (no character extra) and the text metrics. Kept
+  // for the last few fonts measured (a font is the same when all but its
+  // colour are), so that text measured in a few fonts asks each font once.
+  // The reference is valid until the next call.
+  struct TFontMeasures {
+    std::array<int, 256> AnsiWidths{};
+    TTextMetric Metrics;
+  };
+  const TFontMeasures& FontMeasures();
 
   // Text state.
   unsigned TextAlign() const { return textAlign_; }
@@ -248,6 +259,9 @@ class TCanvas {
   // Called after the clip or the origin changed (implementations that keep
   // a painter refresh it lazily).
   virtual void StateChanged() {}
+  // Drops what FontMeasures keeps (for implementations whose measuring
+  // changes without a change of the font).
+  void ForgetFontMeasures() { measures_.clear(); }
 
   // Current clip (device coordinates).
   const QRegion& clip() const { return clip_; }
@@ -276,6 +290,7 @@ class TCanvas {
   int bkMode_ = OPAQUE;
   TColor bkColor_ = clWhite;
   std::vector<DCState> saved_;
+  std::vector<std::pair<TFont, std::unique_ptr<TFontMeasures>>> measures_;
 };
 
 }  // namespace plat

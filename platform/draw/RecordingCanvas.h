@@ -78,9 +78,15 @@ class RecordingCanvas : public TCanvas {
   explicit RecordingCanvas(const RecordingMetrics& metrics);
 
   // Metrics used for every font, unless a per-font function is set.
-  void SetMetrics(const RecordingMetrics& metrics) { metrics_ = metrics; }
+  void SetMetrics(const RecordingMetrics& metrics) {
+    metrics_ = metrics;
+    ForgetFontMeasures();
+  }
   const RecordingMetrics& Metrics() const { return metrics_; }
-  void SetMetricsFunction(std::function<RecordingMetrics(const TFont&)> f) { metricsFor_ = std::move(f); }
+  void SetMetricsFunction(std::function<RecordingMetrics(const TFont&)> f) {
+    metricsFor_ = std::move(f);
+    ForgetFontMeasures();
+  }
   // A device size for ClipRect() and DeviceSize() (default 0 x 0: none).
   void SetDeviceSize(TSize size) { size_ = size; }
   void SetPixelsPerInch(int x, int y) { ppiX_ = x, ppiY_ = y; }

@@ -30,6 +30,19 @@ std::unique_ptr<IRDMarkerList> CreateMarkerList() {
   return MarkerListFactory() ? MarkerListFactory()() : nullptr;
 }
 
+namespace {
+TRDListLevelIndentsQuery& ListLevelIndentsQuery() {
+  static TRDListLevelIndentsQuery query;
+  return query;
+}
+}  // namespace
+
+void SetListLevelIndentsQuery(TRDListLevelIndentsQuery query) { ListLevelIndentsQuery() = std::move(query); }
+
+bool GetListLevelIndents(const TRDStyle& style, int listNo, int level, TRDListLevelIndents& indents) {
+  return ListLevelIndentsQuery() && ListLevelIndentsQuery()(style, listNo, level, indents);
+}
+
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------

@@ -81,6 +81,16 @@ struct TRDExtraPropertyLine {
 };
 using TRDExtraPropertyLines = std::vector<TRDExtraPropertyLine>;
 
+// The indents of a list level (screen pixels): the text's left indent, the
+// first-line indent that with it says where the text after the marker
+// starts, and where the marker starts.
+struct TRDListLevelIndents {
+  int32_t LeftIndent = 0;
+  int32_t FirstIndent = 0;
+  int32_t MarkerIndent = 0;
+  bool operator==(const TRDListLevelIndents&) const = default;
+};
+
 // ---------------------------------------------------------------------------
 // Checkpoints
 // ---------------------------------------------------------------------------
@@ -152,6 +162,14 @@ class TCustomRDItemInfo {
   // The document width changed: needsReformat and second are the answers
   // formatting reads (base 1 and 0).
   virtual void DocWidthChanged(int docWidth, int& needsReformat, int& second);
+
+  // --- List markers (the marker item answers; every other item is neutral) ---
+  // The indents of the item's list level, for line indents and minimal
+  // widths; false when the item has no list level.
+  virtual bool GetListLevelIndents(const TRDStyle& style, TRDListLevelIndents& indents) const { return false; }
+  // How far the marker is drawn left of its anchor (screen pixels); a
+  // right-to-left line that begins with the marker moves by its negation.
+  virtual int GetMarkerBiDiOffset() const { return 0; }
 
   // --- Queries ---
   // Questions that do not depend on the style sheet (TRDItemBoolProp).

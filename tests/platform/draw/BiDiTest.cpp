@@ -31,6 +31,13 @@ TEST(BiDi, VisualOrderOfMixedText) {
   }
 }
 
+TEST(BiDi, StrongDirectionOfCharacters) {
+  EXPECT_EQ(CharDirection(u'a'), TCharDirection::LeftToRight);
+  EXPECT_EQ(CharDirection(u'\u05D0'), TCharDirection::RightToLeft);
+  EXPECT_EQ(CharDirection(u'\u0627'), TCharDirection::RightToLeft);
+  for (char16_t c : {u'1', u' ', u'.', u'-', u'$'}) EXPECT_EQ(CharDirection(c), TCharDirection::Neutral);
+}
+
 TEST(BiDi, PlacementUsesTheCanvasWidthsAndReadingOrder) {
   RecordingMetrics m;
   m.CharWidth = 8;

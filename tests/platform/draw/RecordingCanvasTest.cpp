@@ -31,6 +31,34 @@ TEST(RecordingCanvasTest, FixedMetricsMeasureWithoutFonts) {
   EXPECT_EQ(c.TextWidth("ab"), 40);
 }
 
+TEST(RecordingCanvasTest, FontMeasuresFollowTheFontAndTheMetrics) {
+  RecordingMetrics m;
+  m.CharWidth = 6;
+  m.CharWidths[u'W'] = 10;
+  m.CharWidths[u'\u20AC'] = 7;  // the euro sign, 0x80 in code page 1252
+  RecordingCanvas c(m);
+  const TCanvas::TFontMeasures& a = c.FontMeasures();
+  EXPECT_EQ(a.AnsiWidths['a'], 6);
+  EXPECT_EQ(a.AnsiWidths['W'], 10);
+  EXPECT_EQ(a.AnsiWidths[0x80], 7);
+  EXPECT_EQ(a.Metrics.tmHeight, m.Ascent + m.Descent);
+  // Another font, then the first again (kept); new metrics are measured anew.
+  c.Font().SetWidth(12);
+  EXPECT_EQ(c.FontMeasures().AnsiWidths['a'], 12);
+  c.Font().SetWidth(0);
+  c.Font().SetColor(clRed);  // the colour does not matter
+  EXPECT_EQ(c.FontMeasures().AnsiWidths['a'], 6);
+  m.CharWidth = 9;
+  c.SetMetrics(m);
+  EXPECT_EQ(c.FontMeasures().AnsiWidths['a'], 9);
+  c.SetMetricsFunction([](const TFont&) {
+    RecordingMetrics big;
+    big.CharWidth = 20;
+    return big;
+  });
+  EXPECT_EQ(c.FontMeasures().AnsiWidths['a'], 20);
+}
+
 TEST(RecordingCanvasTest, FontWidthScalesTheFixedAdvances) {
   RecordingMetrics m;
   m.CharWidth = 8;

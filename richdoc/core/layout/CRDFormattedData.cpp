@@ -1,0 +1,1523 @@
+#include "richdoc/core/layout/CRDFormattedData.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "platform/core/Ansi.h"
+#include "platform/draw/BiDi.h"
+#include "richdoc/core/data/RDMarkerHooks.h"
+#include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDText.h"
+
+namespace richdoc {
+
+namespace {
+
+bool IsMarker(const TCustomRDItemInfo& item) { return item.StyleNo == rdsListMarker; }
+bool IsFullLine(const TCustomRDItemInfo& item) { return item.GetBoolValue(rdbpFullWidth); }
+
+// The vertical room a full-line break takes above and below its line
+// (screen pixels).
+constexpr int kBreakHalfHeight = 5;
+
+}  // namespace
+
+// ===========================================================================
+// TFormatter: one layout pass over a run of items
+// ===========================================================================
+//
+// A pass lays out items into the draw-item list at a slot (filling a gap
+// left by MarkDeleted first), carrying the state of the line being built:
+// the pen X inside the line, the baseline Y, the ascent and the pending
+// descent (what lies below the baseline so far, plus the paragraph spacing
+// waiting for the next line), the line's left offset and available width,
+// and the spacing extra of the last closed line, which the next line adds
+// when it starts. A pass may start after any closed line: Y is then the
+// bottom of that line and the extra its spacing extra.
+class TCustomRDFormattedData::TFormatter {
+ public:
+  TFormatter(TCustomRDFormattedData& data, plat::TCanvas& canvas, const TRDScaleRatio& ratio, int insertAt)
+      : data_(data),
+        canvas_(canvas),
+        ratio_(ratio),
+        style_(*data.GetStyle()),
+        flags_(data.GetOwnerStateFlags()),
+        trim_(flags_.Contains(rdcfTrimSpaces)),
+        multiPart_(flags_.Contains(rdcfPrintMultiPart)),
+        rangeStartsInPara_(data.StateBits.Contains(rdstRangeStartsInPara)),
+        recordDrawItems_(!data.SharesItems()),
+        insertAt_(insertAt),
+        lineStart_(insertAt) {}
+
+  // Starts after a closed line whose bottom (without its spacing extra) is
+  // y and whose spacing extra is extra.
+  void StartAfter(int y, int extra) {
+    y_ = y;
+    pending_ = 0;
+    prevExtra_ = extra;
+    firstLine_ = true;
+  }
+
+  void FormatItems(int first, int last) {
+    for (int i = first; i <= last; ++i) FormatItem(i);
+  }
+
+  // Closes the last line of the pass.
+  void FinishLastLine(bool lastLineOfPara) { FinishLine(lastLineOfPara); }
+
+  // One past the last draw item placed.
+  int InsertIndex() const { return insertAt_; }
+  // The bottom of the last line (without its spacing extra) and that extra.
+  int EndBottom() const { return y_ + pending_; }
+  int EndExtra() const { return prevExtra_; }
+
+  // The top that the first draw item of item nextItem would get right after
+  // the pass (the item starting a new line).
+  int NextLineTop(int nextItem) const {
+    const TCustomRDItemInfo& item = *data_.GetItem(nextItem);
+    const int spaces = nextItem > 0 && ItemStartsPara(item)
+                           ? data_.ScaledSpaceAfter(data_.GetItem(nextItem - 1)->ParaNo, ratio_) +
+                                 data_.ScaledSpaceBefore(item.ParaNo, ratio_)
+                           : 0;
+    if (IsFullLine(item)) {
+      const int breakSpace = item.StyleNo == rdsBreak ? data_.ScaledSpaceBefore(0, ratio_) : 0;
+      // Full-line items: spacing from the previous paragraph is always added.
+      const int fullSpaces = (nextItem > 0 ? data_.ScaledSpaceAfter(data_.GetItem(nextItem - 1)->ParaNo, ratio_) : 0) +
+                             data_.ScaledSpaceBefore(item.ParaNo, ratio_) + breakSpace;
+      return y_ + pending_ + fullSpaces;
+    }
+    return y_ + prevExtra_ + pending_ + spaces;
+  }
+
+ private:
+  // Text metrics and advances of one text style on this canvas (one pass
+  // keeps them per style).
+  struct TStyleMeasures {
+    bool Valid = false;
+    std::array<int, 256> Widths{};
+    int Extra = 0;
+    plat::TTextMetric Metrics;
+  };
+
+  TRDDrawLines& Lines() { return data_.drawItems_; }
+  TRDDrawLineInfo& Line(int index) { return *data_.drawItems_.GetLine(index); }
+  bool LineEmpty() const { return insertAt_ == lineStart_; }
+  const TParaInfo& Para(int paraNo) const { return data_.ParaStyle(paraNo); }
+
+  void FormatItem(int itemNo) {
+    TCustomRDItemInfo& item = *data_.GetItem(itemNo);
+    if (ItemStartsPara(item)) paraStartItem_ = itemNo;
+    const int styleNo = data_.ResolveItemStyleNo(item);
+    if (styleNo < 0) {
+      if (IsFullLine(item))
+        FormatFullLineItem(itemNo, item);
+      else
+        PlaceRectItem(itemNo, item);
+      return;
+    }
+    const std::string& raw = data_.GetItemTextRaw(itemNo);
+    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
+    const std::string* text = &raw;
+    std::string caps;
+    if (font.StyleEx.Contains(rdfsAllCaps)) {
+      caps = ApplyCapsStyle(raw, font);
+      text = &caps;
+    }
+    SelectTextStyle(itemNo, styleNo, item.ParaNo);
+    MeasurePrefixes(*text);
+    const int n = static_cast<int>(text->size());
+    if (Para(item.ParaNo).Alignment == rdaJustify && n > 0) {
+      // Words: a run up to, not including, the next space after its first
+      // character (a leading space stays with its word).
+      int start = 0;
+      while (start < n) {
+        int end = start + 1;
+        while (end < n && (*text)[static_cast<size_t>(end)] != ' ') ++end;
+        FormatText(itemNo, item, *text, start, end);
+        start = end;
+      }
+    } else {
+      FormatText(itemNo, item, *text, 0, n);
+    }
+  }
+
+  // --- Text -----------------------------------------------------------------
+
+  void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
+    if (styleNo == curStyleNo_) return;
+    style_.ApplyStyle(canvas_, styleNo, data_.GetParaBiDiMode(paraNo));
+    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
+    if (font.CharSpacing != 0 && canvas_.PixelsPerInchX() != ratio_.ScreenPPIX &&
+        data_.GetItemBiDiMode(itemNo) == rdbdUnspecified)
+      canvas_.SetTextCharacterExtra(ratio_.X(font.CharSpacing));
+    curStyleNo_ = styleNo;
+    cur_ = &MeasuresOf(styleNo);
+    vshift_ = cur_->Metrics.tmHeight * font.VShift / 100;
+    extraLeading_ = flags_.Contains(rdcfExternalLeading) ? cur_->Metrics.tmExternalLeading : 0;
+  }
+
+  // The measures of a style as the canvas has it now (read once per pass).
+  TStyleMeasures& MeasuresOf(int styleNo) {
+    const size_t index = static_cast<size_t>(std::max(styleNo, 0));
+    if (index >= measures_.size()) measures_.resize(index + 1);
+    TStyleMeasures& m = measures_[index];
+    if (!m.Valid) {
+      const plat::TCanvas::TFontMeasures& fm = canvas_.FontMeasures();
+      m.Widths = fm.AnsiWidths;
+      m.Metrics = fm.Metrics;
+      m.Extra = canvas_.TextCharacterExtra();
+      m.Valid = true;
+    }
+    return m;
+  }
+
+  // prefix_[k]: the width of the first k characters of the item's text in
+  // the current style (a string is as wide as the sum of its characters).
+  void MeasurePrefixes(const std::string& text) {
+    prefix_.resize(text.size() + 1);
+    int sum = 0;
+    prefix_[0] = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+      sum += cur_->Widths[static_cast<unsigned char>(text[k])] + cur_->Extra;
+      prefix_[k + 1] = sum;
+    }
+  }
+  int WidthOf(int from, int to) const { return prefix_[static_cast<size_t>(to)] - prefix_[static_cast<size_t>(from)]; }
+
+  // How many characters of text[pos, end) fit into available: the whole
+  // remainder when it fits (or the paragraph does not wrap), otherwise an
+  // interpolation search over the measured prefixes.
+  int FitChars(int pos, int end, int available, bool noWrap) const {
+    const int count = end - pos;
+    const int full = WidthOf(pos, end);
+    if (noWrap || full <= available) return count;
+    int lo = 0, widthLo = 0, hi = count, widthHi = full;
+    while (lo + 1 < hi) {
+      if (widthHi == widthLo) ++widthHi;
+      int64_t probe = lo + static_cast<int64_t>(available - widthLo) * (hi - lo) / (widthHi - widthLo);
+      probe = std::clamp<int64_t>(probe, lo + 1, hi - 1);
+      const int p = static_cast<int>(probe);
+      const int w = WidthOf(pos, pos + p);
+      if (w == available) {
+        lo = hi = p;
+      } else if (w < available) {
+        lo = p;
+        widthLo = w;
+      } else {
+        hi = p;
+        widthHi = w;
+      }
+    }
+    return lo;
+  }
+
+  void FormatText(int itemNo, TCustomRDItemInfo& item, const std::string& text, int start, int end) {
+    const bool itemStart = start == 0;
+    if (itemStart && !ItemContinuesPrevious(item)) {
+      paraFlag_ = true;
+      newLineDue_ = true;
+    }
+    const TParaInfo& para = Para(item.ParaNo);
+    const bool noWrap = para.Options.Contains(rdpaoNoWrap);
+    if (text.empty()) {
+      if (newLineDue_ || LineEmpty()) NewLine(itemNo);
+      MakeTextDrawItem(itemNo, 0, 0);
+      return;
+    }
+    // The text right after a list marker stays on the marker's line.
+    const bool afterMarker =
+        itemStart && itemNo > 0 && ItemContinuesPrevious(item) && IsMarker(*data_.GetItem(itemNo - 1));
+    int pos = start;
+    bool firstPiece = true;
+    while (pos < end) {
+      if (newLineDue_) {
+        const bool atItemStart = paraFlag_;
+        const bool startsPara = atItemStart && ItemStartsPara(item);
+        NewLine(itemNo);
+        if (trim_ && !droppedAtBreak_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
+      }
+      const bool keepOnLine = LineEmpty() || (afterMarker && firstPiece);
+      const int available = std::max(lineWidth_ - x_, 0);
+      int fit = FitChars(pos, end, available, noWrap);
+      if (fit == 0) {
+        if (!keepOnLine) {
+          newLineDue_ = true;
+          continue;
+        }
+        fit = 1;
+      }
+      int fragEnd = end, next = end;
+      bool wrapped = false;
+      if (fit < end - pos) {
+        wrapped = true;
+        // Break at a space: the one just after the fitted part when spaces
+        // are trimmed (the fitted part ends a word), else the last one
+        // inside it.
+        int space = -1;
+        if (trim_ && text[static_cast<size_t>(pos + fit)] == ' ') space = pos + fit;
+        for (int k = pos + fit - 1; space < 0 && k >= pos; --k)
+          if (text[static_cast<size_t>(k)] == ' ') space = k;
+        if (space >= 0) {
+          if (!trim_) {
+            fragEnd = next = space + 1;
+          } else if (space == pos) {
+            fragEnd = next = pos + 1;
+          } else {
+            fragEnd = space;
+            next = space + 1;
+            droppedSpace_ = true;
+          }
+        } else if (!keepOnLine) {
+          newLineDue_ = true;  // the whole word moves down
+          continue;
+        } else {
+          fragEnd = next = pos + fit;
+        }
+      }
+      MakeTextDrawItem(itemNo, pos, fragEnd - pos);
+      firstPiece = false;
+      pos = next;
+      if (wrapped) newLineDue_ = true;
+    }
+  }
+
+  void MakeTextDrawItem(int itemNo, int pos, int length) {
+    const plat::TTextMetric& tm = cur_->Metrics;
+    const int ascent = tm.tmAscent + extraLeading_ + vshift_;
+    std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
+    line->Width = WidthOf(pos, pos + length);
+    line->Height = tm.tmHeight + extraLeading_;
+    int top;
+    uint8_t startsLine;
+    if (LineEmpty()) {
+      top = StartLineBox(ascent);
+      pending_ = tm.tmDescent - vshift_;
+      startsLine = 255;
+    } else {
+      RaiseLineAscent(ascent);
+      top = y_ - ascent;
+      pending_ = std::max(pending_, tm.tmDescent - vshift_);
+      startsLine = 0;
+    }
+    line->Left = x_ + lineLeft_;
+    line->Top = top;
+    line->StartsLine = startsLine;
+    line->ItemNo = itemNo;
+    line->Offset = pos + 1;
+    line->Length = length;
+    x_ += line->Width;
+    Insert(std::move(line), itemNo);
+  }
+
+  // Places the box of a new line: the previous line's spacing extra, then
+  // what is pending below it; answers the line's top. The baseline lies
+  // ascent below it.
+  int StartLineBox(int ascent) {
+    y_ += prevExtra_;
+    prevExtra_ = 0;
+    const int top = y_ + pending_;
+    lineAscent_ = ascent;
+    y_ = top + ascent;
+    return top;
+  }
+
+  void RaiseLineAscent(int ascent) {
+    if (ascent <= lineAscent_) return;
+    const int d = ascent - lineAscent_;
+    for (int i = lineStart_; i < insertAt_; ++i) Line(i).Top += d;
+    y_ += d;
+    lineAscent_ = ascent;
+  }
+
+  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo) {
+    Lines().InsertLine(insertAt_, std::move(line));
+    if (recordDrawItems_ && itemNo != lastRecordedItem_) {
+      data_.GetItem(itemNo)->DrawItemNo = insertAt_;
+      lastRecordedItem_ = itemNo;
+    }
+    ++insertAt_;
+  }
+
+  // --- Lines --------------------------------------------------------------------
+
+  // Starts a new line for item itemNo: trims a space left at the end of a
+  // wrapped line, closes the previous line, and sets the new line's indents,
+  // width and paragraph spacing.
+  void NewLine(int itemNo) {
+    const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
+    const bool atItemStart = paraFlag_;
+    if (trim_ && !atItemStart) TrimTrailingSpace();
+    FinishLine(atItemStart);
+    int left = 0, right = 0;
+    GetLineIndents(itemNo, atItemStart, right, left);
+    if (atItemStart && ItemStartsPara(item))
+      pending_ += (itemNo > 0 ? data_.ScaledSpaceAfter(data_.GetItem(itemNo - 1)->ParaNo, ratio_) : 0) +
+                  data_.ScaledSpaceBefore(item.ParaNo, ratio_);
+    const TParaInfo& para = Para(item.ParaNo);
+    lineWidth_ = (para.Options.Contains(rdpaoNoWrap) ? data_.FDocumentWidth : data_.FTextWidth) - ratio_.X(left) -
+                 ratio_.X(right);
+    lineLeft_ = ratio_.X(left) + ratio_.LeftMargin;
+    x_ = 0;
+    lineStart_ = insertAt_;
+    paraFlag_ = false;
+    newLineDue_ = false;
+    droppedAtBreak_ = droppedSpace_;
+    droppedSpace_ = false;
+  }
+
+  // A wrapped line does not end in a space: the last draw item, when it is
+  // text ending in a space and not the beginning of its line (nor the text
+  // right after a marker), loses that space. (A fragment that is nothing
+  // but that space stays as an empty draw item, so that every item keeps a
+  // draw item for the caret and hit testing.)
+  void TrimTrailingSpace() {
+    if (LineEmpty()) return;
+    const int last = insertAt_ - 1;
+    TRDDrawLineInfo& line = Line(last);
+    if (line.StartsScreenLine() || line.Length == 0 || !data_.IsTextItem(line.ItemNo)) return;
+    if (last > 0 && Line(last - 1).ItemNo != line.ItemNo && IsMarker(*data_.GetItem(Line(last - 1).ItemNo))) return;
+    const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
+    const size_t lastChar = static_cast<size_t>(line.Offset + line.Length - 2);
+    if (lastChar >= raw.size() || raw[lastChar] != ' ') return;
+    const TStyleMeasures& m = MeasuresOfItem(line.ItemNo);
+    const int space = m.Widths[' '] + m.Extra;
+    line.Length -= 1;
+    line.Width -= space;
+    x_ -= space;
+  }
+
+  // The measures of an item's text style (applied to the canvas when not
+  // yet known in this pass, then the current style restored).
+  const TStyleMeasures& MeasuresOfItem(int itemNo) {
+    const int styleNo = data_.GetItemStyleNo(itemNo);
+    const size_t index = static_cast<size_t>(styleNo);
+    if (index < measures_.size() && measures_[index].Valid) return measures_[index];
+    const int saved = curStyleNo_;
+    curStyleNo_ = -1;
+    SelectTextStyle(itemNo, styleNo, data_.GetItem(itemNo)->ParaNo);
+    const TStyleMeasures& m = *cur_;
+    curStyleNo_ = -1;  // the current item's style is applied again when needed
+    if (saved >= 0) {
+      const TCustomRDItemInfo* item = data_.GetItem(itemNo);
+      SelectTextStyle(itemNo, saved, item->ParaNo);
+    }
+    return m;
+  }
+
+  // The indents of a new line (screen pixels). atItemStart: the line
+  // begins with an item that starts a line (not a wrap).
+  void GetLineIndents(int itemNo, bool atItemStart, int& rightIndent, int& leftIndent) const {
+    const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
+    const TParaInfo& para = Para(item.ParaNo);
+    const bool rtl = data_.GetParaBiDiMode(item.ParaNo) == rdbdRightToLeft;
+    const int paraStart = paraStartItem_ >= 0 ? paraStartItem_ : data_.FindParaStart(itemNo);
+    rightIndent = para.RightIndent;
+    leftIndent = para.LeftIndent;
+    TRDListLevelIndents level;
+    auto levelOf = [&](int i) {
+      const TCustomRDItemInfo& it = *data_.GetItem(i);
+      return IsMarker(it) && it.GetListLevelIndents(style_, level);
+    };
+    bool fromLevel = false;
+    int value = 0;
+    const bool continuesRange = rangeStartsInPara_ && paraStart == 0;
+    if (!atItemStart || continuesRange) {
+      if (levelOf(paraStart)) {
+        fromLevel = true;
+        value = level.LeftIndent;
+      } else if (continuesRange) {
+        int listNo = -1, levelNo = -1;
+        if (data_.GetExtraRange(listNo, levelNo) && GetListLevelIndents(style_, listNo, levelNo, level)) {
+          fromLevel = true;
+          value = level.LeftIndent;
+        }
+      }
+    } else if (IsMarker(item) && levelOf(itemNo)) {
+      fromLevel = true;
+      value = level.MarkerIndent;
+    } else if (levelOf(paraStart)) {
+      fromLevel = true;
+      value = level.LeftIndent;
+    } else if (!ItemHasLineBreak(item) && !IsFullLine(item)) {
+      leftIndent += para.FirstIndent;
+    }
+    if (fromLevel) {
+      if (rtl)
+        rightIndent = value;
+      else
+        leftIndent = value;
+    }
+  }
+
+  // Closes the line being built: alignment or justification, line
+  // spacing, right-to-left order.
+  void FinishLine(bool lastLineOfPara) {
+    if (firstLine_) {
+      firstLine_ = false;
+      return;
+    }
+    prevExtra_ = 0;
+    if (LineEmpty()) return;
+    const int first = lineStart_, last = insertAt_ - 1;
+    const TRDDrawLineInfo& lastLine = Line(last);
+    const TCustomRDItemInfo& lastItem = *data_.GetItem(lastLine.ItemNo);
+    if (IsFullLine(lastItem)) return;
+    const TParaInfo& para = Para(lastItem.ParaNo);
+    const TRDBiDiMode bidi = data_.GetParaBiDiMode(lastItem.ParaNo);
+    TRDAlignment alignment = para.Alignment;
+    if (alignment == rdaJustify && bidi != rdbdUnspecified) alignment = rdaLeft;
+    // The shift: from the right edge of the last draw item to the line's
+    // right edge (left margin + text width - right indent).
+    int shift = 0;
+    if (alignment != rdaLeft && !(alignment == rdaJustify && lastLineOfPara)) {
+      shift = lineLeft_ + lineWidth_ - lastLine.Right();
+      if (alignment == rdaCenter) shift = std::max(shift / 2, 0);
+    }
+    // Line spacing.
+    int extra = 0;
+    if (para.LineSpacingType == rdlsSpaceBetween && para.LineSpacing >= 0) {
+      extra = ratio_.Y(para.LineSpacing);
+    } else if (para.LineSpacingType == rdlsPercent && para.LineSpacing >= 50) {
+      int top = INT_MAX, bottom = INT_MIN;
+      for (int i = first; i <= last; ++i) {
+        const TRDDrawLineInfo& l = Line(i);
+        if (!data_.IsTextItem(l.ItemNo)) continue;
+        top = std::min(top, l.Top);
+        bottom = std::max(bottom, l.Bottom());
+      }
+      if (top != INT_MAX) extra = static_cast<int>(static_cast<int64_t>(bottom - top) * (para.LineSpacing - 100) / 100);
+    }
+    if (extra != 0)
+      for (int i = first; i <= last; ++i) Line(i).LineSpacingExtra = extra;
+    prevExtra_ = extra;
+    if (alignment != rdaJustify || lastLineOfPara) {
+      if (shift != 0)
+        for (int i = first; i <= last; ++i) Line(i).Left += shift;
+    } else if (last > first && shift > 0) {
+      Justify(first, last, shift);
+    }
+    if (bidi != rdbdUnspecified) ReorderBiDi(first, last, lastItem.ParaNo, bidi);
+  }
+
+  // Spreads shift over the gaps of the line: the text draw items that begin
+  // with a space each take an equal share (the remainder going to the last
+  // ones), and the draw items close up behind them.
+  void Justify(int first, int last, int shift) {
+    auto beginsWithSpace = [&](const TRDDrawLineInfo& l) {
+      if (l.Length <= 0 || !data_.IsTextItem(l.ItemNo)) return false;
+      const std::string& raw = data_.GetItemTextRaw(l.ItemNo);
+      const size_t at = static_cast<size_t>(l.Offset - 1);
+      return at < raw.size() && raw[at] == ' ';
+    };
+    int count = 0;
+    for (int i = first; i <= last; ++i)
+      if (beginsWithSpace(Line(i))) ++count;
+    for (int i = first; i <= last; ++i) {
+      TRDDrawLineInfo& l = Line(i);
+      if (count > 0 && beginsWithSpace(l)) {
+        const int m = shift / count;
+        l.JustifyExtra = m;
+        l.Width += m;
+        shift -= m;
+        --count;
+      }
+      if (i > first) l.Left = Line(i - 1).Right();
+    }
+  }
+
+  // The visual order of a line of a paragraph with a reading order.
+  void ReorderBiDi(int first, int last, int paraNo, TRDBiDiMode bidi) {
+    const bool rtl = bidi == rdbdRightToLeft;
+    const TRDDrawLineInfo& head = Line(first);
+    const TCustomRDItemInfo& headItem = *data_.GetItem(head.ItemNo);
+    if (rtl && head.Offset <= 1 && ItemStartsPara(headItem)) {
+      const int move =
+          IsMarker(headItem) ? -ratio_.X(headItem.GetMarkerBiDiOffset()) : ratio_.X(Para(paraNo).FirstIndent);
+      for (int i = first; i <= last; ++i) Line(i).Left -= move;
+    }
+    if (last <= first) return;
+    using plat::TCharDirection;
+    const TCharDirection paraDir = rtl ? TCharDirection::RightToLeft : TCharDirection::LeftToRight;
+    const int n = last - first + 1;
+    std::vector<TCharDirection> firstDir(static_cast<size_t>(n)), lastDir(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const TRDDrawLineInfo& l = Line(first + k);
+      TCharDirection fallback = paraDir;
+      TCharDirection a = fallback, b = fallback;
+      const int styleNo = data_.GetItemStyleNo(l.ItemNo);
+      if (styleNo >= 0) {
+        const TRDBiDiMode textMode = style_.TextStyles().GetStyle(styleNo).BiDiMode;
+        if (textMode != rdbdUnspecified)
+          fallback = textMode == rdbdRightToLeft ? TCharDirection::RightToLeft : TCharDirection::LeftToRight;
+        a = b = fallback;
+        if (l.Length > 0) {
+          const std::string& raw = data_.GetItemTextRaw(l.ItemNo);
+          auto dirAt = [&](int pos) {
+            const auto d =
+                plat::CharDirection(plat::AnsiCharToUnicode(static_cast<unsigned char>(raw[static_cast<size_t>(pos)])));
+            return d == TCharDirection::Neutral ? fallback : d;
+          };
+          a = dirAt(l.Offset - 1);
+          b = dirAt(l.Offset + l.Length - 2);
+        }
+      }
+      firstDir[static_cast<size_t>(k)] = a;
+      lastDir[static_cast<size_t>(k)] = b;
+    }
+    std::vector<int> visual;
+    visual.reserve(static_cast<size_t>(n));
+    size_t cursor = 0;
+    for (int k = 0; k < n; ++k) {
+      const TCharDirection boundary = k > 0 && lastDir[static_cast<size_t>(k - 1)] == firstDir[static_cast<size_t>(k)]
+                                          ? firstDir[static_cast<size_t>(k)]
+                                          : paraDir;
+      if (boundary == TCharDirection::LeftToRight && cursor < visual.size()) ++cursor;
+      visual.insert(visual.begin() + static_cast<std::ptrdiff_t>(cursor), k);
+    }
+    std::vector<int> gaps(static_cast<size_t>(n), 0);
+    for (int k = 1; k < n; ++k) gaps[static_cast<size_t>(k)] = Line(first + k).Left - Line(first + k - 1).Right();
+    int pos = Line(first).Left;
+    for (int k : visual) {
+      TRDDrawLineInfo& l = Line(first + k);
+      l.Left = pos;
+      pos += l.Width + gaps[static_cast<size_t>(k)];
+    }
+  }
+
+  // --- Other items ----------------------------------------------------------------
+
+  // Items that take a whole line: the rule, and any other kind that says
+  // so (placed at its paragraph's indent, aligned).
+  void FormatFullLineItem(int itemNo, TCustomRDItemInfo& item) {
+    FinishLine(true);
+    pending_ += (itemNo > 0 ? data_.ScaledSpaceAfter(data_.GetItem(itemNo - 1)->ParaNo, ratio_) : 0) +
+                data_.ScaledSpaceBefore(item.ParaNo, ratio_);
+    std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
+    line->ItemNo = itemNo;
+    line->Offset = 0;
+    line->Length = 0;
+    line->StartsLine = 255;
+    if (item.StyleNo == rdsBreak) {
+      pending_ += data_.ScaledSpaceBefore(0, ratio_);
+      const int f = ratio_.Y(kBreakHalfHeight);
+      line->Left = ratio_.LeftMargin;
+      line->Top = y_ + pending_;
+      line->Width = data_.FTextWidth;
+      line->Height = 2 * f + 1;
+      y_ += f + pending_ + 1;
+      pending_ = f;
+      lineAscent_ = f;
+    } else {
+      const TParaInfo& para = Para(item.ParaNo);
+      auto* nonText = dynamic_cast<TRDNonTextItemInfo*>(&item);
+      const int width = nonText ? ratio_.X(nonText->OuterWidth(&style_)) : 0;
+      const int height = nonText ? ratio_.Y(nonText->OuterHeight(&style_)) : 0;
+      const int available = data_.FTextWidth - ratio_.X(para.LeftIndent) - ratio_.X(para.RightIndent);
+      int left = ratio_.LeftMargin + ratio_.X(para.LeftIndent);
+      if (para.Alignment == rdaRight)
+        left += available - width;
+      else if (para.Alignment == rdaCenter)
+        left += std::max((available - width) / 2, 0);
+      line->Left = left;
+      line->Top = y_ + pending_;
+      line->Width = width;
+      line->Height = height;
+      y_ = line->Top + height;
+      pending_ = 0;
+      lineAscent_ = 0;
+    }
+    prevExtra_ = 0;
+    lineStart_ = insertAt_;
+    droppedSpace_ = false;
+    Insert(std::move(line), itemNo);
+    if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
+    // Nothing continues the line of a full-line item.
+    paraFlag_ = true;
+    newLineDue_ = true;
+  }
+
+  // Pictures, bullets, hotspots, controls, markers: a rectangle standing on
+  // the baseline (or centred on it).
+  void PlaceRectItem(int itemNo, TCustomRDItemInfo& item) {
+    const bool continues = ItemContinuesPrevious(item);
+    if (!continues) {
+      paraFlag_ = true;
+      newLineDue_ = true;
+    }
+    const TParaInfo& para = Para(item.ParaNo);
+    const int available =
+        data_.FTextWidth - ratio_.X(para.LeftIndent) - ratio_.X(para.RightIndent) - ratio_.X(para.FirstIndent);
+    int descent = 0, spacing = 0;
+    item.DocWidthChanged(available, descent, spacing);
+    if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
+    std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
+    const bool ownSize = multiPart_ && line->HasParts();
+    auto* nonText = dynamic_cast<TRDNonTextItemInfo*>(&item);
+    const int width = ownSize ? line->Width : nonText ? ratio_.X(nonText->OuterWidth(&style_)) : 0;
+    const int height = ownSize ? line->Height : nonText ? ratio_.Y(nonText->OuterHeight(&style_)) : 0;
+    descent = ratio_.Y(descent);
+    spacing = ratio_.X(spacing);
+    const auto* rect = dynamic_cast<const TRDRectItemInfo*>(&item);
+    int vshift = 0;
+    if (rect) vshift = rect->vshiftabs ? ratio_.Y(rect->vshift) : height * rect->vshift / 100;
+    const int ascent = rect && rect->VAlign == rdvaMiddle ? height / 2 : height - descent;
+    const bool afterMarker = itemNo > 0 && IsMarker(*data_.GetItem(itemNo - 1));
+    const bool stays = continues && !newLineDue_ && !LineEmpty() && !ownSize &&
+                       (x_ + width <= lineWidth_ || para.Options.Contains(rdpaoNoWrap) || afterMarker);
+    int top;
+    if (stays) {
+      RaiseLineAscent(ascent + vshift);
+      top = y_ - ascent - vshift;
+      pending_ = std::max(pending_, height - ascent - vshift);
+      line->StartsLine = 0;
+    } else {
+      newLineDue_ = true;
+      NewLine(itemNo);
+      top = StartLineBox(ascent + vshift);
+      pending_ = height - lineAscent_;
+      line->StartsLine = 255;
+    }
+    line->Left = x_ + lineLeft_ + spacing;
+    line->Top = top;
+    line->ItemNo = itemNo;
+    line->Offset = 0;
+    line->Length = 0;
+    if (!ownSize) line->SetSize(width, height);
+    x_ += width + spacing;
+    Insert(std::move(line), itemNo);
+  }
+
+  TCustomRDFormattedData& data_;
+  plat::TCanvas& canvas_;
+  const TRDScaleRatio& ratio_;
+  TRDStyle& style_;
+  const TRDControlFlags flags_;
+  const bool trim_;
+  const bool multiPart_;
+  const bool rangeStartsInPara_;
+  const bool recordDrawItems_;
+
+  int insertAt_;
+  int lineStart_;
+  int x_ = 0;
+  int y_ = 0;
+  int lineAscent_ = 0;
+  int pending_ = 0;
+  int prevExtra_ = 0;
+  int lineWidth_ = 0;
+  int lineLeft_ = 0;
+  int paraStartItem_ = -1;
+  int lastRecordedItem_ = -1;
+  bool firstLine_ = true;
+  bool paraFlag_ = false;
+  bool newLineDue_ = true;
+  // The line being broken dropped a space at its end; the last break did.
+  bool droppedSpace_ = false;
+  bool droppedAtBreak_ = false;
+
+  int curStyleNo_ = -1;
+  const TStyleMeasures* cur_ = nullptr;
+  int vshift_ = 0;
+  int extraLeading_ = 0;
+  std::vector<TStyleMeasures> measures_;
+  std::vector<int> prefix_;
+};
+
+// ===========================================================================
+// Construction
+// ===========================================================================
+
+TCustomRDFormattedData::TCustomRDFormattedData() = default;
+
+TCustomRDFormattedData::~TCustomRDFormattedData() {
+  drawItems_.Clear();
+  jumps_.Clear();
+}
+
+void TCustomRDFormattedData::FreeItem(std::unique_ptr<TCustomRDItemInfo> item, bool clearing) {
+  if (item.get() == captureMouseItem_) captureMouseItem_ = nullptr;
+  TCustomRDData::FreeItem(std::move(item), clearing);
+}
+
+void TCustomRDFormattedData::SetActiveSubData(TCustomRDFormattedData* sub) {
+  if (sub == activeSubData_) return;
+  Deselect(false);
+  activeSubData_ = sub;
+  DoSelect();
+}
+
+void TCustomRDFormattedData::GetScaleRatio(plat::TCanvas& canvas, TRDScaleRatio& ratio) {
+  static_cast<TRDResolution&>(ratio) = GetDeviceResolution(canvas);
+}
+
+void TCustomRDFormattedData::ResetFormatting() {
+  drawItems_.Clear();
+  jumps_.Clear();
+  if (StateBits.Contains(rdstJumpHovered) || hoveredJump_ >= 0) {
+    StateBits.Exclude(rdstJumpHovered);
+    itemUnderMouse_ = -1;
+    hoveredJump_ = -1;
+    DoRDMouseMove(-1);
+  }
+  itemUnderMouse_ = -1;
+  pressedJump_ = -1;
+  nextJumpNo_ = 0;
+  lastShownCheckpoint_ = nullptr;
+  hoveredItem_ = -1;
+  captureMouseItem_ = nullptr;
+  StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting).Exclude(rdstJumpHovered);
+  FLastFormattedItem = -1;
+  FDocumentHeight = GetTopMargin() + GetBottomMargin();
+}
+
+void TCustomRDFormattedData::DrawBackground(plat::TCanvas& canvas, const plat::TRect& rect) {
+  int ox = 0, oy = 0;
+  GetOrigin(ox, oy);
+  if (TRDBackground* background = GetBackground())
+    PaintBackground(*background, canvas, rect, false, GetColor(), GetClientHeight(), GetClientWidth(), 0, 0,
+                    GetVOffs() + oy, GetHOffs() + ox);
+}
+
+void TCustomRDFormattedData::ToggleXorMarker() {
+  if (!XorMarkerHandler) return;
+  XorMarkerHandler(*this, 0, xorX_, xorY_);
+  xorShown_ = !xorShown_;
+}
+
+void TCustomRDFormattedData::ShowXorMarker(int x, int y) {
+  xorX_ = x;
+  xorY_ = y;
+  ToggleXorMarker();
+}
+
+bool TCustomRDFormattedData::HideXorMarker() {
+  if (!xorShown_) return false;
+  ToggleXorMarker();
+  return true;
+}
+
+std::unique_ptr<TRDDrawLineInfo> TCustomRDFormattedData::CreateDrawLine(int /*itemNo*/) {
+  return std::make_unique<TRDDrawLineInfo>();
+}
+
+void TCustomRDFormattedData::Clear() {
+  const bool wasClearing = StateBits.Contains(rdstClearing);
+  StateBits.Include(rdstClearing);
+  ClearSoftPageBreaks();
+  Deselect(true);
+  ResetFormatting();
+  TCustomRDData::Clear();
+  StateBits.Set(rdstClearing, wasClearing);
+}
+
+bool TCustomRDFormattedData::ClearSoftPageBreaks() {
+  const bool had = !softPageBreaks_.empty();
+  softPageBreaks_.clear();
+  return had;
+}
+
+// ===========================================================================
+// Paragraph lengths
+// ===========================================================================
+
+const TParaInfo& TCustomRDFormattedData::ParaStyle(int paraNo) const {
+  return GetStyle()->ParaStyles().GetStyle(paraNo);
+}
+
+int TCustomRDFormattedData::ScaledSpaceBefore(int paraNo, const TRDScaleRatio& ratio) const {
+  return ratio.Y(ParaStyle(paraNo).SpaceBefore);
+}
+
+int TCustomRDFormattedData::ScaledSpaceAfter(int paraNo, const TRDScaleRatio& ratio) const {
+  return ratio.Y(ParaStyle(paraNo).SpaceAfter);
+}
+
+// ===========================================================================
+// Format
+// ===========================================================================
+
+namespace {
+
+// Clears the formatting bit (and the needs-layout bookkeeping) however the
+// pass is left.
+class TFormattingScope {
+ public:
+  TFormattingScope(TCustomRDFormattedData& data, bool active) : data_(data), active_(active) {
+    if (active_) data_.BeginFormatting();
+  }
+  ~TFormattingScope() {
+    if (active_) data_.EndFormatting();
+  }
+  TFormattingScope(const TFormattingScope&) = delete;
+  TFormattingScope& operator=(const TFormattingScope&) = delete;
+
+ private:
+  TCustomRDFormattedData& data_;
+  bool active_;
+};
+
+}  // namespace
+
+void TCustomRDFormattedData::FormatOnOwnCanvas(bool notifyFlag) {
+  Format(false, true, notifyFlag, false, GetFormatCanvas(), 0, false);
+}
+
+void TCustomRDFormattedData::Format(bool keepPosition, bool reformat, bool notifyFlag, bool onlyTail,
+                                    plat::TCanvas* canvas, int depth, bool noScroll) {
+  if (FSizingGuard) {
+    FSizingGuard = 0;
+    return;
+  }
+  if (depth > 1 || !GetStyle() || IsFormattingInProgress()) return;
+  if (!canvas) canvas = GetFormatCanvas();
+  if (!canvas) return;
+  const bool outer = depth == 0;
+  TFormattingScope scope(*this, outer);
+  bool laidOut = false;
+  try {
+    // The selection and the top visible item, kept across the pass.
+    TRDItemPosition selStart, selEnd;
+    StoreSelection(selStart, selEnd);
+    int topItem = -1, topDistance = 0;
+    const int oldVOffs = GetVOffs();
+    if (outer && keepPosition && !noScroll && drawItems_.Count() > 0) {
+      const int i = std::min(FindDrawItemByY(oldVOffs, rdfyLineBefore), drawItems_.Count() - 1);
+      topItem = drawItems_[i]->ItemNo;
+      topDistance = oldVOffs - drawItems_[i]->Top;
+    }
+
+    TRDScaleRatio ratio;
+    GetScaleRatio(*canvas, ratio);
+    ratio.LeftMargin = ratio.X(GetLeftMargin());
+    minDocWidth_ = CalcMinDocWidth(&ratio, *canvas);
+    int docWidth = 0, textWidth = 0;
+    GetWidths(ratio, minDocWidth_, docWidth, textWidth);
+    const bool widthsChanged = textWidth != FTextWidth || docWidth != FDocumentWidth;
+    FDocumentWidth = docWidth;
+    FTextWidth = textWidth;
+    scaleRatio_ = ratio;
+
+    if (reformat || !keepPosition || widthsChanged) {
+      if (onlyTail && FLastFormattedItem >= 0 && !widthsChanged) {
+        // Appending: the paragraph the new items join is laid out again
+        // with them, so that its last line closes as a full layout would.
+        const int firstNew = FLastFormattedItem + 1;
+        if (firstNew < ItemCount()) {
+          const int firstItem = FindParaStart(firstNew);
+          int firstDI = drawItems_.Count();
+          while (firstDI > 0 && drawItems_[firstDI - 1]->ItemNo >= firstItem) --firstDI;
+          LayOutRange(*canvas, ratio, firstItem, ItemCount() - 1, firstDI, drawItems_.Count() - 1);
+        }
+      } else {
+        ResetFormatting();
+        FTextWidth = textWidth;
+        FDocumentWidth = docWidth;
+        if (ItemCount() > 0) LayOutRange(*canvas, ratio, 0, ItemCount() - 1, 0, -1);
+      }
+      AdjustScrollStep();
+      BuildJumps(0, INT_MAX - 1, drawItems_.Count());
+      UpdateJumpPositions();
+      laidOut = true;
+    }
+
+    // The size hand-over; a scroll bar that came or went changes the client
+    // size, and the layout is made once more.
+    if (HandOverDocumentSize(true) && depth == 0) {
+      EndFormatting();
+      Format(keepPosition, reformat, notifyFlag, false, canvas, depth + 1, false);
+      BeginFormatting();
+    }
+
+    if (outer) {
+      if (keepPosition && !noScroll) {
+        int y = 0;
+        if (topItem >= 0 && topItem < ItemCount()) {
+          const int di = FindFirstDrawItemOfItem(topItem);
+          if (di >= 0) y = drawItems_[di]->Top + topDistance;
+        }
+        ScrollTo(y, false);
+      }
+      PlaceControls();
+      if (onlyTail) ScrollTo(GetOptions().Contains(rdoScrollToEnd) ? FDocumentHeight : oldVOffs, false);
+      RestoreSelection(selStart, selEnd);
+    }
+  } catch (...) {
+    if (outer) {
+      // A layout cut short keeps nothing: the next Format starts afresh.
+      drawItems_.CloseGap();
+      ResetFormatting();
+      Formatted(0, ItemCount() - 1, false);
+    }
+    throw;
+  }
+  if (outer) {
+    if (laidOut) FLastFormattedItem = ItemCount() - 1;
+    EndFormatting();
+    Formatted(0, ItemCount() - 1, false);
+  }
+}
+
+int TCustomRDFormattedData::WidthFloor(const TRDScaleRatio& ratio) const {
+  const int clientText = GetClientWidth() - ratio.LeftMargin - ratio.X(GetRightMargin());
+  return std::max(clientText, ratio.X(GetMinTextWidth()));
+}
+
+void TCustomRDFormattedData::GetWidths(const TRDScaleRatio& ratio, int minDocWidth, int& docWidth,
+                                       int& textWidth) const {
+  const int floor = WidthFloor(ratio);
+  docWidth = std::max(floor, minDocWidth);
+  if (GetOptions().Contains(rdoClientTextWidth)) {
+    textWidth = floor;
+  } else {
+    textWidth = docWidth;
+    const int maxText = ratio.X(GetMaxTextWidth());
+    if (GetMaxTextWidth() >= 1 && maxText < docWidth) textWidth = maxText;
+  }
+}
+
+bool TCustomRDFormattedData::HandOverDocumentSize(bool redraw) {
+  const int clientWidth = GetClientWidth(), clientHeight = GetClientHeight();
+  FSizingGuard = 1;
+  try {
+    SetDocumentAreaSize(scaleRatio_.LeftMargin + FDocumentWidth + scaleRatio_.X(GetRightMargin()), FDocumentHeight,
+                        redraw);
+  } catch (...) {
+    FSizingGuard = 0;
+    throw;
+  }
+  FSizingGuard = 0;
+  return clientWidth != GetClientWidth() || clientHeight != GetClientHeight();
+}
+
+// The bottom (without its spacing extra) and the spacing extra of the
+// screen line that ends at draw item lastOfLine.
+void TCustomRDFormattedData::LineBottom(int lastOfLine, int& bottom, int& extra) const {
+  int first = lastOfLine;
+  while (first > 0 && !drawItems_[first]->StartsScreenLine()) --first;
+  bottom = INT_MIN;
+  for (int i = first; i <= lastOfLine; ++i) bottom = std::max(bottom, drawItems_[i]->Bottom());
+  extra = drawItems_[lastOfLine]->LineSpacingExtra;
+}
+
+TCustomRDFormattedData::TRangeResult TCustomRDFormattedData::LayOutRange(plat::TCanvas& canvas,
+                                                                         const TRDScaleRatio& ratio, int firstItem,
+                                                                         int lastItem, int firstDI, int lastDI) {
+  TRangeResult result;
+  // Where the pass starts: below the line before the range.
+  int y = GetTopMargin(), extra = 0;
+  if (firstDI > 0) LineBottom(firstDI - 1, y, extra);
+  // Where the text after the range stands now.
+  result.OldNextTop = INT_MIN;
+  if (lastDI + 1 < drawItems_.Count()) {
+    int top = INT_MAX;
+    for (int i = lastDI + 1; i < drawItems_.Count(); ++i) {
+      if (i > lastDI + 1 && drawItems_[i]->StartsScreenLine()) break;
+      top = std::min(top, drawItems_[i]->Top);
+    }
+    result.OldNextTop = top;
+  }
+  result.OldCount = drawItems_.Count();
+  drawItems_.MarkDeleted(firstDI, lastDI);
+  TFormatter formatter(*this, canvas, ratio, firstDI);
+  formatter.StartAfter(y, extra);
+  try {
+    formatter.FormatItems(firstItem, lastItem);
+    formatter.FinishLastLine(lastItem < ItemCount() - 1 || !StateBits.Contains(rdstRangeEndsInPara));
+  } catch (...) {
+    drawItems_.CloseGap();
+    throw;
+  }
+  drawItems_.CloseGap();
+  result.EndIndex = formatter.InsertIndex();
+  result.NewNextTop = lastItem + 1 < ItemCount() ? formatter.NextLineTop(lastItem + 1) : INT_MIN;
+  // The document height when the range reaches the end.
+  if (lastItem == ItemCount() - 1)
+    FDocumentHeight = GetBottomMargin() + formatter.EndBottom() + formatter.EndExtra() +
+                      ScaledSpaceAfter(GetItem(lastItem)->ParaNo, ratio);
+  return result;
+}
+
+// ===========================================================================
+// Partial re-format
+// ===========================================================================
+
+void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDrawItem, bool keepPosition,
+                                                   int itemDelta) {
+  plat::TCanvas* canvas = GetFormatCanvas();
+  if (!GetStyle() || !canvas) return;
+  if (ItemCount() == 0 || drawItems_.Count() == 0) {
+    Format(keepPosition, true, false, false, canvas, 0, true);
+    return;
+  }
+  const int count = drawItems_.Count();
+  firstDrawItem = std::clamp(firstDrawItem, 0, count - 1);
+  lastDrawItem = std::clamp(lastDrawItem, firstDrawItem, count - 1);
+  TRDItemPosition selStart, selEnd;
+  if (keepPosition) StoreSelection(selStart, selEnd);
+
+  // The items: whole paragraphs from the first draw item's item to the
+  // last's (in the numbering after the edit).
+  int firstItem = std::min(drawItems_[firstDrawItem]->ItemNo, ItemCount() - 1);
+  int lastItem = std::min(drawItems_[lastDrawItem]->ItemNo + itemDelta, ItemCount() - 1);
+  if (lastItem < firstItem) lastItem = firstItem;
+  ExpandToParas(firstItem, lastItem, firstItem, lastItem);
+  // The draw items they had: before the edit the items up to the first
+  // draw item keep their numbers, the items after the last shift by
+  // itemDelta.
+  while (firstDrawItem > 0 && drawItems_[firstDrawItem - 1]->ItemNo >= firstItem) --firstDrawItem;
+  while (lastDrawItem + 1 < count && drawItems_[lastDrawItem + 1]->ItemNo + itemDelta <= lastItem) ++lastDrawItem;
+
+  const int oldHeight = FDocumentHeight;
+  const int oldVOffs = GetVOffs();
+  TRDScaleRatio ratio;
+  GetScaleRatio(*canvas, ratio);
+  ratio.LeftMargin = ratio.X(GetLeftMargin());
+  scaleRatio_ = ratio;
+  // The document width follows the widest line start: while every line
+  // start fits the client width nothing changes; otherwise, when the edit
+  // changes the document width, the whole document is laid out again.
+  const int floor = WidthFloor(ratio);
+  const int rangeMin = MinRunsWidth(firstItem, lastItem, lastItem, &ratio, canvas);
+  if (minDocWidth_ > floor || rangeMin > floor) {
+    minDocWidth_ = CalcMinDocWidth(&ratio, *canvas);
+    int docWidth = 0, textWidth = 0;
+    GetWidths(ratio, minDocWidth_, docWidth, textWidth);
+    if (docWidth != FDocumentWidth || textWidth != FTextWidth) {
+      Format(keepPosition, true, false, false, canvas, 0, true);
+      return;
+    }
+  }
+  TRangeResult r;
+  try {
+    r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
+  } catch (...) {
+    // A layout cut short keeps nothing: the next Format starts afresh.
+    ResetFormatting();
+    throw;
+  }
+
+  // The text after the range moves once, by what the range grew.
+  const int delta = r.OldNextTop == INT_MIN ? 0 : r.NewNextTop - r.OldNextTop;
+  const int newCount = drawItems_.Count();
+  if (r.EndIndex < newCount && (itemDelta != 0 || newCount != r.OldCount || delta != 0)) {
+    const bool record = !SharesItems();
+    int prevItem = r.EndIndex > 0 ? drawItems_[r.EndIndex - 1]->ItemNo : -1;
+    for (int i = r.EndIndex; i < newCount; ++i) {
+      TRDDrawLineInfo& line = *drawItems_[i];
+      line.Top += delta;
+      line.ItemNo += itemDelta;
+      if (record && line.ItemNo != prevItem) GetItem(line.ItemNo)->DrawItemNo = i;
+      prevItem = line.ItemNo;
+    }
+    FDocumentHeight += delta;
+  }
+  if (FDocumentHeight != oldHeight) {
+    AdjustScrollStep();
+    HandOverDocumentSize(true);
+    if (GetVOffs() != oldVOffs) InvalidateOwner();
+  }
+
+  // Repaint from just above the first changed line to just below the lowest
+  // changed bottom (at least down to the old end of the document).
+  const int firstTop = r.EndIndex > firstDrawItem ? drawItems_[firstDrawItem]->Top : 0;
+  int bottom = r.EndIndex > firstDrawItem ? drawItems_[r.EndIndex - 1]->Bottom() : firstTop;
+  if (delta != 0 || r.OldNextTop == INT_MIN) bottom = std::max({bottom, oldHeight, FDocumentHeight});
+  int ox = 0, oy = 0;
+  GetOrigin(ox, oy);
+  const int top = std::max(firstTop - 10 - GetVOffs() + oy, 0);
+  const int bottomClient = std::min(bottom + 10 - GetVOffs() + oy, GetClientHeight());
+  PlaceControls();
+  FLastFormattedItem = ItemCount() - 1;
+  BuildJumps(firstDrawItem, lastDrawItem, r.EndIndex);
+  UpdateJumpPositions(firstDrawItem);
+  if (keepPosition) RestoreSelection(selStart, selEnd);
+  if (bottomClient > top) InvalidateRect(plat::TRect(0, top, GetClientWidth(), bottomClient));
+  UpdateScrollBars();
+  Formatted(firstItem, lastItem, true);
+}
+
+void TCustomRDFormattedData::GetReformatRange(int firstDrawItem, int lastDrawItem, int itemDelta) {
+  const int count = drawItems_.Count();
+  if (count == 0) {
+    ReformatDrawItemRange(0, -1, false, itemDelta);
+    return;
+  }
+  firstDrawItem = std::clamp(firstDrawItem, 0, count - 1);
+  lastDrawItem = std::clamp(lastDrawItem, firstDrawItem, count - 1);
+  // Back to the first line of the paragraph.
+  const int paraStart = FindParaStart(std::min(drawItems_[firstDrawItem]->ItemNo, std::max(ItemCount() - 1, 0)));
+  while (firstDrawItem > 0 && drawItems_[firstDrawItem - 1]->ItemNo >= paraStart) --firstDrawItem;
+  // Forward past the rest of the item and the items that continue its
+  // paragraph, to the draw item before the next paragraph's first.
+  while (lastDrawItem + 1 < count) {
+    const int next = drawItems_[lastDrawItem + 1]->ItemNo + itemDelta;
+    if (next >= ItemCount() || (next > drawItems_[lastDrawItem]->ItemNo + itemDelta && StartsParagraph(next))) break;
+    ++lastDrawItem;
+  }
+  ReformatDrawItemRange(firstDrawItem, lastDrawItem, false, itemDelta);
+}
+
+void TCustomRDFormattedData::ExpandToParagraphRange(int fromItem, int drawItem, int& firstItem,
+                                                    int& lastDrawItem) const {
+  firstItem = FindParaStart(std::max(fromItem, 0));
+  if (firstItem > 0) firstItem = FindParaStart(firstItem - 1);
+  lastDrawItem = drawItem;
+  const int count = drawItems_.Count();
+  if (count == 0) return;
+  lastDrawItem = std::clamp(drawItem, 0, count - 1);
+  while (lastDrawItem + 1 < count) {
+    const int next = drawItems_[lastDrawItem + 1]->ItemNo;
+    if (next != drawItems_[lastDrawItem]->ItemNo && StartsParagraph(next)) break;
+    ++lastDrawItem;
+  }
+}
+
+// ===========================================================================
+// Minimal widths
+// ===========================================================================
+
+int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio,
+                                        plat::TCanvas* canvas) {
+  TRDStyle& style = *GetStyle();
+  const TRDResolution* scaling = ratio ? ratio->AsScaling() : nullptr;
+  auto x = [&](int v) { return ratio ? ratio->X(v) : v; };
+  const int runStart = FindLineStart(start);
+  int end = runStart + 1;
+  while (end < ItemCount() && !StartsNewLine(end)) ++end;
+  next = end;
+  end = std::min(end - 1, last);
+  // The indents of the run (a run lies inside one paragraph): the
+  // paragraph's, or the list level's when a marker leads the paragraph.
+  const int paraStart = FindParaStart(runStart);
+  const TCustomRDItemInfo& lead = *GetItem(paraStart);
+  const TParaInfo& runPara = ParaStyle(GetItem(runStart)->ParaNo);
+  TRDListLevelIndents level;
+  const bool fromLevel = IsMarker(lead) && lead.GetListLevelIndents(style, level);
+  const bool rtl = GetParaBiDiMode(GetItem(runStart)->ParaNo) == rdbdRightToLeft;
+  auto indents = [&](int itemNo) {
+    if (fromLevel)
+      return x(level.LeftIndent + (level.FirstIndent >= 1 ? level.FirstIndent : 0) +
+               (rtl ? runPara.LeftIndent : runPara.RightIndent));
+    return x(runPara.LeftIndent + runPara.RightIndent +
+             (runPara.FirstIndent >= 1 && !IsFullLine(*GetItem(itemNo)) ? runPara.FirstIndent : 0));
+  };
+  if (runPara.Options.Contains(rdpaoNoWrap)) {
+    int sum = indents(start);
+    for (int i = start; i <= end; ++i) {
+      const TCustomRDItemInfo& item = *GetItem(i);
+      const int styleNo = ResolveItemStyleNo(item);
+      if (styleNo >= 0 && canvas) {
+        style.ApplyStyle(*canvas, styleNo, GetParaBiDiMode(item.ParaNo));
+        const TFontInfo& font = style.TextStyles().GetStyle(styleNo);
+        const std::string& raw = GetItemTextRaw(i);
+        const std::string text = font.StyleEx.Contains(rdfsAllCaps) ? ApplyCapsStyle(raw, font) : std::string();
+        const std::string& measured = font.StyleEx.Contains(rdfsAllCaps) ? text : raw;
+        const plat::TCanvas::TFontMeasures& m = canvas->FontMeasures();
+        const int extra = canvas->TextCharacterExtra();
+        for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
+      } else if (const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item)) {
+        sum += x(nonText->OuterWidth(&style));
+      }
+    }
+    return sum;
+  }
+  int widest = 0;
+  for (int i = start; i <= end; ++i) {
+    const TCustomRDItemInfo& item = *GetItem(i);
+    int own = item.MinWidth(scaling, &style);
+    if (i > 0 && ItemContinuesPrevious(item) && IsMarker(*GetItem(i - 1)))
+      own += GetItem(i - 1)->MinWidth(scaling, &style);
+    widest = std::max(widest, indents(i) + own);
+  }
+  return widest;
+}
+
+int TCustomRDFormattedData::MinRunsWidth(int from, int to, int lastItem, const TRDScaleRatio* ratio,
+                                         plat::TCanvas* canvas) {
+  if (!GetStyle() || ItemCount() == 0) return 0;
+  from = std::clamp(from, 0, ItemCount() - 1);
+  to = std::clamp(to, from, ItemCount() - 1);
+  int widest = 0;
+  for (int i = from; i <= to;) {
+    int next = i + 1;
+    widest = std::max(widest, MinRunWidth(i, lastItem, next, ratio, canvas));
+    i = next;
+  }
+  return widest;
+}
+
+int TCustomRDFormattedData::CalcMinDocWidth(const TRDScaleRatio* ratio, plat::TCanvas& canvas) {
+  return MinRunsWidth(0, ItemCount() - 1, ItemCount() - 1, ratio, &canvas);
+}
+
+int TCustomRDFormattedData::CalcMinRangeWidth(int first, int last) {
+  return MinRunsWidth(first, last, last, nullptr, GetFormatCanvas());
+}
+
+int TCustomRDFormattedData::CalcMinItemsWidth(int first, int last) {
+  return MinRunsWidth(FindLineStart(std::clamp(first, 0, std::max(ItemCount() - 1, 0))), last, ItemCount() - 1, nullptr,
+                      GetFormatCanvas());
+}
+
+int TCustomRDFormattedData::CalcMinItemWidth(int itemNo) {
+  plat::TCanvas* canvas = GetFormatCanvas();
+  return canvas ? CalcMinItemWidthOnCanvas(itemNo, *canvas, nullptr) : 0;
+}
+
+int TCustomRDFormattedData::CalcMinItemWidthOnCanvas(int itemNo, plat::TCanvas& canvas, const TRDScaleRatio* ratio) {
+  if (!GetStyle() || itemNo < 0 || itemNo >= ItemCount()) return 0;
+  int next = 0;
+  return MinRunWidth(FindLineStart(itemNo), ItemCount() - 1, next, ratio, &canvas);
+}
+
+// ===========================================================================
+// Lookups
+// ===========================================================================
+
+int TCustomRDFormattedData::FindDrawItemByY(int y, int mode) const {
+  const int count = drawItems_.Count();
+  if (count == 0 || drawItems_[0]->Top >= y) return 0;
+  if (mode == rdfyLast && drawItems_[count - 1]->Top < y) return count - 1;
+  if (mode == rdfySecond) return std::min(1, count - 1);
+  // The first draw item (from 1) whose Top >= y.
+  int lo = 1, hi = count - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (drawItems_[mid]->Top >= y)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  // With a single draw item the search range 1..count-1 is empty.
+  int i = std::min(lo, count - 1);
+  if (mode == rdfyLineBefore) {
+    // Back to the start of the screen line before the one found.
+    for (int starts = 0; i > 0;) {
+      if (drawItems_[i]->StartsScreenLine() && ++starts == 2) break;
+      --i;
+    }
+    return i;
+  }
+  while (i < count - 1 && drawItems_[i]->Top < y) ++i;
+  return i;
+}
+
+int TCustomRDFormattedData::FindFirstDrawItemOfItem(int itemNo) const {
+  for (int i = 0; i < drawItems_.Count(); ++i)
+    if (drawItems_[i]->ItemNo == itemNo) return i;
+  return -1;
+}
+
+int TCustomRDFormattedData::FirstDrawItemOfItem(int itemNo) const {
+  if (itemNo < 0 || itemNo >= ItemCount()) return -1;
+  if (SharesItems()) return FindFirstDrawItemOfItem(itemNo);
+  return GetItem(itemNo)->DrawItemNo;
+}
+
+void TCustomRDFormattedData::GetScreenLineRange(int drawItem, int& first, int& last) const {
+  const int count = drawItems_.Count();
+  first = last = drawItem;
+  if (drawItem < 0 || drawItem >= count) return;
+  while (first > 0 && !drawItems_[first]->StartsScreenLine()) --first;
+  while (last + 1 < count && !drawItems_[last + 1]->StartsScreenLine()) ++last;
+}
+
+int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
+  const int count = drawItems_.Count();
+  if (count == 0) return -1;
+  auto contains = [&](int i) {
+    const TRDDrawLineInfo& l = *drawItems_[i];
+    return PointInRect(x, y, l.Left, l.Top, l.Width, l.Height);
+  };
+  if (contains(0)) return 0;
+  // The last draw item whose Top <= y, then back over the draw items of its
+  // line that reach down to it.
+  int lo = 1, hi = count;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (drawItems_[mid]->Top > y)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  int i = std::max(lo - 1, 0);
+  while (i > 0 && drawItems_[i - 1]->Bottom() > drawItems_[i]->Top) --i;
+  for (int j = i; j < count && drawItems_[j]->Top <= y; ++j)
+    if (contains(j)) return j;
+  return -1;
+}
+
+int TCustomRDFormattedData::GetFirstVisibleItem() const {
+  if (drawItems_.Count() == 0) return -1;
+  return drawItems_[FindDrawItemByY(GetVOffs(), rdfyLineBefore)]->ItemNo;
+}
+
+int TCustomRDFormattedData::GetLastVisibleItem() const {
+  if (drawItems_.Count() == 0) return -1;
+  return drawItems_[FindDrawItemByY(GetVOffs() + GetClientHeight(), rdfyLast)]->ItemNo;
+}
+
+// ===========================================================================
+// Jumps and controls
+// ===========================================================================
+
+void TCustomRDFormattedData::BuildJumps(int firstDI, int oldLastDI, int newEnd) {
+  if (!GetOwnerStateFlags().Contains(rdcfHyperlinksActive)) {
+    jumps_.Clear();
+    nextJumpNo_ = 0;
+    return;
+  }
+  TRDStyle& style = *GetStyle();
+  // The records of the replaced draw items go; the ones after them follow
+  // their draw items and the new numbering.
+  int at = 0;
+  while (at < jumps_.Count() && jumps_[at]->DrawItemNo < firstDI) ++at;
+  int firstId = at > 0 ? jumps_[at - 1]->Id + 1 : 0;
+  int afterAt = at;
+  while (afterAt < jumps_.Count() && jumps_[afterAt]->DrawItemNo <= oldLastDI) ++afterAt;
+  const int oldIds = (afterAt < jumps_.Count() ? jumps_[afterAt]->Id : nextJumpNo_) - firstId;
+  for (int i = afterAt - 1; i >= at; --i) jumps_.Delete(i);
+  // Records for the new draw items: one number per hyperlink item.
+  int id = firstId;
+  int prevItem = -1;
+  bool isJump = false;
+  for (int i = firstDI; i < newEnd; ++i) {
+    const TRDDrawLineInfo& line = *drawItems_[i];
+    if (line.ItemNo != prevItem) {
+      prevItem = line.ItemNo;
+      TCustomRDItemInfo& item = *GetItem(line.ItemNo);
+      isJump = item.GetBoolValueInStyle(rdbpsJump, style);
+      if (isJump) item.JumpID = id++;
+    }
+    if (!isJump) continue;
+    auto jump = std::make_unique<TRDJumpInfo>();
+    jump->Width = line.Width;
+    jump->Height = line.Height;
+    jump->Id = id - 1;
+    jump->DrawItemNo = i;
+    const int styleNo = GetItemStyleNo(line.ItemNo);
+    jump->Cursor = styleNo >= 0 ? style.TextStyles().GetStyle(styleNo).JumpCursor : style.JumpCursor;
+    jump->RDData = this;
+    jumps_.Insert(at++, std::move(jump));
+  }
+  const int idDelta = (id - firstId) - oldIds;
+  const int drawDelta = newEnd - 1 - oldLastDI;
+  if (idDelta != 0 || drawDelta != 0) {
+    for (int i = at; i < jumps_.Count(); ++i) {
+      TRDJumpInfo& jump = *jumps_[i];
+      jump.DrawItemNo += drawDelta;
+      jump.Id += idDelta;
+      GetItem(drawItems_[jump.DrawItemNo]->ItemNo)->JumpID = jump.Id;
+    }
+  }
+  nextJumpNo_ += idDelta;
+}
+
+void TCustomRDFormattedData::UpdateJumpPositions() { UpdateJumpPositions(0); }
+
+void TCustomRDFormattedData::UpdateJumpPositions(int fromDrawItem) {
+  int ox = 0, oy = 0;
+  GetOrigin(ox, oy);
+  for (TRDJumpInfo& jump : jumps_) {
+    if (jump.DrawItemNo < fromDrawItem) continue;
+    const TRDDrawLineInfo& line = *drawItems_[jump.DrawItemNo];
+    jump.Left = line.Left + ox;
+    jump.Top = line.Top + oy;
+  }
+}
+
+void TCustomRDFormattedData::PlaceControls() {
+  if (GetOwnerStateFlags().Contains(rdcfPrinting) || !OwnerHasControls() || StateBits.Contains(rdstControlsFixed))
+    return;
+  const int hOffs = GetHOffs(), vOffs = GetVOffs();
+  for (int i = 0; i < drawItems_.Count(); ++i) {
+    const TRDDrawLineInfo& line = *drawItems_[i];
+    if (IsTextItem(line.ItemNo)) continue;
+    if (auto* item = dynamic_cast<TRDNonTextItemInfo*>(GetItem(line.ItemNo)))
+      item->PlaceControl(line.Left - hOffs, line.Top - vOffs, true);
+  }
+}
+
+// ===========================================================================
+// Selection
+// ===========================================================================
+
+void TCustomRDFormattedData::SetSelection(int startNo, int startOffs, int endNo, int endOffs) {
+  selStartNo_ = startNo;
+  selStartOffs_ = startOffs;
+  selEndNo_ = endNo;
+  selEndOffs_ = endOffs;
+}
+
+void TCustomRDFormattedData::GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs,
+                                          bool normalize) const {
+  startNo = selStartNo_;
+  startOffs = selStartOffs_;
+  endNo = selEndNo_;
+  endOffs = selEndOffs_;
+  if (normalize && (startNo > endNo || (startNo == endNo && startOffs > endOffs))) {
+    std::swap(startNo, endNo);
+    std::swap(startOffs, endOffs);
+  }
+}
+
+bool TCustomRDFormattedData::SelectionExists() const {
+  return selStartNo_ >= 0 && selEndNo_ >= 0 && !(selStartNo_ == selEndNo_ && selStartOffs_ == selEndOffs_);
+}
+
+void TCustomRDFormattedData::Deselect(bool notify) {
+  if (StateBits.Contains(rdstDeselecting)) return;
+  StateBits.Include(rdstDeselecting);
+  SetSelection(-1, 0, -1, 0);
+  StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
+  StateBits.Exclude(rdstDeselecting);
+  if (notify) DoSelect();
+}
+
+TRDItemPosition TCustomRDFormattedData::DrawItemToItemPos(int drawItemNo, int drawOffs) const {
+  TRDItemPosition pos;
+  if (drawItemNo < 0 || drawItemNo >= drawItems_.Count()) return pos;
+  const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
+  pos.ItemNo = line.ItemNo;
+  pos.Offset = IsTextItem(line.ItemNo) ? line.Offset + drawOffs - 1 : drawOffs;
+  return pos;
+}
+
+void TCustomRDFormattedData::ItemToDrawItemPos(int itemNo, int itemOffs, int& drawItemNo, int& drawOffs) const {
+  drawItemNo = -1;
+  drawOffs = 0;
+  if (itemNo < 0 || itemNo >= ItemCount()) return;
+  int i = FirstDrawItemOfItem(itemNo);
+  if (i < 0 || i >= drawItems_.Count() || drawItems_[i]->ItemNo != itemNo) i = FindFirstDrawItemOfItem(itemNo);
+  if (i < 0) return;
+  if (!IsTextItem(itemNo)) {
+    drawItemNo = i;
+    drawOffs = itemOffs;
+    return;
+  }
+  // The fragment holding the offset (an offset at a fragment's end belongs
+  // to it when no later fragment starts there).
+  while (i + 1 < drawItems_.Count() && drawItems_[i + 1]->ItemNo == itemNo && drawItems_[i + 1]->Offset <= itemOffs)
+    ++i;
+  const TRDDrawLineInfo& line = *drawItems_[i];
+  drawItemNo = i;
+  drawOffs = std::clamp(itemOffs - line.Offset + 1, 1, line.Length + 1);
+}
+
+void TCustomRDFormattedData::StoreSelection(TRDItemPosition& start, TRDItemPosition& end) const {
+  start = DrawItemToItemPos(selStartNo_, selStartOffs_);
+  end = DrawItemToItemPos(selEndNo_, selEndOffs_);
+}
+
+void TCustomRDFormattedData::RestoreSelection(const TRDItemPosition& start, const TRDItemPosition& end) {
+  int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
+  ItemToDrawItemPos(start.ItemNo, start.Offset, startNo, startOffs);
+  ItemToDrawItemPos(end.ItemNo, end.Offset, endNo, endOffs);
+  if (startNo < 0 || endNo < 0)
+    SetSelection(-1, 0, -1, 0);
+  else
+    SetSelection(startNo, startOffs, endNo, endOffs);
+}
+
+}  // namespace richdoc

@@ -1,0 +1,189 @@
+// Line layout of small documents: exact layouts of a few, and the rule
+// checker over a table of generated ones.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/richdoc/core/layout/LayoutTestSupport.h"
+
+namespace richdoc {
+namespace {
+
+using layouttest::CheckLayout;
+using layouttest::Describe;
+using layouttest::Join;
+using layouttest::TLayoutDoc;
+
+// A draw item as the tests expect it.
+struct TPlaced {
+  std::string Text;
+  int Left, Top, Width;
+  int JustifyExtra = 0;
+};
+
+void ExpectLayout(const TLayoutDoc& doc, const std::vector<TPlaced>& expected, const std::string& name) {
+  ASSERT_EQ(doc.Lines().Count(), static_cast<int>(expected.size())) << name << "\n" << Describe(doc.Data);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const TRDDrawLineInfo& l = *doc.Lines()[static_cast<int>(i)];
+    const TPlaced& e = expected[i];
+    EXPECT_EQ(doc.Text(static_cast<int>(i)), e.Text) << name << " #" << i << "\n" << Describe(doc.Data);
+    EXPECT_EQ(l.Left, e.Left) << name << " #" << i << "\n" << Describe(doc.Data);
+    EXPECT_EQ(l.Top, e.Top) << name << " #" << i << "\n" << Describe(doc.Data);
+    EXPECT_EQ(l.Width, e.Width) << name << " #" << i << "\n" << Describe(doc.Data);
+    EXPECT_EQ(l.JustifyExtra, e.JustifyExtra) << name << " #" << i << "\n" << Describe(doc.Data);
+  }
+  EXPECT_TRUE(CheckLayout(doc).empty()) << name << "\n" << Join(CheckLayout(doc)) << Describe(doc.Data);
+}
+
+// Text width 100 (12 characters of 8 pixels); margins 5.
+TEST(RDLayout, ExactLayouts) {
+  struct Case {
+    std::string Name;
+    std::function<void(TLayoutDoc&)> Build;
+    std::vector<TPlaced> Expected;
+    int Height;
+  };
+  const Case cases[] = {
+      {"wrap at spaces, spaces dropped",
+       [](TLayoutDoc& d) { d.Add("hello world foo bar"); },
+       {{"hello world", 5, 5, 88}, {"foo bar", 5, 18, 56}},
+       36},
+      {"a word wider than the line is cut",
+       [](TLayoutDoc& d) { d.Add("abcdefghijklmnop qr"); },
+       {{"abcdefghijkl", 5, 5, 96}, {"mnop qr", 5, 18, 56}},
+       36},
+      {"a word that does not fit moves down whole",
+       [](TLayoutDoc& d) { d.Add("ab abcdefghijkl"); },
+       {{"ab", 5, 5, 16}, {"abcdefghijkl", 5, 18, 96}},
+       36},
+      {"right",
+       [](TLayoutDoc& d) { d.Add("hi there", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaRight; })); },
+       {{"hi there", 41, 5, 64}},
+       23},
+      {"centred", [](TLayoutDoc& d) { d.Add("hi there", 0, 1); }, {{"hi there", 23, 5, 64}}, 23},
+      {"justified: equal shares, the last line not spread",
+       [](TLayoutDoc& d) { d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; })); },
+       // " ee" does not fit: its space stays on the line as an empty
+       // fragment (the space is trimmed), the word goes down.
+       {{"aa", 5, 5, 16},
+        {" bb", 21, 5, 28, 4},
+        {" cc", 49, 5, 28, 4},
+        {" dd", 77, 5, 28, 4},
+        {"", 105, 5, 0},
+        {"ee", 5, 18, 16},
+        {" ff", 21, 18, 24}},
+       36},
+      {"justified: the remainder goes to the last gaps",
+       [](TLayoutDoc& d) {
+         d.Data.ClientWidth = 112;  // text width 102, slack 14 over 3 gaps: 4, 5, 5
+         d.Add("aa bb cc dd ee", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; }));
+       },
+       {{"aa", 5, 5, 16},
+        {" bb", 21, 5, 28, 4},
+        {" cc", 49, 5, 29, 5},
+        {" dd", 78, 5, 29, 5},
+        {"", 107, 5, 0},
+        {"ee", 5, 18, 16}},
+       36},
+      {"mixed fonts on one baseline",
+       [](TLayoutDoc& d) {
+         d.Add("ab ", 0, 0);
+         d.Add("CD", 1, -1);
+         d.Add(" ef", 0, -1);
+       },
+       {{"ab ", 5, 15, 24}, {"CD", 29, 5, 32}, {" ef", 61, 15, 24}},
+       37},
+      {"indents: first line, left, right",
+       [](TLayoutDoc& d) {
+         d.Add("aaa bbb ccc ddd eee", 0, d.AddPara([](TParaInfo& p) {
+           p.LeftIndent = 8;
+           p.FirstIndent = 16;
+           p.RightIndent = 4;
+         }));
+       },
+       {{"aaa bbb", 29, 5, 56}, {"ccc ddd eee", 13, 18, 88}},
+       36},
+      {"space before and after",
+       [](TLayoutDoc& d) {
+         const int p = d.AddPara([](TParaInfo& p) {
+           p.SpaceBefore = 4;
+           p.SpaceAfter = 6;
+         });
+         d.Add("one", 0, p);
+         d.Add("two", 0, p);
+       },
+       {{"one", 5, 9, 24}, {"two", 5, 32, 24}},
+       56},
+      {"an item continuing the line wraps by itself; a space ending a line of its own stays",
+       [](TLayoutDoc& d) {
+         d.Add("abcdefgh ", 0, 0);
+         d.Add("ijklmn", 0, -1);
+       },
+       {{"abcdefgh ", 5, 5, 72}, {"ijklmn", 5, 18, 48}},
+       36},
+      {"a space ending an item is trimmed when the next item wraps",
+       [](TLayoutDoc& d) {
+         d.Add("ab ", 0, 0);
+         d.Add("cd ", 0, -1);
+         d.Add("efghijkl", 0, -1);
+       },
+       {{"ab ", 5, 5, 24}, {"cd", 29, 5, 16}, {"efghijkl", 5, 18, 64}},
+       36},
+      {"a line break inside a paragraph",
+       [](TLayoutDoc& d) {
+         d.Add("ab", 0, 0);
+         d.Add("cd", 0, 0);
+         SetItemLineBreak(*d.Data.GetItem(1), true);
+       },
+       {{"ab", 5, 5, 16}, {"cd", 5, 18, 16}},
+       36},
+  };
+  for (const Case& c : cases) {
+    TLayoutDoc doc;
+    c.Build(doc);
+    doc.Format();
+    ExpectLayout(doc, c.Expected, c.Name);
+    EXPECT_EQ(doc.Data.DocumentHeight(), c.Height) << c.Name;
+  }
+}
+
+// A generated document: paragraphs of words in random styles, alignments,
+// indents, spacing and line spacing, some items continuing the line and
+// some after line breaks, at a random width.
+void BuildRandomDocument(TLayoutDoc& doc, std::mt19937& rnd) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
+  doc.Data.ClientWidth = pick(30, 320);
+  std::vector<int> paras;
+  for (int k = 0; k < 4; ++k) paras.push_back(doc.AddPara([&](TParaInfo& p) { layouttest::RandomParaStyle(p, pick); }));
+  const int paragraphs = pick(1, 5);
+  for (int p = 0; p < paragraphs; ++p) {
+    const int para = paras[static_cast<size_t>(pick(0, 3))];
+    const int items = pick(1, 4);
+    for (int i = 0; i < items; ++i) {
+      std::string text;
+      const int words = pick(0, 7);
+      for (int w = 0; w < words; ++w) {
+        if (w > 0 || pick(0, 4) == 0) text += std::string(static_cast<size_t>(pick(1, 2)), ' ');
+        text += std::string(static_cast<size_t>(pick(1, 14)), static_cast<char>('a' + pick(0, 25)));
+      }
+      if (pick(0, 5) == 0) text += ' ';
+      doc.Add(text, pick(0, 5) == 0 ? 1 : 0, i == 0 ? para : -1);
+      if (i > 0 && pick(0, 6) == 0) SetItemLineBreak(*doc.Data.GetItem(doc.Data.ItemCount() - 1), true);
+    }
+  }
+}
+
+TEST(RDLayout, RulesHoldOnGeneratedDocuments) {
+  std::mt19937 rnd(20240613);
+  for (int n = 0; n < 1500; ++n) {
+    TLayoutDoc doc;
+    BuildRandomDocument(doc, rnd);
+    doc.Format();
+    const std::vector<std::string> faults = CheckLayout(doc);
+    ASSERT_TRUE(faults.empty()) << "document " << n << " width " << doc.Data.TextWidth() << "\n"
+                                << Join(faults) << Describe(doc.Data);
+  }
+}
+
+}  // namespace
+}  // namespace richdoc
