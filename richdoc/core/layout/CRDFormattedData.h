@@ -166,7 +166,9 @@ class TCustomRDFormattedData : public TCustomRDData {
   // (OnRDMouseMove with the jump number, -1 for none).
   virtual void DoSelect() {}
   virtual void DoRDMouseMove(int jumpNo) {}
-  // The draw item for an item (printing makes multi-part draw items).
+  // The draw item for an item: with the layout flag rdcfPrintMultiPart the
+  // item's own (TCustomRDItemInfo::CreateDrawLine, at the pass's scaling),
+  // else a plain one.
   virtual std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(int itemNo);
   // Sets the needs-reformat state bit.
   virtual void MarkNeedsReformat() { StateBits.Include(rdstNeedsReformat); }
