@@ -1471,6 +1471,22 @@ bool TCustomRDFormattedData::SelectionExists() const {
   return selStartNo_ >= 0 && selEndNo_ >= 0 && !(selStartNo_ == selEndNo_ && selStartOffs_ == selEndOffs_);
 }
 
+TRDItemRange TCustomRDFormattedData::GetSaveRange(bool selectionOnly) const {
+  if (!selectionOnly) return TCustomRDData::GetSaveRange(false);
+  TRDItemRange range;
+  if (!SelectionExists()) return range;
+  int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
+  GetSelBounds(startNo, endNo, startOffs, endOffs, true);
+  const TRDItemPosition start = DrawItemToItemPos(startNo, startOffs);
+  const TRDItemPosition end = DrawItemToItemPos(endNo, endOffs);
+  if (start.ItemNo < 0 || end.ItemNo < 0) return range;
+  range.StartItemNo = start.ItemNo;
+  range.StartOffs = start.Offset;
+  range.EndItemNo = end.ItemNo;
+  range.EndOffs = end.Offset;
+  return range;
+}
+
 void TCustomRDFormattedData::Deselect(bool notify) {
   if (StateBits.Contains(rdstDeselecting)) return;
   StateBits.Include(rdstDeselecting);

@@ -260,6 +260,9 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The two ends, ordered start <= end when normalize.
   void GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs, bool normalize) const;
   bool SelectionExists() const;
+  // Saving the selection only: its ends as items and offsets, ordered (an
+  // empty range without a selection); otherwise the document's range.
+  TRDItemRange GetSaveRange(bool selectionOnly) const override;
   // Clears the selection (and notifies when asked).
   void Deselect(bool notify);
   // The selection as item positions, and back (the draw items holding
