@@ -68,6 +68,31 @@ void HorizontalLine(TCanvas& canvas, int left, int right, int y, TColor color, i
   canvas.LineTo(right, y);
 }
 
+// A rule from x1 to x2 on line y, height pixels high, in its style: a line
+// of that width; an outline of that height drawn with a pen of outline
+// pixels; or outline nested sunken boxes of that height, one pixel narrower
+// on the right. The pen draws inside its frame.
+void DrawRule(TCanvas& canvas, TRDBreakStyle style, int x1, int x2, int y, int height, int outline, TColor color,
+              TColor shadow, TColor face) {
+  const int top = y - height / 2;
+  canvas.Pen().SetStyle(plat::psInsideFrame);
+  switch (style) {
+    case rdbsLine:
+      HorizontalLine(canvas, x1, x2, y, color, height);
+      break;
+    case rdbsRectangle:
+      canvas.Pen().SetColor(color);
+      canvas.Pen().SetWidth(outline);
+      canvas.Brush().SetStyle(plat::bsClear);
+      canvas.Rectangle(x1, top, x2, top + height);
+      break;
+    case rdbs3d:
+      canvas.Pen().SetWidth(1);
+      for (int i = 0; i < outline; ++i) SunkenBox(canvas, x1 + i, top + i, x2 - 1 - i, top + height - i, shadow, face);
+      break;
+  }
+}
+
 // The pen as the rules leave it.
 void ResetPen(TCanvas& canvas) {
   canvas.Pen().SetWidth(1);
@@ -169,27 +194,10 @@ void TRDControlItemInfo::PaintObject(int x, int y, int /*baseline*/, TRDStyle& s
 
 void TRDBreakItemInfo::PaintFullLine(int left, int right, int top, TRDStyle& style, TRDDrawStates state,
                                      TCanvas& canvas) {
-  const TColor color = RuleColor(Color, &style);
   const int x1 = left + kRuleInset;
   const int x2 = right - kRuleInset;
   const int y = top + kRuleInset;
-  const int rectTop = y - LineWidth / 2;
-  canvas.Pen().SetStyle(plat::psInsideFrame);
-  switch (Style) {
-    case rdbsLine:
-      HorizontalLine(canvas, x1, x2, y, color, LineWidth);
-      break;
-    case rdbsRectangle:
-      canvas.Pen().SetColor(color);
-      canvas.Pen().SetWidth(1);
-      canvas.Brush().SetStyle(plat::bsClear);
-      canvas.Rectangle(x1, rectTop, x2, rectTop + LineWidth);
-      break;
-    case rdbs3d:
-      canvas.Pen().SetWidth(1);
-      SunkenBox(canvas, x1, rectTop, x2 - 1, rectTop + LineWidth, clBtnShadow, clBtnFace);
-      break;
-  }
+  DrawRule(canvas, Style, x1, x2, y, LineWidth, 1, RuleColor(Color, &style), clBtnShadow, clBtnFace);
   if (state.Contains(rddsSelected)) {
     const TColor selColor = SelectionColor(style, state);
     if (selColor != clNone) HorizontalLine(canvas, x1, x2, y, selColor, LineWidth);
@@ -199,35 +207,13 @@ void TRDBreakItemInfo::PaintFullLine(int left, int right, int top, TRDStyle& sty
 
 void TRDBreakItemInfo::PrintDirect(TCanvas& canvas, int x, int y, int right, TRDItemOwner* rdData,
                                    const TRDResolution& scaling, TRDColorMode colorMode) {
-  const TColor color = ApplyColorMode(RuleColor(Color, rdData ? rdData->GetStyle() : nullptr), colorMode);
-  const int x1 = x + DeviceX(kRuleInset, scaling);
-  const int x2 = right - DeviceX(kRuleInset, scaling);
-  const int ruleY = y + DeviceY(kRuleInset, scaling);
-  const int height = DeviceY(LineWidth, scaling);
-  const int rectTop = ruleY - height / 2;
   // Whole device pixels per screen pixel (at least one).
   const int ratio =
       std::max(plat::RoundToInt(static_cast<double>(scaling.DevicePPIY) / std::max(scaling.ScreenPPIY, 1)), 1);
-  canvas.Pen().SetStyle(plat::psInsideFrame);
-  switch (Style) {
-    case rdbsLine:
-      HorizontalLine(canvas, x1, x2, ruleY, color, height);
-      break;
-    case rdbsRectangle:
-      canvas.Pen().SetColor(color);
-      canvas.Pen().SetWidth(ratio);
-      canvas.Brush().SetStyle(plat::bsClear);
-      canvas.Rectangle(x1, rectTop, x2, rectTop + height);
-      break;
-    case rdbs3d: {
-      const TColor shadow = ApplyColorMode(clBtnShadow, colorMode);
-      const TColor face = ApplyColorMode(clBtnFace, colorMode);
-      canvas.Pen().SetWidth(1);
-      for (int i = 0; i < ratio; ++i)
-        SunkenBox(canvas, x1 + i, rectTop + i, x2 - 1 - i, rectTop + height - i, shadow, face);
-      break;
-    }
-  }
+  DrawRule(canvas, Style, x + DeviceX(kRuleInset, scaling), right - DeviceX(kRuleInset, scaling),
+           y + DeviceY(kRuleInset, scaling), DeviceY(LineWidth, scaling), ratio,
+           ApplyColorMode(RuleColor(Color, rdData ? rdData->GetStyle() : nullptr), colorMode),
+           ApplyColorMode(clBtnShadow, colorMode), ApplyColorMode(clBtnFace, colorMode));
   ResetPen(canvas);
 }
 

@@ -19,12 +19,11 @@
 namespace richdoc {
 namespace {
 
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 using testing::SolidBitmap;
 using testing::ToHex;
-
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kGreen = 0x00FF00;
-constexpr TColor kBlue = 0xFF0000;
 
 // 2 x 2: red, green above blue, white.
 plat::TBitmap FourPixels() {

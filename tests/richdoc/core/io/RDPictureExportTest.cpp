@@ -13,9 +13,8 @@
 namespace richdoc {
 namespace {
 
+using testing::kRed;
 using testing::SolidBitmap;
-
-constexpr TColor kRed = 0x0000FF;
 
 // A picture that paints only its top-left pixel.
 class TDotGraphic : public TGraphic {

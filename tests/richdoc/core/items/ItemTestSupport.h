@@ -46,6 +46,11 @@ inline bool FromHex(std::string_view hex, std::string& bytes) {
   return true;
 }
 
+// Plain colours (blue-green-red values).
+inline constexpr plat::TColor kRed = 0x0000FF;
+inline constexpr plat::TColor kGreen = 0x00FF00;
+inline constexpr plat::TColor kBlue = 0xFF0000;
+
 // A bitmap of one colour.
 inline plat::TBitmap SolidBitmap(int width, int height, plat::TColor color) {
   plat::TBitmap bitmap(width, height);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ItemTestSupport.h"
+#include "TestSupport.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/items/RDBreakItem.h"
 #include "richdoc/core/items/RDBulletItem.h"
@@ -17,13 +18,12 @@ namespace {
 
 using plat::RecordingCanvas;
 using Op = plat::RecordingCanvas::Op;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 using testing::SolidBitmap;
 using testing::TTestControl;
 using testing::TTestData;
-
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kGreen = 0x00FF00;
 
 // A picture whose drawing fails.
 class TFailingGraphic : public TBitmapGraphic {
@@ -351,6 +351,30 @@ TEST_F(RDItemPrint, RuleStylesScaledAndInPrintColours) {
   rule.PrintDirect(Canvas, 0, 0, 500, &Data, Res, rdcmPrinterColor);
   ASSERT_EQ(Shapes().size(), 1u);
   EXPECT_EQ(Shapes()[0].PenColor, clBlack);
+}
+
+// A sheet of painted items for a person to look at: the three rule styles,
+// a selected rule, a picture with the current and selection frames, a
+// selected bullet and a hotspot under the pointer.
+TEST_F(RDBulletPaint, SheetOfPaintedItemsToLookAt) {
+  plat::TBitmap sheet = SolidBitmap(240, 110, clWhite);
+  plat::TCanvas& canvas = sheet.Canvas();
+  int top = 0;
+  for (TRDBreakStyle ruleStyle : {rdbsLine, rdbsRectangle, rdbs3d}) {
+    TRDBreakItemInfo(&Data, 4, ruleStyle, kRed).PaintFullLine(0, 240, top, Style, {}, canvas);
+    top += 12;
+  }
+  TRDBreakItemInfo(&Data, 2, rdbsLine, clNone).PaintFullLine(0, 240, top, Style, {rddsSelected, rddsFocused}, canvas);
+  auto picture = Picture(std::make_unique<TBitmapGraphic>(SolidBitmap(40, 30, kGreen)));
+  picture->spacing = 3;
+  picture->PaintObject(10, 60, 0, Style, {rddsSelected, rddsHot, rddsFocused}, canvas, &Data);
+  TRDBulletItemInfo bullet(&Data, &List, 0, rdvaBaseline);
+  bullet.PaintObject(80, 60, 0, Style, {rddsSelected, rddsFocused}, canvas, &Data);
+  TRDHotspotItemInfo hotspot(&Data, &List, 0, 1, rdvaBaseline);
+  hotspot.PaintObject(100, 60, 0, Style, {rddsHoveredJump, rddsHot}, canvas, &Data);
+  EXPECT_EQ(sheet.Pixel(20, 75), kGreen);
+  EXPECT_EQ(sheet.Pixel(9, 59), kGreen);  // the current frame
+  sheet.SaveToFile(testsupport::OutputDir() + "/richdoc_items.png");
 }
 
 // --- Palette copies -------------------------------------------------------------------

@@ -16,13 +16,13 @@
 namespace richdoc {
 namespace {
 
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 using testing::SolidBitmap;
 using testing::TTestControl;
 using testing::TTestData;
 
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kGreen = 0x00FF00;
 const TRDResolution k300{96, 96, 300, 300};
 
 // A picture item of a width x height bitmap.
