@@ -24,6 +24,11 @@ QPageLayout DefaultPdfLayout() {
                      QPageLayout::Millimeter);
 }
 
+std::vector<QString> InstalledPrinters() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  return std::vector<QString>(names.begin(), names.end());
+}
+
 }  // namespace
 
 TQtPrinter::TQtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -35,7 +40,7 @@ TQtPrinter::TQtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighRes
     printer_->setResolution(pdfResolution_);
     printer_->setPageLayout(pdfLayout_);
   }
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) system_.push_back(name);
+  system_ = InstalledPrinters();
   SelectIndex(-1);
 }
 
@@ -55,26 +60,23 @@ std::vector<std::string> TQtPrinter::Printers() const {
 
 int TQtPrinter::PdfPrinterIndex() const { return pdfAvailable_ ? static_cast<int>(system_.size()) : -1; }
 
-int TQtPrinter::DefaultIndex() const {
-  const QString name = QPrinterInfo::defaultPrinterName();
+int TQtPrinter::SystemIndex(const QString& name) const {
   auto it = std::find(system_.begin(), system_.end(), name);
-  if (!name.isEmpty() && it != system_.end()) return static_cast<int>(it - system_.begin());
+  return name.isEmpty() || it == system_.end() ? -1 : static_cast<int>(it - system_.begin());
+}
+
+int TQtPrinter::DefaultIndex() const {
+  const int index = SystemIndex(QPrinterInfo::defaultPrinterName());
+  if (index >= 0) return index;
   return system_.empty() ? PdfPrinterIndex() : 0;
 }
 
 void TQtPrinter::RefreshPrinters() {
   CheckNotPrinting();
-  const QString current = IsPdfPrinter() || PrinterIndex() < 0 ? QString() : system_[PrinterIndex()];
   const bool wasPdf = IsPdfPrinter();
-  system_.clear();
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) system_.push_back(name);
-  int index = -1;
-  if (wasPdf) {
-    index = PdfPrinterIndex();
-  } else if (auto it = std::find(system_.begin(), system_.end(), current); !current.isEmpty() && it != system_.end()) {
-    index = static_cast<int>(it - system_.begin());
-  }
-  SelectIndex(index);
+  const QString current = wasPdf || PrinterIndex() < 0 ? QString() : system_[PrinterIndex()];
+  system_ = InstalledPrinters();
+  SelectIndex(wasPdf ? PdfPrinterIndex() : SystemIndex(current));
 }
 
 void TQtPrinter::PrinterChanged() {
@@ -104,14 +106,11 @@ void TQtPrinter::TakeQPrinterSettings() {
     SelectIndex(PdfPrinterIndex());
     return;
   }
+  // A printer installed since the list was read is found after reading it
+  // again.
   const QString name = printer_->printerName();
-  auto find = [&] { return std::find(system_.begin(), system_.end(), name); };
-  if (find() == system_.end()) {
-    system_.clear();
-    for (const QString& n : QPrinterInfo::availablePrinterNames()) system_.push_back(n);
-  }
-  auto it = find();
-  SelectIndex(it != system_.end() ? static_cast<int>(it - system_.begin()) : -1);
+  if (SystemIndex(name) < 0) system_ = InstalledPrinters();
+  SelectIndex(SystemIndex(name));
 }
 
 void TQtPrinter::SetOutputFileName(const std::string& path) {
@@ -181,7 +180,9 @@ std::string TQtPrinter::CurrentName() const {
 
 void TQtPrinter::DoBeginDoc() {
   printer_->setDocName(AnsiToQString(Title()));
-  printer_->setCopyCount(Copies());
+  // The PDF printer makes no copies itself (no pcCopies): the job repeats
+  // its pages instead.
+  printer_->setCopyCount(IsPdfPrinter() ? 1 : Copies());
   printer_->setCollateCopies(Collate());
   if (IsPdfPrinter()) {
     if (outputFile_.empty()) throw EPrinter("No file name was given for the PDF file");

@@ -82,6 +82,8 @@ class TQtPrinter : public TPrinter {
  private:
   // The printer's name as the user sees it.
   std::string CurrentName() const;
+  // The index of an installed printer by name, -1 when it is not listed.
+  int SystemIndex(const QString& name) const;
   // Ends the painter and forgets the temporary file; answers whether the
   // painter ended well.
   bool FinishJob();
