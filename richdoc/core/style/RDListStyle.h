@@ -20,8 +20,13 @@
 #include "richdoc/core/base/RDLists.h"
 #include "richdoc/core/base/RDSet.h"
 
+namespace plat {
+class TIniFile;
+}
+
 namespace richdoc {
 
+struct TRDIniKeys;
 class TRDListInfo;
 class TRDListLevelCollection;
 
@@ -157,6 +162,14 @@ class TRDListLevel {
   // Higher is more alike (equal type 5000, equal first indent 200, every
   // other equal property 100).
   int64_t SimilarityValue(const TRDListLevel& other) const;
+
+  // The level's keys in an INI file (RDStyle.h's TRDIniKeys): picture data
+  // as hexadecimal in pieces of 500 characters, the own marker font as one
+  // text "name,height,styles,pitch,colour,charset". A "Font" text that
+  // cannot be read leaves the level without a font of its own; a picture
+  // that cannot be read leaves it without a picture.
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const;
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys);
 
  private:
   friend class TRDListLevelCollection;

@@ -27,10 +27,24 @@
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/style/RDListStyle.h"
 
+namespace plat {
+class TIniFile;
+}
+
 namespace richdoc {
 
 class TRDStyle;
 class TCustomRDInfos;
+
+// Where the keys of one style entry or list level stand in an INI file:
+// its section, and the key of a property, Prefix + the property's key name
+// + Suffix ("Font" + "Size" + "3").
+struct TRDIniKeys {
+  std::string Section;
+  std::string Prefix;
+  std::string Suffix;
+  std::string Key(std::string_view name) const { return Prefix + std::string(name) + Suffix; }
+};
 class TCustomRDData;  // the document data (passed through to hooks only)
 
 using plat::TCursor;
@@ -282,6 +296,11 @@ class TCustomRDInfo {
   // reference past the mapping becomes -1.
   virtual void MergeReferences(const TRDIntegerList& mapping, const TRDIntegerList* textMapping);
 
+  // --- INI files: the entry's keys (those that differ from their defaults,
+  // and the few always written), and reading them back with those defaults ---
+  virtual void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const;
+  virtual void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys);
+
  protected:
   TCustomRDInfo() = default;
 
@@ -412,6 +431,11 @@ class TFontInfo : public TCustomRDInfo {
   int64_t SimilarityValue(const TCustomRDInfo& other) const override;
   bool SameMergeGroup(const TCustomRDInfo& other) const override;
   void MergeReferences(const TRDIntegerList& mapping, const TRDIntegerList* textMapping) override;
+
+  // A missing "Jump" key makes styles 4 and 5 hypertext with the sheet's
+  // JumpCursor.
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
 };
 
 // A paragraph style.
@@ -447,6 +471,9 @@ class TParaInfo : public TCustomRDInfo {
   bool IsEqual(const TParaInfo& other, TRDParaInfoProperties ignore) const;
   int64_t SimilarityValue(const TCustomRDInfo& other) const override;
   void MergeReferences(const TRDIntegerList& mapping, const TRDIntegerList* textMapping) override;
+
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
 };
 
 // A list style: the levels of a bulleted or numbered list.
@@ -476,6 +503,13 @@ class TRDListInfo : public TCustomRDInfo {
   bool IsSimpleEqualEx(TCustomRDInfo& loaded, const TRDIntegerList& mapping) const override;
   int64_t SimilarityValue(const TCustomRDInfo& other) const override;
   bool MergeTakesExclusively() const override { return HasNumbering(); }
+
+  // With its levels ("List" + index + "Lvl" + key name + level index).
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
+  // At most levelBudget levels are read (a count in a file is cut to
+  // that); answers how many were.
+  int LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys, int levelBudget);
 
  private:
   mutable int32_t lstID_ = 0;
@@ -575,6 +609,20 @@ class TRDStyle {
   // The default text styles (six) and paragraph styles (two).
   void ResetTextStyles();
   void ResetParaStyles();
+
+  // --- INI files ---
+  // Saves the sheet into the section of the named file: the file is read
+  // (one that is not there is made), the section alone is replaced, and
+  // the file is written atomically. Throws plat::EFileError when the file
+  // cannot be read or written (nothing is written then).
+  void SaveINI(const std::string& fileName, const std::string& section) const;
+  // Loads the sheet from the section of the named file; a missing file or
+  // section gives the defaults of every key. Throws plat::EFileError when
+  // the file is there but cannot be read.
+  void LoadINI(const std::string& fileName, const std::string& section);
+  // The same on a file held in memory.
+  void SaveToINI(plat::TIniFile& ini, const std::string& section) const;
+  void LoadFromINI(const plat::TIniFile& ini, const std::string& section);
 
   // --- Settings ---
   int16_t SpacesInTab = 8;          // blanks that replace a tab character
