@@ -506,6 +506,8 @@ class TRDListInfo : public TCustomRDInfo {
 
   // With its levels ("List" + index + "Lvl" + key name + level index).
   void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  // No more levels than the section has keys (each saved level writes
+  // one).
   void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
   // At most levelBudget levels are read (a count in a file is cut to
   // that); answers how many were.

@@ -414,7 +414,8 @@ void TRDListInfo::SaveToINI(TIniFile& ini, const TRDIniKeys& keys) const {
 }
 
 void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
-  LoadFromINI(ini, keys, std::numeric_limits<int>::max());
+  // Every level the sheet saves writes a key.
+  LoadFromINI(ini, keys, ini.KeyCount(keys.Section));
 }
 
 int TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys, int levelBudget) {
