@@ -14,6 +14,8 @@ packages=(
   # llvm-rc and lld-link make the tests' resource-script version fixture.
   llvm lld
   locales
+  # pdfinfo, pdftotext and pdftoppm check the printed PDF files.
+  poppler-utils
   # The fuzz targets: clang, libFuzzer with the sanitizer runtimes (only a
   # recommendation of clang's, so named here) and the symbolizer that puts
   # names and lines into their reports.

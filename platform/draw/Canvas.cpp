@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/core/Ansi.h"
+#include "platform/core/MathUtil.h"
 #include "platform/draw/Bitmap.h"
 
 namespace plat {
@@ -13,6 +14,9 @@ struct TCanvas::DCState {
   bool HasClip = false;
   TPoint WindowOrg;
   TPoint ViewportOrg;
+  int MapMode = MM_TEXT;
+  TSize WindowExt;
+  TSize ViewportExt;
   unsigned TextAlign = 0;
   int CharExtra = 0;
   int BkMode = OPAQUE;
@@ -37,15 +41,71 @@ bool TCanvas::BrushVisible() const { return brush_.Style() != bsClear && brush_.
 // ---------------------------------------------------------------------------
 // Mapping
 
-TPoint TCanvas::LogicalToDevice(TPoint p) const {
-  return {p.X - windowOrg_.X + viewportOrg_.X, p.Y - windowOrg_.Y + viewportOrg_.Y};
+namespace {
+// A length along one axis, signs kept, never 0 unless it was 0.
+int ScaleLength(int v, int num, int den) {
+  if (v == 0) return 0;
+  const int s = MulDiv(v, num, den);
+  if (s != 0) return s;
+  return (v < 0) == ((num < 0) != (den < 0)) ? 1 : -1;
 }
-TPoint TCanvas::DeviceToLogical(TPoint p) const {
-  return {p.X + windowOrg_.X - viewportOrg_.X, p.Y + windowOrg_.Y - viewportOrg_.Y};
+}  // namespace
+
+int TCoordMap::X(int x) const { return MulDiv(x - FromOrg.X, ToExt.cx, FromExt.cx) + ToOrg.X; }
+int TCoordMap::Y(int y) const { return MulDiv(y - FromOrg.Y, ToExt.cy, FromExt.cy) + ToOrg.Y; }
+
+int TCoordMap::PenWidth(int width) const {
+  if (width <= 1 || !Scales()) return width;
+  return std::max(1, std::abs(ScaleLength(width, ToExt.cx, FromExt.cx)));
 }
-TRect TCanvas::LogicalToDevice(const TRect& r) const {
-  return TRect(LogicalToDevice(r.TopLeft()), LogicalToDevice(r.BottomRight()));
+
+TSize TCoordMap::Lengths(TSize size) const {
+  return TSize(std::abs(ScaleLength(size.cx, ToExt.cx, FromExt.cx)), std::abs(ScaleLength(size.cy, ToExt.cy, FromExt.cy)));
 }
+
+TFont TCoordMap::Font(const TFont& font) const {
+  if (!Scales()) return font;
+  TFont f(font);
+  f.SetHeight(ScaleLength(font.Height(), std::abs(ToExt.cy), std::abs(FromExt.cy)));
+  if (font.Width() > 0) f.SetWidth(std::max(1, std::abs(ScaleLength(font.Width(), ToExt.cx, FromExt.cx))));
+  return f;
+}
+
+std::vector<int> TCoordMap::Advances(int x, std::span<const int> advances) const {
+  std::vector<int> out(advances.begin(), advances.end());
+  if (!Scales()) return out;
+  int logical = x, device = X(x);
+  for (int& a : out) {
+    logical += a;
+    const int next = X(logical);
+    a = next - device;
+    device = next;
+  }
+  return out;
+}
+
+QRegion TCoordMap::Region(const QRegion& region) const {
+  QRegion out;
+  for (const QRect& q : region) {
+    TRect r = Map(TRect(q.left(), q.top(), q.right() + 1, q.bottom() + 1));
+    if (r.Left > r.Right) std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+    if (!r.IsEmpty()) out += QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
+  return out;
+}
+
+TCoordMap TCanvas::Mapping() const {
+  return {windowOrg_, viewportOrg_, mapMode_ == MM_TEXT ? TSize(1, 1) : windowExt_,
+          mapMode_ == MM_TEXT ? TSize(1, 1) : viewportExt_};
+}
+
+TPoint TCanvas::LogicalToDevice(TPoint p) const { return Mapping().Map(p); }
+TPoint TCanvas::DeviceToLogical(TPoint p) const { return Mapping().Inverse().Map(p); }
+TRect TCanvas::LogicalToDevice(const TRect& r) const { return Mapping().Map(r); }
+
+int TCanvas::DevicePenWidth() const { return Mapping().PenWidth(pen_.Width()); }
+TFont TCanvas::DeviceFont() const { return Mapping().Font(font_); }
 
 TPoint TCanvas::SetWindowOrg(int x, int y) {
   TPoint old = windowOrg_;
@@ -60,6 +120,42 @@ TPoint TCanvas::SetViewportOrg(int x, int y) {
   return old;
 }
 void TCanvas::MoveWindowOrg(int dx, int dy) { SetWindowOrg(windowOrg_.X - dx, windowOrg_.Y - dy); }
+
+int TCanvas::SetMapMode(int mode) {
+  if (mode != MM_TEXT && mode != MM_ANISOTROPIC) return 0;
+  const int old = mapMode_;
+  mapMode_ = mode;
+  if (mode == MM_TEXT) windowExt_ = viewportExt_ = TSize(1, 1);
+  StateChanged();
+  return old;
+}
+
+TSize TCanvas::SetWindowExt(int cx, int cy) {
+  const TSize old = windowExt_;
+  if (mapMode_ == MM_ANISOTROPIC && cx != 0 && cy != 0) windowExt_ = TSize(cx, cy);
+  return old;
+}
+
+TSize TCanvas::SetViewportExt(int cx, int cy) {
+  const TSize old = viewportExt_;
+  if (mapMode_ == MM_ANISOTROPIC && cx != 0 && cy != 0) viewportExt_ = TSize(cx, cy);
+  return old;
+}
+
+int TCanvas::DeviceCaps(int index) const {
+  switch (index) {
+    case LOGPIXELSX:
+      return PixelsPerInchX();
+    case LOGPIXELSY:
+      return PixelsPerInchY();
+    case HORZRES:
+      return DeviceSize().cx;
+    case VERTRES:
+      return DeviceSize().cy;
+    default:
+      return 0;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Lines and shapes
@@ -108,7 +204,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int cx, int cy) {
   if (!PenVisible() && !BrushVisible()) return;
-  DoShape(ShapeKind::RoundRect, LogicalToDevice(TRect(left, top, right, bottom)), {}, TSize(cx, cy));
+  const TCoordMap map = Mapping();
+  DoShape(ShapeKind::RoundRect, map.Map(TRect(left, top, right, bottom)), {}, map.Lengths(TSize(cx, cy)));
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -312,11 +409,12 @@ void TCanvas::TextAt(int x, int y, unsigned options, const TRect* rect, std::u16
       penPos_.X = x + width;
   }
 
+  const TCoordMap map = Mapping();
   TRect devRect;
   const TRect* clipRect = nullptr;
-  if (rect) devRect = LogicalToDevice(*rect);
+  if (rect) devRect = map.Map(*rect);
   if ((options & ETO_CLIPPED) && rect) clipRect = &devRect;
-  TPoint origin = LogicalToDevice(TPoint(left, top));
+  TPoint origin = map.Map(TPoint(left, top));
   TRect opaque;
   const TRect* opaqueRect = nullptr;
   TColor bk = bkColor_ == clNone ? clNone : ColorToRGB(bkColor_);
@@ -324,13 +422,13 @@ void TCanvas::TextAt(int x, int y, unsigned options, const TRect* rect, std::u16
     opaque = devRect;
     opaqueRect = &opaque;
   } else if (bkMode_ == OPAQUE && !text.empty()) {
-    opaque = TRect(origin.X, origin.Y, origin.X + width, origin.Y + tm.tmHeight);
+    opaque = map.Map(TRect(left, top, left + width, top + tm.tmHeight));
     if (clipRect) IntersectRect(opaque, opaque, *clipRect);
     opaqueRect = &opaque;
   }
   if (bk == clNone) opaqueRect = nullptr;
   if (text.empty() && !opaqueRect) return;
-  DoText(origin.X, origin.Y, text, adv, opaqueRect, bk, clipRect);
+  DoText(origin.X, origin.Y, text, map.Advances(left, adv), opaqueRect, bk, clipRect);
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view ansi) { TextAt(x, y, 0, nullptr, Widen(ansi), {}); }
@@ -602,7 +700,8 @@ bool TCanvas::RectVisible(const TRect& r) const {
 // Saved states
 
 int TCanvas::SaveDC() {
-  saved_.push_back(DCState{clip_, hasClip_, windowOrg_, viewportOrg_, textAlign_, charExtra_, bkMode_, bkColor_});
+  saved_.push_back(DCState{clip_, hasClip_, windowOrg_, viewportOrg_, mapMode_, windowExt_, viewportExt_, textAlign_,
+                           charExtra_, bkMode_, bkColor_});
   return static_cast<int>(saved_.size());
 }
 
@@ -614,6 +713,9 @@ bool TCanvas::RestoreDC(int level) {
   hasClip_ = s.HasClip;
   windowOrg_ = s.WindowOrg;
   viewportOrg_ = s.ViewportOrg;
+  mapMode_ = s.MapMode;
+  windowExt_ = s.WindowExt;
+  viewportExt_ = s.ViewportExt;
   textAlign_ = s.TextAlign;
   charExtra_ = s.CharExtra;
   bkMode_ = s.BkMode;

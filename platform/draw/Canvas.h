@@ -4,8 +4,13 @@
 // (RecordingCanvas.h: fixed metrics, records operations for tests).
 //
 // Conventions (as on Windows):
-// - Coordinates are logical; device = logical - window origin + viewport
-//   origin. Clipping is kept in device coordinates.
+// - Coordinates are logical. In MM_TEXT, device = logical - window origin +
+//   viewport origin; in MM_ANISOTROPIC each axis is also scaled by viewport
+//   extent / window extent (rounded as MulDiv). Clipping is kept in device
+//   coordinates. Under a scaling mapping, lengths scale with the points: a
+//   pen wider than one pixel by the horizontal ratio, the font's height by
+//   the vertical one (text is measured in logical units, as the font says;
+//   only the glyphs are drawn at the device size).
 // - Rectangles exclude their right and bottom edges; MoveTo/LineTo and
 //   Polyline leave out the last point of each line.
 // - Rectangle/Ellipse/RoundRect/Polygon/Pie outline with the pen and fill with
@@ -38,6 +43,57 @@
 namespace plat {
 
 class TBitmap;
+class TMetafile;
+
+// Mapping modes (SetMapMode).
+enum : int { MM_TEXT = 1, MM_ANISOTROPIC = 8 };
+
+// Device capabilities (GetDeviceCaps): the printable area in pixels, the
+// resolution, and for a printer the whole sheet and where the printable area
+// starts on it.
+enum : int {
+  HORZRES = 8,
+  VERTRES = 10,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+  PHYSICALWIDTH = 110,
+  PHYSICALHEIGHT = 111,
+  PHYSICALOFFSETX = 112,
+  PHYSICALOFFSETY = 113
+};
+
+// An axis-by-axis mapping of one coordinate system onto another:
+// to = (from - FromOrg) * ToExt / FromExt + ToOrg, rounded as MulDiv. The
+// canvas maps logical to device coordinates with one, a metafile is played
+// back with another.
+struct TCoordMap {
+  TPoint FromOrg;
+  TPoint ToOrg;
+  TSize FromExt{1, 1};
+  TSize ToExt{1, 1};
+
+  bool Scales() const { return FromExt != ToExt; }
+  int X(int x) const;
+  int Y(int y) const;
+  TPoint Map(TPoint p) const { return {X(p.X), Y(p.Y)}; }
+  // Both corners mapped (a mirroring extent gives a reversed rectangle).
+  TRect Map(const TRect& r) const { return TRect(Map(r.TopLeft()), Map(r.BottomRight())); }
+  // The way back.
+  TCoordMap Inverse() const { return {ToOrg, FromOrg, ToExt, FromExt}; }
+  // Lengths: a pen width (one pixel stays one; a wider pen scales
+  // horizontally, at least one pixel) and a font (height scaled vertically,
+  // a set width horizontally, neither below one pixel).
+  int PenWidth(int width) const;
+  // A size (such as a round rectangle's corner) scaled, never below 1 x 1
+  // unless it was 0.
+  TSize Lengths(TSize size) const;
+  TFont Font(const TFont& font) const;
+  // Advances of characters that start at logical x, mapped so that each
+  // character starts where its logical start maps to (no rounding drift).
+  std::vector<int> Advances(int x, std::span<const int> advances) const;
+  // A device region mapped rectangle by rectangle.
+  QRegion Region(const QRegion& region) const;
+};
 
 class TCanvas {
  public:
@@ -59,6 +115,11 @@ class TCanvas {
   // by Size use the canvas resolution (Font().PixelsPerInch()).
   virtual int PixelsPerInchX() const { return kScreenPixelsPerInch; }
   virtual int PixelsPerInchY() const { return kScreenPixelsPerInch; }
+  // One of the GetDeviceCaps values above. A canvas that is no printer
+  // answers its resolution, its device size as HORZRES and VERTRES (0 x 0
+  // when it has none) and 0 for the physical sheet and offsets; a printer's
+  // canvas answers its printer's values (platform/print).
+  virtual int DeviceCaps(int index) const;
 
   // --- Lines and shapes ----------------------------------------------------
   void MoveTo(int x, int y);
@@ -107,6 +168,11 @@ class TCanvas {
   // Copies part of a bitmap with every pixel of color replaced by the brush
   // colour.
   void BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color);
+  // Plays a metafile back at its own size with its top-left at (x, y), or
+  // stretched into dest (Metafile.h). What it draws is clipped by this
+  // canvas's clip as well as by its own.
+  void Draw(int x, int y, const TMetafile& metafile);
+  void StretchDraw(const TRect& dest, const TMetafile& metafile);
 
   // --- Text ------------------------------------------------------------------
   void TextOut(int x, int y, std::string_view ansi);
@@ -200,8 +266,9 @@ class TCanvas {
   bool RectVisible(const TRect& r) const;
 
   // --- Device state --------------------------------------------------------
-  // Saves clip, origins, text alignment, character extra, background mode
-  // and colour (not the pen, brush and font objects); answers the level.
+  // Saves clip, origins, mapping mode and extents, text alignment,
+  // character extra, background mode and colour (not the pen, brush and
+  // font objects); answers the level.
   int SaveDC();
   // Restores level (a negative value counts back from the last save: -1 is
   // the last). False when there is no such level.
@@ -213,6 +280,19 @@ class TCanvas {
   // Moves the window origin so that what is drawn at (0, 0) lands at
   // (dx, dy) of the previous mapping: origin := origin - (dx, dy).
   void MoveWindowOrg(int dx, int dy);
+  // MM_TEXT (one logical unit is one device pixel; the extents are 1 x 1)
+  // or MM_ANISOTROPIC (the extents scale each axis); answers the previous
+  // mode, or 0 for a mode not supported (nothing changes then).
+  int MapMode() const { return mapMode_; }
+  int SetMapMode(int mode);
+  // The extents of the window (logical) and of the viewport (device); they
+  // change only in MM_ANISOTROPIC, and never to 0. Answer the previous ones.
+  TSize WindowExt() const { return windowExt_; }
+  TSize SetWindowExt(int cx, int cy);
+  TSize ViewportExt() const { return viewportExt_; }
+  TSize SetViewportExt(int cx, int cy);
+  // The mapping from logical to device coordinates in force.
+  TCoordMap Mapping() const;
   // Logical to device and back.
   TPoint LogicalToDevice(TPoint p) const;
   TPoint DeviceToLogical(TPoint p) const;
@@ -263,6 +343,11 @@ class TCanvas {
   // changes without a change of the font).
   void ForgetFontMeasures() { measures_.clear(); }
 
+  // The pen's width and the font at device scale, for drawing (the same as
+  // Pen().Width() and Font() unless the mapping scales).
+  int DevicePenWidth() const;
+  TFont DeviceFont() const;
+
   // Current clip (device coordinates).
   const QRegion& clip() const { return clip_; }
   bool hasClip() const { return hasClip_; }
@@ -276,6 +361,8 @@ class TCanvas {
   std::u16string Widen(std::string_view ansi) const;
   void TextAt(int x, int y, unsigned options, const TRect* rect, std::u16string_view text, std::span<const int> dx);
   int DrawTextImpl(std::u16string_view text, TRect& r, unsigned format);
+  // Plays the metafile into the device rectangle (Metafile.cpp).
+  void PlayMetafile(const TRect& deviceDest, const TMetafile& metafile);
 
   TPen pen_;
   TBrush brush_;
@@ -283,6 +370,9 @@ class TCanvas {
   TPoint penPos_;
   TPoint windowOrg_;
   TPoint viewportOrg_;
+  int mapMode_ = MM_TEXT;
+  TSize windowExt_{1, 1};
+  TSize viewportExt_{1, 1};
   QRegion clip_;
   bool hasClip_ = false;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
@@ -292,5 +382,8 @@ class TCanvas {
   std::vector<DCState> saved_;
   std::vector<std::pair<TFont, std::unique_ptr<TFontMeasures>>> measures_;
 };
+
+// The device capability `index` of the canvas's device (DeviceCaps).
+inline int GetDeviceCaps(const TCanvas& canvas, int index) { return canvas.DeviceCaps(index); }
 
 }  // namespace plat

@@ -208,8 +208,9 @@ void QPainterCanvas::DoLine(TPoint from, TPoint to, bool includeEnd) {
   const QColor drawColor = Pen().Mode() == pmBlack   ? QColor(0, 0, 0)
                            : Pen().Mode() == pmWhite ? QColor(255, 255, 255)
                                                      : color;
-  if (Pen().Width() > 1) {
-    QPen pen(drawColor, Pen().Width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  const int penWidth = DevicePenWidth();
+  if (penWidth > 1) {
+    QPen pen(drawColor, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     if (from == to) {
@@ -261,7 +262,7 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
   if (!p) return;
   const bool penOn = PenVisible();
   const bool brushOn = BrushVisible() && kind != ShapeKind::Arc;
-  const int w = std::max(1, Pen().Width());
+  const int w = std::max(1, DevicePenWidth());
 
   // Brush.
   QBrush brush(Qt::NoBrush);
@@ -478,10 +479,11 @@ void QPainterCanvas::DoText(int x, int y, std::u16string_view text, std::span<co
     clipDirty_ = true;
   }
   if (opaqueRect && opaqueColor != clNone) p->fillRect(ToQRect(*opaqueRect), ToQColor(opaqueColor));
-  const TColor fc = Font().Color();
+  const TFont font = DeviceFont();
+  const TColor fc = font.Color();
   if (fc != clNone && !text.empty()) {
-    const TOutlineTextMetric m = FontMetrics(Font());
-    QFont f = ToQFont(Font());
+    const TOutlineTextMetric m = FontMetrics(font);
+    QFont f = ToQFont(font);
     f.setUnderline(false);
     f.setStrikeOut(false);
     p->setFont(f);
@@ -495,12 +497,12 @@ void QPainterCanvas::DoText(int x, int y, std::u16string_view text, std::span<co
       xx += i < advances.size() ? advances[i] : 0;
     }
     const int width = xx - x;
-    if (Font().Style() & fsUnderline) {
+    if (font.Style() & fsUnderline) {
       int size = m.otmsUnderscoreSize;
       int top = baseline - m.otmsUnderscorePosition - size / 2;
       p->fillRect(QRect(x, top, width, size), color);
     }
-    if (Font().Style() & fsStrikeOut) {
+    if (font.Style() & fsStrikeOut) {
       int size = m.otmsStrikeoutSize;
       int top = baseline - m.otmsStrikeoutPosition - size / 2;
       p->fillRect(QRect(x, top, width, size), color);

@@ -21,13 +21,13 @@ RecordingCanvas::Record RecordingCanvas::Base(Op kind) const {
   Record r;
   r.Kind = kind;
   r.PenColor = PenVisible() ? ColorToRGB(Pen().Color()) : clNone;
-  r.PenWidth = Pen().Width();
+  r.PenWidth = DevicePenWidth();
   r.PenStyle = Pen().Style();
   r.PenMode = Pen().Mode();
   r.BrushColor = BrushVisible() ? ColorToRGB(Brush().Color()) : clNone;
   r.BrushStyle = Brush().Style();
   r.FontName = Font().Name();
-  r.FontHeight = Font().Height();
+  r.FontHeight = DeviceFont().Height();
   r.FontStyle = Font().Style();
   r.HasClip = hasClip();
   if (hasClip()) {

@@ -53,7 +53,7 @@ class RecordingCanvas : public TCanvas {
     bool IncludeEnd = false;
     TColor Color = clNone;     // fill/frame/pixel/text colour (RGB resolved)
     TColor PenColor = clNone;  // RGB of the pen (clNone when the pen draws nothing)
-    int PenWidth = 1;
+    int PenWidth = 1;  // at device scale
     TPenStyle PenStyle = psSolid;
     TPenMode PenMode = pmCopy;
     TColor BrushColor = clNone;  // RGB of the brush (clNone when clear)
@@ -64,7 +64,7 @@ class RecordingCanvas : public TCanvas {
     bool Clipped = false;  // text clipped to ClipBox by the call itself
     TRect ClipBox;         // text: the clip rectangle of ETO_CLIPPED
     std::string FontName;
-    int FontHeight = 0;
+    int FontHeight = 0;  // at device scale
     TFontStyles FontStyle = 0;
     TRect Source;  // bitmap source rectangle
     TColor Transparent = clNone;

@@ -76,6 +76,46 @@ int CharPosInBuffer(std::string_view buffer, char ch, int length) {
   return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
 }
 
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && plat::AnsiUpper(a) == plat::AnsiUpper(b);
+}
+
+// --- Hexadecimal -----------------------------------------------------------------
+
+std::string BytesToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex(bytes.size() * 2, '0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    hex[2 * i] = kDigits[b >> 4];
+    hex[2 * i + 1] = kDigits[b & 15];
+  }
+  return hex;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool HexToBytes(std::string_view hex, std::string& bytes) {
+  bytes.clear();
+  bytes.reserve(hex.size() / 2);
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int hi = HexDigit(hex[i]);
+    const int lo = HexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  return hex.size() % 2 == 0;
+}
+
 // --- HTML ------------------------------------------------------------------------
 
 std::string ColorToHTML(TColor color, bool quoted) {

@@ -34,6 +34,18 @@ std::string ExpandTabs(std::string_view s, int spaces);
 // its end); 0 when absent or the buffer is empty.
 int CharPosInBuffer(std::string_view buffer, char ch, int length);
 
+// Equal without regard to case (code page 1252 letters).
+bool SameText(std::string_view a, std::string_view b);
+
+// --- Hexadecimal -----------------------------------------------------------------
+
+// Two upper-case hexadecimal digits a byte, no separators.
+std::string BytesToHex(std::string_view bytes);
+// Decodes hex (digits of either case) into bytes, up to the end or to the
+// first pair that is cut short or holds a character that is no digit;
+// answers whether the whole text was decoded.
+bool HexToBytes(std::string_view hex, std::string& bytes);
+
 // --- HTML ------------------------------------------------------------------------
 
 // "" for clNone; clWindowText as black; else "#RRGGBB" (upper-case hex), in

@@ -94,4 +94,17 @@ int TCustomImageList::AddFreeNotification(std::function<void(TCustomImageList*)>
 
 void TCustomImageList::RemoveFreeNotification(int id) { notifications_.erase(id); }
 
+void TRDImageListRef::Set(TCustomImageList* list) {
+  if (list == list_) return;
+  if (list_) list_->RemoveFreeNotification(notification_);
+  list_ = list;
+  notification_ = 0;
+  if (list_) {
+    notification_ = list_->AddFreeNotification([this](TCustomImageList*) {
+      list_ = nullptr;
+      notification_ = 0;
+    });
+  }
+}
+
 }  // namespace richdoc

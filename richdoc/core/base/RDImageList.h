@@ -58,4 +58,23 @@ class TCustomImageList {
   int nextNotification_ = 1;
 };
 
+// A reference to an image list that is not owned and drops itself (becomes
+// null) when the image list is destroyed. Reads as the pointer.
+class TRDImageListRef {
+ public:
+  TRDImageListRef() = default;
+  ~TRDImageListRef() { Set(nullptr); }
+  TRDImageListRef(const TRDImageListRef&) = delete;
+  TRDImageListRef& operator=(const TRDImageListRef&) = delete;
+
+  TCustomImageList* Get() const { return list_; }
+  void Set(TCustomImageList* list);
+  operator TCustomImageList*() const { return list_; }
+  TCustomImageList* operator->() const { return list_; }
+
+ private:
+  TCustomImageList* list_ = nullptr;
+  int notification_ = 0;
+};
+
 }  // namespace richdoc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richdoc/core/base/RDFuncs.h"
+#include "richdoc/core/data/RDMarkerList.h"
 #include "richdoc/core/items/RDControlItem.h"
 #include "richdoc/core/style/RDStyle.h"
 
@@ -27,7 +28,7 @@ void SetRDBeepHandler(std::function<void()> handler) { BeepHandler() = std::move
 void SetMarkerListFactory(TRDMarkerListFactory factory) { MarkerListFactory() = std::move(factory); }
 
 std::unique_ptr<IRDMarkerList> CreateMarkerList() {
-  return MarkerListFactory() ? MarkerListFactory()() : nullptr;
+  return MarkerListFactory() ? MarkerListFactory()() : std::make_unique<TRDMarkerList>();
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // IRDMarkerList: the marker list of a document (its list-marker items in
-// document order, not owned) as the document data uses it. The list styles
-// implement it with their marker list and install a factory, through which
-// a root document data makes its list when the first marker arrives.
+// document order, not owned) as the document data uses it. A root document
+// data makes its list through the factory when the first marker arrives:
+// the engine's TRDMarkerList (RDMarkerList.h) unless another maker is
+// installed.
 #pragma once
 
 #include <functional>
@@ -33,8 +34,8 @@ class IRDMarkerList {
 
 using TRDMarkerListFactory = std::function<std::unique_ptr<IRDMarkerList>()>;
 
-// Installs the maker of marker lists (an empty function removes it; with
-// none, documents keep no marker list).
+// Installs the maker of marker lists (an empty function restores the
+// default, which makes a TRDMarkerList).
 void SetMarkerListFactory(TRDMarkerListFactory factory);
 std::unique_ptr<IRDMarkerList> CreateMarkerList();
 

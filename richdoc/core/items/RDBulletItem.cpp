@@ -13,20 +13,9 @@ TRDBulletItemInfo::TRDBulletItemInfo(TRDItemOwner* rdData, TCustomImageList* ima
   VAlign = vAlign;
 }
 
-TRDBulletItemInfo::~TRDBulletItemInfo() { SetImageList(nullptr); }
+TRDBulletItemInfo::~TRDBulletItemInfo() = default;
 
-void TRDBulletItemInfo::SetImageList(TCustomImageList* imageList) {
-  if (imageList == imageList_) return;
-  if (imageList_) imageList_->RemoveFreeNotification(notification_);
-  imageList_ = imageList;
-  notification_ = 0;
-  if (imageList_) {
-    notification_ = imageList_->AddFreeNotification([this](TCustomImageList*) {
-      imageList_ = nullptr;
-      notification_ = 0;
-    });
-  }
-}
+void TRDBulletItemInfo::SetImageList(TCustomImageList* imageList) { imageList_.Set(imageList); }
 
 int TRDBulletItemInfo::ContentWidth(TRDStyle* /*style*/) const { return imageList_ ? imageList_->Width() : 0; }
 

@@ -60,8 +60,7 @@ class TRDBulletItemInfo : public TRDRectItemInfo {
   bool CheckReadImageIndex(int32_t& index, TRDItemOwner* rdData) const;
 
  private:
-  TCustomImageList* imageList_ = nullptr;
-  int notification_ = 0;
+  TRDImageListRef imageList_;
 };
 
 class TRDHotspotItemInfo : public TRDBulletItemInfo {

@@ -8,6 +8,7 @@
 #include "richdoc/core/items/RDControlItem.h"
 #include "richdoc/core/items/RDGraphicItem.h"
 #include "richdoc/core/items/RDItem.h"
+#include "richdoc/core/items/RDMarkerItem.h"
 #include "richdoc/core/items/RDTextItem.h"
 
 namespace richdoc {
@@ -29,6 +30,7 @@ const std::vector<TKindEntry>& BuiltInKinds() {
       {rdsBreak, Make<TRDBreakItemInfo>},     {rdsPicture, Make<TRDGraphicItemInfo>},
       {rdsHotspot, Make<TRDHotspotItemInfo>}, {rdsComponent, Make<TRDControlItemInfo>},
       {rdsBullet, Make<TRDBulletItemInfo>},   {rdsHotPicture, Make<TRDHotGraphicItemInfo>},
+      {rdsListMarker, Make<TRDMarkerItemInfo>},
   };
   return kinds;
 }

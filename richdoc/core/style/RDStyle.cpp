@@ -419,7 +419,7 @@ void TFontInfo::Draw(std::string_view s, TCanvas& canvas, int styleNo, int space
   }
 }
 
-// --- TParaInfo, TRDListInfo ----------------------------------------------------------
+// --- TParaInfo ----------------------------------------------------------
 
 TParaInfo::TParaInfo() { StyleName = "Paragraph Style"; }
 
@@ -447,10 +447,6 @@ void TParaInfo::Assign(const TCustomRDInfo& source) {
 bool TParaInfo::ExtraLineSpacing() const {
   return LineSpacingType == rdlsPercent ? LineSpacing >= 101 : LineSpacing >= 1;
 }
-
-TRDListInfo::TRDListInfo() { StyleName = "List Style"; }
-
-void TRDListInfo::Assign(const TCustomRDInfo& source) { TCustomRDInfo::Assign(source); }
 
 // --- Substitutes -----------------------------------------------------------------------
 

@@ -25,11 +25,26 @@
 #include "richdoc/core/base/RDLists.h"
 #include "richdoc/core/base/RDSet.h"
 #include "richdoc/core/base/RDTypes.h"
+#include "richdoc/core/style/RDListStyle.h"
+
+namespace plat {
+class TIniFile;
+}
 
 namespace richdoc {
 
 class TRDStyle;
 class TCustomRDInfos;
+
+// Where the keys of one style entry or list level stand in an INI file:
+// its section, and the key of a property, Prefix + the property's key name
+// + Suffix ("Font" + "Size" + "3").
+struct TRDIniKeys {
+  std::string Section;
+  std::string Prefix;
+  std::string Suffix;
+  std::string Key(std::string_view name) const { return Prefix + std::string(name) + Suffix; }
+};
 class TCustomRDData;  // the document data (passed through to hooks only)
 
 using plat::TCursor;
@@ -83,6 +98,75 @@ enum TRDBorderStyle : uint8_t { rdbNone, rdbSingle, rdbDouble, rdbTriple, rdbThi
 
 enum TRDSelectionMode : uint8_t { rdsmChar, rdsmWord, rdsmParagraph };
 enum TRDSelectionStyle : uint8_t { rdssItems, rdssLines };
+
+// The properties TFontInfo::IsEqual can leave out (bit 3 is not used).
+enum TRDFontInfoProperty : uint8_t {
+  rdfiFontName,
+  rdfiSize,
+  rdfiCharset,
+  rdfiUnused3,
+  rdfiBold,
+  rdfiItalic,
+  rdfiUnderline,
+  rdfiStrikeOut,
+  rdfiOverline,
+  rdfiAllCaps,
+  rdfiVShift,
+  rdfiColor,
+  rdfiBackColor,
+  rdfiJump,
+  rdfiHoverBackColor,
+  rdfiHoverColor,
+  rdfiJumpCursor,
+  rdfiNextStyleNo,
+  rdfiProtection,
+  rdfiCharScale,
+  rdfiBaseStyleNo,
+  rdfiBiDiMode,
+  rdfiCharSpacing,
+  rdfiHTMLCode,
+  rdfiRTFCode
+};
+using TRDFontInfoProperties = TRDSet<TRDFontInfoProperty, uint32_t>;
+
+// The properties TParaInfo::IsEqual can leave out.
+enum TRDParaInfoProperty : uint8_t {
+  rdpiFirstIndent,
+  rdpiLeftIndent,
+  rdpiRightIndent,
+  rdpiSpaceBefore,
+  rdpiSpaceAfter,
+  rdpiAlignment,
+  rdpiNextParaNo,
+  rdpiDefStyleNo,
+  rdpiLineSpacing,
+  rdpiLineSpacingType,
+  rdpiBackgroundColor,
+  rdpiBackgroundOffsetLeft,
+  rdpiBackgroundOffsetTop,
+  rdpiBackgroundOffsetRight,
+  rdpiBackgroundOffsetBottom,
+  rdpiBorderColor,
+  rdpiBorderStyle,
+  rdpiBorderWidth,
+  rdpiBorderInternalWidth,
+  rdpiBorderOffsetLeft,
+  rdpiBorderOffsetTop,
+  rdpiBorderOffsetRight,
+  rdpiBorderOffsetBottom,
+  rdpiBorderVisibleLeft,
+  rdpiBorderVisibleTop,
+  rdpiBorderVisibleRight,
+  rdpiBorderVisibleBottom,
+  rdpiNoWrap,
+  rdpiReadOnly,
+  rdpiStyleProtect,
+  rdpiDoNotWantReturns,
+  rdpiKeepLinesTogether,
+  rdpiKeepWithNext,
+  rdpiBiDiMode
+};
+using TRDParaInfoProperties = TRDSet<TRDParaInfoProperty, uint64_t>;
 
 // ---------------------------------------------------------------------------
 // Rectangles, borders, backgrounds
@@ -186,6 +270,36 @@ class TCustomRDInfo {
   int Index() const;
   // The style sheet of the collection, or null.
   TRDStyle* Sheet() const;
+
+  // --- Comparison and similarity (what the merge of loaded styles asks;
+  // entries of another class are never equal and score 0) ---
+  // Equal in every compared property; references to other styles
+  // (NextStyleNo, NextParaNo, DefStyleNo; a list's identifier) left out
+  // when asked.
+  virtual bool IsSimpleEqual(const TCustomRDInfo& other, bool ignoreReferences) const { return false; }
+  // Asked of a sheet entry about a loaded style while the merge builds
+  // mapping (loaded index to sheet index): IsSimpleEqual without
+  // references; then a loaded reference within the mapping must map to
+  // this entry's, and one beyond it is reset to -1 in loaded. The sheet
+  // entry is never changed.
+  virtual bool IsSimpleEqualEx(TCustomRDInfo& loaded, const TRDIntegerList& mapping) const { return false; }
+  // Higher is more alike; never overflows.
+  virtual int64_t SimilarityValue(const TCustomRDInfo& other) const { return 0; }
+  // For the merge: sheet entries of the same group are searched first for
+  // the closest style (text styles: the same Jump value).
+  virtual bool SameMergeGroup(const TCustomRDInfo& other) const { return true; }
+  // For the merge: a sheet entry matched by this loaded style is not
+  // matched again (list styles with numbered levels).
+  virtual bool MergeTakesExclusively() const { return false; }
+  // For the merge: translates the references of an appended copy through
+  // mapping (a paragraph's DefStyleNo through textMapping, when given); a
+  // reference past the mapping becomes -1.
+  virtual void MergeReferences(const TRDIntegerList& mapping, const TRDIntegerList* textMapping);
+
+  // --- INI files: the entry's keys (those that differ from their defaults,
+  // and the few always written), and reading them back with those defaults ---
+  virtual void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const;
+  virtual void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys);
 
  protected:
   TCustomRDInfo() = default;
@@ -304,6 +418,24 @@ class TFontInfo : public TCustomRDInfo {
   TRDBiDiMode EffectiveBiDiMode(TRDBiDiMode defBiDiMode) const {
     return BiDiMode == rdbdUnspecified ? defBiDiMode : BiDiMode;
   }
+
+  // Size, charset, styles, name (without regard to case), vertical shift,
+  // colours, Jump (and, for a jump, the hover colours and cursor), next
+  // style unless ignoreReferences, protection, options, scale, spacing and
+  // reading order.
+  bool IsSimpleEqual(const TCustomRDInfo& other, bool ignoreReferences) const override;
+  bool IsSimpleEqualEx(TCustomRDInfo& loaded, const TRDIntegerList& mapping) const override;
+  // What IsSimpleEqual compares plus BaseStyleNo, each left out when its
+  // bit is in ignore.
+  bool IsEqual(const TFontInfo& other, TRDFontInfoProperties ignore) const;
+  int64_t SimilarityValue(const TCustomRDInfo& other) const override;
+  bool SameMergeGroup(const TCustomRDInfo& other) const override;
+  void MergeReferences(const TRDIntegerList& mapping, const TRDIntegerList* textMapping) override;
+
+  // A missing "Jump" key makes styles 4 and 5 hypertext with the sheet's
+  // JumpCursor.
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
 };
 
 // A paragraph style.
@@ -329,13 +461,60 @@ class TParaInfo : public TCustomRDInfo {
   void Assign(const TCustomRDInfo& source) override;
   // Percent spacing of at least 101, or at least 1 pixel between lines.
   bool ExtraLineSpacing() const;
+
+  // Alignment, indents and spacing, line spacing and its type, options,
+  // reading order, next paragraph and default text style unless
+  // ignoreReferences, background and border.
+  bool IsSimpleEqual(const TCustomRDInfo& other, bool ignoreReferences) const override;
+  bool IsSimpleEqualEx(TCustomRDInfo& loaded, const TRDIntegerList& mapping) const override;
+  // What IsSimpleEqual compares, each left out when its bit is in ignore.
+  bool IsEqual(const TParaInfo& other, TRDParaInfoProperties ignore) const;
+  int64_t SimilarityValue(const TCustomRDInfo& other) const override;
+  void MergeReferences(const TRDIntegerList& mapping, const TRDIntegerList* textMapping) override;
+
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
 };
 
-// A list style (its levels and numbering come with the list styles).
+// A list style: the levels of a bulleted or numbered list.
 class TRDListInfo : public TCustomRDInfo {
  public:
   TRDListInfo();
+
+  // Owned; assigning copies.
+  TRDListLevelCollection Levels;
+  bool OneLevelPreview = false;
+
+  // The list's identifier: drawn at first need (1 .. 2147483646) and kept;
+  // not copied by Assign.
+  int32_t LstID() const;
+  void SetLstID(int32_t value) { lstID_ = value; }
+  // Whether the identifier has been drawn or set.
+  bool HasLstID() const { return lstID_ != 0; }
+
+  // Copies Levels, OneLevelPreview and the common entry properties.
   void Assign(const TCustomRDInfo& source) override;
+  // Some level is counted (numbered, or the image counter).
+  bool HasNumbering() const;
+
+  // OneLevelPreview, the level count, the identifier (unless
+  // ignoreReferences) and every level equal.
+  bool IsSimpleEqual(const TCustomRDInfo& other, bool ignoreReferences) const override;
+  bool IsSimpleEqualEx(TCustomRDInfo& loaded, const TRDIntegerList& mapping) const override;
+  int64_t SimilarityValue(const TCustomRDInfo& other) const override;
+  bool MergeTakesExclusively() const override { return HasNumbering(); }
+
+  // With its levels ("List" + index + "Lvl" + key name + level index).
+  void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
+  // No more levels than the section has keys (each saved level writes
+  // one).
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
+  // At most levelBudget levels are read (a count in a file is cut to
+  // that); answers how many were.
+  int LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys, int levelBudget);
+
+ private:
+  mutable int32_t lstID_ = 0;
 };
 
 // Text styles. An index outside the collection yields the substitute: a
@@ -349,6 +528,10 @@ class TFontInfos : public TRDInfoCollection<TFontInfo> {
   TFontInfo* AddStyle() { return Add(); }
   // Pixels per inch for font heights (0: the canvas font's).
   int PixelsPerInch = 0;
+  // styleNo when its charset is charset; else the first other style with
+  // that charset equal to it in all but the charset; else -1 (also for a
+  // styleNo outside the collection).
+  int FindSimilarCharset(int styleNo, uint8_t charset) const;
 
  private:
   mutable std::unique_ptr<TFontInfo> substitute_;
@@ -366,6 +549,7 @@ class TParaInfos : public TRDInfoCollection<TParaInfo> {
   mutable std::unique_ptr<TParaInfo> substitute_;
 };
 
+// List styles (no substitute: a marker whose list is missing draws nothing).
 class TRDListInfos : public TRDInfoCollection<TRDListInfo> {
  public:
   using TRDInfoCollection::TRDInfoCollection;
@@ -427,6 +611,20 @@ class TRDStyle {
   // The default text styles (six) and paragraph styles (two).
   void ResetTextStyles();
   void ResetParaStyles();
+
+  // --- INI files ---
+  // Saves the sheet into the section of the named file: the file is read
+  // (one that is not there is made), the section alone is replaced, and
+  // the file is written atomically. Throws plat::EFileError when the file
+  // cannot be read or written (nothing is written then).
+  void SaveINI(const std::string& fileName, const std::string& section) const;
+  // Loads the sheet from the section of the named file; a missing file or
+  // section gives the defaults of every key. Throws plat::EFileError when
+  // the file is there but cannot be read.
+  void LoadINI(const std::string& fileName, const std::string& section);
+  // The same on a file held in memory.
+  void SaveToINI(plat::TIniFile& ini, const std::string& section) const;
+  void LoadFromINI(const plat::TIniFile& ini, const std::string& section);
 
   // --- Settings ---
   int16_t SpacesInTab = 8;          // blanks that replace a tab character

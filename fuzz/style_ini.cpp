@@ -1,0 +1,55 @@
+// The style sheet's INI file, as the report window keeps it in "rddata":
+// the input is the file. It is parsed (and must give back its own bytes),
+// a style sheet is loaded from section "ReportStyles" (every key, marker
+// fonts, pictures from hexadecimal pieces) and saved into the same file in
+// memory, which must keep every other section as it stood. The saved
+// section loads into a sheet that saves the same section again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/support/FuzzSupport.h"
+#include "platform/core/Ansi.h"
+#include "platform/core/IniFile.h"
+#include "richdoc/core/style/RDStyle.h"
+
+namespace {
+
+constexpr const char* kSection = "ReportStyles";
+
+std::string SavedSection(const richdoc::TRDStyle& sheet) {
+  plat::TIniFile ini;
+  sheet.SaveToINI(ini, kSection);
+  return ini.Bytes();
+}
+
+bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes = fuzz::Bytes(data, size);
+  const plat::TIniFile file(bytes);
+  fuzz::Check(file.Bytes() == bytes, "the INI file does not give back its own bytes");
+
+  richdoc::TRDStyle sheet;
+  sheet.LoadFromINI(file, kSection);
+  plat::TIniFile saved = file;
+  sheet.SaveToINI(saved, kSection);
+
+  // Nothing but the sheet's section changes (a last line without its line
+  // end gets one when the section is added after it).
+  const std::string ours = plat::AnsiUpper(kSection);
+  for (const std::string& name : file.SectionNames()) {
+    if (plat::AnsiUpper(name) == ours) continue;
+    const std::string before = file.SectionBytes(name);
+    const std::string after = saved.SectionBytes(name);
+    fuzz::Check(after == before || (!EndsLine(before) && after == before + "\r\n"),
+                "saving the style sheet changed another section");
+  }
+
+  richdoc::TRDStyle again;
+  again.LoadFromINI(saved, kSection);
+  fuzz::Check(SavedSection(again) == SavedSection(sheet), "the saved style sheet does not load back to itself");
+  return 0;
+}

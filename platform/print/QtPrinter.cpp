@@ -1,0 +1,245 @@
+#include "platform/print/QtPrinter.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+
+#include "platform/core/Ansi.h"
+#include "platform/core/Files.h"
+
+namespace plat {
+
+namespace {
+
+// Paper of the PDF printer: Letter where the locale measures in inches, A4
+// elsewhere; no unprintable border.
+QPageLayout DefaultPdfLayout() {
+  const bool inches = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+  return QPageLayout(QPageSize(inches ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+}
+
+std::vector<QString> InstalledPrinters() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  return std::vector<QString>(names.begin(), names.end());
+}
+
+}  // namespace
+
+TQtPrinter::TQtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  printer_->setFullPage(false);
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  pdfAvailable_ = printer_->outputFormat() == QPrinter::PdfFormat;
+  pdfLayout_ = DefaultPdfLayout();
+  if (pdfAvailable_) {
+    printer_->setResolution(pdfResolution_);
+    printer_->setPageLayout(pdfLayout_);
+  }
+  system_ = InstalledPrinters();
+  SelectIndex(-1);
+}
+
+TQtPrinter::~TQtPrinter() {
+  if (Printing()) {
+    canvas_.Detach();
+    FinishJob();
+  }
+}
+
+std::vector<std::string> TQtPrinter::Printers() const {
+  std::vector<std::string> names;
+  for (const QString& name : system_) names.push_back(QStringToAnsi(name));
+  if (pdfAvailable_) names.push_back(kPdfPrinterName);
+  return names;
+}
+
+int TQtPrinter::PdfPrinterIndex() const { return pdfAvailable_ ? static_cast<int>(system_.size()) : -1; }
+
+int TQtPrinter::SystemIndex(const QString& name) const {
+  auto it = std::find(system_.begin(), system_.end(), name);
+  return name.isEmpty() || it == system_.end() ? -1 : static_cast<int>(it - system_.begin());
+}
+
+int TQtPrinter::DefaultIndex() const {
+  const int index = SystemIndex(QPrinterInfo::defaultPrinterName());
+  if (index >= 0) return index;
+  return system_.empty() ? PdfPrinterIndex() : 0;
+}
+
+void TQtPrinter::RefreshPrinters() {
+  CheckNotPrinting();
+  const bool wasPdf = IsPdfPrinter();
+  const QString current = wasPdf || PrinterIndex() < 0 ? QString() : system_[PrinterIndex()];
+  system_ = InstalledPrinters();
+  SelectIndex(wasPdf ? PdfPrinterIndex() : SystemIndex(current));
+}
+
+void TQtPrinter::PrinterChanged() {
+  // Switch the QPrinter only when it is not on that printer already, so
+  // that what a dialog set there stays.
+  if (IsPdfPrinter()) {
+    if (printer_->outputFormat() != QPrinter::PdfFormat) {
+      printer_->setOutputFormat(QPrinter::PdfFormat);
+      printer_->setResolution(pdfResolution_);
+      printer_->setPageLayout(pdfLayout_);
+    }
+  } else if (PrinterIndex() >= 0) {
+    const QString& name = system_[PrinterIndex()];
+    if (printer_->outputFormat() != QPrinter::NativeFormat || printer_->printerName() != name) {
+      printer_->setPrinterName(name);
+      printer_->setOutputFileName(QString());
+    }
+  }
+}
+
+void TQtPrinter::TakeQPrinterSettings() {
+  CheckNotPrinting();
+  if (printer_->outputFormat() == QPrinter::PdfFormat) {
+    outputFile_ = printer_->outputFileName().toStdString();
+    pdfLayout_ = printer_->pageLayout();
+    pdfResolution_ = printer_->resolution();
+    SelectIndex(PdfPrinterIndex());
+    return;
+  }
+  // A printer installed since the list was read is found after reading it
+  // again.
+  const QString name = printer_->printerName();
+  if (SystemIndex(name) < 0) system_ = InstalledPrinters();
+  SelectIndex(SystemIndex(name));
+}
+
+void TQtPrinter::SetOutputFileName(const std::string& path) {
+  CheckNotPrinting();
+  outputFile_ = path;
+  if (IsPdfPrinter() && !path.empty()) printer_->setOutputFileName(QString::fromStdString(path));
+}
+
+QPageLayout TQtPrinter::PageLayout() const { return printer_->pageLayout(); }
+
+void TQtPrinter::SetPageLayout(const QPageLayout& layout) {
+  CheckNotPrinting();
+  printer_->setPageLayout(layout);
+  if (IsPdfPrinter()) pdfLayout_ = printer_->pageLayout();
+}
+
+int TQtPrinter::Resolution() const { return printer_->resolution(); }
+
+void TQtPrinter::SetResolution(int dotsPerInch) {
+  CheckNotPrinting();
+  if (dotsPerInch <= 0) return;
+  printer_->setResolution(dotsPerInch);
+  if (IsPdfPrinter()) pdfResolution_ = printer_->resolution();
+}
+
+TPrinterCapabilities TQtPrinter::Capabilities() const {
+  if (PrinterIndex() < 0) return 0;
+  if (IsPdfPrinter()) return pcOrientation;
+  return pcOrientation | (printer_->supportsMultipleCopies() ? pcCopies | pcCollation : 0);
+}
+
+TPrinterCaps TQtPrinter::Caps() const {
+  TPrinterCaps caps;
+  if (PrinterIndex() < 0) return caps;
+  const int dpi = printer_->resolution();
+  const QPageLayout layout = printer_->pageLayout();
+  const QRect paper = layout.fullRectPixels(dpi);
+  const QRect printable = layout.paintRectPixels(dpi);
+  caps.LogPixelsX = caps.LogPixelsY = dpi;
+  caps.PhysicalWidth = paper.width();
+  caps.PhysicalHeight = paper.height();
+  caps.PhysicalOffsetX = printable.left() - paper.left();
+  caps.PhysicalOffsetY = printable.top() - paper.top();
+  caps.HorzRes = printable.width();
+  caps.VertRes = printable.height();
+  return caps;
+}
+
+std::unique_ptr<TCanvas> TQtPrinter::CreateDC() const {
+  if (PrinterIndex() < 0) return nullptr;
+  auto dc = std::make_unique<TPrinterCanvas<QPainterCanvas>>();
+  dc->SetCaps(Caps());
+  return dc;
+}
+
+TCanvas& TQtPrinter::DoCanvas() {
+  if (!Printing()) {
+    const TPrinterCaps caps = Caps();
+    if (!(canvas_.Caps() == caps)) canvas_.SetCaps(caps);
+  }
+  return canvas_;
+}
+
+std::string TQtPrinter::CurrentName() const {
+  return IsPdfPrinter() ? outputFile_ : QStringToAnsi(system_[PrinterIndex()]);
+}
+
+void TQtPrinter::DoBeginDoc() {
+  printer_->setDocName(AnsiToQString(Title()));
+  // The PDF printer makes no copies itself (no pcCopies): the job repeats
+  // its pages instead.
+  printer_->setCopyCount(IsPdfPrinter() ? 1 : Copies());
+  printer_->setCollateCopies(Collate());
+  if (IsPdfPrinter()) {
+    if (outputFile_.empty()) throw EPrinter("No file name was given for the PDF file");
+    // The job is written to a temporary file first, so that a job that
+    // fails or is aborted leaves the named file as it was.
+    pdfTemp_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/vantor-print-XXXXXX.pdf");
+    if (!pdfTemp_->open()) {
+      pdfTemp_.reset();
+      throw EPrinter("Cannot create a temporary file for printing in \"" + QDir::tempPath().toStdString() + "\"");
+    }
+    pdfTemp_->close();
+    printer_->setOutputFileName(pdfTemp_->fileName());
+  }
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(printer_.get())) {
+    painter_.reset();
+    pdfTemp_.reset();
+    throw EPrinter("Cannot print on \"" + CurrentName() + "\"");
+  }
+  canvas_.SetCaps(Caps());
+  canvas_.Attach(painter_.get());
+}
+
+void TQtPrinter::DoNewPage() {
+  if (!printer_->newPage()) throw EPrinter("Cannot start a new page on \"" + CurrentName() + "\"");
+}
+
+bool TQtPrinter::FinishJob() {
+  const bool ended = painter_ && painter_->end();
+  painter_.reset();
+  // Point the QPrinter back at the chosen file, as a dialog would show it
+  // (an empty name would turn it into a system printer).
+  if (IsPdfPrinter() && !outputFile_.empty()) printer_->setOutputFileName(QString::fromStdString(outputFile_));
+  return ended;
+}
+
+void TQtPrinter::DoEndDoc() {
+  canvas_.Detach();
+  const bool ended = FinishJob();
+  std::unique_ptr<QTemporaryFile> temp = std::move(pdfTemp_);
+  if (!ended) throw EPrinter("Printing on \"" + CurrentName() + "\" failed");
+  if (!temp) return;
+  try {
+    SaveFileAtomically(outputFile_, ReadFileBytes(temp->fileName().toStdString()));
+  } catch (const EFileError& e) {
+    throw EPrinter(e.what());
+  }
+}
+
+void TQtPrinter::DoAbort() {
+  canvas_.Detach();
+  // A PDF job is dropped with its temporary file. Qt's print engines cannot
+  // withdraw a job from a system printer's queue; what was drawn so far is
+  // handed over to it.
+  printer_->abort();
+  FinishJob();
+  pdfTemp_.reset();
+}
+
+}  // namespace plat

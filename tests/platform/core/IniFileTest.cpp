@@ -1,0 +1,117 @@
+// The INI file held in memory: lookup without regard to case, trimmed
+// values, integers, writing in place, sections replaced with everything
+// else kept byte for byte, and files that are missing or no regular file.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "FifoSupport.h"
+#include "platform/core/Files.h"
+#include "platform/core/IniFile.h"
+
+namespace plat {
+namespace {
+
+// A file in parts: what comes before the first section, the first section
+// without its blank line, and the rest.
+const std::string kHead = "; notes before any section\n[Other]\r\n";
+const std::string kOther = "Key = one two \r\nkey=second of the same name\r\nno equals sign here\r\n";
+const std::string kRest =
+    "\r\n"
+    "[ Caf\xE9 ]\n"
+    "  Name\t=\tvalue\t \n"
+    "Hex=0x1F\n"
+    "Dollar=$10\n"
+    "Bad=12abc\n"
+    "Empty=\n"
+    "[other]\r\n"
+    "Key=from the second section of the name";
+const std::string kFile = kHead + kOther + kRest;
+
+TEST(IniFile, KeepsEveryByteAndFindsWithoutRegardToCase) {
+  const TIniFile ini(kFile);
+  EXPECT_EQ(ini.Bytes(), kFile);
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Other", "Caf\xE9", "other"}));
+  EXPECT_EQ(ini.ReadString("OTHER", "KEY", "?"), "one two");
+  EXPECT_EQ(ini.ReadString("CAF\xC9", "name", "?"), "value");
+  EXPECT_EQ(ini.ReadString("Other", "no equals sign here", "?"), "?");
+  EXPECT_EQ(ini.ReadString("Missing", "Key", "?"), "?");
+  EXPECT_EQ(ini.ReadString("Caf\xE9", "Empty", "?"), "");
+  EXPECT_TRUE(ini.ValueExists("caf\xE9", "EMPTY"));
+  EXPECT_FALSE(ini.ValueExists("caf\xE9", "Missing"));
+  EXPECT_EQ(ini.KeyCount("Other"), 1);  // one key, twice
+  EXPECT_EQ(ini.KeyCount("Caf\xE9"), 5);
+  EXPECT_EQ(ini.SectionBytes("other"),
+            "[Other]\r\nKey = one two \r\nkey=second of the same name\r\n"
+            "no equals sign here\r\n\r\n");
+
+  struct Row {
+    const char* key;
+    int32_t value;
+  };
+  const Row rows[] = {{"Hex", 31}, {"Dollar", 16}, {"Bad", -7}, {"Empty", -7}, {"Missing", -7}};
+  for (const Row& row : rows) EXPECT_EQ(ini.ReadInteger("Caf\xE9", row.key, -7), row.value) << row.key;
+  EXPECT_EQ(TIniFile("[s]\nv=0X7fffffff\nw= -2147483648 \nx=2147483648").ReadInteger("s", "v", 0), 2147483647);
+  EXPECT_EQ(TIniFile("[s]\nw= -2147483648 ").ReadInteger("s", "w", 0), -2147483647 - 1);
+  EXPECT_EQ(TIniFile("[s]\nx=2147483648").ReadInteger("s", "x", 5), 5);
+}
+
+TEST(IniFile, WritesInPlaceAndAddsWhereTheSectionEnds) {
+  TIniFile ini(kFile);
+  ini.WriteString("OTHER", "key", "new");
+  ini.WriteString("Other", "Added", "x");
+  ini.WriteInteger("New Section", "Number", -12);
+  EXPECT_EQ(ini.Bytes(), kHead +
+                             "key=new\r\n"
+                             "key=second of the same name\r\n"
+                             "no equals sign here\r\n"
+                             "Added=x\r\n" +
+                             kRest +
+                             "\r\n"
+                             "[New Section]\r\n"
+                             "Number=-12\r\n");
+  EXPECT_EQ(ini.ReadInteger("new section", "NUMBER", 0), -12);
+  ini.EraseSection("caf\xE9");
+  EXPECT_FALSE(ini.SectionExists("Caf\xE9"));
+  EXPECT_EQ(ini.ReadString("New Section", "Number", ""), "-12");
+
+  TIniFile empty;
+  empty.WriteString("A", "k", "v");
+  EXPECT_EQ(empty.Bytes(), "[A]\r\nk=v\r\n");
+}
+
+TEST(IniFile, ReplacesOneSectionAndKeepsTheRest) {
+  TIniFile ini(kFile);
+  TIniFile fresh;
+  fresh.WriteString("Other", "Only", "this");
+  ini.ReplaceSection("other", fresh);
+  EXPECT_EQ(ini.Bytes(), kHead + "Only=this\r\n" + kRest);
+  EXPECT_EQ(ini.ReadString("Other", "Key", "?"), "?");
+  // A section that is not there goes at the end.
+  TIniFile added("[A]\nx=1");
+  added.ReplaceSection("Other", fresh);
+  EXPECT_EQ(added.Bytes(), "[A]\nx=1\r\n[Other]\r\nOnly=this\r\n");
+  // A section the source lacks is removed.
+  added.ReplaceSection("A", TIniFile());
+  EXPECT_EQ(added.Bytes(), "[Other]\r\nOnly=this\r\n");
+}
+
+TEST(IniFile, FilesMissingOrNotRegular) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string missing = dir.filePath("none.ini").toStdString();
+  EXPECT_EQ(TIniFile::Load(missing).Bytes(), "");
+  TIniFile ini;
+  ini.WriteString("S", "k", "v");
+  ini.Save(missing);
+  EXPECT_EQ(ReadFileBytes(missing), "[S]\r\nk=v\r\n");
+  EXPECT_EQ(TIniFile::Load(missing).ReadString("s", "K", ""), "v");
+  const std::string pipe = dir.filePath("pipe.ini").toStdString();
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  testsupport::FifoWatchdog watchdog(pipe);
+  EXPECT_THROW(TIniFile::Load(pipe), EFileError);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+}  // namespace
+}  // namespace plat

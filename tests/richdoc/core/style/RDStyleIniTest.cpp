@@ -1,0 +1,362 @@
+// The style sheet in an INI file: what a save writes, what a load reads back
+// (saved and loaded through temporary files), the defaults of missing keys,
+// the old files without "Jump" keys, pictures in pieces, marker fonts, and
+// the rest of the file kept as it stands.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "FifoSupport.h"
+#include "platform/core/Files.h"
+#include "platform/core/IniFile.h"
+#include "richdoc/core/style/RDStyle.h"
+
+namespace richdoc {
+namespace {
+
+using plat::TIniFile;
+
+constexpr const char* kSection = "ReportStyles";
+
+class RDStyleIniTest : public ::testing::Test {
+ protected:
+  std::string Path(const char* name = "rddata") const { return dir.filePath(name).toStdString(); }
+  // The keys the section holds, in order.
+  std::vector<std::string> Keys(const std::string& path) const {
+    std::vector<std::string> keys;
+    plat::TStringList lines;
+    lines.SetText(TIniFile::Load(path).SectionBytes(kSection));
+    for (const std::string& line : lines.Lines())
+      if (line.find('=') != std::string::npos) keys.push_back(line.substr(0, line.find('=')));
+    return keys;
+  }
+  // What the sheet saves, as text.
+  static std::string Saved(const TRDStyle& sheet) {
+    TIniFile ini;
+    sheet.SaveToINI(ini, kSection);
+    return ini.Bytes();
+  }
+  static std::string Saved(const std::string& iniText) {
+    TRDStyle sheet;
+    sheet.LoadFromINI(TIniFile(iniText), kSection);
+    return Saved(sheet);
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(RDStyleIniTest, ASheetOfDefaultsSavesOnlyWhatIsAlwaysWritten) {
+  TRDStyle sheet;
+  sheet.TextStyles().Clear();
+  sheet.TextStyles().Add();
+  sheet.TextStyles().Add();
+  sheet.ParaStyles().Clear();
+  sheet.ParaStyles().Add();
+  TRDListInfo* list = sheet.ListStyles().Add();
+  list->Levels.Add();
+  sheet.SaveINI(Path(), kSection);
+  EXPECT_EQ(Keys(Path()),
+            (std::vector<std::string>{"ParasCount", "ParaStyleName0", "FontsCount", "FontStyleName0", "FontName0",
+                                      "FontJump0", "FontStyleName1", "FontName1", "FontJump1", "ListCount",
+                                      "ListStyleName0", "ListLevelsCount0", "List0LvlFormatString0"}));
+  EXPECT_EQ(TIniFile::Load(Path()).ReadString(kSection, "FontJump1", ""), "No");
+  TRDStyle loaded;
+  loaded.LoadINI(Path(), kSection);
+  EXPECT_EQ(Saved(loaded), Saved(sheet));
+  ASSERT_EQ(loaded.TextStyles().Count(), 2);
+  EXPECT_EQ(loaded.TextStyles()[1].StyleName, "Font Style");
+  EXPECT_FALSE(loaded.TextStyles()[1].Jump);
+  EXPECT_EQ(loaded.ListStyles()[0].Levels[0].FormatString, "\xB7");
+}
+
+TEST_F(RDStyleIniTest, EveryPropertyComesBack) {
+  TRDStyle sheet;
+  sheet.Color = 0x123456;
+  sheet.UseSound = false;
+  sheet.SelectionMode = rdsmParagraph;
+  sheet.SelectionStyle = rdssLines;
+  sheet.JumpCursor = -21;
+  TFontInfo& f = sheet.TextStyles()[2];
+  f.FontName = "Courier New";
+  f.Size = 14;
+  f.Style = plat::fsItalic | plat::fsStrikeOut;
+  f.StyleEx = {rdfsOverline, rdfsAllCaps};
+  f.Options = {rdteoRTFCode};
+  f.Protection = {rdprDeleteProtect, rdprStickToBottom};
+  f.Charset = 204;
+  f.CharScale = 80;
+  f.CharSpacing = -1;
+  f.BiDiMode = rdbdRightToLeft;
+  f.VShift = -30;
+  f.NextStyleNo = 4;
+  f.BaseStyleNo = 0;
+  f.Standard = false;
+  f.StyleName = "  Spaced name ";  // values are trimmed when read
+  TParaInfo& p = sheet.ParaStyles()[1];
+  p.SpaceBefore = 3;
+  p.FirstIndent = -10;
+  p.LineSpacing = 150;
+  p.LineSpacingType = rdlsSpaceBetween;
+  p.Alignment = rdaJustify;
+  p.Options = {rdpaoReadOnly, rdpaoKeepWithNext};
+  p.Border.Style = rdbTriple;
+  p.Border.Width = 2;
+  p.Border.Color = clRed;
+  p.Border.BorderOffsets = {1, 2, 3, 4};
+  p.Border.VisibleBorders.Top = false;
+  p.Background.Color = 0x00FFEE;
+  p.Background.BorderOffsets.Bottom = 5;
+  p.DefStyleNo = 3;
+  TRDListInfo* list = sheet.ListStyles().Add();
+  list->StyleName = "Outline";
+  list->OneLevelPreview = true;
+  TRDListLevel* level = list->Levels.Add();
+  level->ListType = rdlstUpperRoman;
+  level->FormatString = "%0:s.";
+  level->StartFrom = 3;  // not kept in INI files
+  level->ImageIndex = 2;
+  level->LeftIndent = 24;
+  level->FirstIndent = -12;
+  level->MarkerIndent = 6;
+  level->MarkerAlignment = rdmaRight;
+  level->Options = {rdloLevelReset, rdloLegalStyleNumbering};
+  level->Font().SetName("Times New Roman");
+  level->Font().SetSize(11);
+  level->Font().SetStyle(plat::fsBold | plat::fsUnderline);
+  level->Font().SetColor(clHighlight);
+  level->Font().SetCharset(238);
+  level->Font().SetPitch(plat::fpFixed);
+  plat::TBitmap pixels(3, 2);
+  pixels.SetPixel(1, 1, clRed);
+  TBitmapGraphic picture(pixels);
+  level->SetPicture(&picture);
+  list->Levels.Add()->ListType = rdlstPicture;
+
+  sheet.SaveINI(Path(), kSection);
+  const TIniFile file = TIniFile::Load(Path());
+  EXPECT_EQ(file.ReadString(kSection, "Color", ""), "1193046");
+  EXPECT_EQ(file.ReadString(kSection, "UseSound", ""), "No");
+  EXPECT_EQ(file.ReadString(kSection, "List0LvlFont0", ""), "Times New Roman,-15,BU,2,clHighlight,238");
+  EXPECT_EQ(file.ReadString(kSection, "List0LvlGraphicClass0", ""), "TBitmap");
+  EXPECT_FALSE(file.ValueExists(kSection, "List0LvlGraphicClass1"));
+  EXPECT_EQ(file.ReadString(kSection, "FontProtection2", ""), "516");
+  EXPECT_EQ(file.ReadString(kSection, "ParaBorderVisibleTop1", ""), "No");
+  EXPECT_FALSE(file.ValueExists(kSection, "ParaBorderVisibleLeft1"));
+  EXPECT_EQ(file.ReadString(kSection, "List0LvlContinuous0", ""), "No");
+  EXPECT_FALSE(file.ValueExists(kSection, "List0LvlLevelReset0"));
+
+  TRDStyle loaded;
+  loaded.LoadINI(Path(), kSection);
+  EXPECT_EQ(loaded.Color, 0x123456);
+  EXPECT_FALSE(loaded.UseSound);
+  EXPECT_EQ(loaded.SelectionMode, rdsmParagraph);
+  EXPECT_EQ(loaded.SelectionStyle, rdssLines);
+  EXPECT_EQ(loaded.JumpCursor, -21);
+  const TFontInfo& lf = loaded.TextStyles()[2];
+  f.StyleName = "Spaced name";
+  EXPECT_TRUE(lf.IsEqual(f, {}));
+  EXPECT_EQ(lf.StyleName, "Spaced name");
+  EXPECT_FALSE(lf.Standard);
+  EXPECT_TRUE(loaded.ParaStyles()[1].IsEqual(p, {}));
+  EXPECT_EQ(loaded.TextStyles()[4].JumpCursor, 101);
+  const TRDListInfo& ll = loaded.ListStyles()[0];
+  EXPECT_EQ(ll.StyleName, "Outline");
+  EXPECT_TRUE(ll.OneLevelPreview);
+  ASSERT_EQ(ll.Levels.Count(), 2);
+  EXPECT_EQ(ll.Levels[0].StartFrom, 1);
+  EXPECT_EQ(ll.Levels[0].Options, TRDListLevelOptions{rdloLevelReset});
+  level->StartFrom = 1;
+  level->Options = {rdloLevelReset};
+  EXPECT_TRUE(ll.Levels[0].IsEqual(*level));
+  EXPECT_EQ(ll.Levels[0].MarkerFont().Pitch(), plat::fpFixed);
+  EXPECT_TRUE(ll.Levels[0].Picture()->Transparent());
+  EXPECT_FALSE(ll.Levels[1].HasFont());
+  EXPECT_EQ(ll.Levels[1].Picture(), nullptr);
+  EXPECT_EQ(Saved(loaded), Saved(sheet));
+}
+
+TEST_F(RDStyleIniTest, OldFilesAndTheTextOfBooleans) {
+  // No "Jump" keys: styles 4 and 5 are hypertext with the sheet's cursor.
+  TRDStyle sheet;
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nJumpCursor=7\nFontsCount=6\nFontBold0=yes\nFontBold1=1\n"
+                             "FontJump2=YES\nFontJumpCursor2=9\nFontJumpCursor4=9\nFontSingleSymbols3=Yes\n"),
+                    kSection);
+  ASSERT_EQ(sheet.TextStyles().Count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(sheet.TextStyles()[i].Jump, i == 2 || i >= 4) << i;
+  EXPECT_EQ(sheet.TextStyles()[4].JumpCursor, 7);
+  EXPECT_EQ(sheet.TextStyles()[5].JumpCursor, 7);
+  EXPECT_EQ(sheet.TextStyles()[2].JumpCursor, 9);
+  EXPECT_EQ(sheet.TextStyles()[0].Style, plat::fsBold);
+  EXPECT_EQ(sheet.TextStyles()[1].Style, 0);
+  EXPECT_EQ(sheet.TextStyles()[3].Protection, (TRDProtectOptions{rdprStyleProtect, rdprDoNotAutoSwitch}));
+  EXPECT_EQ(sheet.TextStyles()[0].StyleName, "Font Style");
+  ASSERT_EQ(sheet.ParaStyles().Count(), 2);
+  EXPECT_EQ(sheet.ParaStyles()[1].StyleName, "Paragraph Style");
+  EXPECT_EQ(sheet.ListStyles().Count(), 0);
+
+  // A missing section: the defaults of every key.
+  sheet.UseSound = false;
+  sheet.ListStyles().Add();
+  sheet.LoadINI(Path("not-there"), kSection);
+  EXPECT_TRUE(sheet.UseSound);
+  EXPECT_EQ(sheet.TextStyles().Count(), 6);
+  EXPECT_TRUE(sheet.TextStyles()[5].Jump);
+  EXPECT_EQ(sheet.ListStyles().Count(), 0);
+
+  // Values that are no numbers, enumerations out of range and colours
+  // written as hexadecimal.
+  sheet.LoadFromINI(
+      TIniFile("[ReportStyles]\nParasCount=1\nParaAlignment0=9\nParaLeftIndent0=x\nParaSpaceBefore0=0x10\n"
+               "ParaBorderStyle0=-1\nParaBorderColor0=$FF\nSelectionMode=3\nFontsCount=0\n"),
+      kSection);
+  const TParaInfo& p = sheet.ParaStyles()[0];
+  EXPECT_EQ(p.Alignment, rdaLeft);
+  EXPECT_EQ(p.LeftIndent, 0);
+  EXPECT_EQ(p.SpaceBefore, 16);
+  EXPECT_EQ(p.Border.Style, rdbNone);
+  EXPECT_EQ(p.Border.Color, 0xFF);
+  EXPECT_EQ(sheet.SelectionMode, rdsmWord);
+  EXPECT_EQ(sheet.TextStyles().Count(), 0);
+}
+
+TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
+  TRDStyle sheet;
+  for (bool preview : {true, false}) {
+    TRDListInfo* list = sheet.ListStyles().Add();
+    list->OneLevelPreview = preview;
+    list->Levels.Add();
+  }
+  std::string bytes(600, '\x5A');
+  bytes[0] = 1;
+  bytes[1] = 0;
+  bytes[2] = 9;
+  bytes[3] = 0;
+  TMetafileGraphic metafile;
+  metafile.LoadFromBytes(bytes);
+  sheet.ListStyles()[1].Levels[0].SetPicture(&metafile);
+  sheet.SaveINI(Path(), kSection);
+  const TIniFile file = TIniFile::Load(Path());
+  EXPECT_EQ(file.ReadString(kSection, "ListOneLevelPreview0", ""), "Yes");
+  EXPECT_FALSE(file.ValueExists(kSection, "ListOneLevelPreview1"));
+  const std::string hex = BytesToHex(bytes);
+  EXPECT_EQ(file.ReadString(kSection, "List1LvlPicture0_0", ""), hex.substr(0, 500));
+  EXPECT_EQ(file.ReadString(kSection, "List1LvlPicture0_1", ""), hex.substr(500, 500));
+  EXPECT_EQ(file.ReadString(kSection, "List1LvlPicture0_2", ""), hex.substr(1000));
+  EXPECT_FALSE(file.ValueExists(kSection, "List1LvlPicture0_3"));
+
+  TRDStyle loaded;
+  loaded.LoadINI(Path(), kSection);
+  ASSERT_EQ(loaded.ListStyles().Count(), 2);
+  EXPECT_TRUE(loaded.ListStyles()[0].OneLevelPreview);
+  EXPECT_FALSE(loaded.ListStyles()[1].OneLevelPreview);
+  const TGraphic* back = loaded.ListStyles()[1].Levels[0].Picture();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ClassName(), "TMetafile");
+  EXPECT_EQ(back->SaveToBytes(), bytes);
+
+  // Pieces end at the first missing or empty one; hexadecimal at a bad
+  // digit; a picture that does not load, or of no known class, is none.
+  auto levelOf = [](const std::string& keys) {
+    auto sheet = std::make_unique<TRDStyle>();
+    sheet->LoadFromINI(TIniFile("[ReportStyles]\nListCount=1\nListLevelsCount0=1\n" + keys), kSection);
+    return sheet;
+  };
+  const std::string cut = "List0LvlGraphicClass0=TMetafile\nList0LvlPicture0_0=" + hex.substr(0, 500) +
+                          "\nList0LvlPicture0_1=\nList0LvlPicture0_2=" + hex.substr(500);
+  auto one = levelOf(cut);
+  ASSERT_NE(one->ListStyles()[0].Levels[0].Picture(), nullptr);
+  EXPECT_EQ(one->ListStyles()[0].Levels[0].Picture()->SaveToBytes(), bytes.substr(0, 250));
+  EXPECT_EQ(levelOf("List0LvlGraphicClass0=TMetafile\nList0LvlPicture0_0=0100090Z" + hex.substr(8))
+                ->ListStyles()[0]
+                .Levels[0]
+                .Picture(),
+            nullptr);
+  EXPECT_EQ(
+      levelOf("List0LvlGraphicClass0=TNoSuchPicture\nList0LvlPicture0_0=" + hex)->ListStyles()[0].Levels[0].Picture(),
+      nullptr);
+
+  // Marker fonts: style letters in either case and any order, colours by
+  // name or number; a text that cannot be read means no font of its own,
+  // and the load goes on.
+  struct Row {
+    const char* text;
+    bool read;
+  };
+  const Row rows[] = {{"Symbol,-13,ub,1,clred,2", true},
+                      {"Symbol,-13,,0,$00FF0000,2", true},
+                      {"A, b,-13,,0,0,0", false},
+                      {"Symbol,-13,B,3,clRed,2", false},
+                      {"Symbol,x,B,0,clRed,2", false},
+                      {"Symbol,-13,B,0,notacolour,2", false},
+                      {"Symbol,-13,B,0,clRed,256", false},
+                      {"Symbol,-13,B,0,clRed", false},
+                      {"Symbol,-13,B,0,clRed,2,extra", false}};
+  for (const Row& row : rows) {
+    auto s = levelOf(std::string("List0LvlFont0=") + row.text + "\nList0LvlLeftIndent0=7\nListStyleName0=After");
+    const TRDListLevel& level = s->ListStyles()[0].Levels[0];
+    EXPECT_EQ(level.HasFont(), row.read) << row.text;
+    EXPECT_EQ(level.LeftIndent, 7) << row.text;
+    EXPECT_EQ(s->ListStyles()[0].StyleName, "After");
+  }
+  auto font = levelOf("List0LvlFont0=Symbol,-13,ub,1,clred,2");
+  const plat::TFont& f = font->ListStyles()[0].Levels[0].MarkerFont();
+  EXPECT_EQ(f.Name(), "Symbol");
+  EXPECT_EQ(f.Height(), -13);
+  EXPECT_EQ(f.Style(), plat::fsBold | plat::fsUnderline);
+  EXPECT_EQ(f.Pitch(), plat::fpVariable);
+  EXPECT_EQ(f.Color(), clRed);
+  EXPECT_EQ(f.Charset(), 2);
+}
+
+TEST_F(RDStyleIniTest, CountsAreCutToWhatTheSectionDescribes) {
+  TRDStyle sheet;
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=2000000000\nParasCount=-4\nListCount=1000000\n"
+                             "ListLevelsCount0=2000000000\n"),
+                    kSection);
+  // Four keys and the eight default styles: twelve styles and levels.
+  EXPECT_EQ(sheet.ParaStyles().Count(), 0);
+  EXPECT_EQ(sheet.TextStyles().Count(), 12);
+  EXPECT_EQ(sheet.ListStyles().Count(), 0);
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=1\nParasCount=1\nListCount=3\nListLevelsCount0=50\n"),
+                    kSection);
+  ASSERT_EQ(sheet.ListStyles().Count(), 3);
+  EXPECT_EQ(sheet.ListStyles()[0].Levels.Count(), 12 - 1 - 1 - 3);
+}
+
+TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
+  const std::string before = "; the report window's file\n[Layout]\nLeft = 10\n\n";
+  const std::string after = "[ZLast]\r\nkey=value with  spaces  \r\n";
+  plat::SaveFileAtomically(Path(),
+                           before + "[reportstyles]\r\nFontsCount=9\r\nFont8Old=1\r\nParaStyleName5=x\r\n\r\n" + after);
+  TRDStyle sheet;
+  sheet.SaveINI(Path(), kSection);
+  const std::string text = plat::ReadFileBytes(Path());
+  EXPECT_EQ(text.substr(0, before.size()), before);
+  EXPECT_EQ(text.substr(text.size() - after.size() - 2), "\r\n" + after);
+  const std::vector<std::string> keys = Keys(Path());
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "FontsCount"), 1);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "Font8Old"), 0);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "ParaStyleName5"), 0);
+  // Fewer styles next time: the keys of the ones gone are gone too.
+  sheet.TextStyles().Delete(5);
+  sheet.SaveINI(Path(), kSection);
+  EXPECT_FALSE(TIniFile::Load(Path()).ValueExists(kSection, "FontStyleName5"));
+  EXPECT_EQ(TIniFile::Load(Path()).ReadString("zlast", "KEY", ""), "value with  spaces");
+  TRDStyle loaded;
+  loaded.LoadINI(Path(), kSection);
+  EXPECT_EQ(loaded.TextStyles().Count(), 5);
+  EXPECT_EQ(Saved(loaded), Saved(sheet));
+
+  // A file that is there but cannot be read is neither loaded nor
+  // overwritten.
+  const std::string pipe = Path("pipe");
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  testsupport::FifoWatchdog watchdog(pipe);
+  EXPECT_THROW(loaded.LoadINI(pipe, kSection), plat::EFileError);
+  EXPECT_THROW(sheet.SaveINI(pipe, kSection), plat::EFileError);
+  EXPECT_FALSE(watchdog.Fired());
+}
+
+}  // namespace
+}  // namespace richdoc
