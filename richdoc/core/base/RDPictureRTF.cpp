@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/MathUtil.h"
+#include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDMetafileWriter.h"
 
 namespace richdoc {
@@ -15,15 +16,6 @@ constexpr size_t kPlaceableHeaderSize = 22;
 constexpr size_t kBitmapFileHeaderSize = 14;
 // Twips per pixel of the goal sizes of a bitmap.
 constexpr int kBitmapGoalTwips = 15;
-
-void AppendHex(std::string& stream, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  stream.reserve(stream.size() + 2 * bytes.size());
-  for (unsigned char c : bytes) {
-    stream.push_back(kDigits[c >> 4]);
-    stream.push_back(kDigits[c & 15]);
-  }
-}
 
 void AppendKeyword(std::string& stream, std::string_view keyword, int value) {
   stream += keyword;
@@ -63,7 +55,7 @@ void WriteBitmapBody(std::string& stream, const plat::TBitmap& bitmap) {
   AppendKeyword(stream, "\\picwgoal", w * kBitmapGoalTwips);
   AppendKeyword(stream, "\\pichgoal", h * kBitmapGoalTwips);
   stream += ' ';
-  AppendHex(stream, std::string_view(bmp).substr(kBitmapFileHeaderSize));
+  stream += BytesToHex(std::string_view(bmp).substr(kBitmapFileHeaderSize));
 }
 
 // A metafile body: the keyword, the size in the metafile's extent units
@@ -73,7 +65,7 @@ void WriteMetafileBody(std::string& stream, std::string_view keyword, int width,
   AppendKeyword(stream, "\\picw", width);
   AppendKeyword(stream, "\\pich", height);
   stream += ' ';
-  AppendHex(stream, bytes);
+  stream += BytesToHex(bytes);
 }
 
 // "\picscalex" (or y) for a display size against the natural size; none

@@ -11,6 +11,8 @@
 #include "platform/core/Files.h"
 #include "richdoc/core/io/RDTextWriter.h"
 #include "richdoc/core/items/RDBreakItem.h"
+#include "richdoc/core/items/RDMarkerItem.h"
+#include "richdoc/core/style/RDListStyle.h"
 #include "tests/richdoc/core/items/ItemTestSupport.h"
 #include "tests/richdoc/core/layout/LayoutTestSupport.h"
 
@@ -148,6 +150,28 @@ TEST(RDTextWriter, ASelectionInAListItemStartsWithItsMarker) {
   // A selection that starts on another line does not.
   data.Selection(0, 3, 2, 5);
   EXPECT_EQ(data.Text(80, true), "tro\r\n1. item");
+}
+
+TEST(RDTextWriter, ListMarkersOfTheDocumentAndOfASelection) {
+  TTextData data;
+  TRDListLevel* level = data.SheetStyle.ListStyles().Add()->Levels.Add();
+  level->ListType = rdlstDecimal;
+  level->FormatString = "%s.";
+  data.Para("intro");
+  for (const char* text : {"one", "two"}) {
+    auto marker = std::make_unique<TRDMarkerItemInfo>(&data, 0, 0, 1, false);
+    marker->ParaNo = 0;
+    data.AppendItem("", std::move(marker));
+    data.Same(text);
+  }
+  EXPECT_EQ(data.Text(), "intro\r\n1. one\r\n2. two");
+  // A selection inside the second item starts with its number.
+  data.Selection(4, 2, 4, 4);
+  EXPECT_EQ(data.Text(80, true), "2. wo");
+  // The clipboard's text form keeps it too.
+  std::string clip;
+  EXPECT_TRUE(data.SaveTextToStream("", clip, 80, true, true));
+  EXPECT_EQ(clip, "2. wo");
 }
 
 TEST(RDTextWriter, UnicodeItemsAreWrittenInTheCodePage) {
