@@ -223,7 +223,8 @@ void TCustomRDFormattedData::MouseDown(plat::TMouseButton button, plat::TShiftSt
     TCustomRDFormattedData* data = nullptr;
     int wordItem = -1, styleNo = -1, wordOffs = 0;
     std::string word;
-    if (GetWordAt(x, y, data, wordItem, word, styleNo, wordOffs)) DoRDDblClick(word, styleNo);
+    if (GetWordAt(x, y, data, wordItem, word, styleNo, wordOffs) && (!word.empty() || styleNo < 0))
+      DoRDDblClick(word, styleNo);
   }
   if (options.Contains(rdoAllowSelection)) {
     StateBits.Exclude(rdstLineSelecting);
@@ -328,11 +329,12 @@ void TCustomRDFormattedData::DoDblClick() {
   TCustomRDFormattedData* data = nullptr;
   int itemNo = -1, styleNo = -1, wordOffs = 0;
   std::string word;
-  const bool found = GetWordAt(p.X, p.Y, data, itemNo, word, styleNo, wordOffs);
-  if (selectsWord && options.Contains(rdoAllowSelection) && found && (!word.empty() || !data->IsTextItem(itemNo))) {
+  // A word, or a non-text item.
+  const bool found = GetWordAt(p.X, p.Y, data, itemNo, word, styleNo, wordOffs) && (!word.empty() || styleNo < 0);
+  if (selectsWord && options.Contains(rdoAllowSelection) && found) {
     // The word (or the whole non-text item) becomes the selection of the
     // data holding it, and mouse selection waits for the button's release.
-    if (data->IsTextItem(itemNo))
+    if (styleNo >= 0)
       data->SetSelectionBoundsItems(itemNo, wordOffs, itemNo, wordOffs + static_cast<int>(word.size()));
     else
       data->SetSelectionBoundsItems(itemNo, 0, itemNo, 1);
