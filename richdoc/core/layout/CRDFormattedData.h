@@ -274,8 +274,10 @@ class TCustomRDFormattedData : public TCustomRDData {
   virtual bool CanStartDrag() { return false; }
   virtual bool IsDragging() const { return StateBits.Contains(rdstDragging); }
   // The item focus (kept by the control data): released at a click on no
-  // item.
+  // item; a click that selected nothing offers the clicked item the focus
+  // (the control data gives it when the item takes the focus on clicks).
   virtual void UnfocusItem() {}
+  virtual void FocusItemOnClick(int itemNo) {}
   // After the selection was set or extended (byCharacters: false after a
   // selection by lines), and after a mouse selection ended. The editing
   // data places its caret here.

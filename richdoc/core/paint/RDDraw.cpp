@@ -219,6 +219,11 @@ void TDocumentPainter::PaintSoftPageBreaks(int first, int end) {
     if (pageBreak.ItemNo < firstItem) continue;
     int drawItem = -1, drawOffs = 0;
     data_.ItemPosToDrawItemPos(pageBreak.ItemNo, pageBreak.Offset, drawItem, drawOffs);
+    // A page starts a line: a position at the end of one fragment of an
+    // item and the start of the next is the next.
+    if (drawItem >= 0 && drawItem + 1 < data_.DrawItems().Count() && drawOffs > Line(drawItem).Length &&
+        Line(drawItem + 1).ItemNo == pageBreak.ItemNo)
+      ++drawItem;
     if (drawItem < first) continue;
     if (drawItem >= end) break;
     const bool inside = pageBreak.ExtraData > 0;

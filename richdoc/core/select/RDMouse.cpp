@@ -304,6 +304,8 @@ void TCustomRDFormattedData::MouseUp(plat::TMouseButton button, plat::TShiftStat
   const int pressed = pressedJump_;
   pressedJump_ = -1;
   mouseDownDrawItem_ = -1;
+  if ((button == plat::mbLeft || button == plat::mbRight) && itemNo >= 0 && !SelectionExists())
+    FocusItemOnClick(itemNo);
   if (IsAssignedRDMouseUp()) DoRDMouseUp(button, shift, itemNo, x, y);
   if (button == plat::mbRight && IsAssignedRDRightClick()) {
     TCustomRDFormattedData* data = nullptr;

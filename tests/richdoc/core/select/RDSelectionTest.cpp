@@ -269,6 +269,20 @@ TEST_F(RDSelection, SoftPageBreaksFromAPrintLayout) {
   doc.Data.Options.Exclude(rdoShowPageBreaks);
   doc.Data.TakeSoftPageBreaksFromPrint(print);
   EXPECT_EQ(doc.Data.Invalidates, invalidates + 1);
+
+  // A page that starts inside a word cut at a line's end is shown above
+  // the line it starts.
+  TSelectDoc cut;
+  cut.Add("abcdefghijklmnop");
+  cut.Format();
+  ASSERT_EQ(cut.Describe(), "0 | 0:1+12 'abcdefghijkl' 5,5 96x13\n1 | 0:13+4 'mnop' 5,18 32x13\n");
+  print.Pages = {{0, 1, -1}, {0, 13, -1}};
+  cut.Data.TakeSoftPageBreaksFromPrint(print);
+  plat::RecordingCanvas canvas;
+  cut.Data.Draw(canvas, plat::TRect(0, 0, 110, 200));
+  const auto lines = canvas.RecordsOf(plat::RecordingCanvas::Op::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Points[0].Y, 18 - 1);
 }
 
 TEST_F(RDSelection, TheDropCaretStandsAtTheDropPosition) {
