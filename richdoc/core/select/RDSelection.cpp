@@ -242,34 +242,40 @@ bool TCustomRDFormattedData::SelectionSpansParagraphs() const {
   return first > startNo;
 }
 
+namespace {
+
+// Widens the selection to whole units (screen lines, paragraphs) in its
+// order: the end of the selection that comes first to the first draw item
+// of its unit at its start, the other end to the last draw item of its
+// unit at its end. unitOf(drawItemNo, first, last) gives a unit.
+template <class F>
+void WidenSelection(TCustomRDFormattedData& data, F unitOf) {
+  const bool forward = data.SelectionIsForward();
+  int startFirst = 0, startLast = 0, endFirst = 0, endLast = 0;
+  unitOf(data.SelStartNo(), startFirst, startLast);
+  unitOf(data.SelEndNo(), endFirst, endLast);
+  if (forward)
+    data.SetSelectionBoundsInDrawItems(startFirst, DrawItemStartOffs(data, startFirst), endLast,
+                                       DrawItemEndOffs(data, endLast));
+  else
+    data.SetSelectionBoundsInDrawItems(startLast, DrawItemEndOffs(data, startLast), endFirst,
+                                       DrawItemStartOffs(data, endFirst));
+}
+
+}  // namespace
+
 void TCustomRDFormattedData::ExpandSelectionToLines(bool singleLine) {
   if (selStartNo_ < 0 || selEndNo_ < 0) return;
   if (singleLine) SetSelectionBoundsInDrawItems(selEndNo_, selEndOffs_, selEndNo_, selEndOffs_);
-  const bool forward = SelectionIsForward();
-  int startFirst = 0, startLast = 0, endFirst = 0, endLast = 0;
-  GetScreenLineRange(selStartNo_, startFirst, startLast);
-  GetScreenLineRange(selEndNo_, endFirst, endLast);
-  if (forward)
-    SetSelectionBoundsInDrawItems(startFirst, DrawItemStartOffs(*this, startFirst), endLast,
-                                  DrawItemEndOffs(*this, endLast));
-  else
-    SetSelectionBoundsInDrawItems(startLast, DrawItemEndOffs(*this, startLast), endFirst,
-                                  DrawItemStartOffs(*this, endFirst));
+  WidenSelection(*this, [this](int drawItemNo, int& first, int& last) { GetScreenLineRange(drawItemNo, first, last); });
 }
 
 void TCustomRDFormattedData::ExpandSelectionToParagraphs(bool onlyIfSpanning) {
   if (selStartNo_ < 0 || selEndNo_ < 0) return;
   if (onlyIfSpanning && !SelectionSpansParagraphs()) return;
-  const bool forward = SelectionIsForward();
-  int startFirst = 0, startLast = 0, endFirst = 0, endLast = 0;
-  ParaDrawItemRange(*this, selStartNo_, startFirst, startLast);
-  ParaDrawItemRange(*this, selEndNo_, endFirst, endLast);
-  if (forward)
-    SetSelectionBoundsInDrawItems(startFirst, DrawItemStartOffs(*this, startFirst), endLast,
-                                  DrawItemEndOffs(*this, endLast));
-  else
-    SetSelectionBoundsInDrawItems(startLast, DrawItemEndOffs(*this, startLast), endFirst,
-                                  DrawItemStartOffs(*this, endFirst));
+  WidenSelection(*this, [this](int drawItemNo, int& first, int& last) {
+    ParaDrawItemRange(*this, drawItemNo, first, last);
+  });
 }
 
 // ===========================================================================

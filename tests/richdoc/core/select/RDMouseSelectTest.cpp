@@ -186,15 +186,7 @@ TEST_F(RDWordSelect, MouseEventsAndFocus) {
 // Two paragraphs: "abc def ghi" / "jkl" (one paragraph wrapped), "mno".
 class RDLineSelect : public ::testing::Test {
  protected:
-  void SetUp() override {
-    doc.Add("abc def ghi jkl");
-    doc.Add("mno");
-    doc.Format();
-    ASSERT_EQ(doc.Describe(),
-              "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
-              "1 | 0:13+3 'jkl' 5,18 24x13\n"
-              "2 | 1:1+3 'mno' 5,31 24x13\n");
-  }
+  void SetUp() override { MakeTwoParagraphs(doc); }
   TSelectDoc doc;
 };
 

@@ -127,6 +127,18 @@ class TSelectDoc {
   }
 };
 
+// Two paragraphs in the default width: "abc def ghi jkl", wrapped after
+// "ghi" (draw items 0 and 1), and "mno" (draw item 2).
+inline void MakeTwoParagraphs(TSelectDoc& doc) {
+  doc.Add("abc def ghi jkl");
+  doc.Add("mno");
+  doc.Format();
+  ASSERT_EQ(doc.Describe(),
+            "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
+            "1 | 0:13+3 'jkl' 5,18 24x13\n"
+            "2 | 1:1+3 'mno' 5,31 24x13\n");
+}
+
 // The x of the caret before character k (1-based) of a line that starts
 // at the left margin.
 constexpr int CaretX(int k) { return 5 + 8 * (k - 1); }
