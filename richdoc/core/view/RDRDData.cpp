@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Ansi.h"
+#include "richdoc/core/view/RDFlagScope.h"
 #include "richdoc/core/view/RichDoc.h"
 #include "widgets/PointerService.h"
 
@@ -15,18 +16,6 @@ namespace {
 constexpr int kMaxScrollSteps = 32000;
 // The unit a document returns to when the limit no longer needs another.
 constexpr int kNormalScrollUnit = 10;
-
-// Sets a flag for a scope (also when an exception passes).
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // Repaints the client area now when it is on the screen, else later.
 void RepaintNow(QWidget* area) {
@@ -248,7 +237,7 @@ int TRichDocRDData::GetClientHeight() const { return richDoc_->ClientHeight(); }
 void TRichDocRDData::SetDocumentAreaSize(int width, int height, bool redraw) {
   richDoc_->areaWidth_ = width;
   const int unit = richDoc_->VerticalScrollUnit();
-  TFlagScope running(handingOver_);
+  TRDFlagScope running(handingOver_);
   richDoc_->UpdateScrollBars(width, (height + unit - 1) / unit, redraw, true);
 }
 

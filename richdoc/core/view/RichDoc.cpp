@@ -10,6 +10,7 @@
 #include "platform/core/Messages.h"
 #include "richdoc/core/paint/RDPaint.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/view/RDFlagScope.h"
 #include "richdoc/core/view/RDRDData.h"
 #include "widgets/PointerService.h"
 
@@ -178,9 +179,8 @@ int TCustomRichDoc::AddCheckpoint(const std::string& name, bool raiseEvent, cons
 
 void TCustomRichDoc::Format() {
   if (!HandleAllocated()) {
-    creatingForFormat_ = true;
+    TRDFlagScope creating(creatingForFormat_);
     HandleNeeded();
-    creatingForFormat_ = false;
   }
   data_->FormatOnOwnCanvas(false);
   InvalidateIfFormatInvalidate();
@@ -280,6 +280,10 @@ void TCustomRichDoc::SetSelectionBounds(int startItemNo, int startOffs, int endI
   CheckItemIndex(endItemNo);
   data_->SetSelection(startItemNo, startOffs, endItemNo, endOffs);
   Viewport()->update();
+}
+
+void TCustomRichDoc::TakeSoftPageBreaksFromPrint(const IRDPageStarts& print) {
+  data_->TakeSoftPageBreaksFromPrint(print);
 }
 
 void TCustomRichDoc::ClearSoftPageBreaks() {

@@ -41,6 +41,7 @@
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/items/RDItem.h"
+#include "richdoc/core/layout/CRDFormattedData.h"
 #include "richdoc/core/text/RDBackground.h"
 #include "richdoc/core/view/RDScroller.h"
 
@@ -272,7 +273,10 @@ class TCustomRichDoc : public TRDScroller {
   const TGraphic* GetSelectedImage() const;
   // Both ends as item positions (checked).
   void SetSelectionBounds(int startItemNo, int startOffs, int endItemNo, int endOffs);
-  // Drops the soft page breaks; repaints when there were any.
+  // Shows the page starts of a formatted print layout as soft page breaks
+  // (repainted with rdoShowPageBreaks); drops them again, repainting when
+  // there were any.
+  void TakeSoftPageBreaksFromPrint(const IRDPageStarts& print);
   void ClearSoftPageBreaks();
   // Copies the selection in the formats Options enables; answers whether
   // anything was copied.

@@ -48,6 +48,25 @@ class TestViewer : public TCustomRichDoc {
   explicit TestViewer(QWidget* parent = nullptr)
       : TCustomRichDoc(parent, [](TCustomRichDoc* owner) { return std::make_unique<HeightData>(owner); }) {}
   HeightData& Data() { return static_cast<HeightData&>(RDData()); }
+  using TCustomRichDoc::BackgroundVisible;
+  int paints = 0;
+
+ protected:
+  void Paint() override {
+    ++paints;
+    TCustomRichDoc::Paint();
+  }
+};
+
+// Page starts of a print layout.
+class PageStarts : public IRDPageStarts {
+ public:
+  int PagesCount() const override { return 2; }
+  void GetPageStart(int pageNo, int& itemNo, int& offset, int& extraData) const override {
+    itemNo = pageNo == 1 ? 0 : 5;
+    offset = 1;
+    extraData = -1;
+  }
 };
 
 // A window holding a viewer with a style sheet; the lines of a small
@@ -398,7 +417,7 @@ TEST_F(RichDocTest, ScrollBarsComeAndGoInsideFormatAndTheLayoutUsesTheFinalWidth
   EXPECT_EQ(viewer->ClientWidth(), fullWidth - viewer->VScrollBarWidth());
   EXPECT_EQ(viewer->RDData().TextWidth(), viewer->ClientWidth() - 10);
   EXPECT_LE(WidestRight(), viewer->ClientWidth() - 5);
-  EXPECT_EQ(viewer->YSize() * viewer->VerticalScrollUnit() >= viewer->RDData().DocumentHeight(), true);
+  EXPECT_GE(viewer->YSize() * viewer->VerticalScrollUnit(), viewer->RDData().DocumentHeight());
   // Back to short: the bar goes and the width comes back.
   viewer->Clear();
   viewer->AddText(longLine, 0, 0);
@@ -500,6 +519,44 @@ TEST_F(RichDocTest, ShortDocumentsAreShiftedByVerticalAlignment) {
   viewer->Format();
   viewer->SetVAlign(tlCenter);
   EXPECT_EQ(d.GetVAlignShift(), 0);
+}
+
+TEST_F(RichDocTest, RepaintsFollowFormatInvalidateAndShowPageBreaks) {
+  window.show();
+  AddLines(10);
+  viewer->Format();
+  QApplication::processEvents();
+  auto paintsOf = [&](const std::function<void()>& change) {
+    viewer->paints = 0;
+    change();
+    QApplication::processEvents();
+    return viewer->paints;
+  };
+  // Nothing changes size here, so only the option asks for a repaint.
+  EXPECT_GT(paintsOf([&] { viewer->Format(); }), 0);
+  EXPECT_GT(paintsOf([&] { viewer->SetBackgroundStyle(bsTiled); }), 0);
+  EXPECT_GT(paintsOf([&] { viewer->SetPageBreakBefore(0, true); }), 0);
+  EXPECT_GT(paintsOf([&] { viewer->TakeSoftPageBreaksFromPrint(PageStarts()); }), 0);
+  EXPECT_EQ(viewer->RDData().SoftPageBreaks().size(), 2u);
+  EXPECT_GT(paintsOf([&] { viewer->ClearSoftPageBreaks(); }), 0);
+  EXPECT_EQ(paintsOf([&] { viewer->ClearSoftPageBreaks(); }), 0);  // there were none
+
+  viewer->SetOptions(viewer->Options() - rdoFormatInvalidate - rdoShowPageBreaks);
+  EXPECT_EQ(paintsOf([&] { viewer->Format(); }), 0);
+  EXPECT_EQ(paintsOf([&] { viewer->SetBackgroundStyle(bsCentered); }), 0);
+  EXPECT_EQ(paintsOf([&] { viewer->SetPageBreakBefore(0, false); }), 0);
+  EXPECT_EQ(paintsOf([&] { viewer->TakeSoftPageBreaksFromPrint(PageStarts()); }), 0);
+}
+
+TEST_F(RichDocTest, BackgroundFixedToTheWindowMakesScrollingRepaint) {
+  auto bitmap = std::make_unique<TBitmapGraphic>(plat::TBitmap(8, 8));
+  viewer->SetBackgroundBitmap(std::move(bitmap));
+  const std::vector<std::pair<TBackgroundStyle, bool>> cases = {
+      {bsNoBitmap, false}, {bsStretched, true}, {bsTiled, true}, {bsTiledAndScrolled, false}, {bsCentered, true}};
+  for (const auto& [backgroundStyle, fixed] : cases) {
+    viewer->SetBackgroundStyle(backgroundStyle);
+    EXPECT_EQ(viewer->BackgroundVisible(), fixed) << int(backgroundStyle);
+  }
 }
 
 // ---------------------------------------------------------------------------
