@@ -127,7 +127,8 @@ class TCustomRDData : public TRDItemOwner {
   // formatted data keeps one), else GetRangeBounds.
   virtual TRDItemRange GetSaveRange(bool selectionOnly) const { return GetRangeBounds(); }
   // The document, or the selection, as plain text appended to stream
-  // (RDTextWriter.h); false when it failed (stream keeps what was written).
+  // (RDPlainTextWriter.h); false when it failed (stream keeps what was
+  // written).
   bool SaveTextToStream(const std::string& path, std::string& stream, int lineWidth, bool selectionOnly,
                         bool textOnly);
   // The same saved as a file (atomically); false when it failed, the file

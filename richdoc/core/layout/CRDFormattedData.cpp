@@ -742,7 +742,7 @@ void TCustomRDFormattedData::FreeItem(std::unique_ptr<TCustomRDItemInfo> item, b
 
 void TCustomRDFormattedData::SetActiveSubData(TCustomRDFormattedData* sub) {
   if (sub == activeSubData_) return;
-  Deselect(false);
+  Deselect(sub, true);
   activeSubData_ = sub;
   DoSelect();
 }
@@ -760,13 +760,16 @@ void TCustomRDFormattedData::ResetFormatting() {
     hoveredJump_ = -1;
     DoRDMouseMove(-1);
   }
+  if (hoveredJumpData_ == this) hoveredJumpData_ = nullptr;
   itemUnderMouse_ = -1;
+  mouseDownDrawItem_ = -1;
   pressedJump_ = -1;
   nextJumpNo_ = 0;
   lastShownCheckpoint_ = nullptr;
   hoveredItem_ = -1;
   captureMouseItem_ = nullptr;
   StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting).Exclude(rdstJumpHovered);
+  selectingInfo_.reset();
   FLastFormattedItem = -1;
   FDocumentHeight = GetTopMargin() + GetBottomMargin();
 }
@@ -810,16 +813,10 @@ void TCustomRDFormattedData::Clear() {
   const bool wasClearing = StateBits.Contains(rdstClearing);
   StateBits.Include(rdstClearing);
   ClearSoftPageBreaks();
-  Deselect(true);
+  Deselect(nullptr, true);
   ResetFormatting();
   TCustomRDData::Clear();
   StateBits.Set(rdstClearing, wasClearing);
-}
-
-bool TCustomRDFormattedData::ClearSoftPageBreaks() {
-  const bool had = !softPageBreaks_.empty();
-  softPageBreaks_.clear();
-  return had;
 }
 
 // ===========================================================================
@@ -1395,16 +1392,7 @@ void TCustomRDFormattedData::BuildJumps(int firstDI, int oldLastDI, int newEnd) 
       isJump = item.GetBoolValueInStyle(rdbpsJump, style);
       if (isJump) item.JumpID = id++;
     }
-    if (!isJump) continue;
-    auto jump = std::make_unique<TRDJumpInfo>();
-    jump->Width = line.Width;
-    jump->Height = line.Height;
-    jump->Id = id - 1;
-    jump->DrawItemNo = i;
-    const int styleNo = GetItemStyleNo(line.ItemNo);
-    jump->Cursor = styleNo >= 0 ? style.TextStyles().GetStyle(styleNo).JumpCursor : style.JumpCursor;
-    jump->RDData = this;
-    jumps_.Insert(at++, std::move(jump));
+    if (isJump) jumps_.Insert(at++, MakeJumpRecord(i, id - 1));
   }
   const int idDelta = (id - firstId) - oldIds;
   const int drawDelta = newEnd - 1 - oldLastDI;
@@ -1417,6 +1405,20 @@ void TCustomRDFormattedData::BuildJumps(int firstDI, int oldLastDI, int newEnd) 
     }
   }
   nextJumpNo_ += idDelta;
+}
+
+std::unique_ptr<TRDJumpInfo> TCustomRDFormattedData::MakeJumpRecord(int drawItemNo, int id) {
+  const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
+  const TRDStyle& style = *GetStyle();
+  auto jump = std::make_unique<TRDJumpInfo>();
+  jump->Width = line.Width;
+  jump->Height = line.Height;
+  jump->Id = id;
+  jump->DrawItemNo = drawItemNo;
+  const int styleNo = GetItemStyleNo(line.ItemNo);
+  jump->Cursor = styleNo >= 0 ? style.TextStyles().GetStyle(styleNo).JumpCursor : style.JumpCursor;
+  jump->RDData = this;
+  return jump;
 }
 
 void TCustomRDFormattedData::UpdateJumpPositions() { UpdateJumpPositions(0); }
@@ -1442,103 +1444,6 @@ void TCustomRDFormattedData::PlaceControls() {
     if (auto* item = dynamic_cast<TRDNonTextItemInfo*>(GetItem(line.ItemNo)))
       item->PlaceControl(line.Left - hOffs, line.Top - vOffs, true);
   }
-}
-
-// ===========================================================================
-// Selection
-// ===========================================================================
-
-void TCustomRDFormattedData::SetSelection(int startNo, int startOffs, int endNo, int endOffs) {
-  selStartNo_ = startNo;
-  selStartOffs_ = startOffs;
-  selEndNo_ = endNo;
-  selEndOffs_ = endOffs;
-}
-
-void TCustomRDFormattedData::GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs,
-                                          bool normalize) const {
-  startNo = selStartNo_;
-  startOffs = selStartOffs_;
-  endNo = selEndNo_;
-  endOffs = selEndOffs_;
-  if (normalize && (startNo > endNo || (startNo == endNo && startOffs > endOffs))) {
-    std::swap(startNo, endNo);
-    std::swap(startOffs, endOffs);
-  }
-}
-
-bool TCustomRDFormattedData::SelectionExists() const {
-  return selStartNo_ >= 0 && selEndNo_ >= 0 && !(selStartNo_ == selEndNo_ && selStartOffs_ == selEndOffs_);
-}
-
-TRDItemRange TCustomRDFormattedData::GetSaveRange(bool selectionOnly) const {
-  if (!selectionOnly) return TCustomRDData::GetSaveRange(false);
-  TRDItemRange range;
-  if (!SelectionExists()) return range;
-  int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
-  GetSelBounds(startNo, endNo, startOffs, endOffs, true);
-  const TRDItemPosition start = DrawItemToItemPos(startNo, startOffs);
-  const TRDItemPosition end = DrawItemToItemPos(endNo, endOffs);
-  if (start.ItemNo < 0 || end.ItemNo < 0) return range;
-  range.StartItemNo = start.ItemNo;
-  range.StartOffs = start.Offset;
-  range.EndItemNo = end.ItemNo;
-  range.EndOffs = end.Offset;
-  return range;
-}
-
-void TCustomRDFormattedData::Deselect(bool notify) {
-  if (StateBits.Contains(rdstDeselecting)) return;
-  StateBits.Include(rdstDeselecting);
-  SetSelection(-1, 0, -1, 0);
-  StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
-  StateBits.Exclude(rdstDeselecting);
-  if (notify) DoSelect();
-}
-
-TRDItemPosition TCustomRDFormattedData::DrawItemToItemPos(int drawItemNo, int drawOffs) const {
-  TRDItemPosition pos;
-  if (drawItemNo < 0 || drawItemNo >= drawItems_.Count()) return pos;
-  const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
-  pos.ItemNo = line.ItemNo;
-  pos.Offset = IsTextItem(line.ItemNo) ? line.Offset + drawOffs - 1 : drawOffs;
-  return pos;
-}
-
-void TCustomRDFormattedData::ItemToDrawItemPos(int itemNo, int itemOffs, int& drawItemNo, int& drawOffs) const {
-  drawItemNo = -1;
-  drawOffs = 0;
-  if (itemNo < 0 || itemNo >= ItemCount()) return;
-  int i = FirstDrawItemOfItem(itemNo);
-  if (i < 0 || i >= drawItems_.Count() || drawItems_[i]->ItemNo != itemNo) i = FindFirstDrawItemOfItem(itemNo);
-  if (i < 0) return;
-  if (!IsTextItem(itemNo)) {
-    drawItemNo = i;
-    drawOffs = itemOffs;
-    return;
-  }
-  // The fragment holding the offset (an offset at a fragment's end belongs
-  // to it when no later fragment starts there).
-  while (i + 1 < drawItems_.Count() && drawItems_[i + 1]->ItemNo == itemNo && drawItems_[i + 1]->Offset <= itemOffs)
-    ++i;
-  const TRDDrawLineInfo& line = *drawItems_[i];
-  drawItemNo = i;
-  drawOffs = std::clamp(itemOffs - line.Offset + 1, 1, line.Length + 1);
-}
-
-void TCustomRDFormattedData::StoreSelection(TRDItemPosition& start, TRDItemPosition& end) const {
-  start = DrawItemToItemPos(selStartNo_, selStartOffs_);
-  end = DrawItemToItemPos(selEndNo_, selEndOffs_);
-}
-
-void TCustomRDFormattedData::RestoreSelection(const TRDItemPosition& start, const TRDItemPosition& end) {
-  int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
-  ItemToDrawItemPos(start.ItemNo, start.Offset, startNo, startOffs);
-  ItemToDrawItemPos(end.ItemNo, end.Offset, endNo, endOffs);
-  if (startNo < 0 || endNo < 0)
-    SetSelection(-1, 0, -1, 0);
-  else
-    SetSelection(startNo, startOffs, endNo, endOffs);
 }
 
 }  // namespace richdoc

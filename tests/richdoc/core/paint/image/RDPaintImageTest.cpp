@@ -70,7 +70,7 @@ TEST_F(RDPaintImage, SelectionAndParagraphBackgroundPixels) {
   for (bool focused : {true, false}) {
     SCOPED_TRACE(focused);
     data.Focused = focused;
-    data.SetSelection(0, 7, 0, 12);  // "world"
+    data.SetSelectionBoundsInDrawItems(0, 7, 0, 12);  // "world"
     PaintInPlace(image);
     // The top row of a text cell holds no glyph: the text's background.
     EXPECT_EQ(At(selLeft + 2, line.Top), focused ? kSel : kInactiveSel);
@@ -90,7 +90,7 @@ TEST_F(RDPaintImage, BufferedPaintingEqualsPaintingInPlace) {
   data.Text("Buffered painting of a clip rectangle", 0, para);
   data.Text("second paragraph", 0, 0);
   data.FormatAll();
-  data.SetSelection(0, 3, 1, 5);
+  data.SetSelectionBoundsInDrawItems(0, 3, 1, 5);
   QImage reference(image.size(), QImage::Format_RGB32);
   reference.fill(Qt::magenta);
   PaintInPlace(reference);
@@ -221,9 +221,9 @@ TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
   data.FormatAll();
   // Select from the middle of the first justified paragraph into the second.
   int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
-  data.ItemToDrawItemPos(1, 10, startNo, startOffs);
-  data.ItemToDrawItemPos(6, 15, endNo, endOffs);
-  data.SetSelection(startNo, startOffs, endNo, endOffs);
+  data.ItemPosToDrawItemPos(1, 10, startNo, startOffs);
+  data.ItemPosToDrawItemPos(6, 15, endNo, endOffs);
+  data.SetSelectionBoundsInDrawItems(startNo, startOffs, endNo, endOffs);
 
   PaintBuffered(data, canvas);
   canvas.End();

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/Files.h"
-#include "richdoc/core/io/RDTextWriter.h"
+#include "richdoc/core/io/RDPlainTextWriter.h"
 #include "richdoc/core/items/RDBreakItem.h"
 #include "richdoc/core/items/RDMarkerItem.h"
 #include "richdoc/core/style/RDListStyle.h"
@@ -20,6 +20,16 @@ namespace richdoc {
 namespace {
 
 using testing::TTestData;
+
+// ASCII text as UTF-16 code units (little-endian).
+std::string Utf16(std::string_view ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
 
 // A list marker whose text form is its number.
 class TNumberMarker : public testing::TTestMarker {
@@ -76,7 +86,7 @@ class TTextData : public TTestData {
   }
 };
 
-TEST(RDTextWriter, ParagraphsLinesAndItemsOfALine) {
+TEST(RDPlainTextWriter, ParagraphsLinesAndItemsOfALine) {
   TTextData data;
   EXPECT_EQ(data.Text(), "");  // an empty document writes nothing
   data.Para("a");
@@ -93,7 +103,7 @@ TEST(RDTextWriter, ParagraphsLinesAndItemsOfALine) {
   EXPECT_EQ(line.Text(), "abcd\r\nef");
 }
 
-TEST(RDTextWriter, RulesAndTextOnly) {
+TEST(RDPlainTextWriter, RulesAndTextOnly) {
   TTextData data;
   data.Para("a");
   data.Rule(1);
@@ -105,7 +115,7 @@ TEST(RDTextWriter, RulesAndTextOnly) {
   EXPECT_EQ(data.Text(10, false, true), "a\r\n\r\n\r\nb");
 }
 
-TEST(RDTextWriter, SelectionRanges) {
+TEST(RDPlainTextWriter, SelectionRanges) {
   TTextData data;
   data.Para("first");
   data.Para("second");
@@ -135,7 +145,7 @@ TEST(RDTextWriter, SelectionRanges) {
   EXPECT_EQ(data.Text(4, true), "");
 }
 
-TEST(RDTextWriter, ASelectionInAListItemStartsWithItsMarker) {
+TEST(RDPlainTextWriter, ASelectionInAListItemStartsWithItsMarker) {
   TTextData data;
   data.Para("intro");
   auto marker = std::make_unique<TNumberMarker>(&data);
@@ -152,7 +162,7 @@ TEST(RDTextWriter, ASelectionInAListItemStartsWithItsMarker) {
   EXPECT_EQ(data.Text(80, true), "tro\r\n1. item");
 }
 
-TEST(RDTextWriter, ListMarkersOfTheDocumentAndOfASelection) {
+TEST(RDPlainTextWriter, ListMarkersOfTheDocumentAndOfASelection) {
   TTextData data;
   TRDListLevel* level = data.SheetStyle.ListStyles().Add()->Levels.Add();
   level->ListType = rdlstDecimal;
@@ -174,7 +184,7 @@ TEST(RDTextWriter, ListMarkersOfTheDocumentAndOfASelection) {
   EXPECT_EQ(clip, "2. wo");
 }
 
-TEST(RDTextWriter, UnicodeItemsAreWrittenInTheCodePage) {
+TEST(RDPlainTextWriter, UnicodeItemsAreWrittenInTheCodePage) {
   TTextData data;
   auto item = CreateDefaultTextItem(&data);
   item->ItemOptions.Include(rdioUnicodeText);
@@ -191,7 +201,7 @@ TEST(RDTextWriter, UnicodeItemsAreWrittenInTheCodePage) {
   EXPECT_EQ(data.Text(80, true), "\x80");
 }
 
-TEST(RDTextWriter, TheOwnerMayReplaceAnyItem) {
+TEST(RDPlainTextWriter, TheOwnerMayReplaceAnyItem) {
   TTextData data;
   data.Para("a");
   data.Rule(1);
@@ -207,7 +217,7 @@ TEST(RDTextWriter, TheOwnerMayReplaceAnyItem) {
   EXPECT_EQ(data.PathsAsked.size(), 1u);
 }
 
-TEST(RDTextWriter, FailureAnswersFalseAndKeepsWhatWasWritten) {
+TEST(RDPlainTextWriter, FailureAnswersFalseAndKeepsWhatWasWritten) {
   TTextData data;
   data.Para("before");
   data.AppendItem("", std::make_unique<TFailingRule>(&data));
@@ -221,7 +231,7 @@ TEST(RDTextWriter, FailureAnswersFalseAndKeepsWhatWasWritten) {
   EXPECT_EQ(out, "before\r\n\r\nafter");
 }
 
-TEST(RDTextWriter, FilesAreSavedAtomically) {
+TEST(RDPlainTextWriter, FilesAreSavedAtomically) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string file = dir.path().toStdString() + "/doc.txt";
@@ -248,7 +258,7 @@ TEST(RDTextWriter, FilesAreSavedAtomically) {
 
 // The selection of a laid-out document: its ends come from the draw items,
 // in either order.
-TEST(RDTextWriter, SelectionOfAFormattedDocumentAndTheClipboardText) {
+TEST(RDPlainTextWriter, SelectionOfAFormattedDocumentAndTheClipboardText) {
   layouttest::TLayoutDoc doc(300);
   doc.Add("hello world");
   doc.Add("second line");
@@ -259,13 +269,15 @@ TEST(RDTextWriter, SelectionOfAFormattedDocumentAndTheClipboardText) {
   std::string out;
   EXPECT_TRUE(doc.Data.SaveTextToStream("", out, 80, true, false));
   EXPECT_EQ(out, "");  // no selection
-  EXPECT_EQ(SelectionAsClipboardText(doc.Data), "");
+  EXPECT_EQ(doc.Data.GetSelectedText(false), "");
 
   doc.Data.SetSelection(3, 3, 0, 7);  // backwards: from "la|st" to "hello |world"
   EXPECT_TRUE(doc.Data.SaveTextToStream("", out, 3, true, false));
   EXPECT_EQ(out, "world\r\nsecond line\r\n---\r\nla");
-  // The clipboard's text: line width 80, only items with a text form.
-  EXPECT_EQ(SelectionAsClipboardText(doc.Data), "world\r\nsecond line\r\n\r\nla");
+  // The clipboard's text: line width 80, only items with a text form; in
+  // code page 1252 or as UTF-16.
+  EXPECT_EQ(doc.Data.GetSelectedText(false), "world\r\nsecond line\r\n\r\nla");
+  EXPECT_EQ(doc.Data.GetSelectedText(true), Utf16("world\r\nsecond line\r\n\r\nla"));
   // Not only the selection: the whole document.
   out.clear();
   EXPECT_TRUE(doc.Data.SaveTextToStream("", out, 1, false, false));
