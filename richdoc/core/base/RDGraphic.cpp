@@ -275,6 +275,7 @@ const TGraphicClass& TMetafileGraphic::Class() {
 
 void TMetafileGraphic::LoadFromBytes(std::string_view bytes) {
   bool enhanced = false;
+  bool placeable = false;
   int inch = 0;
   int width = 0;
   int height = 0;
@@ -290,6 +291,7 @@ void TMetafileGraphic::LoadFromBytes(std::string_view bytes) {
     width = std::max(ReadI16(bytes, 10) - ReadI16(bytes, 6), 0);
     height = std::max(ReadI16(bytes, 12) - ReadI16(bytes, 8), 0);
     inch = ReadU16(bytes, 14);
+    placeable = true;
   } else if (bytes.size() >= 18 && (ReadU16(bytes, 0) == 1 || ReadU16(bytes, 0) == 2) && ReadU16(bytes, 2) == 9) {
     // The older kind without a placeable header: no size of its own.
   } else {
@@ -297,6 +299,7 @@ void TMetafileGraphic::LoadFromBytes(std::string_view bytes) {
   }
   bytes_.assign(bytes);
   enhanced_ = enhanced;
+  placeable_ = placeable;
   inch_ = inch;
   boundsWidth_ = width;
   boundsHeight_ = height;
@@ -311,6 +314,16 @@ int TMetafileGraphic::Width() const {
 int TMetafileGraphic::Height() const {
   if (enhanced_) return plat::MulDiv(boundsHeight_, plat::kScreenPixelsPerInch, 2540);
   return inch_ > 0 ? plat::MulDiv(boundsHeight_, plat::kScreenPixelsPerInch, inch_) : 0;
+}
+
+int TMetafileGraphic::MMWidth() const {
+  if (enhanced_) return boundsWidth_;
+  return inch_ > 0 ? plat::MulDiv(boundsWidth_, 2540, inch_) : 0;
+}
+
+int TMetafileGraphic::MMHeight() const {
+  if (enhanced_) return boundsHeight_;
+  return inch_ > 0 ? plat::MulDiv(boundsHeight_, 2540, inch_) : 0;
 }
 
 void TMetafileGraphic::SetInch(int value) {
@@ -333,6 +346,7 @@ void TMetafileGraphic::Assign(const TGraphic& source) {
   }
   bytes_ = meta->bytes_;
   enhanced_ = meta->enhanced_;
+  placeable_ = meta->placeable_;
   inch_ = meta->inch_;
   boundsWidth_ = meta->boundsWidth_;
   boundsHeight_ = meta->boundsHeight_;

@@ -160,6 +160,20 @@ std::string TCustomRDData::DoSaveComponentToFile(const std::string& path, IRDCon
   return {};
 }
 
+bool TCustomRDData::DoSaveItemToFile(const std::string& path, TCustomRDData* rdData, int itemNo,
+                                     TRDSaveFormat format, bool unicode, std::string& outStr) {
+  TCustomRDData* outerRoot = GetOuterRootData();
+  if (outerRoot != this) return outerRoot->DoSaveItemToFile(path, rdData, itemNo, format, unicode, outStr);
+  return false;
+}
+
+void TCustomRDData::DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, const std::string& path,
+                                 const std::string& imagePrefix, int& imageSaveNo, std::string& location,
+                                 bool& doDefault) {
+  if (TCustomRDData* root = OtherRoot())
+    root->DoSaveImage2(graphic, format, path, imagePrefix, imageSaveNo, location, doDefault);
+}
+
 void TCustomRDData::GetItemHint(TRDItemOwner* rdData, int itemNo, std::string& hintText) {
   if (TCustomRDData* root = OtherRoot()) root->GetItemHint(rdData, itemNo, hintText);
 }

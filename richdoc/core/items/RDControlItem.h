@@ -45,6 +45,19 @@ class TRDControlItemInfo : public TRDRectItemInfo {
   // The text the owner gives for the control (save format text).
   std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path) override;
 
+  // The control paints itself; the item draws the current and selection
+  // frames around it.
+  void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
+                   TRDItemOwner* rdData) override;
+  // The control's print image (TRDItemOwner::GetControlPrintImage).
+  bool DrawForPrint(plat::TBitmap& bitmap, bool preview, int partIndex, TRDDrawLineInfo* drawLine,
+                    TRDItemOwner* rdData) override;
+  // A control that may be split across pages (minheightonpage set) gets a
+  // multi-part draw item.
+  std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(const TRDResolution* scaling, TRDStyle& style) override;
+  // The RTF the owner gives for the control.
+  void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) override;
+
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
 

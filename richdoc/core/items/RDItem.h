@@ -91,6 +91,19 @@ struct TRDListLevelIndents {
   bool operator==(const TRDListLevelIndents&) const = default;
 };
 
+// What the RTF writer hands to the items that write their own RTF.
+struct TRDRTFSaveInfo {
+  TRDRTFOptions Options;
+  // Twips per screen pixel: every pixel measure is multiplied by it.
+  double TwipsPerPixel = 15.0;
+  // Table nesting level (0: the body).
+  int Level = 0;
+  // The colour table (its index 0 is the automatic colour), or null.
+  const TRDColorList* Colors = nullptr;
+  // The folder of the output.
+  std::string Path;
+};
+
 // ---------------------------------------------------------------------------
 // Checkpoints
 // ---------------------------------------------------------------------------
@@ -181,17 +194,39 @@ class TCustomRDItemInfo {
   // Whether control is the item's own control.
   virtual bool OwnsControl(const IRDControl* control) const { return false; }
 
-  // --- Painting, printing, export (done by each kind's drawing code) ---
+  // --- Painting, printing, export (each kind's own; RDItemPaint.cpp,
+  // RDItemRTF.cpp, and layout/RDPrintParts.cpp for what needs the draw
+  // items of printing) ---
+  // Screen painting. State bits: rddsSelected, rddsHot (the current item),
+  // rddsHoveredJump (the pointer is over it), rddsFocused (the control has
+  // the focus: SelColor, else InactiveSelColor). A full-line item paints
+  // from left to right at top; any other item has its rectangle (spacing
+  // included) at (x, y).
   virtual void PaintFullLine(int left, int right, int top, TRDStyle& style, TRDDrawStates state,
                              plat::TCanvas& canvas) {}
   virtual void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
                            TRDItemOwner* rdData) {}
-  virtual bool DrawForPrint(plat::TBitmap& bitmap, int partIndex, TRDDrawLineInfo* drawLine, TRDItemOwner* rdData) {
+  // Printing through a bitmap: draws the item (the slice partIndex of it,
+  // when drawLine is a draw item printed in slices and partIndex >= 0) into
+  // bitmap, which holds what lies behind it; preview asks for the copy kept
+  // for palette drawing. Answers whether it drew.
+  virtual bool DrawForPrint(plat::TBitmap& bitmap, bool preview, int partIndex, TRDDrawLineInfo* drawLine,
+                            TRDItemOwner* rdData) {
     return false;
   }
-  virtual void PrintDirect(plat::TCanvas& canvas, int x, int y, TRDItemOwner* rdData, const TRDResolution& scaling) {}
+  // Printing straight onto the printer canvas at (x, y) (device pixels;
+  // right: the print area's right edge, for full-line items), scaling
+  // screen sizes by scaling and colours by colorMode.
+  virtual void PrintDirect(plat::TCanvas& canvas, int x, int y, int right, TRDItemOwner* rdData,
+                           const TRDResolution& scaling, TRDColorMode colorMode) {}
+  // The draw item that formatting keeps for the item when printing (the
+  // multi-part draw items of printing come from here).
+  virtual std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(const TRDResolution* scaling, TRDStyle& style);
+  // HTML fragments: no HTML writer asks for them in this system.
   virtual void SaveHTML(std::string& stream, TRDItemOwner* rdData, int itemNo) {}
-  virtual void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo) {}
+  // The item's own RTF, appended to stream.
+  virtual void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) {}
+  // Drops or makes the copy of a picture kept for drawing with a palette.
   virtual void UpdatePalette(TRDPaletteAction action, bool recreate, const TRDLogPalette* palette, bool keep) {}
   // Adds the colours the item's RTF uses.
   virtual void AddRTFColors(TRDColorList& colors) const {}
@@ -321,6 +356,10 @@ class TRDRectItemInfo : public TRDNonTextItemInfo {
   int32_t spacing = 1;
 
   int GetSpacing() const { return spacing; }
+  // The frames of the current item (one pixel outside the rectangle at
+  // (x, y) of the item's outer size, in CurrentItemColor) and, when
+  // withSelection, of the selection (on it); nothing in clNone.
+  void PaintFrames(int x, int y, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas, bool withSelection);
   int MinWidth(const TRDResolution* scaling, TRDStyle* style) const override;
   int SpacingWidth() const override { return spacing; }
   int SpacingHeight() const override { return spacing; }

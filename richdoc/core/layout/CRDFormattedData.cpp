@@ -800,7 +800,12 @@ bool TCustomRDFormattedData::HideXorMarker() {
   return true;
 }
 
-std::unique_ptr<TRDDrawLineInfo> TCustomRDFormattedData::CreateDrawLine(int /*itemNo*/) {
+std::unique_ptr<TRDDrawLineInfo> TCustomRDFormattedData::CreateDrawLine(int itemNo) {
+  // A print layout makes its draw items through the items (pictures and
+  // controls printed in slices size themselves).
+  TRDStyle* style = GetStyle();
+  if (style && GetOwnerStateFlags().Contains(rdcfPrintMultiPart))
+    return GetItem(itemNo)->CreateDrawLine(scaleRatio_.AsScaling(), *style);
   return std::make_unique<TRDDrawLineInfo>();
 }
 

@@ -286,7 +286,7 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The document range the savers write: with selectionOnly the selection
   // (as items; an empty range when there is none), otherwise the whole
   // document.
-  virtual TRDItemRange GetSaveRange(bool selectionOnly) const;
+  TRDItemRange GetSaveRange(bool selectionOnly) const override;
   // The start of the selection (an empty selection is dropped first; -1, 0
   // without one). The editing data answers its caret.
   virtual void GetSelectionStart(int& drawItemNo, int& offs);
@@ -323,7 +323,9 @@ class TCustomRDFormattedData : public TCustomRDData {
   virtual TRDDragDropCaretInfo* GetDragDropCaretInfo();
   // Deselects (with notification) before the items go.
   void DeleteItems(int first, int count) override;
-  // The draw item for an item (printing makes multi-part draw items).
+  // The draw item for an item: with the layout flag rdcfPrintMultiPart the
+  // item's own (TCustomRDItemInfo::CreateDrawLine, at the pass's scaling),
+  // else a plain one.
   virtual std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(int itemNo);
   // Sets the needs-reformat state bit.
   virtual void MarkNeedsReformat() { StateBits.Include(rdstNeedsReformat); }

@@ -1,63 +1,21 @@
 #include "richdoc/core/select/RDCopy.h"
 
 #include <QString>
-#include <algorithm>
 #include <cstdint>
 #include <new>
 
-#include "platform/core/Ansi.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/draw/Clipboard.h"
 #include "richdoc/core/base/RDGraphic.h"
-#include "richdoc/core/select/RDSelectSupport.h"
 
 namespace richdoc {
 
 TRDCopyWriters& RDCopyWriters() {
-  static TRDCopyWriters writers{{}, {}, WriteRangeAsPlainTextStandIn};
+  static TRDCopyWriters writers{{}, {}, WriteRangeAsPlainText};
   return writers;
 }
 
 namespace {
-
-// Appends characters from..to - 1 (1-based) of an item's text in the
-// output encoding.
-void AppendItemChars(const TCustomRDData& data, int itemNo, int from, int to, bool unicode, std::string& out) {
-  const std::string& raw = data.GetItemTextRaw(itemNo);
-  const bool itemUnicode = data.GetItemOptions(itemNo).Contains(rdioUnicodeText);
-  const int length = data.ItemTextLength(itemNo);
-  from = std::clamp(from, 1, length + 1);
-  to = std::clamp(to, from, length + 1);
-  for (int k = from; k < to; ++k) {
-    char16_t ch = 0;
-    if (itemUnicode) {
-      const size_t at = static_cast<size_t>(k - 1) * 2;
-      if (at + 1 >= raw.size()) break;
-      ch = plat::ReadU16LE(reinterpret_cast<const uint8_t*>(raw.data() + at));
-    } else {
-      ch = plat::AnsiCharToUnicode(static_cast<unsigned char>(raw[static_cast<size_t>(k - 1)]));
-    }
-    if (unicode) {
-      out += static_cast<char>(ch & 0xFF);
-      out += static_cast<char>(ch >> 8);
-    } else {
-      out += static_cast<char>(itemUnicode ? plat::UnicodeToAnsiChar(ch) : raw[static_cast<size_t>(k - 1)]);
-    }
-  }
-}
-
-// Appends code page 1252 text in the output encoding.
-void AppendAnsi(std::string_view text, bool unicode, std::string& out) {
-  if (!unicode) {
-    out += text;
-    return;
-  }
-  for (unsigned char c : text) {
-    const char16_t ch = plat::AnsiCharToUnicode(c);
-    out += static_cast<char>(ch & 0xFF);
-    out += static_cast<char>(ch >> 8);
-  }
-}
 
 // UTF-16 code units (little-endian bytes) as UTF-8.
 std::string Utf16BytesToUtf8(const std::string& bytes) {
@@ -78,28 +36,6 @@ void RunWriter(F&& f) {
 }
 
 }  // namespace
-
-bool WriteRangeAsPlainTextStandIn(const TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly,
-                                  bool unicode, std::string& out) {
-  out.clear();
-  const int count = data.ItemCount();
-  if (range.StartItemNo < 0 || range.EndItemNo >= count || range.EndItemNo < range.StartItemNo) return true;
-  for (int i = range.StartItemNo; i <= range.EndItemNo; ++i) {
-    if (i > range.StartItemNo && data.StartsNewLine(i)) AppendAnsi("\r\n", unicode, out);
-    const bool first = i == range.StartItemNo, last = i == range.EndItemNo;
-    if (data.IsTextItem(i)) {
-      AppendItemChars(data, i, first ? range.StartOffs : 1, last ? range.EndOffs : data.ItemTextLength(i) + 1,
-                      unicode, out);
-      continue;
-    }
-    // A non-text item counts when the range covers it.
-    if ((first && range.StartOffs >= 1) || (last && range.EndOffs <= 0)) continue;
-    TCustomRDItemInfo* item = data.GetItem(i);
-    if (textOnly && !item->GetBoolValue(kItemHasTextForm)) continue;
-    AppendAnsi(item->AsText(lineWidth, const_cast<TCustomRDData*>(&data), std::string()), unicode, out);
-  }
-  return true;
-}
 
 // ===========================================================================
 // Copying

@@ -7,8 +7,8 @@
 //   text             "text/plain", UTF-8
 //   picture          image data (the one picture the selection is made of)
 //
-// Until the plain-text writer of the document takes over the Text hook,
-// it holds WriteRangeAsPlainTextStandIn.
+// The Text hook holds the document's plain-text writer
+// (WriteRangeAsPlainText).
 #pragma once
 
 #include <functional>
@@ -33,8 +33,8 @@ using TRDSelectionWriter =
 // text get lineWidth characters (with textOnly only those that say they
 // have a text form); lines end with CR LF. The text is code page 1252, or
 // UTF-16 code units (little-endian) when unicode. False when it could not.
-using TRDTextWriter = std::function<bool(const TCustomRDData& data, const TRDItemRange& range, int lineWidth,
-                                         bool textOnly, bool unicode, std::string& out)>;
+using TRDTextWriter = std::function<bool(TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly,
+                                         bool unicode, std::string& out)>;
 
 struct TRDCopyWriters {
   TRDSelectionWriter DocumentStream;
@@ -42,14 +42,14 @@ struct TRDCopyWriters {
   TRDTextWriter Text;
 };
 
-// The writers in force (process-wide; Text starts as the stand-in).
+// The writers in force (process-wide; Text starts as WriteRangeAsPlainText).
 TRDCopyWriters& RDCopyWriters();
 
-// A minimal plain-text writer of a range: the characters of text items
-// between the range's offsets, the text form of non-text items (unless
-// textOnly), CR LF before each item that starts a line. Holds the Text
-// hook until the document's plain-text writer replaces it.
-bool WriteRangeAsPlainTextStandIn(const TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly,
-                                  bool unicode, std::string& out);
+// The range of data as plain text, as a selection (one that starts inside
+// a list item's line starts with its marker): the document's plain-text
+// writer (io/RDPlainTextWriter.h, where it is defined), which the Text hook
+// holds from the start. out is replaced.
+bool WriteRangeAsPlainText(TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly, bool unicode,
+                           std::string& out);
 
 }  // namespace richdoc

@@ -9,9 +9,8 @@
 
 namespace richdoc {
 
-// Questions to items (GetBoolValue) that only this layer asks: whether a
-// non-text item has a plain-text form, whether it refuses drops.
-inline constexpr int kItemHasTextForm = 6;
+// The question to items (GetBoolValue) that only this layer asks: whether
+// it refuses drops.
 inline constexpr int kItemRefusesDrop = 10;
 
 // The first draw item of an item (the index the item keeps, checked; a
