@@ -227,6 +227,11 @@ int TCustomRichDoc::GetItemStyle(int itemNo) const {
   return data_->GetItemStyleNo(itemNo);
 }
 
+int TCustomRichDoc::GetItemPara(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItemParaNo(itemNo);
+}
+
 const TRDTag& TCustomRichDoc::GetItemTag(int itemNo) const {
   CheckItemIndex(itemNo);
   return data_->GetItemTag(itemNo);

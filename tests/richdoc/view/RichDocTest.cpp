@@ -316,6 +316,8 @@ TEST_F(RichDocTest, BuildsAReportWithStylesParagraphsTagsAndPageBreaks) {
   EXPECT_TRUE(viewer->RDData().StartsParagraph(4));
   EXPECT_FALSE(viewer->RDData().StartsParagraph(5));
   EXPECT_EQ(viewer->GetItem(5)->ParaNo, 0);
+  EXPECT_EQ(viewer->GetItemPara(0), 1);
+  EXPECT_EQ(viewer->GetItemPara(5), 0);
   EXPECT_EQ(viewer->FirstCaretOffsetOfItem(5), 1);
 
   // Page breaks before the tagged headings.
@@ -366,6 +368,7 @@ TEST_F(RichDocTest, EveryAccessorChecksItsItemIndex) {
       {"GetItem", [&](int i) { viewer->GetItem(i); }},
       {"GetItemText", [&](int i) { viewer->GetItemText(i); }},
       {"GetItemStyle", [&](int i) { viewer->GetItemStyle(i); }},
+      {"GetItemPara", [&](int i) { viewer->GetItemPara(i); }},
       {"GetItemTag", [&](int i) { viewer->GetItemTag(i); }},
       {"SetItemTag", [&](int i) { viewer->SetItemTag(i, 1); }},
       {"FirstCaretOffsetOfItem", [&](int i) { viewer->FirstCaretOffsetOfItem(i); }},
