@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "platform/draw/QPainterCanvas.h"
+#include "richdoc/core/items/RDMarkerItem.h"
 #include "richdoc/core/paint/RDPaint.h"
 #include "tests/richdoc/core/paint/PaintTestSupport.h"
 
@@ -240,6 +241,105 @@ TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
     }
   EXPECT_LT(black, image.width() * image.height() / 20);  // text only
   EXPECT_GT(selected, 1000);
+}
+
+// A document with nested numbered lists, a bulleted list and a
+// right-to-left list paragraph, for a person to look at
+// (test-output/richdoc-paint-lists.png).
+TEST(RDPaintDocument, RendersADocumentWithLists) {
+  TRDStyle style;
+  style.TextStyles()[1].Size = 14;  // heading
+  TRDListInfo& numbered = *style.ListStyles().Add();
+  TRDListLevel& top = *numbered.Levels.Add();
+  top.ListType = rdlstDecimal;
+  top.FormatString = "%s.";
+  top.MarkerAlignment = rdmaRight;
+  top.MarkerIndent = 24;
+  top.LeftIndent = 30;
+  top.FirstIndent = 0;
+  top.Font().SetSize(10);
+  top.Font().SetStyle(plat::fsBold);
+  top.Font().SetColor(plat::RGB(0x20, 0x40, 0xA0));
+  TRDListLevel& sub = *numbered.Levels.Add();
+  sub.ListType = rdlstLowerAlpha;
+  sub.FormatString = "%1:s)";
+  sub.MarkerIndent = 34;
+  sub.LeftIndent = 52;
+  sub.FirstIndent = 0;
+  sub.Font().SetSize(10);
+  TRDListInfo& bulleted = *style.ListStyles().Add();
+  TRDListLevel& bullet = *bulleted.Levels.Add();
+  bullet.FormatString = "\x95";
+  bullet.MarkerIndent = 10;
+  bullet.LeftIndent = 24;
+  bullet.FirstIndent = 0;
+  bullet.Font().SetSize(10);
+  TRDListLevel& dash = *bulleted.Levels.Add();
+  dash.FormatString = "\x96";
+  dash.MarkerIndent = 30;
+  dash.LeftIndent = 44;
+  dash.FirstIndent = 0;
+  dash.Font().SetSize(10);
+  TParaInfo& rtl = *style.ParaStyles().Add();
+  rtl.BiDiMode = rdbdRightToLeft;
+  rtl.Alignment = rdaRight;
+  const int rtlPara = style.ParaStyles().Count() - 1;
+
+  QImage image(420, 340, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  plat::QPainterCanvas canvas(&image);
+  TPaintData data(&style, &canvas);
+  data.ClientWidth = image.width();
+  data.ClientHeight = image.height();
+  data.LeftMargin = data.RightMargin = 12;
+  data.TopMargin = 10;
+  data.Color = clWhite;
+  auto item = [&](int listNo, int level, const std::string& text, int paraNo = 0) {
+    auto marker = std::make_unique<TRDMarkerItemInfo>(&data, listNo, level, 0, false);
+    marker->ParaNo = paraNo;
+    data.AppendItem("", std::move(marker));
+    data.Text(text, 0, -1);
+  };
+  data.Text("Closing the week", 1, 0);
+  item(0, 0, "Check every employee's punches of the week; an IN without its OUT is corrected in the time "
+             "editor before the report is built.");
+  item(0, 1, "Daily hours report for each day,");
+  item(0, 1, "weekly hours report with overtime.");
+  item(0, 0, "Print the reports and save them as RTF.");
+  item(1, 0, "Wages come from the employee records.");
+  item(1, 1, "Overtime starts past the weekly threshold.");
+  item(1, 0, "Totals are rounded half away from zero.");
+  item(0, 0, "A right-to-left paragraph: its number stands at the right.", rtlPara);
+  data.FormatAll();
+  PaintBuffered(data, canvas);
+  canvas.End();
+  const std::string path = testsupport::OutputDir() + "/richdoc-paint-lists.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(path)));
+
+  // Every marker drew something dark inside its box, right to left at the
+  // box's right end.
+  int markers = 0;
+  for (int i = 0; i < data.DrawItems().Count(); ++i) {
+    const TRDDrawLineInfo& line = *data.DrawItems()[i];
+    const auto* marker = dynamic_cast<const TRDMarkerItemInfo*>(data.GetItem(line.ItemNo));
+    if (!marker) continue;
+    ++markers;
+    int inked = 0;
+    for (int y = line.Top; y < line.Bottom(); ++y)
+      for (int x = line.Left; x < line.Right(); ++x)
+        if (qGray(image.pixel(x, y)) < 160) ++inked;
+    EXPECT_GT(inked, 3) << marker->DisplayString;
+  }
+  EXPECT_EQ(markers, 8);
+  // Right to left, the right-aligned number stands right of its anchor
+  // (12 + 396 - 24), the text ends 30 from the right edge.
+  const TRDDrawLineInfo& rtlMarker = *data.DrawItems()[data.DrawItems().Count() - 2];
+  const TRDDrawLineInfo& rtlText = *data.DrawItems()[data.DrawItems().Count() - 1];
+  const auto& marker = dynamic_cast<const TRDMarkerItemInfo&>(*data.GetItem(rtlMarker.ItemNo));
+  EXPECT_EQ(marker.DisplayString, "3.");
+  EXPECT_GT(marker.Overhang(), 0);
+  EXPECT_EQ(rtlMarker.Right(), 12 + 396 - 24 + marker.Overhang());
+  EXPECT_EQ(rtlText.Right(), 12 + 396 - 30);
 }
 
 }  // namespace
