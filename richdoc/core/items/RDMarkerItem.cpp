@@ -98,7 +98,12 @@ void TRDMarkerItemInfo::ApplyMarkerFont(plat::TCanvas& canvas, const TRDStyle& s
   font.SetColor(marker.Color());
   const int ppi = style.TextStyles().PixelsPerInch;
   const int size = marker.Size();
-  font.SetHeight(ppi > 0 && size > 0 ? -plat::MulDiv(size, ppi, 72) : marker.Height());
+  if (ppi > 0 && size > 0)
+    font.SetHeight(-plat::MulDiv(size, ppi, 72));
+  else if (font.PixelsPerInch() != marker.PixelsPerInch())
+    font.SetSize(size);  // a device of another resolution: the same points
+  else
+    font.SetHeight(marker.Height());
   canvas.SetTextCharacterExtra(0);
   canvas.SetTextAlign(plat::TA_LEFT);
 }

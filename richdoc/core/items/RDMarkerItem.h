@@ -92,8 +92,9 @@ class TRDMarkerItemInfo : public TRDRectItemInfo {
   void DrawMarker(plat::TCanvas& canvas, int x, int y, const TRDStyle& style, TRDColorMode colorMode,
                   const TRDResolution* scaling) const;
   // Selects the level's marker font into canvas (height from the text
-  // styles' pixels per inch when they have one), character extra 0, left
-  // alignment.
+  // styles' pixels per inch when they have one; on a canvas of another
+  // resolution, such as a printer's, the same size in points), character
+  // extra 0, left alignment.
   static void ApplyMarkerFont(plat::TCanvas& canvas, const TRDStyle& style, const TRDListLevel& level);
 
   // --- Item operations ---

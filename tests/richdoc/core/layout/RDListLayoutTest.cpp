@@ -1,8 +1,9 @@
 // Lists laid out: marker boxes around their anchors at the level's marker
 // indent, the text after a marker at LeftIndent + FirstIndent, wrapped
-// lines at the level's LeftIndent, restarts, right-to-left paragraphs,
-// markers wider than their indents, minimal widths of measured markers,
-// and the paragraph rules of appending after a marker.
+// lines at the level's LeftIndent, restarts, right-to-left paragraphs, a
+// canvas of another resolution, markers wider than their indents, minimal
+// widths of measured markers, and the paragraph rules of appending after
+// a marker.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -116,6 +117,24 @@ TEST_F(RDListLayout, RightToLeftParagraphsMirrorTheMarker) {
   EXPECT_EQ(marker.GetMarkerBiDiOffset(), 12);
   // Minimal widths take the paragraph's left indent in place of its right.
   EXPECT_EQ(doc.Data.CalcMinItemWidth(1), 28 + 20 + 20);
+}
+
+// On a canvas of twice the screen's resolution (a printer's) the marker
+// measures in its points there and the level's indents are scaled; the
+// layout takes the marker's figures as they are.
+TEST_F(RDListLayout, MarkersOnACanvasOfAnotherResolution) {
+  doc.Canvas.SetPixelsPerInch(192, 192);
+  doc.Canvas.Font().SetPixelsPerInch(192);
+  doc.Data.ClientWidth = 250;
+  AddListItem(doc.Data, 0, 0, "aa");
+  doc.Format();
+  // Marker font 8 points: 21 pixels (characters 12 wide, ascent 16); text
+  // 10 points: 27 (16 wide, ascent 20). Left margin 10; the anchor at
+  // 10 + 40, the box starting 24 left of it and taking 24 + (56 - 40); the
+  // text at 10 + 56.
+  const std::vector<TBox> expected = {{0, "#", 26, 9, 40, 21}, {1, "aa", 66, 5, 32, 27}};
+  EXPECT_EQ(Boxes(doc), expected) << Describe(doc.Data);
+  EXPECT_EQ(dynamic_cast<const TRDMarkerItemInfo&>(*doc.Data.GetItem(0)).MarkerDescent(), 5);
 }
 
 // A marker wider than its indents pushes the text after it; minimal widths
