@@ -13,6 +13,21 @@
 
 namespace richdoc::layouttest {
 
+// Adds a level to a list style: its type and format, where its marker
+// stands (MarkerIndent, MarkerAlignment) and where the text after it and
+// the paragraph's other lines start (LeftIndent + FirstIndent, LeftIndent).
+inline TRDListLevel& AddLevel(TRDListInfo& list, TRDListType type, const std::string& format, int markerIndent,
+                              int leftIndent, int firstIndent, TRDMarkerAlignment alignment = rdmaLeft) {
+  TRDListLevel& level = *list.Levels.Add();
+  level.ListType = type;
+  level.FormatString = format;
+  level.MarkerIndent = markerIndent;
+  level.LeftIndent = leftIndent;
+  level.FirstIndent = firstIndent;
+  level.MarkerAlignment = alignment;
+  return level;
+}
+
 // List style 0, numbered: level 0 decimal "1.", standing right of its
 // anchor at 20 (right-aligned), text at 24 + 4; level 1 lower-case
 // letters "a.", left-aligned at 28, text at 40 + 8.
@@ -20,30 +35,11 @@ namespace richdoc::layouttest {
 // 1 "o" at 16, text at 30 + 2.
 inline void AddListStyles(TRDStyle& style) {
   TRDListInfo& numbered = *style.ListStyles().Add();
-  TRDListLevel& n0 = *numbered.Levels.Add();
-  n0.ListType = rdlstDecimal;
-  n0.FormatString = "%s.";
-  n0.MarkerAlignment = rdmaRight;
-  n0.MarkerIndent = 20;
-  n0.LeftIndent = 24;
-  n0.FirstIndent = 4;
-  TRDListLevel& n1 = *numbered.Levels.Add();
-  n1.ListType = rdlstLowerAlpha;
-  n1.FormatString = "%1:s.";
-  n1.MarkerIndent = 28;
-  n1.LeftIndent = 40;
-  n1.FirstIndent = 8;
-
+  AddLevel(numbered, rdlstDecimal, "%s.", 20, 24, 4, rdmaRight);
+  AddLevel(numbered, rdlstLowerAlpha, "%1:s.", 28, 40, 8);
   TRDListInfo& bulleted = *style.ListStyles().Add();
-  TRDListLevel& b0 = *bulleted.Levels.Add();
-  b0.MarkerIndent = 4;
-  b0.LeftIndent = 16;
-  b0.FirstIndent = 0;
-  TRDListLevel& b1 = *bulleted.Levels.Add();
-  b1.FormatString = "o";
-  b1.MarkerIndent = 16;
-  b1.LeftIndent = 30;
-  b1.FirstIndent = 2;
+  AddLevel(bulleted, rdlstBullet, "\xB7", 4, 16, 0);
+  AddLevel(bulleted, rdlstBullet, "o", 16, 30, 2);
 }
 
 // Appends a marker starting a paragraph of style paraNo, and the text after

@@ -10,8 +10,8 @@
 
 #include "TestSupport.h"
 #include "platform/draw/QPainterCanvas.h"
-#include "richdoc/core/items/RDMarkerItem.h"
 #include "richdoc/core/paint/RDPaint.h"
+#include "tests/richdoc/core/layout/ListTestSupport.h"
 #include "tests/richdoc/core/paint/PaintTestSupport.h"
 
 namespace richdoc {
@@ -163,6 +163,26 @@ TEST_F(RDPaintImage, FailureShowsItsTextInPlaceOfTheDocument) {
   }
 }
 
+// A document on a whole image (black where nothing paints), as the
+// report window shows it: margins 12 and 10 on a white page.
+struct TDocumentImage {
+  TDocumentImage(TRDStyle& style, int width, int height)
+      : Image(width, height, QImage::Format_RGB32), Canvas(&Blackened(Image)), Data(&style, &Canvas) {
+    Data.ClientWidth = width;
+    Data.ClientHeight = height;
+    Data.LeftMargin = Data.RightMargin = 12;
+    Data.TopMargin = 10;
+    Data.Color = clWhite;
+  }
+  static QImage& Blackened(QImage& image) {
+    image.fill(Qt::black);
+    return image;
+  }
+  QImage Image;
+  plat::QPainterCanvas Canvas;
+  TPaintData Data;
+};
+
 // One styled, justified document with a selection, for a person to look
 // at; painted as the control paints it (buffered, the whole client area).
 TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
@@ -191,15 +211,10 @@ TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
   right.Alignment = rdaRight;
   const int rightPara = style.ParaStyles().Count() - 1;
 
-  QImage image(480, 330, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  plat::QPainterCanvas canvas(&image);
-  TPaintData data(&style, &canvas);
-  data.ClientWidth = image.width();
-  data.ClientHeight = image.height();
-  data.LeftMargin = data.RightMargin = 12;
-  data.TopMargin = 10;
-  data.Color = clWhite;
+  TDocumentImage page(style, 480, 330);
+  QImage& image = page.Image;
+  plat::QPainterCanvas& canvas = page.Canvas;
+  TPaintData& data = page.Data;
   data.Focused = true;
   data.Options = {rdoShowSpecialCharacters, rdoShowPageBreaks, rdoShowCheckpoints};
 
@@ -250,55 +265,24 @@ TEST(RDPaintDocument, RendersADocumentWithLists) {
   TRDStyle style;
   style.TextStyles()[1].Size = 14;  // heading
   TRDListInfo& numbered = *style.ListStyles().Add();
-  TRDListLevel& top = *numbered.Levels.Add();
-  top.ListType = rdlstDecimal;
-  top.FormatString = "%s.";
-  top.MarkerAlignment = rdmaRight;
-  top.MarkerIndent = 24;
-  top.LeftIndent = 30;
-  top.FirstIndent = 0;
-  top.Font().SetSize(10);
+  TRDListLevel& top = layouttest::AddLevel(numbered, rdlstDecimal, "%s.", 24, 30, 0, rdmaRight);
   top.Font().SetStyle(plat::fsBold);
   top.Font().SetColor(plat::RGB(0x20, 0x40, 0xA0));
-  TRDListLevel& sub = *numbered.Levels.Add();
-  sub.ListType = rdlstLowerAlpha;
-  sub.FormatString = "%1:s)";
-  sub.MarkerIndent = 34;
-  sub.LeftIndent = 52;
-  sub.FirstIndent = 0;
-  sub.Font().SetSize(10);
+  layouttest::AddLevel(numbered, rdlstLowerAlpha, "%1:s)", 34, 52, 0);
   TRDListInfo& bulleted = *style.ListStyles().Add();
-  TRDListLevel& bullet = *bulleted.Levels.Add();
-  bullet.FormatString = "\x95";
-  bullet.MarkerIndent = 10;
-  bullet.LeftIndent = 24;
-  bullet.FirstIndent = 0;
-  bullet.Font().SetSize(10);
-  TRDListLevel& dash = *bulleted.Levels.Add();
-  dash.FormatString = "\x96";
-  dash.MarkerIndent = 30;
-  dash.LeftIndent = 44;
-  dash.FirstIndent = 0;
-  dash.Font().SetSize(10);
+  layouttest::AddLevel(bulleted, rdlstBullet, "\x95", 10, 24, 0);
+  layouttest::AddLevel(bulleted, rdlstBullet, "\x96", 30, 44, 0);
+  for (TRDListInfo* list : {&numbered, &bulleted})
+    for (TRDListLevel& level : list->Levels) level.Font().SetSize(10);
   TParaInfo& rtl = *style.ParaStyles().Add();
   rtl.BiDiMode = rdbdRightToLeft;
   rtl.Alignment = rdaRight;
   const int rtlPara = style.ParaStyles().Count() - 1;
 
-  QImage image(420, 340, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  plat::QPainterCanvas canvas(&image);
-  TPaintData data(&style, &canvas);
-  data.ClientWidth = image.width();
-  data.ClientHeight = image.height();
-  data.LeftMargin = data.RightMargin = 12;
-  data.TopMargin = 10;
-  data.Color = clWhite;
-  auto item = [&](int listNo, int level, const std::string& text, int paraNo = 0) {
-    auto marker = std::make_unique<TRDMarkerItemInfo>(&data, listNo, level, 0, false);
-    marker->ParaNo = paraNo;
-    data.AppendItem("", std::move(marker));
-    data.Text(text, 0, -1);
+  TDocumentImage page(style, 420, 340);
+  TPaintData& data = page.Data;
+  auto item = [&data](int listNo, int level, const std::string& text, int paraNo = 0) {
+    layouttest::AddListItem(data, listNo, level, text, paraNo);
   };
   data.Text("Closing the week", 1, 0);
   item(0, 0, "Check every employee's punches of the week; an IN without its OUT is corrected in the time "
@@ -311,10 +295,10 @@ TEST(RDPaintDocument, RendersADocumentWithLists) {
   item(1, 0, "Totals are rounded half away from zero.");
   item(0, 0, "A right-to-left paragraph: its number stands at the right.", rtlPara);
   data.FormatAll();
-  PaintBuffered(data, canvas);
-  canvas.End();
+  PaintBuffered(data, page.Canvas);
+  page.Canvas.End();
   const std::string path = testsupport::OutputDir() + "/richdoc-paint-lists.png";
-  EXPECT_TRUE(image.save(QString::fromStdString(path)));
+  EXPECT_TRUE(page.Image.save(QString::fromStdString(path)));
 
   // Every marker drew something dark inside its box, right to left at the
   // box's right end.
@@ -327,7 +311,7 @@ TEST(RDPaintDocument, RendersADocumentWithLists) {
     int inked = 0;
     for (int y = line.Top; y < line.Bottom(); ++y)
       for (int x = line.Left; x < line.Right(); ++x)
-        if (qGray(image.pixel(x, y)) < 160) ++inked;
+        if (qGray(page.Image.pixel(x, y)) < 160) ++inked;
     EXPECT_GT(inked, 3) << marker->DisplayString;
   }
   EXPECT_EQ(markers, 8);
