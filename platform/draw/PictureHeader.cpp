@@ -9,7 +9,9 @@ namespace plat {
 
 namespace {
 
-const uint8_t* At(std::string_view bytes, size_t offset) { return reinterpret_cast<const uint8_t*>(bytes.data()) + offset; }
+const uint8_t* At(std::string_view bytes, size_t offset) {
+  return reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
+}
 
 uint32_t ReadU32BE(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/core/Files.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Files.h"
 #include "platform/core/MathUtil.h"
 #include "platform/draw/PictureHeader.h"
 #include "platform/draw/PngDecoder.h"
@@ -212,7 +212,7 @@ namespace {
 
 // Whether every image of an icon file lies within its bytes and announces
 // an allowed size (its PNG header, or its bitmap header whose height holds
-// the mask rows too). The directory (6 bytes, then 16 a image) is there.
+// the mask rows too). The directory (6 bytes, then 16 an image) is there.
 bool IconImagesAllowed(std::string_view bytes) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   const unsigned count = plat::ReadU16LE(b + 4);

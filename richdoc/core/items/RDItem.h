@@ -173,8 +173,9 @@ class TCustomRDItemInfo {
   // The indents of the item's list level, for line indents and minimal
   // widths; false when the item has no list level.
   virtual bool GetListLevelIndents(const TRDStyle& style, TRDListLevelIndents& indents) const { return false; }
-  // How far the marker is drawn left of its anchor (screen pixels); a
-  // right-to-left line that begins with the marker moves by its negation.
+  // How far the marker's box starts left of its anchor (in the units of
+  // the canvas it was last measured on); a right-to-left line that begins
+  // with the marker moves by its negation.
   virtual int GetMarkerBiDiOffset() const { return 0; }
 
   // --- Queries ---

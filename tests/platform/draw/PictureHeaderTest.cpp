@@ -49,9 +49,9 @@ TEST(PictureHeader, Limits) {
     int64_t width, height;
     bool allowed;
   };
-  const Row rows[] = {{16384, 3906, true},  {16384, 3907, false}, {8000, 8000, true}, {8001, 8000, false},
-                      {16385, 1, false},    {1, 16385, false},    {0, 0, true},       {-1, 1, false},
-                      {2000000, 2, false},  {32768, 32768, false}};
+  const Row rows[] = {{16384, 3906, true}, {16384, 3907, false}, {8000, 8000, true}, {8001, 8000, false},
+                      {16385, 1, false},   {1, 16385, false},    {0, 0, true},       {-1, 1, false},
+                      {2000000, 2, false}, {32768, 32768, false}};
   for (const Row& row : rows)
     EXPECT_EQ(PictureSizeAllowed(row.width, row.height), row.allowed) << row.width << " x " << row.height;
 }

@@ -62,11 +62,11 @@ TEST_F(RDListLayout, NumberedListOfTwoLevels) {
   // starts at 5 + 48. Markers (ascent 8) stand on the text's baseline
   // (ascent 10): 2 below the line's top.
   const std::vector<TBox> expected = {
-      {0, "#", 13, 7, 20, 11},  {1, "aaa bbb ccc", 33, 5, 88, 13}, {1, "ddd eee", 29, 18, 56, 13},
-      {2, "#", 33, 33, 20, 11}, {3, "xx", 53, 31, 16, 13},         {4, "#", 33, 46, 20, 11},
-      {5, "yy", 53, 44, 16, 13}, {6, "#", 13, 59, 20, 11},         {7, "zz", 33, 57, 16, 13},
-      {8, "#", 13, 72, 20, 11}, {9, "ww", 33, 70, 16, 13},         {10, "#", 33, 85, 20, 11},
-      {11, "vv", 53, 83, 16, 13}, {12, "#", 13, 98, 20, 11},       {13, "uu", 33, 96, 16, 13},
+      {0, "#", 13, 7, 20, 11},    {1, "aaa bbb ccc", 33, 5, 88, 13}, {1, "ddd eee", 29, 18, 56, 13},
+      {2, "#", 33, 33, 20, 11},   {3, "xx", 53, 31, 16, 13},         {4, "#", 33, 46, 20, 11},
+      {5, "yy", 53, 44, 16, 13},  {6, "#", 13, 59, 20, 11},          {7, "zz", 33, 57, 16, 13},
+      {8, "#", 13, 72, 20, 11},   {9, "ww", 33, 70, 16, 13},         {10, "#", 33, 85, 20, 11},
+      {11, "vv", 53, 83, 16, 13}, {12, "#", 13, 98, 20, 11},         {13, "uu", 33, 96, 16, 13},
   };
   EXPECT_EQ(Boxes(doc), expected) << Describe(doc.Data);
   EXPECT_EQ(doc.Data.DocumentHeight(), 96 + 13 + 5);
@@ -90,8 +90,8 @@ TEST_F(RDListLayout, BulletedListOfTwoLevels) {
   // A bullet 6 wide at 5 + 4 in a box of max(6, 16 - 4); the second level
   // at 5 + 16, box max(6, 30 + 2 - 16).
   const std::vector<TBox> expected = {
-      {0, "#", 9, 7, 12, 11},  {1, "one", 21, 5, 24, 13},  {2, "#", 21, 20, 16, 11},
-      {3, "two", 37, 18, 24, 13}, {4, "#", 9, 33, 12, 11}, {5, "three", 21, 31, 40, 13},
+      {0, "#", 9, 7, 12, 11},     {1, "one", 21, 5, 24, 13}, {2, "#", 21, 20, 16, 11},
+      {3, "two", 37, 18, 24, 13}, {4, "#", 9, 33, 12, 11},   {5, "three", 21, 31, 40, 13},
   };
   EXPECT_EQ(Boxes(doc), expected) << Describe(doc.Data);
 }
@@ -109,7 +109,7 @@ TEST_F(RDListLayout, RightToLeftParagraphsMirrorTheMarker) {
   // text ends at 125 - (24 + 4), a wrapped line at 125 - 24. The bullet
   // (left alignment) ends at its anchor 125 - 4, its text at 125 - 16.
   const std::vector<TBox> expected = {
-      {0, "#", 97, 7, 20, 11}, {1, "ab cd ef gh", 9, 5, 88, 13}, {1, "ij kl", 61, 18, 40, 13},
+      {0, "#", 97, 7, 20, 11},   {1, "ab cd ef gh", 9, 5, 88, 13}, {1, "ij kl", 61, 18, 40, 13},
       {2, "#", 109, 33, 12, 11}, {3, "ab", 93, 31, 16, 13},
   };
   EXPECT_EQ(Boxes(doc), expected) << Describe(doc.Data);
@@ -170,8 +170,12 @@ TEST_F(RDListLayout, ParagraphsAfterMarkers) {
   // The long word right after the marker is cut there (11 of its
   // characters fit into 100 - 8), the rest wraps to the level's indent.
   const std::vector<TBox> expected = {
-      {0, "#", 13, 7, 20, 11},  {1, "", 33, 5, 0, 13},  {2, "next", 5, 18, 64, 27},
-      {3, "#", 13, 47, 20, 11}, {4, "wwwwwwwwwww", 33, 45, 88, 13}, {4, "wwwwwwwww", 29, 58, 72, 13},
+      {0, "#", 13, 7, 20, 11},
+      {1, "", 33, 5, 0, 13},
+      {2, "next", 5, 18, 64, 27},
+      {3, "#", 13, 47, 20, 11},
+      {4, "wwwwwwwwwww", 33, 45, 88, 13},
+      {4, "wwwwwwwww", 29, 58, 72, 13},
   };
   EXPECT_EQ(Boxes(doc), expected) << Describe(doc.Data);
   EXPECT_EQ(MarkerTexts(doc), (std::vector<std::string>{"1.", "2."}));

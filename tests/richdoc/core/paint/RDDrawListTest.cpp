@@ -47,7 +47,7 @@ TEST(RDDrawList, MarkersPaintInTheirFontAtTheirBoxes) {
   // "1." in its box at (13, 7); the bullet "o" at (21, 20); right to left
   // "2." at the right end of its box (97 + 20 - 12), its text left of it.
   const std::vector<TTextCall> expected = {
-      {"1.", 13, 7, "Arial", kMarkerColor}, {"aa", 33, 5, "Arial", text}, {"o", 21, 20, "Arial", text},
+      {"1.", 13, 7, "Arial", kMarkerColor}, {"aa", 33, 5, "Arial", text},           {"o", 21, 20, "Arial", text},
       {"bb", 37, 18, "Arial", text},        {"2.", 105, 33, "Arial", kMarkerColor}, {"ab", 81, 31, "Arial", text},
   };
   doc.Canvas.Clear();
