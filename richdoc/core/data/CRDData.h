@@ -282,7 +282,11 @@ class TCustomRDData : public TRDItemOwner {
   // marker lists is installed).
   virtual IRDMarkerList* GetMarkers(bool create);
   virtual void DestroyMarkers();
+  // Enters item itemNo, when it is a marker not yet listed, after the
+  // marker before it and renumbers its list from there.
   void AddMarkerToList(int itemNo);
+  // Takes a marker out of the list; unless clearing, the markers of its
+  // list style after it are renumbered.
   void RemoveMarkerFromList(TCustomRDItemInfo* marker, bool clearing);
   // The last marker item at or before itemNo, or null.
   TCustomRDItemInfo* FindPreviousMarker(int itemNo) const;

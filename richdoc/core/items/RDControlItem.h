@@ -28,8 +28,9 @@ class TRDControlItemInfo : public TRDRectItemInfo {
   int ContentWidth(TRDStyle* style) const override;
   int ContentHeight(TRDStyle* style) const override;
   // With a percent width: the control takes its share of docWidth (never
-  // below 0) and needsReformat answers the spacing.
-  void DocWidthChanged(int docWidth, int& needsReformat, int& second) override;
+  // below 0) and answers its spacing as its descent.
+  void DocWidthChanged(int docWidth, plat::TCanvas& canvas, TRDStyle& style, const TRDResolution* scaling,
+                       bool rightToLeft, int& descent, int& hShift) override;
   // The control's left becomes left + spacing, its tag top + spacing; with
   // restore its top is set from the tag (within -10000..10000); it is shown.
   void PlaceControl(int left, int top, bool restore) override;

@@ -172,16 +172,23 @@ class TCustomRDItemInfo {
   virtual int ContentHeight(TRDStyle* style) const { return 0; }
   virtual int SpacingWidth() const { return 0; }
   virtual int SpacingHeight() const { return 0; }
-  // The document width changed: needsReformat and second are the answers
-  // formatting reads (base 1 and 0).
-  virtual void DocWidthChanged(int docWidth, int& needsReformat, int& second);
+  // The item is laid out (or the document width changed): docWidth is the
+  // width it may take; canvas, style, scaling (the resolution record when
+  // the canvas is a device of another resolution, null on the screen) and
+  // rightToLeft (its paragraph reads right to left) say where, so that an
+  // item can measure itself there. The item answers its descent below the
+  // baseline and the horizontal shift of its box from its place in the
+  // line: base 1 (its spacing) and 0, in screen pixels.
+  virtual void DocWidthChanged(int docWidth, plat::TCanvas& canvas, TRDStyle& style, const TRDResolution* scaling,
+                               bool rightToLeft, int& descent, int& hShift);
 
   // --- List markers (the marker item answers; every other item is neutral) ---
   // The indents of the item's list level, for line indents and minimal
   // widths; false when the item has no list level.
   virtual bool GetListLevelIndents(const TRDStyle& style, TRDListLevelIndents& indents) const { return false; }
-  // How far the marker is drawn left of its anchor (screen pixels); a
-  // right-to-left line that begins with the marker moves by its negation.
+  // How far the marker's box starts left of its anchor (in the units of
+  // the canvas it was last measured on); a right-to-left line that begins
+  // with the marker moves by its negation.
   virtual int GetMarkerBiDiOffset() const { return 0; }
 
   // --- Queries ---

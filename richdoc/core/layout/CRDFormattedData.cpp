@@ -6,7 +6,6 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/draw/BiDi.h"
-#include "richdoc/core/data/RDMarkerHooks.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDText.h"
 
@@ -16,6 +15,24 @@ namespace {
 
 bool IsMarker(const TCustomRDItemInfo& item) { return item.StyleNo == rdsListMarker; }
 bool IsFullLine(const TCustomRDItemInfo& item) { return item.GetBoolValue(rdbpFullWidth); }
+
+// A list marker measures itself on the canvas it is laid out on (in its
+// width notification): its sizes and answers are in the canvas's units
+// already. Every other item gives screen pixels, scaled by the layout.
+bool SizedOnCanvas(const TCustomRDItemInfo& item) { return IsMarker(item); }
+
+// The size of a non-text item with its spacing, in the canvas's units (0
+// for text).
+int OuterWidthOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScaleRatio& ratio) {
+  const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item);
+  if (!nonText) return 0;
+  return SizedOnCanvas(item) ? nonText->OuterWidth(&style) : ratio.X(nonText->OuterWidth(&style));
+}
+int OuterHeightOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScaleRatio& ratio) {
+  const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item);
+  if (!nonText) return 0;
+  return SizedOnCanvas(item) ? nonText->OuterHeight(&style) : ratio.Y(nonText->OuterHeight(&style));
+}
 
 // The vertical room a full-line break takes above and below its line
 // (screen pixels).
@@ -428,9 +445,11 @@ class TCustomRDFormattedData::TFormatter {
         value = level.LeftIndent;
       } else if (continuesRange) {
         int listNo = -1, levelNo = -1;
-        if (data_.GetExtraRange(listNo, levelNo) && GetListLevelIndents(style_, listNo, levelNo, level)) {
-          fromLevel = true;
-          value = level.LeftIndent;
+        if (data_.GetExtraRange(listNo, levelNo)) {
+          if (const TRDListLevel* extra = style_.ListStyles().UsedLevel(listNo, levelNo)) {
+            fromLevel = true;
+            value = extra->LeftIndent;
+          }
         }
       }
     } else if (IsMarker(item) && levelOf(itemNo)) {
@@ -532,8 +551,7 @@ class TCustomRDFormattedData::TFormatter {
     const TRDDrawLineInfo& head = Line(first);
     const TCustomRDItemInfo& headItem = *data_.GetItem(head.ItemNo);
     if (rtl && head.Offset <= 1 && ItemStartsPara(headItem)) {
-      const int move =
-          IsMarker(headItem) ? -ratio_.X(headItem.GetMarkerBiDiOffset()) : ratio_.X(Para(paraNo).FirstIndent);
+      const int move = IsMarker(headItem) ? -headItem.GetMarkerBiDiOffset() : ratio_.X(Para(paraNo).FirstIndent);
       for (int i = first; i <= last; ++i) Line(i).Left -= move;
     }
     if (last <= first) return;
@@ -610,9 +628,8 @@ class TCustomRDFormattedData::TFormatter {
       lineAscent_ = f;
     } else {
       const TParaInfo& para = Para(item.ParaNo);
-      auto* nonText = dynamic_cast<TRDNonTextItemInfo*>(&item);
-      const int width = nonText ? ratio_.X(nonText->OuterWidth(&style_)) : 0;
-      const int height = nonText ? ratio_.Y(nonText->OuterHeight(&style_)) : 0;
+      const int width = OuterWidthOn(item, style_, ratio_);
+      const int height = OuterHeightOn(item, style_, ratio_);
       const int available = data_.FTextWidth - ratio_.X(para.LeftIndent) - ratio_.X(para.RightIndent);
       int left = ratio_.LeftMargin + ratio_.X(para.LeftIndent);
       if (para.Alignment == rdaRight)
@@ -646,18 +663,13 @@ class TCustomRDFormattedData::TFormatter {
       newLineDue_ = true;
     }
     const TParaInfo& para = Para(item.ParaNo);
-    const int available =
-        data_.FTextWidth - ratio_.X(para.LeftIndent) - ratio_.X(para.RightIndent) - ratio_.X(para.FirstIndent);
-    int descent = 0, spacing = 0;
-    item.DocWidthChanged(available, descent, spacing);
+    int descent = 0, hShift = 0;
+    data_.NotifyRectItem(item, canvas_, ratio_, descent, hShift);
     if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
     const bool ownSize = multiPart_ && line->HasParts();
-    auto* nonText = dynamic_cast<TRDNonTextItemInfo*>(&item);
-    const int width = ownSize ? line->Width : nonText ? ratio_.X(nonText->OuterWidth(&style_)) : 0;
-    const int height = ownSize ? line->Height : nonText ? ratio_.Y(nonText->OuterHeight(&style_)) : 0;
-    descent = ratio_.Y(descent);
-    spacing = ratio_.X(spacing);
+    const int width = ownSize ? line->Width : OuterWidthOn(item, style_, ratio_);
+    const int height = ownSize ? line->Height : OuterHeightOn(item, style_, ratio_);
     const auto* rect = dynamic_cast<const TRDRectItemInfo*>(&item);
     int vshift = 0;
     if (rect) vshift = rect->vshiftabs ? ratio_.Y(rect->vshift) : height * rect->vshift / 100;
@@ -678,13 +690,13 @@ class TCustomRDFormattedData::TFormatter {
       pending_ = height - lineAscent_;
       line->StartsLine = 255;
     }
-    line->Left = x_ + lineLeft_ + spacing;
+    line->Left = x_ + lineLeft_ + hShift;
     line->Top = top;
     line->ItemNo = itemNo;
     line->Offset = 0;
     line->Length = 0;
     if (!ownSize) line->SetSize(width, height);
-    x_ += width + spacing;
+    x_ += width + hShift;
     Insert(std::move(line), itemNo);
   }
 
@@ -1179,11 +1191,37 @@ void TCustomRDFormattedData::ExpandToParagraphRange(int fromItem, int drawItem, 
 // Minimal widths
 // ===========================================================================
 
+void TCustomRDFormattedData::NotifyRectItem(TCustomRDItemInfo& item, plat::TCanvas& canvas, const TRDScaleRatio& ratio,
+                                            int& descent, int& hShift) {
+  const TParaInfo& para = ParaStyle(item.ParaNo);
+  const int available = FTextWidth - ratio.X(para.LeftIndent) - ratio.X(para.RightIndent) - ratio.X(para.FirstIndent);
+  const bool rightToLeft = GetParaBiDiMode(item.ParaNo) == rdbdRightToLeft;
+  item.DocWidthChanged(available, canvas, *GetStyle(), ratio.AsScaling(), rightToLeft, descent, hShift);
+  if (!SizedOnCanvas(item)) {
+    descent = ratio.Y(descent);
+    hShift = ratio.X(hShift);
+  }
+}
+
 int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio,
                                         plat::TCanvas* canvas) {
   TRDStyle& style = *GetStyle();
-  const TRDResolution* scaling = ratio ? ratio->AsScaling() : nullptr;
-  auto x = [&](int v) { return ratio ? ratio->X(v) : v; };
+  const TRDScaleRatio noScaling;
+  const TRDScaleRatio& scale = ratio ? *ratio : noScaling;
+  const TRDResolution* scaling = scale.AsScaling();
+  auto x = [&](int v) { return scale.X(v); };
+  // Item itemNo, a list marker measured on the canvas first (once): its
+  // width is its last measuring's.
+  int measuredMarker = -1;
+  auto measured = [&](int itemNo) -> const TCustomRDItemInfo& {
+    TCustomRDItemInfo& item = *GetItem(itemNo);
+    if (canvas && IsMarker(item) && itemNo != measuredMarker) {
+      int descent = 0, hShift = 0;
+      NotifyRectItem(item, *canvas, scale, descent, hShift);
+      measuredMarker = itemNo;
+    }
+    return item;
+  };
   const int runStart = FindLineStart(start);
   int end = runStart + 1;
   while (end < ItemCount() && !StartsNewLine(end)) ++end;
@@ -1218,18 +1256,19 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
         const plat::TCanvas::TFontMeasures& m = canvas->FontMeasures();
         const int extra = canvas->TextCharacterExtra();
         for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
-      } else if (const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item)) {
-        sum += x(nonText->OuterWidth(&style));
+      } else {
+        sum += OuterWidthOn(measured(i), style, scale);
       }
     }
     return sum;
   }
   int widest = 0;
   for (int i = start; i <= end; ++i) {
-    const TCustomRDItemInfo& item = *GetItem(i);
+    const TCustomRDItemInfo& item = measured(i);
     int own = item.MinWidth(scaling, &style);
+    // An item that continues after a list marker adds the marker's width.
     if (i > 0 && ItemContinuesPrevious(item) && IsMarker(*GetItem(i - 1)))
-      own += GetItem(i - 1)->MinWidth(scaling, &style);
+      own += measured(i - 1).MinWidth(scaling, &style);
     widest = std::max(widest, indents(i) + own);
   }
   return widest;

@@ -662,6 +662,12 @@ class TCustomRDFormattedData : public TCustomRDData {
   std::unique_ptr<TRDJumpInfo> MakeJumpRecord(int drawItemNo, int id);
   // UpdateJumpPositions for the records from draw item fromDrawItem on.
   void UpdateJumpPositions(int fromDrawItem);
+  // Tells a rectangle item where it is laid out (DocWidthChanged: the
+  // width its paragraph gives it, the canvas and its paragraph's direction)
+  // and answers its descent and the horizontal shift of its box, in the
+  // canvas's units.
+  void NotifyRectItem(TCustomRDItemInfo& item, plat::TCanvas& canvas, const TRDScaleRatio& ratio, int& descent,
+                      int& hShift);
   // The minimal width of the line run that starts at item start (items up
   // to last at most), and where the next run starts.
   int MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio, plat::TCanvas* canvas);
