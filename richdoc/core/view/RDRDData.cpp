@@ -166,12 +166,11 @@ bool TRichDocRDData::DoHTMLSaveImage(TCustomRDData* rdData, int itemNo, const st
   return doDefault;
 }
 
-bool TRichDocRDData::DoSaveImage2(const TGraphic* graphic, TRDSaveFormat format, const std::string& path,
-                                  const std::string& imagePrefix, int& imageSaveNo, std::string& location) {
-  bool doDefault = true;
+void TRichDocRDData::DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, const std::string& path,
+                                  const std::string& imagePrefix, int& imageSaveNo, std::string& location,
+                                  bool& doDefault) {
   if (richDoc_->OnSaveImage2)
-    richDoc_->OnSaveImage2(richDoc_, graphic, format, path, imagePrefix, imageSaveNo, location, doDefault);
-  return doDefault;
+    richDoc_->OnSaveImage2(richDoc_, &graphic, format, path, imagePrefix, imageSaveNo, location, doDefault);
 }
 
 void TRichDocRDData::DoRDDblClick(const std::string& clickedWord, int styleNo) {

@@ -71,7 +71,7 @@ class TRichDocRDData : public TCustomRDFormattedData {
   // Raised for the readers and writers of the file formats.
   // OnSaveItemToFile: true (handled) when the handler cleared DoDefault.
   bool DoSaveItemToFile(const std::string& path, TCustomRDData* rdData, int itemNo, TRDSaveFormat format,
-                        bool unicode, std::string& outStr);
+                        bool unicode, std::string& outStr) override;
   // OnURLNeeded: the URL of a hyperlink (empty without a handler).
   std::string DoURLNeeded(int id);
   // OnReadHyperlink; a bullet becomes a hotspot and a picture a hot
@@ -83,12 +83,13 @@ class TRichDocRDData : public TCustomRDFormattedData {
   void DoWriteHyperlink(int id, TCustomRDData* rdData, int itemNo, TRDSaveFormat format, std::string& target,
                         std::string& extras);
   std::unique_ptr<TGraphic> DoImportPicture(const std::string& location, int width, int height);
-  // OnHTMLSaveImage / OnSaveImage2: answer DoDefault (true unless a handler
-  // cleared it).
+  // OnHTMLSaveImage: answers DoDefault (true unless a handler cleared it).
+  // OnSaveImage2: clears doDefault when the handler saved the picture.
   bool DoHTMLSaveImage(TCustomRDData* rdData, int itemNo, const std::string& path, TColor backgroundColor,
                        std::string& location);
-  bool DoSaveImage2(const TGraphic* graphic, TRDSaveFormat format, const std::string& path,
-                    const std::string& imagePrefix, int& imageSaveNo, std::string& location);
+  void DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, const std::string& path,
+                    const std::string& imagePrefix, int& imageSaveNo, std::string& location,
+                    bool& doDefault) override;
   // The mouse events of the viewer and OnCopy, and whether they are
   // assigned.
   void DoRDDblClick(const std::string& clickedWord, int styleNo) override;
