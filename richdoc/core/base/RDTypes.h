@@ -274,6 +274,10 @@ constexpr TRDControlFlags kPrintableControlFlags{rdcfTrimSpaces, rdcfPrinting, r
                                                  rdcfRoot};
 static_assert(kPrintableControlFlags.Word() == 0x0166);
 
+// Which key moves the keyboard focus through the focusable items of a
+// viewer (hyperlinks, embedded controls): none, Tab, or Ctrl+Tab.
+enum TRDTabNavigationType : uint8_t { rdtnNone, rdtnTab, rdtnCtrlTab };
+
 // The 32-bit state word of a document data and its formatting layers.
 enum TRDStateBit : uint8_t {
   rdstMouseSelecting = 0,         // 0x01

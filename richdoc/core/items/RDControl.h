@@ -43,6 +43,8 @@ class IRDControl {
   virtual bool Windowed() const = 0;
   virtual bool TabStop() const = 0;
   virtual bool CanFocus() const = 0;
+  // Takes the keyboard focus (nothing for a control without a window).
+  virtual void SetFocus() {}
 
   // The control's component stream: its class-specific state as bytes, and
   // loading from them (false when the bytes are not the control's).

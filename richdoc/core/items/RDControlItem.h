@@ -38,6 +38,10 @@ class TRDControlItemInfo : public TRDRectItemInfo {
   bool GetBoolValue(int code) const override;
   bool GetBoolValueInStyle(int code, TRDStyle& style) const override;
   bool OwnsControl(const IRDControl* control) const override { return control && control == Control.get(); }
+  // The control takes the keyboard focus.
+  void TakeFocus() override {
+    if (Control) Control->SetFocus();
+  }
   void AssignFrom(const TCustomRDItemInfo& source) override;
 
   void ReleaseFromData(TRDItemOwner* owner, const std::string& value, bool detach) override;

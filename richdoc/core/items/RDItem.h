@@ -259,6 +259,14 @@ class TCustomRDItemInfo {
   // Executes the item's hyperlink, when it is one.
   virtual void ExecuteJump(TRDItemOwner* rdData) {}
 
+  // --- The keyboard focus among items (a viewer's Tab navigation) ---
+  // The item takes the keyboard focus (an embedded control gives it to its
+  // control) and loses it again; both do nothing for other kinds.
+  virtual void TakeFocus() {}
+  virtual void LoseFocus() {}
+  // Enter on the focused item: executes its hyperlink.
+  virtual void Execute(TRDItemOwner* rdData) { ExecuteJump(rdData); }
+
   // --- Copying ---
   // Copies StyleNo, ParaNo, ItemOptions and Extra; each kind copies its own
   // fields when source is of its class.

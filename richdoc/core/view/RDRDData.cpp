@@ -56,7 +56,7 @@ std::string TRichDocRDData::GetDelimiters() const { return richDoc_->delimiters_
 TRDHostControl* TRichDocRDData::GetParentControl() const { return richDoc_; }
 
 plat::TStringList* TRichDocRDData::GetDocProperties() const {
-  return IsRoot() ? &richDoc_->docProperties_ : TCustomRDFormattedData::GetDocProperties();
+  return IsRoot() ? &richDoc_->docProperties_ : TRDControlData::GetDocProperties();
 }
 
 // ---------------------------------------------------------------------------
@@ -319,6 +319,8 @@ plat::TPoint TRichDocRDData::GetCursorPos() const {
 }
 
 bool TRichDocRDData::InplaceEditorActive() const { return richDoc_->GetInplaceEditor() != nullptr; }
+
+bool TRichDocRDData::FocusNextControl(bool backward) { return richDoc_->FocusNextControl(backward); }
 
 bool TRichDocRDData::DragAllowed() const { return IsRoot() && !GetOptions().Contains(rdoDisallowDrag); }
 

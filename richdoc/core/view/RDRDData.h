@@ -5,7 +5,8 @@
 // the document is drawn (the vertical alignment shift), how the scroll range
 // stays within the scroll bar's 32000 steps, and the document-level parts
 // that only the control's own top-level document has (the root flag 0x100
-// of the control's flags word): document properties and dragging.
+// of the control's flags word): document properties and dragging. The
+// keyboard focus among the items (Tab navigation) is the control data's.
 //
 // The editor's data and the printable view's data derive from it.
 #pragma once
@@ -13,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "richdoc/core/layout/CRDFormattedData.h"
+#include "richdoc/core/focus/RDControlData.h"
 
 namespace richdoc {
 
 class TCustomRichDoc;
 
-class TRichDocRDData : public TCustomRDFormattedData {
+class TRichDocRDData : public TRDControlData {
  public:
   // The owner is given once and never changes.
   explicit TRichDocRDData(TCustomRichDoc* owner);
@@ -154,6 +155,9 @@ class TRichDocRDData : public TCustomRDFormattedData {
   plat::TPoint ScreenToClient(plat::TPoint p) const override;
   plat::TPoint GetCursorPos() const override;
   bool InplaceEditorActive() const override;
+  // Past the document's last focusable item: the next control of the
+  // control's window.
+  bool FocusNextControl(bool backward) override;
 
   // --- Dragging (root only) ---
   // Not with rdoDisallowDrag; otherwise while no drag from here runs.

@@ -837,6 +837,10 @@ void TRDScroller::RestoreControlTop(QWidget* control) {
   control->move(control->x(), std::clamp(ControlDocTop(control), -kTopLimit, kTopLimit));
 }
 
+void TRDScroller::ChildControlAdded(QWidget* control) {
+  if (control && control->parentWidget() == client_) QWidget::setTabOrder(this, control);
+}
+
 // ---------------------------------------------------------------------------
 // TRDScrollerInternalIfcObject
 

@@ -204,6 +204,10 @@ class TRDScroller : public plat::TCustomControl, public TRDHostControl {
   static void SetControlDocTop(QWidget* control, int top);
   // Top := the document top clamped to -10000..10000.
   static void RestoreControlTop(QWidget* control);
+  // A control of the document was placed in the client area: it follows
+  // this control in the window's tab order, so that the controls of the
+  // document stand together right after it.
+  virtual void ChildControlAdded(QWidget* control);
 
   // WM_VSCROLL and WM_HSCROLL (request in the low word, 16-bit thumb
   // position in the high word).

@@ -6,8 +6,21 @@
 
 namespace richdoc {
 
+namespace {
+
+// Where a widget keeps the control that wraps it.
+constexpr const char* kControlProperty = "_vantor_rd_control";
+
+}  // namespace
+
 TRDWidgetControl::TRDWidgetControl(std::string className, QWidget* widget, TSaveState save, TLoadState load)
-    : className_(std::move(className)), widget_(widget), save_(std::move(save)), load_(std::move(load)) {}
+    : className_(std::move(className)), widget_(widget), save_(std::move(save)), load_(std::move(load)) {
+  if (widget_) widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+TRDWidgetControl* TRDWidgetControl::OfWidget(const QWidget* widget) {
+  return widget ? static_cast<TRDWidgetControl*>(widget->property(kControlProperty).value<void*>()) : nullptr;
+}
 
 TRDWidgetControl::~TRDWidgetControl() { delete widget_.data(); }
 
@@ -53,12 +66,17 @@ void TRDWidgetControl::SetParentHost(TRDHostControl* host) {
   widget_->setParent(parent);
   // A widget without a parent would become a window of its own.
   if (parent && shown) widget_->show();
+  if (scroller) scroller->ChildControlAdded(widget_);
 }
 
 bool TRDWidgetControl::TabStop() const { return widget_ && (widget_->focusPolicy() & Qt::TabFocus); }
 
 bool TRDWidgetControl::CanFocus() const {
   return widget_ && widget_->isVisible() && widget_->isEnabled() && widget_->focusPolicy() != Qt::NoFocus;
+}
+
+void TRDWidgetControl::SetFocus() {
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }
 
 std::string TRDWidgetControl::SaveToStream() const { return save_ && widget_ ? save_(*widget_) : std::string(); }

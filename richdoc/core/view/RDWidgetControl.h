@@ -1,9 +1,10 @@
 // TRDWidgetControl: an embedded control of a document over a real widget.
 // The control item owns it, and it owns its widget. When the item gives it
 // a host (a viewer, or any scroller), the widget becomes a child of the
-// host's client area; the document top that the engine keeps for it is the
-// scroller's, apart from the widget's own properties (Tag() and SetTag()
-// are TRDScroller::ControlDocTop), so nothing the widget shows or stores is
+// host's client area (the scroller takes it into its tab order); the
+// document top that the engine keeps for it is the scroller's, apart from
+// the widget's own properties (Tag() and SetTag() are
+// TRDScroller::ControlDocTop), so nothing the widget shows or stores is
 // touched.
 //
 // RegisterWidgetControlClass registers a class name whose factory makes a
@@ -37,6 +38,8 @@ class TRDWidgetControl : public IRDControl {
   TRDWidgetControl& operator=(const TRDWidgetControl&) = delete;
 
   QWidget* Widget() const { return widget_.data(); }
+  // The control that wraps a widget (null: none does).
+  static TRDWidgetControl* OfWidget(const QWidget* widget);
 
   std::string ClassName() const override { return className_; }
   int Left() const override;
@@ -57,6 +60,7 @@ class TRDWidgetControl : public IRDControl {
   bool Windowed() const override { return true; }
   bool TabStop() const override;
   bool CanFocus() const override;
+  void SetFocus() override;
   std::string SaveToStream() const override;
   bool LoadFromStream(std::string_view bytes) override;
 

@@ -1,17 +1,23 @@
 #include "richdoc/core/view/RichDoc.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <utility>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
+#include "platform/gui/FocusTracker.h"
 #include "richdoc/core/paint/RDPaint.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RDFlagScope.h"
 #include "richdoc/core/view/RDRDData.h"
+#include "richdoc/core/view/RDWidgetControl.h"
+#include "widgets/CustomComboBox.h"
 #include "widgets/PointerService.h"
 
 namespace richdoc {
@@ -78,6 +84,9 @@ TCustomRichDoc::TCustomRichDoc(QWidget* parent, const TDataFactory& makeData)
   Viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
   cursorShapes_ = new plat::TCustomControl(this);
   cursorShapes_->hide();
+  // The focus entering the control moves into the items from the window
+  // that had it.
+  plat::TrackFocusChanges();
 }
 
 TCustomRichDoc::~TCustomRichDoc() {
@@ -102,6 +111,10 @@ void TCustomRichDoc::SetStyle(TRDStyle* value) {
 }
 
 int TCustomRichDoc::FirstJumpNo() const { return data_->FirstJumpNo(); }
+
+TRDTabNavigationType TCustomRichDoc::TabNavigation() const { return data_->TabNavigation; }
+
+void TCustomRichDoc::SetTabNavigation(TRDTabNavigationType value) { data_->TabNavigation = value; }
 
 void TCustomRichDoc::SetFirstJumpNo(int value) { data_->SetFirstJumpNo(value); }
 
@@ -356,13 +369,7 @@ void TCustomRichDoc::Paint() {
     return;
   }
   plat::TCanvas& canvas = Canvas();
-  bool xorShown = false;
-  TRDBufferedPaintHooks hooks;
-  hooks.HideXorDrawings = [&] { xorShown = data_->HideXorMarker(); };
-  hooks.ShowXorDrawings = [&] {
-    if (xorShown) data_->ToggleXorMarker();
-  };
-  PaintBuffered(*data_, canvas, hooks);
+  data_->PaintBuffered(canvas);
   if (OnPaint) OnPaint(this, canvas, false);
   if (const TRDDragDropCaretInfo* caret = data_->GetDragDropCaretInfo(); caret && caret->Shown)
     data_->DrawDragCaret(canvas, false);
@@ -394,7 +401,12 @@ void TCustomRichDoc::PaintNoStyleMessage() {
 // Mouse
 
 void TCustomRichDoc::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
-  if (!GetInplaceEditor() && !(shift & plat::ssDouble)) SetFocusSafe();
+  if (!GetInplaceEditor() && !(shift & plat::ssDouble) && !Focused()) {
+    // Focus that a click brings leaves the items as they are.
+    data_->StateBits.Include(rdstSkipTabNavigation);
+    SetFocusSafe();
+    if (!Focused()) data_->StateBits.Exclude(rdstSkipTabNavigation);
+  }
   data_->MouseDown(button, shift, x, y);
   TRDScroller::MouseDown(button, shift, x, y);
   if (button == plat::mbLeft) StartAutoScrollTimer(false);
@@ -496,12 +508,39 @@ bool TCustomRichDoc::IsPasteShortcut(uint16_t key, plat::TShiftState shift) {
   return key == plat::VK_INSERT && (shift & plat::ssShift) && !(shift & plat::ssCtrl);
 }
 
+bool TCustomRichDoc::IsNavigationTab(plat::TShiftState shift) const {
+  const TRDTabNavigationType mode = TabNavigation();
+  if (mode == rdtnNone || (shift & plat::ssAlt)) return false;
+  return (shift & plat::ssCtrl) ? mode == rdtnCtrlTab : mode == rdtnTab;
+}
+
+bool TCustomRichDoc::WantsKey(uint16_t vk, plat::TShiftState shift) const {
+  // Only the Tab that navigates is kept: with Ctrl+Tab navigation, Tab
+  // still moves between the controls of the window.
+  if (vk == plat::VK_TAB) return IsNavigationTab(shift);
+  return TRDScroller::WantsKey(vk, shift);
+}
+
+bool TCustomRichDoc::WantsAllKeys() const { return data_->FocusedItem() >= 0; }
+
 void TCustomRichDoc::KeyDown(uint16_t& key, plat::TShiftState shift) {
   TRDScroller::KeyDown(key, shift);
   if (key != 0 && IsCopyShortcut(key, shift)) {
     Perform(WM_COPY);
     key = 0;
   }
+  const bool allKeys = WantsAllKeys();
+  if (key == plat::VK_TAB && IsNavigationTab(shift)) {
+    data_->StateBits.Exclude(rdstSkipTabNavigation);
+    TRDFlagScope navigating(navigating_);
+    data_->FocusNextItem(shift & plat::ssShift, TRDFocusOrigin::Owner());
+    key = 0;
+  } else if (key == plat::VK_RETURN) {
+    data_->ExecuteFocusedItem();
+  }
+  // With an item focused, Enter and Escape are the document's, not the
+  // window's.
+  if (allKeys && (key == plat::VK_RETURN || key == plat::VK_ESCAPE)) key = 0;
 }
 
 void TCustomRichDoc::HandleMessage(plat::TMessage& message) {
@@ -515,9 +554,103 @@ void TCustomRichDoc::HandleMessage(plat::TMessage& message) {
 // ---------------------------------------------------------------------------
 // Focus
 
+void TCustomRichDoc::focusInEvent(QFocusEvent* event) {
+  focusReason_ = event->reason();
+  TRDScroller::focusInEvent(event);
+}
+
 void TCustomRichDoc::FocusGained() {
   TRDScroller::FocusGained();
-  if (!Destroying()) InvalidateForFocusChange();
+  if (Destroying()) return;
+  // A closed menu hands the focus back: it never left the control.
+  if (TabNavigation() != rdtnNone && !navigating_ && focusReason_ != Qt::PopupFocusReason &&
+      focusReason_ != Qt::MenuBarFocusReason)
+    EnterItems();
+  InvalidateForFocusChange();
+}
+
+void TCustomRichDoc::EnterItems() {
+  // Entered through a control of the document: from where Tab came.
+  QWidget* previous = enteringFrom_ ? enteringFrom_->data() : plat::PreviousFocusWidget();
+  if (previous == this) return;  // the focus did not move
+  const TRDFocusOrigin origin = FocusOriginOf(previous);
+  // No window had the focus: the next step leaves the items alone.
+  if (!origin.Given) data_->StateBits.Include(rdstSkipTabNavigation);
+  const bool backward = focusReason_ == Qt::BacktabFocusReason ||
+                        (focusReason_ != Qt::TabFocusReason &&
+                         (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
+  TRDFlagScope navigating(navigating_);
+  data_->FocusNextItem(backward, origin);
+}
+
+TRDFocusOrigin TCustomRichDoc::FocusOriginOf(QWidget* previous) const {
+  if (!previous) return TRDFocusOrigin::None();
+  // A window inside a combo box (its edit part) counts as the combo box.
+  for (QWidget* w = previous; w; w = w->parentWidget())
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<widgets::TCustomComboBox*>(w)) {
+      previous = w;
+      break;
+    }
+  TRDFocusOrigin origin;
+  origin.Given = true;
+  if (previous == this) {
+    origin.IsOwner = true;
+  } else if (previous->window() != window()) {
+    origin.OtherForm = true;
+  } else if (Viewport()->isAncestorOf(previous)) {
+    // A control of the document, or a window inside one.
+    QWidget* control = previous;
+    while (control->parentWidget() != Viewport()) control = control->parentWidget();
+    origin.Embedded = TRDWidgetControl::OfWidget(control);
+  }
+  return origin;
+}
+
+bool TCustomRichDoc::FocusNextControl(bool backward) {
+  // The window's focus chain is its tab order; it is cycled from this
+  // control, wrapping around.
+  auto step = [backward](QWidget* w) { return backward ? w->previousInFocusChain() : w->nextInFocusChain(); };
+  for (QWidget* w = step(this); w && w != this; w = step(w)) {
+    if (w->isWindow() || isAncestorOf(w) || w->window() != window()) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+    w->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+  }
+  return false;
+}
+
+bool TCustomRichDoc::focusNextPrevChild(bool next) {
+  QWidget* focus = QApplication::focusWidget();
+  if (TabNavigation() != rdtnNone && focus && focus != this && isAncestorOf(focus)) {
+    // This control takes the focus back; entering, it goes on from the
+    // control the focus leaves.
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return TRDScroller::focusNextPrevChild(next);
+}
+
+void TCustomRichDoc::ChildControlAdded(QWidget* control) {
+  TRDScroller::ChildControlAdded(control);
+  if (control) control->installEventFilter(this);
+}
+
+bool TCustomRichDoc::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && !Destroying() && watched->parent() == Viewport() && !navigating_ &&
+      TabNavigation() != rdtnNone) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    QWidget* previous = plat::PreviousFocusWidget();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && previous != this &&
+        !isAncestorOf(previous)) {
+      // Tab from outside: the document is entered through this control,
+      // which then finds the first (or last) focusable item itself.
+      enteringFrom_ = QPointer<QWidget>(previous);
+      plat::RunGuarded([&] { setFocus(reason); });
+      enteringFrom_.reset();
+      return true;
+    }
+  }
+  return TRDScroller::eventFilter(watched, event);
 }
 
 void TCustomRichDoc::FocusLost() {

@@ -18,7 +18,18 @@
 // (the data raises the control's events); the left button starts the
 // auto-scroll timer, which scrolls while the pointer is held outside the
 // client area. Ctrl+C and Ctrl+Insert copy the selection in the formats that
-// Options enables. Deferred events (PostDeferredEvent) are Qt events posted
+// Options enables.
+//
+// Tab navigation (TabNavigation): Tab, or Ctrl+Tab, moves the keyboard focus
+// through the document's focusable items (hyperlinks get a focus rectangle,
+// Enter executes them; embedded controls take the focus themselves), then
+// on to the next control of the window; Shift goes backward. The focus
+// entering the control moves into the items from the side it came from
+// (Tab from the control before: the first item; Shift+Tab from the one
+// after: the last); a click does not move it. The controls of the document
+// stand right after the control in the window's tab order, and Tab reaching
+// one of them from outside enters the document through the control, so
+// that its items are visited in document order. Deferred events (PostDeferredEvent) are Qt events posted
 // to the control; each owns its record and is performed once, from the event
 // loop, after the call that posted it has returned.
 //
@@ -31,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +53,7 @@
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/items/RDItem.h"
+#include "richdoc/core/focus/RDControlData.h"
 #include "richdoc/core/layout/CRDFormattedData.h"
 #include "richdoc/core/text/RDBackground.h"
 #include "richdoc/core/view/RDScroller.h"
@@ -215,6 +228,11 @@ class TCustomRichDoc : public TRDScroller {
   // document's height takes at most 32000 steps of it.
   void SetVerticalScrollUnit(int unit) override;
 
+  // The key that moves through the document's focusable items (kept by the
+  // data; Tab after creation).
+  TRDTabNavigationType TabNavigation() const;
+  void SetTabNavigation(TRDTabNavigationType value);
+
   // The flags word the data reads (0x0103 after creation).
   TRDControlFlags ControlFlags() const { return flags_; }
   void SetControlFlags(TRDControlFlags value) { flags_ = value; }
@@ -281,6 +299,16 @@ class TCustomRichDoc : public TRDScroller {
   // Copies the selection in the formats Options enables; answers whether
   // anything was copied.
   bool CopySelectionDefaultFormats();
+
+  // --- Keyboard focus ---
+  // Gives the focus to the next control of the window in its tab order
+  // (the previous one when backward), passing over this control and the
+  // controls inside it and those that cannot take the focus by Tab; false
+  // when there is none.
+  bool FocusNextControl(bool backward);
+  // The dialog keys: an item of the document has the focus, so the control
+  // keeps every key (Enter and Escape do not reach the window).
+  bool WantsAllKeys() const;
 
   // --- Deferred events ---
   // Posts the record; it is performed once from the event loop.
@@ -367,10 +395,20 @@ class TCustomRichDoc : public TRDScroller {
   void DblClick() override;
   void CMMouseLeave() override;
   void KeyDown(uint16_t& key, plat::TShiftState shift) override;
+  // The arrows, and the Tab key that moves through the items.
+  bool WantsKey(uint16_t vk, plat::TShiftState shift) const override;
   void FocusGained() override;
   void FocusLost() override;
+  // The document's controls take part in the Tab navigation.
+  void ChildControlAdded(QWidget* control) override;
 
   bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  // Tab in a control of the document: the navigation goes on from it.
+  bool focusNextPrevChild(bool next) override;
+  // Tab from outside onto a control of the document enters through this
+  // control.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -382,6 +420,12 @@ class TCustomRichDoc : public TRDScroller {
   void CheckItemIndex(int itemNo) const;
   void InvalidateIfFormatInvalidate();
   void InvalidateForFocusChange();
+  // Tab (or Ctrl+Tab, by TabNavigation) without Alt.
+  bool IsNavigationTab(plat::TShiftState shift) const;
+  // The focus arrived: it moves into the items from where it came.
+  void EnterItems();
+  // The window that had the focus, as the navigation sees it.
+  TRDFocusOrigin FocusOriginOf(QWidget* previous) const;
   void BackgroundChanged();
   void AutoScrollTick();
   void PerformDeferredEvent(const TRDDeferredEventRecord& record);
@@ -416,6 +460,13 @@ class TCustomRichDoc : public TRDScroller {
   int areaWidth_ = 0;
   // Set while Format creates the window, so that creation does not lay out.
   bool creatingForFormat_ = false;
+  // Why the control got the focus last; set while a navigation step runs
+  // (the focus changes it makes start none).
+  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
+  bool navigating_ = false;
+  // While Tab from outside onto a control of the document is turned into a
+  // focus gain of this control: the window the focus came from.
+  std::optional<QPointer<QWidget>> enteringFrom_;
 
   friend class TRichDocRDData;
 };
