@@ -35,7 +35,9 @@ TEST(PictureHeader, SizesFromTheHeaders) {
   for (const Row& row : rows) {
     int64_t width = 0, height = 0;
     EXPECT_EQ(BmpHeaderSize(row.bytes, width, height), row.read) << row.name;
-    if (row.read) EXPECT_EQ(std::make_pair(width, height), std::make_pair(row.width, row.height)) << row.name;
+    if (row.read) {
+      EXPECT_EQ(std::make_pair(width, height), std::make_pair(row.width, row.height)) << row.name;
+    }
   }
   int64_t width = 0, height = 0;
   ASSERT_TRUE(PngHeaderSize(crafted::PngHeader(70000, 3), width, height));

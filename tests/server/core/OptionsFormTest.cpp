@@ -116,7 +116,9 @@ TEST_F(OptionsFormTest, BuiltInPasswordCountsAsNone) {
     EXPECT_EQ(messages_.Texts(), c.messages) << c.name;
     if (!c.closes) continue;
     EXPECT_EQ(core_.QuestionPassEnabled(), c.enabled) << c.name;
-    if (c.enabled) EXPECT_EQ(core_.ReadPWord(), c.password);
+    if (c.enabled) {
+      EXPECT_EQ(core_.ReadPWord(), c.password);
+    }
   }
 }
 

@@ -67,7 +67,9 @@ TEST(RDDrawList, MarkersPaintInTheirFontAtTheirBoxes) {
   ASSERT_FALSE(doc.Canvas.RecordsOf(Op::FillRect).empty());
   for (const RecordingCanvas::Record& fill : doc.Canvas.RecordsOf(Op::FillRect)) {
     const bool onFirstLines = fill.Box.Top < 31;
-    if (onFirstLines) EXPECT_GE(fill.Box.Left, 32) << fill.Box.Left << "," << fill.Box.Top;
+    if (onFirstLines) {
+      EXPECT_GE(fill.Box.Left, 32) << fill.Box.Left << "," << fill.Box.Top;
+    }
   }
 }
 

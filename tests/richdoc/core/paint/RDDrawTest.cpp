@@ -594,7 +594,9 @@ TEST(RDDrawBackground, PlacementsFollowTheClientSizeScrollAndOrigin) {
     EXPECT_EQ(boxes, c.boxes);
     Records fills = canvas.RecordsOf(Op::FillRect);
     EXPECT_EQ(fills.size(), c.filled ? 1u : 0u);
-    if (c.filled) EXPECT_EQ(fills[0].Box, plat::Rect(0, 0, 10, 8));
+    if (c.filled) {
+      EXPECT_EQ(fills[0].Box, plat::Rect(0, 0, 10, 8));
+    }
   }
 }
 
