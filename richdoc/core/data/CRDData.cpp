@@ -520,6 +520,19 @@ TRDCPInfo* TCustomRDData::FindCheckpointBefore(int itemNo) {
 
 void TCustomRDData::InsertCheckpointSorted(TRDCPInfo* cp, int itemNo) {
   if (itemNo == -1 || !cp) return;
+  if (itemNo == ItemCount() - 1 && cpTail_ != cp) {
+    // On the last item: after every other checkpoint (a reader appending
+    // items needs no walk over the document for each one).
+    cp->ItemNo = itemNo;
+    cp->Next = nullptr;
+    cp->Prev = cpTail_;
+    if (cpTail_)
+      cpTail_->Next = cp;
+    else
+      cpHead_ = cp;
+    cpTail_ = cp;
+    return;
+  }
   RefreshCheckpointIndices();
   cp->ItemNo = itemNo;
   if (!cpHead_) {
