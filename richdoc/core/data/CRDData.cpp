@@ -386,9 +386,7 @@ void TCustomRDData::AppendItem(std::string text, std::unique_ptr<TCustomRDItemIn
   InsertWithHooks(ItemCount(), std::move(text), std::move(item));
 }
 
-void TCustomRDData::AttachPendingCheckpoint(TCustomRDItemInfo& item) {
-  if (!pendingCP_) return;
-  TRDCPInfo* cp = pendingCP_.get();
+void TCustomRDData::LinkAfterTail(TRDCPInfo* cp) {
   cp->Prev = cpTail_;
   cp->Next = nullptr;
   if (cpTail_)
@@ -396,6 +394,12 @@ void TCustomRDData::AttachPendingCheckpoint(TCustomRDItemInfo& item) {
   else
     cpHead_ = cp;
   cpTail_ = cp;
+}
+
+void TCustomRDData::AttachPendingCheckpoint(TCustomRDItemInfo& item) {
+  if (!pendingCP_) return;
+  TRDCPInfo* cp = pendingCP_.get();
+  LinkAfterTail(cp);
   cp->ItemInfo = &item;
   item.Checkpoint = std::move(pendingCP_);
 }
@@ -524,13 +528,7 @@ void TCustomRDData::InsertCheckpointSorted(TRDCPInfo* cp, int itemNo) {
     // On the last item: after every other checkpoint (a reader appending
     // items needs no walk over the document for each one).
     cp->ItemNo = itemNo;
-    cp->Next = nullptr;
-    cp->Prev = cpTail_;
-    if (cpTail_)
-      cpTail_->Next = cp;
-    else
-      cpHead_ = cp;
-    cpTail_ = cp;
+    LinkAfterTail(cp);
     return;
   }
   RefreshCheckpointIndices();

@@ -279,6 +279,8 @@ class TCustomRDData : public TRDItemOwner {
   // The root data when it is another object, else null.
   TCustomRDData* OtherRoot() const;
   void AttachPendingCheckpoint(TCustomRDItemInfo& item);
+  // Links cp into the chain after its last checkpoint.
+  void LinkAfterTail(TRDCPInfo* cp);
   // Inserts at index with the item's hooks and the marker registration.
   void InsertWithHooks(int index, std::string text, std::unique_ptr<TCustomRDItemInfo> item);
 

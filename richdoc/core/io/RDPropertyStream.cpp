@@ -139,9 +139,8 @@ bool TPropertyReader::ReadInteger(int32_t& value) {
   }
 }
 
-bool TPropertyReader::ReadString(std::string& value) {
-  const TRDValueTag tag = PeekTag();
-  if (tag != rvtString) {
+bool TPropertyReader::ReadCounted(TRDValueTag tag, std::string& value) {
+  if (PeekTag() != tag) {
     SkipValue();
     return false;
   }
@@ -150,16 +149,9 @@ bool TPropertyReader::ReadString(std::string& value) {
   return true;
 }
 
-bool TPropertyReader::ReadBinary(std::string& value) {
-  const TRDValueTag tag = PeekTag();
-  if (tag != rvtBinary) {
-    SkipValue();
-    return false;
-  }
-  ++pos_;
-  value = std::string(Take(UInt32()));
-  return true;
-}
+bool TPropertyReader::ReadString(std::string& value) { return ReadCounted(rvtString, value); }
+
+bool TPropertyReader::ReadBinary(std::string& value) { return ReadCounted(rvtBinary, value); }
 
 bool TPropertyReader::EnterCollection() {
   if (PeekTag() != rvtCollection) {

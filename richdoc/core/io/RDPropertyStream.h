@@ -106,6 +106,8 @@ class TPropertyReader {
   uint8_t Byte();
   std::string_view Take(size_t count);
   uint32_t UInt32();
+  // A string or binary value (tag), its length and bytes.
+  bool ReadCounted(TRDValueTag tag, std::string& value);
   TRDValueTag PeekTag();
   void SkipValue(int depth);
   void SkipList(bool items, int depth);

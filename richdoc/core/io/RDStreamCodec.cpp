@@ -1,21 +1,10 @@
 #include "richdoc/core/io/RDStreamCodec.h"
 
-#include "platform/core/ByteOrder.h"
 #include "platform/core/Locale.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
-
-void AppendInt32LE(std::string& out, int32_t value) {
-  uint8_t bytes[4];
-  plat::WriteU32LE(bytes, static_cast<uint32_t>(value));
-  out.append(reinterpret_cast<const char*>(bytes), 4);
-}
-
-int32_t Int32LEAt(std::string_view bytes, size_t at) {
-  return static_cast<int32_t>(plat::ReadU32LE(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-}
 
 void WriteStreamLine(std::string& stream, std::string_view line) {
   stream += line;

@@ -13,18 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/items/RDItemOwner.h"
 #include "richdoc/core/items/RDItemStream.h"
 
 namespace richdoc {
-
-// --- Little-endian numbers -----------------------------------------------------------
-
-void AppendInt32LE(std::string& out, int32_t value);
-// The number at offset at (the caller checks that four bytes are there).
-int32_t Int32LEAt(std::string_view bytes, size_t at);
 
 // --- Lines and chunks ---------------------------------------------------------------
 

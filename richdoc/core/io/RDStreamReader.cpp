@@ -44,22 +44,26 @@ int32_t StyleByName(const TCustomRDInfos* styles, const std::string& name) {
 }
 
 // A collection read from the stream taken into the sheet's: replacing it,
-// or merged or mapped (filling map).
+// or merged or mapped (filling map). A collection that would replace the
+// sheet's after items were read under the old one is a fault.
 template <typename TCollection>
-void TakeStyles(TCollection& sheetStyles, TCollection& loaded, bool replacing, TRDFReaderStyleMode mode,
-                std::optional<TRDIntegerList>& map, const std::optional<TRDIntegerList>* textMap) {
-  if (loaded.Count() == 0 || mode == rdf_sIgnore || map) return;
+bool TakeStyles(TCollection& sheetStyles, TCollection& loaded, bool replacing, bool itemsRead,
+                TRDFReaderStyleMode mode, std::optional<TRDIntegerList>& map,
+                const std::optional<TRDIntegerList>* textMap) {
+  if (loaded.Count() == 0 || mode == rdf_sIgnore || map) return true;
   if (replacing) {
+    if (itemsRead) return false;
     sheetStyles.Assign(loaded);
     // A list style's identifier travels with it in the stored forms.
     if constexpr (std::is_same_v<TCollection, TRDListInfos>)
       for (int i = 0; i < loaded.Count(); ++i)
         if (loaded[i].HasLstID()) sheetStyles[i].SetLstID(loaded[i].LstID());
-    return;
+    return true;
   }
   map.emplace();
   MergeStyleCollection(sheetStyles, loaded, mode == rdf_sInsertMap ? rdmmMap : rdmmMerge, *map,
                        textMap && *textMap ? &**textMap : nullptr);
+  return true;
 }
 
 // A temporary collection whose entries are made as the sheet's are.
@@ -436,27 +440,25 @@ bool TRDStreamReader::ReadDocumentData(std::string_view line) {
 bool TRDStreamReader::ReadStyles(std::string_view bytes) {
   if (bytes.empty() || bytes[0] != static_cast<char>(rvtCollection)) return false;
   const bool replacing = params_.Replacing;
+  const bool itemsRead = inserted_ > 0;
   switch (subKind_) {
     case dkTextStyles: {
       TFontInfos loaded = LoadedCollection(style_, &TRDStyle::TextStyles);
       ReadStyleCollection(bytes, loaded, &data_);
-      if (style_)
-        TakeStyles(style_->TextStyles(), loaded, replacing, data_.GetRDFTextStylesReadMode(), textMap_, nullptr);
-      return true;
+      return !style_ || TakeStyles(style_->TextStyles(), loaded, replacing, itemsRead,
+                                   data_.GetRDFTextStylesReadMode(), textMap_, nullptr);
     }
     case dkParaStyles: {
       TParaInfos loaded = LoadedCollection(style_, &TRDStyle::ParaStyles);
       ReadStyleCollection(bytes, loaded, &data_);
-      if (style_)
-        TakeStyles(style_->ParaStyles(), loaded, replacing, data_.GetRDFParaStylesReadMode(), paraMap_, &textMap_);
-      return true;
+      return !style_ || TakeStyles(style_->ParaStyles(), loaded, replacing, itemsRead,
+                                   data_.GetRDFParaStylesReadMode(), paraMap_, &textMap_);
     }
     default: {
       TRDListInfos loaded = LoadedCollection(style_, &TRDStyle::ListStyles);
       ReadStyleCollection(bytes, loaded, &data_);
-      if (style_)
-        TakeStyles(style_->ListStyles(), loaded, replacing, data_.GetRDFParaStylesReadMode(), listMap_, nullptr);
-      return true;
+      return !style_ || TakeStyles(style_->ListStyles(), loaded, replacing, itemsRead,
+                                   data_.GetRDFParaStylesReadMode(), listMap_, nullptr);
     }
   }
 }

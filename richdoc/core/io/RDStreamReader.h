@@ -19,7 +19,8 @@
 // load (Replacing) replaces the sheet's collections; an insertion maps the
 // stream's styles to the closest ones (rdf_sInsertMap) or merges them
 // (rdf_sInsertMerge), and reads the items' style numbers through that map.
-// A list-marker state record is checked and passed over.
+// A collection that would replace the sheet's after items were read is a
+// fault. A list-marker state record is checked and passed over.
 #pragma once
 
 #include <memory>

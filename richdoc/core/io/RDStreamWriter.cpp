@@ -1,6 +1,8 @@
 #include "richdoc/core/io/RDStreamWriter.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/core/Locale.h"
 #include "richdoc/core/base/RDFuncs.h"
@@ -170,7 +172,7 @@ void TRDStreamWriter::WritePart(int itemNo, int from, int to, bool continuePara)
 }
 
 bool TRDStreamWriter::Joins(int itemNo) const {
-  if (pending_.Count == 0 || continueMarker_) return false;
+  if (pending_.Count == 0) return false;
   const TCustomRDItemInfo& first = *data_.GetItem(pending_.FirstItem);
   const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
   return data_.IsTextItem(itemNo) && data_.StartsNewLine(itemNo) && !item.Checkpoint &&
@@ -225,11 +227,8 @@ void TRDStreamWriter::WriteItems(const TRDItemRange& range, bool selectionOnly) 
     // checkpoint with it.
     if (i == last && !text && range.EndOffs <= data_.ItemOffsetBefore(i)) break;
     if (i == last && endsInside(i)) {
-      if (!Joins(i)) {
-        Flush();
-        if (const TRDCPInfo* cp = data_.GetItemCheckpoint(i)) WriteCheckpoint(*cp);
-      }
       Flush();
+      if (const TRDCPInfo* cp = data_.GetItemCheckpoint(i)) WriteCheckpoint(*cp);
       WritePart(i, data_.ItemOffsetBefore(i), range.EndOffs, !data_.StartsNewLine(i));
       return;
     }

@@ -439,6 +439,23 @@ TEST_F(RDStreamTest, MalformedStreamsAnswerFalseAndKeepWhatCameBefore) {
   }
 }
 
+TEST_F(RDStreamTest, StylesAfterItemsCannotReplaceTheSheet) {
+  std::string styles;
+  WriteStyleCollection(sourceSheet.TextStyles(), styles);
+  const std::string stream = Stream({"0 1 0 0 0 0", "a", "-9 2 0 0 0 0 1", "", BytesToHex(styles)});
+  TRDStyle sheet;
+  TStreamData d;
+  d.Style = &sheet;
+  int index = 0, count = 0;
+  TColor color = clNone;
+  EXPECT_FALSE(d.ReadDocumentStream(stream, index, count, false, true, kRDFFirstParaAsStored, nullptr, color,
+                                    nullptr));
+  EXPECT_EQ(sheet.TextStyles().Count(), 6);
+  // Inserted, they are merged as usual.
+  EXPECT_TRUE(d.Append(stream, true));
+  EXPECT_EQ(sheet.TextStyles().Count(), 7);
+}
+
 TEST_F(RDStreamTest, AControlRecordGivesNoControl) {
   TTestControlClass registered;
   const std::string record = "-5 3 0 0 0 0 0\r\nbutton\r\nTTestButton\r\n" + BytesToHex("caption:x") + "\r\n";
@@ -489,6 +506,7 @@ class RDStreamStyleModes : public RDStreamTest {
     source.AddTextItem("close", 6, 2, 0);
     source.AppendItem("", std::make_unique<TRDMarkerItemInfo>(&source, 1, 0, 1, false));
     source.AddTextItem("point", 0, -1, 0);
+    source.AddTextItem("default", -1, 0, 0);
     stream = source.Write(true);
   }
   // Inserts the stream at the end of a document of the default sheet.
@@ -517,6 +535,8 @@ TEST_F(RDStreamStyleModes, MergeAppendsWhatTheSheetLacks) {
   EXPECT_EQ(target.GetItem(2)->StyleNo, 6);
   EXPECT_EQ(target.GetItem(2)->ParaNo, 2);
   EXPECT_EQ(static_cast<TRDMarkerItemInfo*>(target.GetItem(3))->ListNo, 1);
+  // The paragraph's default style is no style number: never mapped.
+  EXPECT_EQ(target.GetItem(5)->StyleNo, rdsDefStyle);
   EXPECT_TRUE(target.Warnings.Empty());
 }
 
