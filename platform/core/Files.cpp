@@ -55,6 +55,11 @@ bool DirectoryExists(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool FileIsReadOnly(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 std::string FileErrorText(int err) { return err == kNotRegularFile ? "Not a regular file" : std::strerror(err); }
 
 int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err) {

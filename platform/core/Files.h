@@ -21,6 +21,8 @@ class EFileError : public std::runtime_error {
 bool FileExists(const std::string& path);       // anything there but a folder
 bool DirectoryExists(const std::string& path);  // a folder
 bool DeleteFile(const std::string& path);       // false when it could not be removed
+// A file its owner may not write (what other systems call read-only).
+bool FileIsReadOnly(const std::string& path);
 
 // Opens a regular file (links followed) without ever blocking: a named pipe,
 // device, socket or folder in its place is refused, so a stray special file

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <mutex>
 
+#include "platform/draw/PictureHeader.h"
 #include "platform/draw/PngDecoder.h"
 #include "platform/draw/QPainterCanvas.h"
 
@@ -186,9 +187,14 @@ void TBitmap::LoadFromBytes(std::string_view bytes) {
   QImage image;
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   bool ok = false;
-  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    // The size from the header first: the decoder would fill whatever it
+    // announces.
+    int64_t width = 0, height = 0;
+    if (!BmpHeaderSize(bytes, width, height) || !PictureSizeAllowed(width, height))
+      throw EInvalidGraphic("Bitmap image is not valid or too large");
     ok = image.loadFromData(data, "BMP");
-  else if (IsPngData(bytes)) {
+  } else if (IsPngData(bytes)) {
     image = DecodePng(bytes);
     ok = !image.isNull();
   }

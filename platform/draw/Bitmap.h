@@ -75,7 +75,8 @@ class TBitmap {
   void LoadFromResourceName(const std::string& name);
   // A BMP or PNG file. Throws EInvalidGraphic when it cannot be read.
   void LoadFromFile(const std::string& path);
-  // BMP or PNG bytes. Throws EInvalidGraphic when they cannot be read.
+  // BMP or PNG bytes. Throws EInvalidGraphic when they cannot be read or
+  // announce a picture past the limits of PictureHeader.h.
   void LoadFromBytes(std::string_view bytes);
   // Writes the picture as a file: PNG when the name ends in ".png", else
   // BMP. Throws EInvalidGraphic when it cannot be written.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/draw/PictureHeader.h"
+
 namespace plat {
 
 bool IsPngData(std::string_view bytes) {
@@ -17,8 +19,8 @@ QImage DecodePng(std::string_view bytes) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  // Refuse sizes that could not be held (a hostile header).
-  if (image.width == 0 || image.height == 0 || image.width > 32768 || image.height > 32768) {
+  // The size from the header, before anything is decoded.
+  if (image.width == 0 || image.height == 0 || !PictureSizeAllowed(image.width, image.height)) {
     png_image_free(&image);
     return {};
   }

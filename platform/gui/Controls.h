@@ -21,6 +21,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/draw/Cursors.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/MouseInput.h"
 
 class QImage;
 class QKeyEvent;
@@ -35,17 +36,7 @@ class QPainterCanvas;
 // Input types
 // ---------------------------------------------------------------------------
 
-enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-
-// Shift state as a bit set (bit n = ordinal n).
-using TShiftState = uint8_t;
-constexpr TShiftState ssShift = 1;
-constexpr TShiftState ssAlt = 2;
-constexpr TShiftState ssCtrl = 4;
-constexpr TShiftState ssLeft = 8;
-constexpr TShiftState ssRight = 16;
-constexpr TShiftState ssMiddle = 32;
-constexpr TShiftState ssDouble = 64;
+// TMouseButton and TShiftState: platform/draw/MouseInput.h.
 
 // Virtual key codes (the Windows numbers).
 enum : uint16_t {

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <cmath>
-#include <optional>
 
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
@@ -158,15 +157,13 @@ void ButtonReport2Click(TEditorCore& core, QWidget* parent) {
       startDay = form.StartDay();
       endDay = form.EndDay();
     }
-    std::optional<TReportDoc> doc;
+    std::unique_ptr<QDialog> window;
     {
       TWaitCursor wait;
       TReportBuilder builder(core);
-      doc = builder.Build(kind, startDay, endDay);
+      const TReportDoc doc = builder.Build(kind, startDay, endDay);
+      if (Viewer()) window = Viewer()(core, doc, parent);
     }
-    if (Viewer())
-      Viewer()(core, *doc, parent);
-    else
-      plat::Messages().ShowMessage("Reports are not available in this version.");
+    if (window) window->exec();
   });
 }

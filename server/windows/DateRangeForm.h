@@ -1,11 +1,12 @@
 // The date range dialog "Select Date Range" (TForm4): a calendar on which
 // the administrator drags the range of days, the range's first and last day,
 // and the report kind. The main window's " Report " button shows it, builds
-// the chosen report (TReportBuilder) and hands it to the report viewer.
+// the chosen report (TReportBuilder) and shows it in the report window.
 #pragma once
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "platform/core/DateTime.h"
 #include "server/core/Reports.h"
@@ -67,12 +68,15 @@ class TForm4 : public QDialog {
   QRadioButton* Radio(int index) const;
 };
 
-// Shows a built report: the report window's part. Without a viewer the
-// message "Reports are not available in this version." is shown.
-using TReportViewer = std::function<void(TEditorCore& core, const TReportDoc& doc, QWidget* parent)>;
+// Makes the report window for a built report, filled and laid out but not
+// shown; the " Report " button shows it modally and frees it. The server's
+// windows register the report window (TForm1 at its creation); a viewer that
+// answers no window shows nothing.
+using TReportViewer =
+    std::function<std::unique_ptr<QDialog>(TEditorCore& core, const TReportDoc& doc, QWidget* parent)>;
 void SetReportViewer(TReportViewer viewer);
 
 // The main window's " Report " button: the dialog, then one report, built
-// with the hourglass cursor and handed to the viewer. A time file that
-// cannot be read stops the report with its error.
+// and laid out in its window with the hourglass cursor, then shown. A time
+// file that cannot be read stops the report with its error.
 void ButtonReport2Click(TEditorCore& core, QWidget* parent = nullptr);

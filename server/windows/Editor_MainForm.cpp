@@ -30,6 +30,7 @@
 #include "server/windows/EmpTime.h"
 #include "server/windows/OptionsForm.h"
 #include "server/windows/PasswordQuery.h"
+#include "server/windows/ReportForm.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/StateCheckLB.h"
@@ -59,6 +60,8 @@ TForm1::TForm1(TrayMode mode) : QWidget(nullptr), core_(this), mode_(mode) {
   setFont(plat::ToQFont(DialogFont(plat::clBlack)));
 
   BuildEditor();
+  // Reports show in the report window.
+  SetReportViewer(CreateReportWindow);
 
   popupMenu2_ = new QMenu(this);
   showEditor1_ = popupMenu2_->addAction(QStringLiteral("Show Editor"));

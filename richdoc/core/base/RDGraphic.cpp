@@ -8,8 +8,10 @@
 #include <cstring>
 #include <map>
 
+#include "platform/core/ByteOrder.h"
 #include "platform/core/Files.h"
 #include "platform/core/MathUtil.h"
+#include "platform/draw/PictureHeader.h"
 #include "platform/draw/PngDecoder.h"
 
 namespace richdoc {
@@ -206,6 +208,33 @@ void TPngGraphic::LoadFromBytes(std::string_view bytes) {
 
 // --- TIconGraphic --------------------------------------------------------------------
 
+namespace {
+
+// Whether every image of an icon file lies within its bytes and announces
+// an allowed size (its PNG header, or its bitmap header whose height holds
+// the mask rows too). The directory (6 bytes, then 16 an image) is there.
+bool IconImagesAllowed(std::string_view bytes) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  const unsigned count = plat::ReadU16LE(b + 4);
+  for (unsigned i = 0; i < count; ++i) {
+    const uint8_t* entry = b + 6 + 16 * size_t{i};
+    const uint64_t size = plat::ReadU32LE(entry + 8), offset = plat::ReadU32LE(entry + 12);
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+    const std::string_view image = bytes.substr(static_cast<size_t>(offset), static_cast<size_t>(size));
+    int64_t width = 0, height = 0;
+    if (plat::IsPngData(image)) {
+      if (!plat::PngHeaderSize(image, width, height)) return false;
+    } else {
+      if (!plat::DibHeaderSize(image, width, height)) return false;
+      height /= 2;
+    }
+    if (!plat::PictureSizeAllowed(width, height)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const TGraphicClass& TIconGraphic::Class() {
   static const TGraphicClass cls{"TIcon", [] { return std::unique_ptr<TGraphic>(new TIconGraphic()); }};
   return cls;
@@ -213,11 +242,9 @@ const TGraphicClass& TIconGraphic::Class() {
 
 void TIconGraphic::LoadFromBytes(std::string_view bytes) {
   // ICONDIR: reserved 0, type 1, at least one entry of 16 bytes.
-  auto u16 = [&bytes](size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
-           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8);
-  };
-  if (bytes.size() < 22 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0 || bytes.size() < 6 + 16 * size_t{u16(4)})
+  auto u16 = [&bytes](size_t at) { return plat::ReadU16LE(reinterpret_cast<const uint8_t*>(bytes.data()) + at); };
+  if (bytes.size() < 22 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0 || bytes.size() < 6 + 16 * size_t{u16(4)} ||
+      !IconImagesAllowed(bytes))
     throw EInvalidGraphic("Icon image is not valid");
   QByteArray data = ToQBytes(bytes);
   QBuffer buffer(&data);
@@ -275,6 +302,7 @@ const TGraphicClass& TMetafileGraphic::Class() {
 
 void TMetafileGraphic::LoadFromBytes(std::string_view bytes) {
   bool enhanced = false;
+  bool placeable = false;
   int inch = 0;
   int width = 0;
   int height = 0;
@@ -290,6 +318,7 @@ void TMetafileGraphic::LoadFromBytes(std::string_view bytes) {
     width = std::max(ReadI16(bytes, 10) - ReadI16(bytes, 6), 0);
     height = std::max(ReadI16(bytes, 12) - ReadI16(bytes, 8), 0);
     inch = ReadU16(bytes, 14);
+    placeable = true;
   } else if (bytes.size() >= 18 && (ReadU16(bytes, 0) == 1 || ReadU16(bytes, 0) == 2) && ReadU16(bytes, 2) == 9) {
     // The older kind without a placeable header: no size of its own.
   } else {
@@ -297,6 +326,7 @@ void TMetafileGraphic::LoadFromBytes(std::string_view bytes) {
   }
   bytes_.assign(bytes);
   enhanced_ = enhanced;
+  placeable_ = placeable;
   inch_ = inch;
   boundsWidth_ = width;
   boundsHeight_ = height;
@@ -311,6 +341,16 @@ int TMetafileGraphic::Width() const {
 int TMetafileGraphic::Height() const {
   if (enhanced_) return plat::MulDiv(boundsHeight_, plat::kScreenPixelsPerInch, 2540);
   return inch_ > 0 ? plat::MulDiv(boundsHeight_, plat::kScreenPixelsPerInch, inch_) : 0;
+}
+
+int TMetafileGraphic::MMWidth() const {
+  if (enhanced_) return boundsWidth_;
+  return inch_ > 0 ? plat::MulDiv(boundsWidth_, 2540, inch_) : 0;
+}
+
+int TMetafileGraphic::MMHeight() const {
+  if (enhanced_) return boundsHeight_;
+  return inch_ > 0 ? plat::MulDiv(boundsHeight_, 2540, inch_) : 0;
 }
 
 void TMetafileGraphic::SetInch(int value) {
@@ -333,6 +373,7 @@ void TMetafileGraphic::Assign(const TGraphic& source) {
   }
   bytes_ = meta->bytes_;
   enhanced_ = meta->enhanced_;
+  placeable_ = meta->placeable_;
   inch_ = meta->inch_;
   boundsWidth_ = meta->boundsWidth_;
   boundsHeight_ = meta->boundsHeight_;

@@ -178,12 +178,20 @@ class TMetafileGraphic : public TGraphic {
   // Units per inch of the older kind (0 when its header gives none).
   int Inch() const { return inch_; }
   void SetInch(int value);
+  // The older kind stored with its 22-byte placeable header.
+  bool Placeable() const { return !enhanced_ && placeable_; }
+  // The physical size in hundredths of a millimetre (0 when the metafile
+  // does not say).
+  int MMWidth() const;
+  int MMHeight() const;
 
  private:
   std::string bytes_;
   bool enhanced_ = false;
+  bool placeable_ = false;
   int inch_ = 0;
-  // Bounds in the metafile's units (older kind) or device pixels (enhanced).
+  // Bounds in the metafile's units (older kind) or hundredths of a
+  // millimetre (enhanced: the picture frame).
   int boundsWidth_ = 0;
   int boundsHeight_ = 0;
 };

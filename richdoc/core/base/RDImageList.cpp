@@ -59,6 +59,33 @@ void TCustomImageList::Draw(plat::TCanvas& canvas, int x, int y, int index) cons
   canvas.Draw(x, y, images_[static_cast<size_t>(index)]);
 }
 
+void TCustomImageList::DrawEx(plat::TCanvas& canvas, int x, int y, int index, plat::TColor blendColor) const {
+  if (!ValidIndex(index)) return;
+  const TBitmap& image = images_[static_cast<size_t>(index)];
+  if (blendColor == plat::clNone) {
+    canvas.Draw(x, y, image);
+    return;
+  }
+  TBitmap blended(image);
+  const plat::TColor rgb = plat::ColorToRGB(blendColor);
+  const plat::TColor transparent = image.Transparent() ? plat::ColorToRGB(image.TransparentColor()) : plat::clNone;
+  // The transparent colour stays as it is, so that those pixels are still
+  // left out.
+  if (transparent != plat::clNone) blended.SetTransparentColor(transparent);
+  QImage& pixels = blended.MutableImage();
+  for (int py = 0; py < pixels.height(); ++py) {
+    auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(py));
+    for (int px = 0; px < pixels.width(); ++px) {
+      const QRgb p = line[px];
+      if (plat::RGB(qRed(p), qGreen(p), qBlue(p)) == transparent) continue;
+      line[px] = qRgb((qRed(p) + plat::GetRValue(rgb)) / 2, (qGreen(p) + plat::GetGValue(rgb)) / 2,
+                      (qBlue(p) + plat::GetBValue(rgb)) / 2);
+    }
+  }
+  blended.Changed();
+  canvas.Draw(x, y, blended);
+}
+
 int TCustomImageList::AddFreeNotification(std::function<void(TCustomImageList*)> callback) {
   const int id = nextNotification_++;
   notifications_[id] = std::move(callback);

@@ -37,6 +37,9 @@ class TCustomImageList {
   bool GetBitmap(int index, plat::TBitmap& image) const;
   // Draws image index at (x, y); nothing for a bad index.
   void Draw(plat::TCanvas& canvas, int x, int y, int index) const;
+  // The extended draw: as Draw, with every drawn pixel blended half and
+  // half with blendColor unless that is clNone.
+  void DrawEx(plat::TCanvas& canvas, int x, int y, int index, plat::TColor blendColor) const;
   // A valid image index (0 .. Count-1).
   bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
 

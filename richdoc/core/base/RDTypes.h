@@ -124,6 +124,7 @@ enum TRDItemBoolProp : int32_t {
   rdbpRequiresRDFLines = 2,        // reads data lines of its stream record
   rdbpDisplayActiveState = 3,      // becomes the current item under the caret
   rdbpDrawingChangesFont = 4,      // forget the last applied text style after it
+  rdbpHasTextForm = 6,             // written as text also where only text forms are wanted
   rdbpImmediateControlOwner = 7,   // an embedded control
   rdbpResizable = 8,               // the user may resize it
   rdbpResizeHandlesOutside = 9,    // resized in the control mode

@@ -31,19 +31,6 @@ std::unique_ptr<IRDMarkerList> CreateMarkerList() {
   return MarkerListFactory() ? MarkerListFactory()() : std::make_unique<TRDMarkerList>();
 }
 
-namespace {
-TRDListLevelIndentsQuery& ListLevelIndentsQuery() {
-  static TRDListLevelIndentsQuery query;
-  return query;
-}
-}  // namespace
-
-void SetListLevelIndentsQuery(TRDListLevelIndentsQuery query) { ListLevelIndentsQuery() = std::move(query); }
-
-bool GetListLevelIndents(const TRDStyle& style, int listNo, int level, TRDListLevelIndents& indents) {
-  return ListLevelIndentsQuery() && ListLevelIndentsQuery()(style, listNo, level, indents);
-}
-
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
@@ -158,6 +145,20 @@ std::string TCustomRDData::DoSaveComponentToFile(const std::string& path, IRDCon
   TCustomRDData* outerRoot = GetOuterRootData();
   if (outerRoot != this) return outerRoot->DoSaveComponentToFile(path, control, format);
   return {};
+}
+
+bool TCustomRDData::DoSaveItemToFile(const std::string& path, TCustomRDData* rdData, int itemNo,
+                                     TRDSaveFormat format, bool unicode, std::string& outStr) {
+  TCustomRDData* outerRoot = GetOuterRootData();
+  if (outerRoot != this) return outerRoot->DoSaveItemToFile(path, rdData, itemNo, format, unicode, outStr);
+  return false;
+}
+
+void TCustomRDData::DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, const std::string& path,
+                                 const std::string& imagePrefix, int& imageSaveNo, std::string& location,
+                                 bool& doDefault) {
+  if (TCustomRDData* root = OtherRoot())
+    root->DoSaveImage2(graphic, format, path, imagePrefix, imageSaveNo, location, doDefault);
 }
 
 void TCustomRDData::GetItemHint(TRDItemOwner* rdData, int itemNo, std::string& hintText) {
@@ -587,11 +588,21 @@ void TCustomRDData::RemoveMarkerFromList(TCustomRDItemInfo* marker, bool clearin
   if (!list) return;
   int index = list->IndexOfMarker(marker);
   if (index < 0) return;
+  const int listNo = list->ListNoAt(index);
   list->Remove(index);
-  if (list->Count() == 0)
+  if (list->Count() == 0) {
     DestroyMarkers();
-  else if (!clearing)
-    list->Renumber(index, GetStyle());
+    return;
+  }
+  if (clearing) return;
+  // The markers after it in its own list count again (those of other lists
+  // do not depend on it).
+  for (int i = index; i < list->Count(); ++i) {
+    if (list->ListNoAt(i) == listNo) {
+      list->Renumber(i, GetStyle());
+      break;
+    }
+  }
 }
 
 TCustomRDItemInfo* TCustomRDData::FindPreviousMarker(int itemNo) const {

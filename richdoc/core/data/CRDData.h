@@ -112,6 +112,38 @@ class TCustomRDData : public TRDItemOwner {
   std::unique_ptr<TGraphic> DoRDFPictureNeeded(const std::string& name, const TRDTag& tag) override;
   std::unique_ptr<IRDControl> DoRDFControlNeeded(const std::string& name, const TRDTag& tag) override;
 
+  // The owner's replacement of an item's output in a saved format
+  // (OnSaveItemToFile, forwarded to the outer root): true when it replaced
+  // it, outStr then holding the output. Nothing here.
+  virtual bool DoSaveItemToFile(const std::string& path, TCustomRDData* rdData, int itemNo, TRDSaveFormat format,
+                                bool unicode, std::string& outStr);
+  // The owner's saving of a picture (OnSaveImage2, forwarded to the root):
+  // it clears doDefault when it saved the picture itself, location then
+  // naming it. Nothing here.
+  virtual void DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, const std::string& path,
+                            const std::string& imagePrefix, int& imageSaveNo, std::string& location,
+                            bool& doDefault);
+
+  // --- Output (defined with the writers, io/) ---
+  // The range a saver writes: the selection when selectionOnly (the
+  // formatted data keeps one), else GetRangeBounds.
+  virtual TRDItemRange GetSaveRange(bool selectionOnly) const { return GetRangeBounds(); }
+  // The document, or the selection, as plain text appended to stream
+  // (RDPlainTextWriter.h); false when it failed (stream keeps what was
+  // written).
+  bool SaveTextToStream(const std::string& path, std::string& stream, int lineWidth, bool selectionOnly,
+                        bool textOnly);
+  // The same saved as a file (atomically); false when it failed, the file
+  // then left as it was.
+  bool SaveTextToFile(const std::string& fileName, int lineWidth, bool selectionOnly, bool textOnly);
+  // Exports a picture for a document that refers to it (RDPictureExport.h):
+  // the owner may save it (DoSaveImage2); otherwise it is written as a
+  // bitmap file named by NextExportFileName (".bmp"), and location is the
+  // folder of path followed by the file's name. File errors are thrown
+  // (plat::EFileError).
+  virtual void SavePictureToFile(const std::string& path, std::string& location, const TGraphic& graphic,
+                                 TColor backColor, const std::string& imagesPrefix, int& imageSaveNo, bool overwrite);
+
   // --- Items sharing ---
   // Whether this object uses another data object's item list.
   virtual bool SharesItems() const { return sharing_; }
@@ -252,7 +284,11 @@ class TCustomRDData : public TRDItemOwner {
   // marker lists is installed).
   virtual IRDMarkerList* GetMarkers(bool create);
   virtual void DestroyMarkers();
+  // Enters item itemNo, when it is a marker not yet listed, after the
+  // marker before it and renumbers its list from there.
   void AddMarkerToList(int itemNo);
+  // Takes a marker out of the list; unless clearing, the markers of its
+  // list style after it are renumbered.
   void RemoveMarkerFromList(TCustomRDItemInfo* marker, bool clearing);
   // The last marker item at or before itemNo, or null.
   TCustomRDItemInfo* FindPreviousMarker(int itemNo) const;

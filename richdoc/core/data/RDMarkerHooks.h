@@ -8,8 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "richdoc/core/items/RDItem.h"
-
 namespace richdoc {
 
 class TCustomRDItemInfo;
@@ -38,14 +36,5 @@ using TRDMarkerListFactory = std::function<std::unique_ptr<IRDMarkerList>()>;
 // default, which makes a TRDMarkerList).
 void SetMarkerListFactory(TRDMarkerListFactory factory);
 std::unique_ptr<IRDMarkerList> CreateMarkerList();
-
-// The indents of level `level` of list style `listNo` in a style sheet
-// (false when there is no such level). The list styles install the query;
-// without one every answer is false. Layout asks it for a printed range
-// that continues a list.
-using TRDListLevelIndentsQuery =
-    std::function<bool(const TRDStyle& style, int listNo, int level, TRDListLevelIndents& indents)>;
-void SetListLevelIndentsQuery(TRDListLevelIndentsQuery query);
-bool GetListLevelIndents(const TRDStyle& style, int listNo, int level, TRDListLevelIndents& indents);
 
 }  // namespace richdoc

@@ -30,6 +30,16 @@ class TRDBreakItemInfo : public TRDFullLineItemInfo {
   // width characters (at least 1): "-" for a thin rule, "=" from 2 pixels.
   std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path) override;
   void AddRTFColors(TRDColorList& colors) const override;
+  // The rule from left + 5 to right - 5, 5 pixels below top, in its style
+  // and colour (text style 0's colour for clNone); the selection colour
+  // over it when selected.
+  void PaintFullLine(int left, int right, int top, TRDStyle& style, TRDDrawStates state,
+                     plat::TCanvas& canvas) override;
+  // The same scaled to the device, in the colours of the colour mode.
+  void PrintDirect(plat::TCanvas& canvas, int x, int y, int right, TRDItemOwner* rdData, const TRDResolution& scaling,
+                   TRDColorMode colorMode) override;
+  // A paragraph with a bottom border of the rule's width and colour.
+  void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) override;
   // "colour style width"; an empty tail gives clNone, line, 1.
   std::string HeaderExtra(TRDItemOwner* rdData) const override;
   bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) override;

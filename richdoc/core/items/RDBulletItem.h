@@ -36,6 +36,14 @@ class TRDBulletItemInfo : public TRDRectItemInfo {
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
 
+  // The image (the hot one while the pointer is over a hotspot), blended
+  // with the selection colour when selected; then the current frame.
+  void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
+                   TRDItemOwner* rdData) override;
+  bool DrawForPrint(plat::TBitmap& bitmap, bool preview, int partIndex, TRDDrawLineInfo* drawLine,
+                    TRDItemOwner* rdData) override;
+  void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) override;
+
   // "list-tag index"; reading asks the data for the list by its tag.
   std::string HeaderExtra(TRDItemOwner* rdData) const override;
   bool ReadHeaderExtra(std::string_view rest, TRDItemOwner* rdData) override;

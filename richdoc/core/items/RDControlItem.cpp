@@ -51,14 +51,15 @@ int TRDControlItemInfo::ContentWidth(TRDStyle* /*style*/) const { return Control
 
 int TRDControlItemInfo::ContentHeight(TRDStyle* /*style*/) const { return Control ? Control->Height() : 0; }
 
-void TRDControlItemInfo::DocWidthChanged(int docWidth, int& needsReformat, int& second) {
-  TRDRectItemInfo::DocWidthChanged(docWidth, needsReformat, second);
+void TRDControlItemInfo::DocWidthChanged(int docWidth, plat::TCanvas& canvas, TRDStyle& style,
+                                         const TRDResolution* scaling, bool rightToLeft, int& descent, int& hShift) {
+  TRDRectItemInfo::DocWidthChanged(docWidth, canvas, style, scaling, rightToLeft, descent, hShift);
   if (!HasPercentWidth()) return;
   if (Control) {
     int64_t width = static_cast<int64_t>(docWidth) * PercentWidth / 100 - 2;
     Control->SetWidth(static_cast<int>(std::max<int64_t>(width, 0)));
   }
-  needsReformat = spacing;
+  descent = spacing;
 }
 
 void TRDControlItemInfo::PlaceControl(int left, int top, bool restore) {

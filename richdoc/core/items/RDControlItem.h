@@ -28,8 +28,9 @@ class TRDControlItemInfo : public TRDRectItemInfo {
   int ContentWidth(TRDStyle* style) const override;
   int ContentHeight(TRDStyle* style) const override;
   // With a percent width: the control takes its share of docWidth (never
-  // below 0) and needsReformat answers the spacing.
-  void DocWidthChanged(int docWidth, int& needsReformat, int& second) override;
+  // below 0) and answers its spacing as its descent.
+  void DocWidthChanged(int docWidth, plat::TCanvas& canvas, TRDStyle& style, const TRDResolution* scaling,
+                       bool rightToLeft, int& descent, int& hShift) override;
   // The control's left becomes left + spacing, its tag top + spacing; with
   // restore its top is set from the tag (within -10000..10000); it is shown.
   void PlaceControl(int left, int top, bool restore) override;
@@ -44,6 +45,19 @@ class TRDControlItemInfo : public TRDRectItemInfo {
   void AfterLoading(TRDLoadFormat format, TRDItemOwner* rdData, int itemNo) override;
   // The text the owner gives for the control (save format text).
   std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path) override;
+
+  // The control paints itself; the item draws the current and selection
+  // frames around it.
+  void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
+                   TRDItemOwner* rdData) override;
+  // The control's print image (TRDItemOwner::GetControlPrintImage).
+  bool DrawForPrint(plat::TBitmap& bitmap, bool preview, int partIndex, TRDDrawLineInfo* drawLine,
+                    TRDItemOwner* rdData) override;
+  // A control that may be split across pages (minheightonpage set) gets a
+  // multi-part draw item.
+  std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(const TRDResolution* scaling, TRDStyle& style) override;
+  // The RTF the owner gives for the control.
+  void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) override;
 
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;

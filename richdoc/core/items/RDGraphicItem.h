@@ -34,6 +34,24 @@ class TRDGraphicItemInfo : public TRDRectItemInfo {
   void AssignFrom(const TCustomRDItemInfo& source) override;
   void BeforeDelete(TRDItemOwner* rdData, int itemNo, const std::string& itemText) override;
 
+  // The picture (the palette copy when there is one), stretched to width
+  // and height when either is set; then the current and selection frames.
+  void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
+                   TRDItemOwner* rdData) override;
+  // The picture stretched into its scaled rectangle, clipped to it.
+  void PrintDirect(plat::TCanvas& canvas, int x, int y, int right, TRDItemOwner* rdData, const TRDResolution& scaling,
+                   TRDColorMode colorMode) override;
+  bool DrawForPrint(plat::TBitmap& bitmap, bool preview, int partIndex, TRDDrawLineInfo* drawLine,
+                    TRDItemOwner* rdData) override;
+  // A picture that may be split across pages (minheightonpage set, not a
+  // metafile, its own height) gets a multi-part draw item.
+  std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(const TRDResolution* scaling, TRDStyle& style) override;
+  void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) override;
+  // The palette copy is dropped unless a copy action keeps it; a copy
+  // action with a palette makes one. Our pictures are true colour and take
+  // no palette, so the copy is the picture itself.
+  void UpdatePalette(TRDPaletteAction action, bool recreate, const TRDLogPalette* palette, bool keep) override;
+
   bool SetExtraIntProperty(int32_t code, int32_t value) override;
   bool GetExtraIntProperty(int32_t code, int32_t& value) const override;
   bool SetExtraStrProperty(int32_t code, const std::string& text) override;

@@ -74,9 +74,11 @@ int TCustomRDItemInfo::MinWidth(const TRDResolution* scaling, TRDStyle* /*style*
   return scaling ? DeviceX(20, *scaling) : 20;
 }
 
-void TCustomRDItemInfo::DocWidthChanged(int /*docWidth*/, int& needsReformat, int& second) {
-  needsReformat = 1;
-  second = 0;
+void TCustomRDItemInfo::DocWidthChanged(int /*docWidth*/, plat::TCanvas& /*canvas*/, TRDStyle& /*style*/,
+                                        const TRDResolution* /*scaling*/, bool /*rightToLeft*/, int& descent,
+                                        int& hShift) {
+  descent = 1;
+  hShift = 0;
 }
 
 bool TCustomRDItemInfo::GetBoolValue(int code) const {

@@ -91,6 +91,19 @@ struct TRDListLevelIndents {
   bool operator==(const TRDListLevelIndents&) const = default;
 };
 
+// What the RTF writer hands to the items that write their own RTF.
+struct TRDRTFSaveInfo {
+  TRDRTFOptions Options;
+  // Twips per screen pixel: every pixel measure is multiplied by it.
+  double TwipsPerPixel = 15.0;
+  // Table nesting level (0: the body).
+  int Level = 0;
+  // The colour table (its index 0 is the automatic colour), or null.
+  const TRDColorList* Colors = nullptr;
+  // The folder of the output.
+  std::string Path;
+};
+
 // ---------------------------------------------------------------------------
 // Checkpoints
 // ---------------------------------------------------------------------------
@@ -159,16 +172,23 @@ class TCustomRDItemInfo {
   virtual int ContentHeight(TRDStyle* style) const { return 0; }
   virtual int SpacingWidth() const { return 0; }
   virtual int SpacingHeight() const { return 0; }
-  // The document width changed: needsReformat and second are the answers
-  // formatting reads (base 1 and 0).
-  virtual void DocWidthChanged(int docWidth, int& needsReformat, int& second);
+  // The item is laid out (or the document width changed): docWidth is the
+  // width it may take; canvas, style, scaling (the resolution record when
+  // the canvas is a device of another resolution, null on the screen) and
+  // rightToLeft (its paragraph reads right to left) say where, so that an
+  // item can measure itself there. The item answers its descent below the
+  // baseline and the horizontal shift of its box from its place in the
+  // line: base 1 (its spacing) and 0, in screen pixels.
+  virtual void DocWidthChanged(int docWidth, plat::TCanvas& canvas, TRDStyle& style, const TRDResolution* scaling,
+                               bool rightToLeft, int& descent, int& hShift);
 
   // --- List markers (the marker item answers; every other item is neutral) ---
   // The indents of the item's list level, for line indents and minimal
   // widths; false when the item has no list level.
   virtual bool GetListLevelIndents(const TRDStyle& style, TRDListLevelIndents& indents) const { return false; }
-  // How far the marker is drawn left of its anchor (screen pixels); a
-  // right-to-left line that begins with the marker moves by its negation.
+  // How far the marker's box starts left of its anchor (in the units of
+  // the canvas it was last measured on); a right-to-left line that begins
+  // with the marker moves by its negation.
   virtual int GetMarkerBiDiOffset() const { return 0; }
 
   // --- Queries ---
@@ -181,17 +201,39 @@ class TCustomRDItemInfo {
   // Whether control is the item's own control.
   virtual bool OwnsControl(const IRDControl* control) const { return false; }
 
-  // --- Painting, printing, export (done by each kind's drawing code) ---
+  // --- Painting, printing, export (each kind's own; RDItemPaint.cpp,
+  // RDItemRTF.cpp, and layout/RDPrintParts.cpp for what needs the draw
+  // items of printing) ---
+  // Screen painting. State bits: rddsSelected, rddsHot (the current item),
+  // rddsHoveredJump (the pointer is over it), rddsFocused (the control has
+  // the focus: SelColor, else InactiveSelColor). A full-line item paints
+  // from left to right at top; any other item has its rectangle (spacing
+  // included) at (x, y).
   virtual void PaintFullLine(int left, int right, int top, TRDStyle& style, TRDDrawStates state,
                              plat::TCanvas& canvas) {}
   virtual void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
                            TRDItemOwner* rdData) {}
-  virtual bool DrawForPrint(plat::TBitmap& bitmap, int partIndex, TRDDrawLineInfo* drawLine, TRDItemOwner* rdData) {
+  // Printing through a bitmap: draws the item (the slice partIndex of it,
+  // when drawLine is a draw item printed in slices and partIndex >= 0) into
+  // bitmap, which holds what lies behind it; preview asks for the copy kept
+  // for palette drawing. Answers whether it drew.
+  virtual bool DrawForPrint(plat::TBitmap& bitmap, bool preview, int partIndex, TRDDrawLineInfo* drawLine,
+                            TRDItemOwner* rdData) {
     return false;
   }
-  virtual void PrintDirect(plat::TCanvas& canvas, int x, int y, TRDItemOwner* rdData, const TRDResolution& scaling) {}
+  // Printing straight onto the printer canvas at (x, y) (device pixels;
+  // right: the print area's right edge, for full-line items), scaling
+  // screen sizes by scaling and colours by colorMode.
+  virtual void PrintDirect(plat::TCanvas& canvas, int x, int y, int right, TRDItemOwner* rdData,
+                           const TRDResolution& scaling, TRDColorMode colorMode) {}
+  // The draw item that formatting keeps for the item when printing (the
+  // multi-part draw items of printing come from here).
+  virtual std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(const TRDResolution* scaling, TRDStyle& style);
+  // HTML fragments: no HTML writer asks for them in this system.
   virtual void SaveHTML(std::string& stream, TRDItemOwner* rdData, int itemNo) {}
-  virtual void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo) {}
+  // The item's own RTF, appended to stream.
+  virtual void SaveRTF(std::string& stream, TRDItemOwner* rdData, int itemNo, const TRDRTFSaveInfo& info) {}
+  // Drops or makes the copy of a picture kept for drawing with a palette.
   virtual void UpdatePalette(TRDPaletteAction action, bool recreate, const TRDLogPalette* palette, bool keep) {}
   // Adds the colours the item's RTF uses.
   virtual void AddRTFColors(TRDColorList& colors) const {}
@@ -321,6 +363,10 @@ class TRDRectItemInfo : public TRDNonTextItemInfo {
   int32_t spacing = 1;
 
   int GetSpacing() const { return spacing; }
+  // The frames of the current item (one pixel outside the rectangle at
+  // (x, y) of the item's outer size, in CurrentItemColor) and, when
+  // withSelection, of the selection (on it); nothing in clNone.
+  void PaintFrames(int x, int y, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas, bool withSelection);
   int MinWidth(const TRDResolution* scaling, TRDStyle* style) const override;
   int SpacingWidth() const override { return spacing; }
   int SpacingHeight() const override { return spacing; }

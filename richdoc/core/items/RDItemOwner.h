@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/draw/Bitmap.h"
 #include "richdoc/core/base/RDHostControl.h"
 #include "richdoc/core/base/RDImageList.h"
 #include "richdoc/core/base/RDTag.h"
@@ -54,6 +55,11 @@ class TRDItemOwner {
   virtual TCustomImageList* DoRDFImageListNeeded(int32_t imageListTag) = 0;
   virtual std::unique_ptr<TGraphic> DoRDFPictureNeeded(const std::string& name, const TRDTag& tag) = 0;
   virtual std::unique_ptr<IRDControl> DoRDFControlNeeded(const std::string& name, const TRDTag& tag) = 0;
+
+  // The picture of an embedded control for printing: the print
+  // component's image, else the control painted into a bitmap. Only the
+  // data of a print layout has one; null here.
+  virtual std::unique_ptr<plat::TBitmap> GetControlPrintImage(IRDControl& control) { return nullptr; }
 };
 
 }  // namespace richdoc

@@ -68,13 +68,11 @@ const TRDListInfo* TRDMarkerItemInfo::GetListInfo(const TRDStyle& style) const {
 
 int TRDMarkerItemInfo::LevelIndex(const TRDStyle& style) const {
   const TRDListInfo* list = GetListInfo(style);
-  if (!list || Level < 0 || Level >= kMaxListLevels || list->Levels.Count() == 0) return -1;
-  return std::min(Level, list->Levels.Count() - 1);
+  return list ? list->UsedLevelIndex(Level) : -1;
 }
 
 const TRDListLevel* TRDMarkerItemInfo::GetLevelInfo(const TRDStyle& style) const {
-  const int index = LevelIndex(style);
-  return index < 0 ? nullptr : GetListInfo(style)->Levels.Items(index);
+  return style.ListStyles().UsedLevel(ListNo, Level);
 }
 
 bool TRDMarkerItemInfo::LevelIndents(const TRDStyle& style, int& leftIndent, int& firstIndent,
@@ -100,7 +98,12 @@ void TRDMarkerItemInfo::ApplyMarkerFont(plat::TCanvas& canvas, const TRDStyle& s
   font.SetColor(marker.Color());
   const int ppi = style.TextStyles().PixelsPerInch;
   const int size = marker.Size();
-  font.SetHeight(ppi > 0 && size > 0 ? -plat::MulDiv(size, ppi, 72) : marker.Height());
+  if (ppi > 0 && size > 0)
+    font.SetHeight(-plat::MulDiv(size, ppi, 72));
+  else if (font.PixelsPerInch() != marker.PixelsPerInch())
+    font.SetSize(size);  // a device of another resolution: the same points
+  else
+    font.SetHeight(marker.Height());
   canvas.SetTextCharacterExtra(0);
   canvas.SetTextAlign(plat::TA_LEFT);
 }
@@ -173,6 +176,17 @@ void TRDMarkerItemInfo::DrawMarker(plat::TCanvas& canvas, int x, int y, const TR
 }
 
 // --- Item operations ----------------------------------------------------------------
+
+bool TRDMarkerItemInfo::GetListLevelIndents(const TRDStyle& style, TRDListLevelIndents& indents) const {
+  return LevelIndents(style, indents.LeftIndent, indents.FirstIndent, indents.MarkerIndent);
+}
+
+void TRDMarkerItemInfo::DocWidthChanged(int /*docWidth*/, plat::TCanvas& canvas, TRDStyle& style,
+                                        const TRDResolution* scaling, bool rightToLeft, int& descent, int& hShift) {
+  MeasureMarker(canvas, style, scaling, rightToLeft);
+  descent = descent_;
+  hShift = -overhang_;
+}
 
 bool TRDMarkerItemInfo::GetBoolValue(int code) const {
   return code == rdbpDrawingChangesFont || code == kListMarkerQuery || TRDRectItemInfo::GetBoolValue(code);

@@ -92,11 +92,20 @@ class TRDMarkerItemInfo : public TRDRectItemInfo {
   void DrawMarker(plat::TCanvas& canvas, int x, int y, const TRDStyle& style, TRDColorMode colorMode,
                   const TRDResolution* scaling) const;
   // Selects the level's marker font into canvas (height from the text
-  // styles' pixels per inch when they have one), character extra 0, left
-  // alignment.
+  // styles' pixels per inch when they have one; on a canvas of another
+  // resolution, such as a printer's, the same size in points), character
+  // extra 0, left alignment.
   static void ApplyMarkerFont(plat::TCanvas& canvas, const TRDStyle& style, const TRDListLevel& level);
 
   // --- Item operations ---
+  // The layout's hooks: the level's indents (LevelIndents) and BiDiOffset.
+  bool GetListLevelIndents(const TRDStyle& style, TRDListLevelIndents& indents) const override;
+  int GetMarkerBiDiOffset() const override { return BiDiOffset(); }
+  // Measures the marker where it is laid out (MeasureMarker) and answers
+  // its descent, and its overhang as a shift to the left: its box starts
+  // Overhang left of its anchor. All in the canvas's units.
+  void DocWidthChanged(int docWidth, plat::TCanvas& canvas, TRDStyle& style, const TRDResolution* scaling,
+                       bool rightToLeft, int& descent, int& hShift) override;
   // True for 4 (drawing changes the canvas font) and 5.
   bool GetBoolValue(int code) const override;
   // 0: the level draws an image-list image, or a picture that is not a

@@ -6,7 +6,6 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/draw/BiDi.h"
-#include "richdoc/core/data/RDMarkerHooks.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDText.h"
 
@@ -16,6 +15,24 @@ namespace {
 
 bool IsMarker(const TCustomRDItemInfo& item) { return item.StyleNo == rdsListMarker; }
 bool IsFullLine(const TCustomRDItemInfo& item) { return item.GetBoolValue(rdbpFullWidth); }
+
+// A list marker measures itself on the canvas it is laid out on (in its
+// width notification): its sizes and answers are in the canvas's units
+// already. Every other item gives screen pixels, scaled by the layout.
+bool SizedOnCanvas(const TCustomRDItemInfo& item) { return IsMarker(item); }
+
+// The size of a non-text item with its spacing, in the canvas's units (0
+// for text).
+int OuterWidthOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScaleRatio& ratio) {
+  const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item);
+  if (!nonText) return 0;
+  return SizedOnCanvas(item) ? nonText->OuterWidth(&style) : ratio.X(nonText->OuterWidth(&style));
+}
+int OuterHeightOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScaleRatio& ratio) {
+  const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item);
+  if (!nonText) return 0;
+  return SizedOnCanvas(item) ? nonText->OuterHeight(&style) : ratio.Y(nonText->OuterHeight(&style));
+}
 
 // The vertical room a full-line break takes above and below its line
 // (screen pixels).
@@ -428,9 +445,11 @@ class TCustomRDFormattedData::TFormatter {
         value = level.LeftIndent;
       } else if (continuesRange) {
         int listNo = -1, levelNo = -1;
-        if (data_.GetExtraRange(listNo, levelNo) && GetListLevelIndents(style_, listNo, levelNo, level)) {
-          fromLevel = true;
-          value = level.LeftIndent;
+        if (data_.GetExtraRange(listNo, levelNo)) {
+          if (const TRDListLevel* extra = style_.ListStyles().UsedLevel(listNo, levelNo)) {
+            fromLevel = true;
+            value = extra->LeftIndent;
+          }
         }
       }
     } else if (IsMarker(item) && levelOf(itemNo)) {
@@ -532,8 +551,7 @@ class TCustomRDFormattedData::TFormatter {
     const TRDDrawLineInfo& head = Line(first);
     const TCustomRDItemInfo& headItem = *data_.GetItem(head.ItemNo);
     if (rtl && head.Offset <= 1 && ItemStartsPara(headItem)) {
-      const int move =
-          IsMarker(headItem) ? -ratio_.X(headItem.GetMarkerBiDiOffset()) : ratio_.X(Para(paraNo).FirstIndent);
+      const int move = IsMarker(headItem) ? -headItem.GetMarkerBiDiOffset() : ratio_.X(Para(paraNo).FirstIndent);
       for (int i = first; i <= last; ++i) Line(i).Left -= move;
     }
     if (last <= first) return;
@@ -610,9 +628,8 @@ class TCustomRDFormattedData::TFormatter {
       lineAscent_ = f;
     } else {
       const TParaInfo& para = Para(item.ParaNo);
-      auto* nonText = dynamic_cast<TRDNonTextItemInfo*>(&item);
-      const int width = nonText ? ratio_.X(nonText->OuterWidth(&style_)) : 0;
-      const int height = nonText ? ratio_.Y(nonText->OuterHeight(&style_)) : 0;
+      const int width = OuterWidthOn(item, style_, ratio_);
+      const int height = OuterHeightOn(item, style_, ratio_);
       const int available = data_.FTextWidth - ratio_.X(para.LeftIndent) - ratio_.X(para.RightIndent);
       int left = ratio_.LeftMargin + ratio_.X(para.LeftIndent);
       if (para.Alignment == rdaRight)
@@ -646,18 +663,13 @@ class TCustomRDFormattedData::TFormatter {
       newLineDue_ = true;
     }
     const TParaInfo& para = Para(item.ParaNo);
-    const int available =
-        data_.FTextWidth - ratio_.X(para.LeftIndent) - ratio_.X(para.RightIndent) - ratio_.X(para.FirstIndent);
-    int descent = 0, spacing = 0;
-    item.DocWidthChanged(available, descent, spacing);
+    int descent = 0, hShift = 0;
+    data_.NotifyRectItem(item, canvas_, ratio_, descent, hShift);
     if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
     const bool ownSize = multiPart_ && line->HasParts();
-    auto* nonText = dynamic_cast<TRDNonTextItemInfo*>(&item);
-    const int width = ownSize ? line->Width : nonText ? ratio_.X(nonText->OuterWidth(&style_)) : 0;
-    const int height = ownSize ? line->Height : nonText ? ratio_.Y(nonText->OuterHeight(&style_)) : 0;
-    descent = ratio_.Y(descent);
-    spacing = ratio_.X(spacing);
+    const int width = ownSize ? line->Width : OuterWidthOn(item, style_, ratio_);
+    const int height = ownSize ? line->Height : OuterHeightOn(item, style_, ratio_);
     const auto* rect = dynamic_cast<const TRDRectItemInfo*>(&item);
     int vshift = 0;
     if (rect) vshift = rect->vshiftabs ? ratio_.Y(rect->vshift) : height * rect->vshift / 100;
@@ -678,13 +690,13 @@ class TCustomRDFormattedData::TFormatter {
       pending_ = height - lineAscent_;
       line->StartsLine = 255;
     }
-    line->Left = x_ + lineLeft_ + spacing;
+    line->Left = x_ + lineLeft_ + hShift;
     line->Top = top;
     line->ItemNo = itemNo;
     line->Offset = 0;
     line->Length = 0;
     if (!ownSize) line->SetSize(width, height);
-    x_ += width + spacing;
+    x_ += width + hShift;
     Insert(std::move(line), itemNo);
   }
 
@@ -742,7 +754,7 @@ void TCustomRDFormattedData::FreeItem(std::unique_ptr<TCustomRDItemInfo> item, b
 
 void TCustomRDFormattedData::SetActiveSubData(TCustomRDFormattedData* sub) {
   if (sub == activeSubData_) return;
-  Deselect(false);
+  Deselect(sub, true);
   activeSubData_ = sub;
   DoSelect();
 }
@@ -760,13 +772,16 @@ void TCustomRDFormattedData::ResetFormatting() {
     hoveredJump_ = -1;
     DoRDMouseMove(-1);
   }
+  if (hoveredJumpData_ == this) hoveredJumpData_ = nullptr;
   itemUnderMouse_ = -1;
+  mouseDownDrawItem_ = -1;
   pressedJump_ = -1;
   nextJumpNo_ = 0;
   lastShownCheckpoint_ = nullptr;
   hoveredItem_ = -1;
   captureMouseItem_ = nullptr;
   StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting).Exclude(rdstJumpHovered);
+  selectingInfo_.reset();
   FLastFormattedItem = -1;
   FDocumentHeight = GetTopMargin() + GetBottomMargin();
 }
@@ -797,7 +812,12 @@ bool TCustomRDFormattedData::HideXorMarker() {
   return true;
 }
 
-std::unique_ptr<TRDDrawLineInfo> TCustomRDFormattedData::CreateDrawLine(int /*itemNo*/) {
+std::unique_ptr<TRDDrawLineInfo> TCustomRDFormattedData::CreateDrawLine(int itemNo) {
+  // A print layout makes its draw items through the items (pictures and
+  // controls printed in slices size themselves).
+  TRDStyle* style = GetStyle();
+  if (style && GetOwnerStateFlags().Contains(rdcfPrintMultiPart))
+    return GetItem(itemNo)->CreateDrawLine(scaleRatio_.AsScaling(), *style);
   return std::make_unique<TRDDrawLineInfo>();
 }
 
@@ -805,16 +825,10 @@ void TCustomRDFormattedData::Clear() {
   const bool wasClearing = StateBits.Contains(rdstClearing);
   StateBits.Include(rdstClearing);
   ClearSoftPageBreaks();
-  Deselect(true);
+  Deselect(nullptr, true);
   ResetFormatting();
   TCustomRDData::Clear();
   StateBits.Set(rdstClearing, wasClearing);
-}
-
-bool TCustomRDFormattedData::ClearSoftPageBreaks() {
-  const bool had = !softPageBreaks_.empty();
-  softPageBreaks_.clear();
-  return had;
 }
 
 // ===========================================================================
@@ -1177,11 +1191,37 @@ void TCustomRDFormattedData::ExpandToParagraphRange(int fromItem, int drawItem, 
 // Minimal widths
 // ===========================================================================
 
+void TCustomRDFormattedData::NotifyRectItem(TCustomRDItemInfo& item, plat::TCanvas& canvas, const TRDScaleRatio& ratio,
+                                            int& descent, int& hShift) {
+  const TParaInfo& para = ParaStyle(item.ParaNo);
+  const int available = FTextWidth - ratio.X(para.LeftIndent) - ratio.X(para.RightIndent) - ratio.X(para.FirstIndent);
+  const bool rightToLeft = GetParaBiDiMode(item.ParaNo) == rdbdRightToLeft;
+  item.DocWidthChanged(available, canvas, *GetStyle(), ratio.AsScaling(), rightToLeft, descent, hShift);
+  if (!SizedOnCanvas(item)) {
+    descent = ratio.Y(descent);
+    hShift = ratio.X(hShift);
+  }
+}
+
 int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio,
                                         plat::TCanvas* canvas) {
   TRDStyle& style = *GetStyle();
-  const TRDResolution* scaling = ratio ? ratio->AsScaling() : nullptr;
-  auto x = [&](int v) { return ratio ? ratio->X(v) : v; };
+  const TRDScaleRatio noScaling;
+  const TRDScaleRatio& scale = ratio ? *ratio : noScaling;
+  const TRDResolution* scaling = scale.AsScaling();
+  auto x = [&](int v) { return scale.X(v); };
+  // Item itemNo, a list marker measured on the canvas first (once): its
+  // width is its last measuring's.
+  int measuredMarker = -1;
+  auto measured = [&](int itemNo) -> const TCustomRDItemInfo& {
+    TCustomRDItemInfo& item = *GetItem(itemNo);
+    if (canvas && IsMarker(item) && itemNo != measuredMarker) {
+      int descent = 0, hShift = 0;
+      NotifyRectItem(item, *canvas, scale, descent, hShift);
+      measuredMarker = itemNo;
+    }
+    return item;
+  };
   const int runStart = FindLineStart(start);
   int end = runStart + 1;
   while (end < ItemCount() && !StartsNewLine(end)) ++end;
@@ -1216,18 +1256,19 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
         const plat::TCanvas::TFontMeasures& m = canvas->FontMeasures();
         const int extra = canvas->TextCharacterExtra();
         for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
-      } else if (const auto* nonText = dynamic_cast<const TRDNonTextItemInfo*>(&item)) {
-        sum += x(nonText->OuterWidth(&style));
+      } else {
+        sum += OuterWidthOn(measured(i), style, scale);
       }
     }
     return sum;
   }
   int widest = 0;
   for (int i = start; i <= end; ++i) {
-    const TCustomRDItemInfo& item = *GetItem(i);
+    const TCustomRDItemInfo& item = measured(i);
     int own = item.MinWidth(scaling, &style);
+    // An item that continues after a list marker adds the marker's width.
     if (i > 0 && ItemContinuesPrevious(item) && IsMarker(*GetItem(i - 1)))
-      own += GetItem(i - 1)->MinWidth(scaling, &style);
+      own += measured(i - 1).MinWidth(scaling, &style);
     widest = std::max(widest, indents(i) + own);
   }
   return widest;
@@ -1390,16 +1431,7 @@ void TCustomRDFormattedData::BuildJumps(int firstDI, int oldLastDI, int newEnd) 
       isJump = item.GetBoolValueInStyle(rdbpsJump, style);
       if (isJump) item.JumpID = id++;
     }
-    if (!isJump) continue;
-    auto jump = std::make_unique<TRDJumpInfo>();
-    jump->Width = line.Width;
-    jump->Height = line.Height;
-    jump->Id = id - 1;
-    jump->DrawItemNo = i;
-    const int styleNo = GetItemStyleNo(line.ItemNo);
-    jump->Cursor = styleNo >= 0 ? style.TextStyles().GetStyle(styleNo).JumpCursor : style.JumpCursor;
-    jump->RDData = this;
-    jumps_.Insert(at++, std::move(jump));
+    if (isJump) jumps_.Insert(at++, MakeJumpRecord(i, id - 1));
   }
   const int idDelta = (id - firstId) - oldIds;
   const int drawDelta = newEnd - 1 - oldLastDI;
@@ -1412,6 +1444,20 @@ void TCustomRDFormattedData::BuildJumps(int firstDI, int oldLastDI, int newEnd) 
     }
   }
   nextJumpNo_ += idDelta;
+}
+
+std::unique_ptr<TRDJumpInfo> TCustomRDFormattedData::MakeJumpRecord(int drawItemNo, int id) {
+  const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
+  const TRDStyle& style = *GetStyle();
+  auto jump = std::make_unique<TRDJumpInfo>();
+  jump->Width = line.Width;
+  jump->Height = line.Height;
+  jump->Id = id;
+  jump->DrawItemNo = drawItemNo;
+  const int styleNo = GetItemStyleNo(line.ItemNo);
+  jump->Cursor = styleNo >= 0 ? style.TextStyles().GetStyle(styleNo).JumpCursor : style.JumpCursor;
+  jump->RDData = this;
+  return jump;
 }
 
 void TCustomRDFormattedData::UpdateJumpPositions() { UpdateJumpPositions(0); }
@@ -1437,87 +1483,6 @@ void TCustomRDFormattedData::PlaceControls() {
     if (auto* item = dynamic_cast<TRDNonTextItemInfo*>(GetItem(line.ItemNo)))
       item->PlaceControl(line.Left - hOffs, line.Top - vOffs, true);
   }
-}
-
-// ===========================================================================
-// Selection
-// ===========================================================================
-
-void TCustomRDFormattedData::SetSelection(int startNo, int startOffs, int endNo, int endOffs) {
-  selStartNo_ = startNo;
-  selStartOffs_ = startOffs;
-  selEndNo_ = endNo;
-  selEndOffs_ = endOffs;
-}
-
-void TCustomRDFormattedData::GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs,
-                                          bool normalize) const {
-  startNo = selStartNo_;
-  startOffs = selStartOffs_;
-  endNo = selEndNo_;
-  endOffs = selEndOffs_;
-  if (normalize && (startNo > endNo || (startNo == endNo && startOffs > endOffs))) {
-    std::swap(startNo, endNo);
-    std::swap(startOffs, endOffs);
-  }
-}
-
-bool TCustomRDFormattedData::SelectionExists() const {
-  return selStartNo_ >= 0 && selEndNo_ >= 0 && !(selStartNo_ == selEndNo_ && selStartOffs_ == selEndOffs_);
-}
-
-void TCustomRDFormattedData::Deselect(bool notify) {
-  if (StateBits.Contains(rdstDeselecting)) return;
-  StateBits.Include(rdstDeselecting);
-  SetSelection(-1, 0, -1, 0);
-  StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
-  StateBits.Exclude(rdstDeselecting);
-  if (notify) DoSelect();
-}
-
-TRDItemPosition TCustomRDFormattedData::DrawItemToItemPos(int drawItemNo, int drawOffs) const {
-  TRDItemPosition pos;
-  if (drawItemNo < 0 || drawItemNo >= drawItems_.Count()) return pos;
-  const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
-  pos.ItemNo = line.ItemNo;
-  pos.Offset = IsTextItem(line.ItemNo) ? line.Offset + drawOffs - 1 : drawOffs;
-  return pos;
-}
-
-void TCustomRDFormattedData::ItemToDrawItemPos(int itemNo, int itemOffs, int& drawItemNo, int& drawOffs) const {
-  drawItemNo = -1;
-  drawOffs = 0;
-  if (itemNo < 0 || itemNo >= ItemCount()) return;
-  int i = FirstDrawItemOfItem(itemNo);
-  if (i < 0 || i >= drawItems_.Count() || drawItems_[i]->ItemNo != itemNo) i = FindFirstDrawItemOfItem(itemNo);
-  if (i < 0) return;
-  if (!IsTextItem(itemNo)) {
-    drawItemNo = i;
-    drawOffs = itemOffs;
-    return;
-  }
-  // The fragment holding the offset (an offset at a fragment's end belongs
-  // to it when no later fragment starts there).
-  while (i + 1 < drawItems_.Count() && drawItems_[i + 1]->ItemNo == itemNo && drawItems_[i + 1]->Offset <= itemOffs)
-    ++i;
-  const TRDDrawLineInfo& line = *drawItems_[i];
-  drawItemNo = i;
-  drawOffs = std::clamp(itemOffs - line.Offset + 1, 1, line.Length + 1);
-}
-
-void TCustomRDFormattedData::StoreSelection(TRDItemPosition& start, TRDItemPosition& end) const {
-  start = DrawItemToItemPos(selStartNo_, selStartOffs_);
-  end = DrawItemToItemPos(selEndNo_, selEndOffs_);
-}
-
-void TCustomRDFormattedData::RestoreSelection(const TRDItemPosition& start, const TRDItemPosition& end) {
-  int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
-  ItemToDrawItemPos(start.ItemNo, start.Offset, startNo, startOffs);
-  ItemToDrawItemPos(end.ItemNo, end.Offset, endNo, endOffs);
-  if (startNo < 0 || endNo < 0)
-    SetSelection(-1, 0, -1, 0);
-  else
-    SetSelection(startNo, startOffs, endNo, endOffs);
 }
 
 }  // namespace richdoc

@@ -14,6 +14,13 @@
 // Units: integer device units of the canvas formatted on. Style-sheet
 // lengths are screen pixels and are scaled by the TRDScaleRatio of that
 // canvas (horizontal by X, vertical by Y); on the screen the ratio is 1:1.
+//
+// Hit testing, selection, the mouse, jumps, copying to the clipboard, soft
+// page breaks and the drop caret are declared here with the data and
+// defined in the select/ folder; drawing is defined in paint/. Positions are
+// (draw item, offset in it) or (item, offset in it): text offsets are
+// 1-based caret positions (offset k is before character k), other items
+// have 0 (before) and 1 (after).
 #pragma once
 
 #include <cstdint>
@@ -22,16 +29,19 @@
 #include <vector>
 
 #include "platform/draw/Canvas.h"
+#include "platform/draw/Cursors.h"
+#include "platform/draw/MouseInput.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDLists.h"
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/data/CRDData.h"
 #include "richdoc/core/layout/RDDrawLines.h"
+#include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDBackground.h"
 
 namespace richdoc {
 
-class TParaInfo;
+class TCustomRDFormattedData;
 
 // Screen and canvas resolution of a pass, and the scaled left margin that
 // Format writes. A ratio whose two pairs are equal is no scaling.
@@ -45,11 +55,69 @@ struct TRDScaleRatio : TRDResolution {
 };
 
 // A page start taken from a print layout, shown as a soft page break.
-struct TRDSoftPageBreak {
+struct TRDSoftPageBreakInfo {
+  // The first item of the page and the offset in it.
   int32_t ItemNo = 0;
   int32_t Offset = 0;
-  // The position inside a multi-part item (0: at the item's top).
-  int32_t ExtraData = 0;
+  // Where the page starts inside an item printed in slices (-1: the page
+  // does not start inside one).
+  int32_t ExtraData = -1;
+};
+using TRDSoftPageBreakList = std::vector<TRDSoftPageBreakInfo>;
+
+// The page starts of a formatted print layout (the print component answers
+// them): pages 1..PagesCount().
+class IRDPageStarts {
+ public:
+  virtual ~IRDPageStarts() = default;
+  virtual int PagesCount() const = 0;
+  virtual void GetPageStart(int pageNo, int& itemNo, int& offset, int& extraData) const = 0;
+};
+
+// How the ends of a selection by words (or paragraphs) being made with the
+// mouse follow the pointer.
+enum TRDWordSelState : uint8_t {
+  rdwsInsideWord = 0,  // still inside the word where it began (snaps to it)
+  rdwsOutsideWord = 1,  // left that word (the end snaps to words)
+  rdwsFree = 2,  // character by character
+  rdwsParagraph = 3,  // whole paragraphs
+};
+
+// A selection by words or paragraphs in progress: where it began (the
+// anchor's draw item and offset), the word it began in, the word the end
+// stands in, and their states.
+struct TRDSelectingInfo {
+  int32_t StartOffs = 0;
+  // The last offset the pointer had in the end word (to tell outward moves
+  // from inward ones).
+  int32_t EndOffs = 0;
+  // Words as the offsets before their first and after their last
+  // character.
+  int32_t StartWordFirst = 0;
+  int32_t StartWordLast = 0;
+  int32_t EndWordFirst = 0;
+  int32_t EndWordLast = 0;
+  int32_t StartNo = -1;
+  // The draw item of the end word (-1: the end is in no word).
+  int32_t EndNo = -1;
+  TRDWordSelState StartWordState = rdwsFree;
+  TRDWordSelState EndWordState = rdwsFree;
+};
+
+// The caret shown where something dragged over the document would drop,
+// kept by the root data while the drag is over it.
+struct TRDDragDropCaretInfo {
+  // Document coordinates in RDData.
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Height = 0;
+  // The drop position.
+  int32_t ItemNo = -1;
+  int32_t Offset = 0;
+  TCustomRDFormattedData* RDData = nullptr;
+  int32_t Reserved = 0;
+  // Drawn on the screen now (it is drawn by XOR).
+  bool Shown = false;
 };
 
 // How FindDrawItemByY searches (see there).
@@ -166,7 +234,98 @@ class TCustomRDFormattedData : public TCustomRDData {
   // (OnRDMouseMove with the jump number, -1 for none).
   virtual void DoSelect() {}
   virtual void DoRDMouseMove(int jumpNo) {}
-  // The draw item for an item (printing makes multi-part draw items).
+  // The viewer's mouse events (OnRDMouseDown, OnRDMouseUp: client
+  // coordinates, itemNo -1 when over no item; OnRDRightClick: screen
+  // coordinates; OnRDDblClick) and OnCopy, raised only when assigned, and
+  // whether they are.
+  virtual void DoRDMouseDown(plat::TMouseButton button, plat::TShiftState shift, int itemNo, int x, int y) {}
+  virtual void DoRDMouseUp(plat::TMouseButton button, plat::TShiftState shift, int itemNo, int x, int y) {}
+  virtual void DoRDRightClick(const std::string& clickedWord, int styleNo, int x, int y) {}
+  virtual void DoRDDblClick(const std::string& clickedWord, int styleNo) {}
+  virtual void DoCopy() {}
+  virtual bool IsAssignedRDMouseDown() const { return false; }
+  virtual bool IsAssignedRDMouseUp() const { return false; }
+  virtual bool IsAssignedRDRightClick() const { return false; }
+  virtual bool IsAssignedRDDblClick() const { return false; }
+  virtual bool IsAssignedJump() const { return false; }
+  virtual bool IsAssignedCopy() const { return false; }
+  // Jumps: ExecuteJumpNo (TRDItemOwner) raises OnJump with the number;
+  // FirstJumpNo answers the number the first jump of the root has.
+  // The cursor the control shows, and its own cursor (its Cursor
+  // property).
+  virtual void SetCursor(plat::TCursor cursor) {}
+  virtual plat::TCursor GetControlCursor() const { return plat::crDefault; }
+  // The root control takes the keyboard focus.
+  virtual void SetControlFocus() {}
+  // Client <-> screen coordinates of the control; the pointer's screen
+  // position.
+  virtual plat::TPoint ClientToScreen(plat::TPoint p) const { return p; }
+  virtual plat::TPoint ScreenToClient(plat::TPoint p) const { return p; }
+  virtual plat::TPoint GetCursorPos() const { return {}; }
+  // An item's in-place editor is open (mouse selection then only selects
+  // the clicked draw item).
+  virtual bool InplaceEditorActive() const { return false; }
+  // Asks the root control to start dragging the selection (posted, so that
+  // the mouse-down handling ends first).
+  virtual void PostDragStart() {}
+  // Dragging: whether the selection may be dragged now (drag source
+  // allowed, none running); whether a drag from this control runs.
+  // Forwarded to the root data.
+  virtual bool CanStartDrag() { return false; }
+  virtual bool IsDragging() const { return StateBits.Contains(rdstDragging); }
+  // The item focus (kept by the control data): released at a click on no
+  // item; a click that selected nothing offers the clicked item the focus
+  // (the control data gives it when the item takes the focus on clicks).
+  virtual void UnfocusItem() {}
+  virtual void FocusItemOnClick(int itemNo) {}
+  // After the selection was set or extended (byCharacters: false after a
+  // selection by lines), and after a mouse selection ended. The editing
+  // data places its caret here.
+  virtual void AfterSelectionChanged(bool byCharacters) {}
+  virtual void AfterMouseSelection() {}
+  // The document range the savers write: with selectionOnly the selection
+  // (as items; an empty range when there is none), otherwise the whole
+  // document.
+  TRDItemRange GetSaveRange(bool selectionOnly) const override;
+  // The start of the selection (an empty selection is dropped first; -1, 0
+  // without one). The editing data answers its caret.
+  virtual void GetSelectionStart(int& drawItemNo, int& offs);
+  // The selection's start (fromStart) or end as an item position; without
+  // a selection the first visible item's start or the last visible item's
+  // end; never below 0.
+  virtual void GetSelectionRangeForCommand(bool fromStart, int& itemNo, int& offs);
+  // Selects length characters of a draw item from offs, forward (toEnd)
+  // or backward, and scrolls it into view.
+  virtual void SelectDrawItemRange(int drawItemNo, int offs, bool toEnd, int length);
+  // Clears the selection (unless a deselect runs), the selecting and
+  // line-mode bits and the focus position; makes newActiveSub the active
+  // nested document; raises OnSelect when notify.
+  virtual void Deselect(TCustomRDFormattedData* newActiveSub, bool notify);
+  // The old active nested document leaves its editing state and is
+  // forgotten; sub becomes the active one.
+  virtual void ChangeActiveSubData(TCustomRDFormattedData* sub);
+  // Scrolls so that a document rectangle is visible.
+  virtual void ShowRect(int x, int y, int height, int width);
+  // The mouse (client coordinates of the control).
+  virtual void MouseMove(plat::TShiftState shift, int x, int y);
+  virtual void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+  virtual void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+  // A double click of the control (the pointer's position is read).
+  virtual void DoDblClick();
+  // While the mouse selects: extends the selection to a client point
+  // (clamped into the client area unless the layout flags say not to), by
+  // lines in line mode, else by characters and words; runs the selection
+  // hook and refreshes the control when it changed. The viewer calls it
+  // from its auto-scroll timer.
+  bool ExtendSelectionToPoint(int x, int y);
+  // The drop caret record of the root data (null while nothing is dragged
+  // over the control).
+  virtual TRDDragDropCaretInfo* GetDragDropCaretInfo();
+  // Deselects (with notification) before the items go.
+  void DeleteItems(int first, int count) override;
+  // The draw item for an item: with the layout flag rdcfPrintMultiPart the
+  // item's own (TCustomRDItemInfo::CreateDrawLine, at the pass's scaling),
+  // else a plain one.
   virtual std::unique_ptr<TRDDrawLineInfo> CreateDrawLine(int itemNo);
   // Sets the needs-reformat state bit.
   virtual void MarkNeedsReformat() { StateBits.Include(rdstNeedsReformat); }
@@ -249,39 +408,181 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The ratio of the last pass (its LeftMargin is the scaled left margin).
   const TRDScaleRatio& ScaleRatio() const { return scaleRatio_; }
 
-  // --- Selection (draw item and offset of both ends; -1, 0: none) ---
+  // ---------------------------------------------------------------------
+  // Positions and hit testing
+  // ---------------------------------------------------------------------
+
+  // Draw item position <-> item position. A position that falls into
+  // characters no draw item shows (a space dropped at a wrap) moves to the
+  // start of the next draw item; a position at the end of one fragment and
+  // the start of the next stays with the earlier.
+  TRDItemPosition DrawItemPosToItemPos(int drawItemNo, int drawOffs) const;
+  void ItemPosToDrawItemPos(int itemNo, int itemOffs, int& drawItemNo, int& drawOffs) const;
+  // The draw item and offset at a document point (-1 when none). strict:
+  // only a draw item whose rectangle holds the point; otherwise the
+  // nearest of the line at the point's height, and a list marker gives the
+  // start of what follows it.
+  void FindDrawItemAtPos(int x, int y, bool strict, int& offset, int& drawItemNo);
+  // Left and top of the item's first draw item (false when it has none);
+  // the same in client coordinates.
+  bool GetItemCoords(int itemNo, int& left, int& top) const;
+  bool GetItemClientCoords(int itemNo, int& left, int& top) const;
+  // Words (delimited by the root's Delimiters) inside a text draw item:
+  // whether the offset touches a word, and the word's offsets before its
+  // first and after its last character.
+  bool IsInsideWord(int drawItemNo, int offs) const;
+  bool GetWordBounds(int drawItemNo, int offs, int& first, int& last) const;
+  // The word under a client point (strict), or a non-text item's text:
+  // the data holding it, the item, the word, its style number and the
+  // offset where the word starts. False when there is none.
+  bool GetWordAt(int x, int y, TCustomRDFormattedData*& rdData, int& itemNo, std::string& word, int& styleNo,
+                 int& wordOffs);
+
+  // ---------------------------------------------------------------------
+  // Selection (draw item and offset of both ends; -1, 0: none; the start
+  // is the anchor and may lie after the end)
+  // ---------------------------------------------------------------------
+
   int SelStartNo() const { return selStartNo_; }
   int SelStartOffs() const { return selStartOffs_; }
   int SelEndNo() const { return selEndNo_; }
   int SelEndOffs() const { return selEndOffs_; }
-  void SetSelection(int startNo, int startOffs, int endNo, int endOffs);
-  // The two ends, ordered start <= end when normalize.
-  void GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs, bool normalize) const;
+  // The two ends, start <= end when ordered.
+  void SelectionBoundsInDrawItems(int& startNo, int& startOffs, int& endNo, int& endOffs, bool ordered) const;
+  // Stores both ends as they are (no checks, no notification).
+  void SetSelectionBoundsInDrawItems(int startNo, int startOffs, int endNo, int endOffs);
+  // The ends as items (-1, 0 without a selection); stores ends given as
+  // items.
+  void GetSelectionBoundsItems(int& startItem, int& startOffs, int& endItem, int& endOffs, bool ordered) const;
+  void SetSelectionBoundsItems(int startItem, int startOffs, int endItem, int endOffs);
+  // Selects from an item position to another: checks both ("Item index is
+  // out of bounds"), stores, normalizes, runs the selection hook, raises
+  // OnSelect.
+  void SetSelection(int startItem, int startOffs, int endItem, int endOffs);
+  // Clamps both offsets into their draw items.
+  void NormalizeSelection();
+  // Both ends set and different.
   bool SelectionExists() const;
-  // Clears the selection (and notifies when asked).
-  void Deselect(bool notify);
+  // SelectionExists (or, with checkActiveSub, a selection in the active
+  // nested document); an empty selection is dropped when deselectIfEmpty
+  // (never while the mouse selects).
+  bool SelectionExistsInRange(bool deselectIfEmpty, bool checkActiveSub);
+  bool SelectionIsForward() const;
+  // Inside the ordered, non-empty selection, ends included.
+  bool IsPosInSelection(int drawItemNo, int offs) const;
+  // Whether the selection spans the item position.
+  bool CheckSelectionProtection(int itemNo, int offs) const;
+  // The graphic of the one non-text item the selection is made of, or null.
+  const TGraphic* GetSingleSelectedItem() const;
+  // The selection as plain text (lines of 80 characters for items that
+  // render as text): code page 1252, or UTF-16 code units when unicode.
+  std::string GetSelectedText(bool unicode);
+  // Widens the selection to whole screen lines (singleLine: the line of
+  // its end only) / whole paragraphs (onlyIfSpanning: only when it spans a
+  // paragraph start).
+  void ExpandSelectionToLines(bool singleLine);
+  void ExpandSelectionToParagraphs(bool onlyIfSpanning);
+  bool SelectionSpansParagraphs() const;
+  bool IsParaStartDrawItem(int drawItemNo) const;
+  bool IsParaEndDrawItem(int drawItemNo) const;
+  bool IsLineStartDrawItem(int drawItemNo) const;
   // The selection as item positions, and back (the draw items holding
   // them).
   void StoreSelection(TRDItemPosition& start, TRDItemPosition& end) const;
   void RestoreSelection(const TRDItemPosition& start, const TRDItemPosition& end);
-  // Draw item position <-> item position.
-  TRDItemPosition DrawItemToItemPos(int drawItemNo, int drawOffs) const;
-  void ItemToDrawItemPos(int itemNo, int itemOffs, int& drawItemNo, int& drawOffs) const;
+  // The selection by words or paragraphs the mouse is making (null when
+  // none).
+  const TRDSelectingInfo* SelectingInfo() const { return selectingInfo_.get(); }
 
-  // --- Pointer and focus state (kept for hit testing and drawing) ---
+  // ---------------------------------------------------------------------
+  // Protection (editing asks)
+  // ---------------------------------------------------------------------
+
+  // Text items: the option in their style's Protection; other items only
+  // answer rdprDeleteProtect (their own flag).
+  bool ItemHasProtection(int itemNo, TRDProtectOption option) const;
+  bool ParaHasOption(int paraNo, TRDParaOption option) const;
+  bool IsParaReadOnly(int itemNo) const;
+  // The boundary after itemNo (-1: the document start) is protected by
+  // sticking items; beeps unless noBeep.
+  bool IsBoundaryProtected(int itemNo, bool noBeep) const;
+  bool CanEditAtPosition(int itemNo, int offs) const;
+
+  // ---------------------------------------------------------------------
+  // Pointer state and jumps
+  // ---------------------------------------------------------------------
+
   int HoveredJump() const { return hoveredJump_; }
   void SetHoveredJump(int id) { hoveredJump_ = id; }
+  int PressedJump() const { return pressedJump_; }
+  // The data holding the hovered jump (kept by the root data).
+  TCustomRDFormattedData* HoveredJumpData() const { return hoveredJumpData_; }
+  // The draw item under the mouse (-1: none) and of the last mouse-down.
+  int DrawItemUnderMouse() const { return itemUnderMouse_; }
+  int MouseDownDrawItem() const { return mouseDownDrawItem_; }
   int FocusedItemNo() const { return focusedItemNo_; }
   void SetFocusedItemNo(int itemNo) { focusedItemNo_ = itemNo; }
   TCustomRDItemInfo* CaptureMouseItem() const { return captureMouseItem_; }
   void SetCaptureMouseItem(TCustomRDItemInfo* item) { captureMouseItem_ = item; }
   TCustomRDFormattedData* ActiveSubData() const { return activeSubData_; }
+  // The number of the root's first hyperlink (added to a jump's number
+  // when it is executed); jump numbers themselves start at 0 at the root.
+  int FirstJumpNo() const override;
+  void SetFirstJumpNo(int value) { firstJumpNo_ = value; }
+  // Rebuilds the jump records without formatting, numbering from firstNo
+  // (advanced by the count); list null means the data's own.
+  void BuildJumps(int& firstNo, TRDList<TRDJumpInfo>* list);
+  void ClearJumps();
+  // The hovered jump is hovered no more (OnRDMouseMove -1).
+  void ClearHover();
+  // Repaints the hovered jump un-hovered.
+  void RestoreJumpHighlight();
+  // Repaints the areas of jump id.
+  void InvalidateJump(int id);
+  // The pointer left the control: hover ends.
+  void MouseLeave();
 
-  // --- Soft page breaks (page starts of a print layout) ---
-  std::vector<TRDSoftPageBreak>& SoftPageBreaks() { return softPageBreaks_; }
-  const std::vector<TRDSoftPageBreak>& SoftPageBreaks() const { return softPageBreaks_; }
+  // ---------------------------------------------------------------------
+  // Clipboard (the formats are offered by the writers registered in
+  // select/RDCopy.h)
+  // ---------------------------------------------------------------------
+
+  // Copies the selection in the formats the options enable (OnCopy
+  // first); answers whether it did.
+  bool CopyToClipboard(TColor color, const TRDBackground* background);
+  void CopyText();
+  void CopyImage();
+  void CopyDocumentStream(TColor color, const TRDBackground* background);
+  void CopyRTF(TColor color, const TRDBackground* background);
+
+  // ---------------------------------------------------------------------
+  // Soft page breaks (page starts of a print layout)
+  // ---------------------------------------------------------------------
+
+  void TakeSoftPageBreaksFromPrint(const IRDPageStarts& print);
+  TRDSoftPageBreakList& SoftPageBreaks() { return softPageBreaks_; }
+  const TRDSoftPageBreakList& SoftPageBreaks() const { return softPageBreaks_; }
   // Drops them; answers whether there were any.
   bool ClearSoftPageBreaks();
+
+  // ---------------------------------------------------------------------
+  // The drop caret (document coordinates unless said)
+  // ---------------------------------------------------------------------
+
+  // Makes and frees the root's record (a drag enters and leaves).
+  TRDDragDropCaretInfo& CreateDragDropCaretInfo();
+  void FreeDragDropCaretInfo();
+  // The drop position at a point (not strict unless asked); noDrop when the
+  // item refuses drops.
+  void FindDropPosition(int x, int y, bool& noDrop, bool strict, int& offs, int& itemNo,
+                        TCustomRDFormattedData*& rdData);
+  // Moves the caret to a client point and scrolls it into view.
+  void SetDragCaretAtPoint(int x, int y);
+  // Places the caret at a position of rdData.
+  void SetDragCaret(TCustomRDFormattedData* rdData, int itemNo, int offs);
+  // Draws (or erases) the caret on the format canvas.
+  void ToggleDragCaret();
+  void DrawDragCaret(plat::TCanvas& canvas, bool nested);
 
   // --- The XOR marker ---
   TXorMarkerHandler XorMarkerHandler;
@@ -342,8 +643,31 @@ class TCustomRDFormattedData : public TCustomRDData {
   // of the draw items firstDI..oldLastDI before a layout (hyperlinks active
   // only; none otherwise); the numbers after them follow.
   void BuildJumps(int firstDI, int oldLastDI, int newEnd);
+  // Mouse selection, hover (select/): selection extended to a draw item
+  // position by characters (with the word rules) or by lines, answering
+  // whether it changed; the jump record and the draw item under a client
+  // point (the cached draw item while it holds the point); the hovered
+  // jump changing (notify: raise OnRDMouseMove -1 when hover ends).
+  bool ExtendSelectionByCharacters(int drawItemNo, int offs);
+  bool ExtendSelectionByLines(int drawItemNo, int offs);
+  // ExtendSelectionToPoint without the hook and the refresh.
+  bool ExtendToPoint(int x, int y);
+  void ClientToDocument(int x, int y, int& docX, int& docY) const;
+  TRDJumpInfo* JumpAtClientPoint(int x, int y);
+  int DrawItemAtClientPoint(int x, int y);
+  void HoverJump(const TRDJumpInfo& jump);
+  void UnhoverJump(bool notify);
+  // The jump record of a draw item of a hyperlink item (its position
+  // follows with UpdateJumpPositions).
+  std::unique_ptr<TRDJumpInfo> MakeJumpRecord(int drawItemNo, int id);
   // UpdateJumpPositions for the records from draw item fromDrawItem on.
   void UpdateJumpPositions(int fromDrawItem);
+  // Tells a rectangle item where it is laid out (DocWidthChanged: the
+  // width its paragraph gives it, the canvas and its paragraph's direction)
+  // and answers its descent and the horizontal shift of its box, in the
+  // canvas's units.
+  void NotifyRectItem(TCustomRDItemInfo& item, plat::TCanvas& canvas, const TRDScaleRatio& ratio, int& descent,
+                      int& hShift);
   // The minimal width of the line run that starts at item start (items up
   // to last at most), and where the next run starts.
   int MinRunWidth(int start, int last, int& next, const TRDScaleRatio* ratio, plat::TCanvas* canvas);
@@ -365,12 +689,17 @@ class TCustomRDFormattedData : public TCustomRDData {
   int focusedItemNo_ = -1;
   int hoveredJump_ = -1;
   int pressedJump_ = -1;
+  TCustomRDFormattedData* hoveredJumpData_ = nullptr;
   int itemUnderMouse_ = -1;
+  int mouseDownDrawItem_ = -1;
   int hoveredItem_ = -1;
+  int firstJumpNo_ = 0;
   TCustomRDItemInfo* captureMouseItem_ = nullptr;
   TRDCPInfo* lastShownCheckpoint_ = nullptr;
   TCustomRDFormattedData* activeSubData_ = nullptr;
-  std::vector<TRDSoftPageBreak> softPageBreaks_;
+  std::unique_ptr<TRDSelectingInfo> selectingInfo_;
+  std::unique_ptr<TRDDragDropCaretInfo> dragDropCaret_;
+  TRDSoftPageBreakList softPageBreaks_;
   int xorX_ = 0;
   int xorY_ = 0;
   bool xorShown_ = false;

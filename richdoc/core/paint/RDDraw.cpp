@@ -103,7 +103,7 @@ int TDocumentPainter::LineTop(int i) const {
 
 void TDocumentPainter::Run() {
   // 1. The selection, ordered; the states every item shares.
-  data_.GetSelBounds(selStart_, selEnd_, selStartOffs_, selEndOffs_, true);
+  data_.SelectionBoundsInDrawItems(selStart_, selStartOffs_, selEnd_, selEndOffs_, true);
   hasSelection_ = data_.SelectionExists();
   allSelected_ = data_.StateBits.Contains(rdstAllSelected);
   lineSelection_ = style_.SelectionStyle == rdssLines;
@@ -215,10 +215,15 @@ void TDocumentPainter::PaintTextBackgrounds(int first, int end) {
 void TDocumentPainter::PaintSoftPageBreaks(int first, int end) {
   if (!options_.Contains(rdoShowPageBreaks)) return;
   const int firstItem = Line(first).ItemNo;
-  for (const TRDSoftPageBreak& pageBreak : data_.SoftPageBreaks()) {
+  for (const TRDSoftPageBreakInfo& pageBreak : data_.SoftPageBreaks()) {
     if (pageBreak.ItemNo < firstItem) continue;
     int drawItem = -1, drawOffs = 0;
-    data_.ItemToDrawItemPos(pageBreak.ItemNo, pageBreak.Offset, drawItem, drawOffs);
+    data_.ItemPosToDrawItemPos(pageBreak.ItemNo, pageBreak.Offset, drawItem, drawOffs);
+    // A page starts a line: a position at the end of one fragment of an
+    // item and the start of the next is the next.
+    if (drawItem >= 0 && drawItem + 1 < data_.DrawItems().Count() && drawOffs > Line(drawItem).Length &&
+        Line(drawItem + 1).ItemNo == pageBreak.ItemNo)
+      ++drawItem;
     if (drawItem < first) continue;
     if (drawItem >= end) break;
     const bool inside = pageBreak.ExtraData > 0;

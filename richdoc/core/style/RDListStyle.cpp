@@ -1,5 +1,6 @@
 #include "richdoc/core/style/RDListStyle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 
@@ -271,6 +272,18 @@ void TRDListInfo::Assign(const TCustomRDInfo& source) {
 int32_t TRDListInfo::LstID() const {
   if (lstID_ == 0) lstID_ = DrawListID();
   return lstID_;
+}
+
+int TRDListInfo::UsedLevelIndex(int level) const {
+  if (level < 0 || level >= kMaxListLevels || Levels.Count() == 0) return -1;
+  return std::min(level, Levels.Count() - 1);
+}
+
+const TRDListLevel* TRDListInfos::UsedLevel(int listNo, int level) const {
+  if (listNo < 0 || listNo >= Count()) return nullptr;
+  const TRDListInfo& list = *Items(listNo);
+  const int index = list.UsedLevelIndex(level);
+  return index < 0 ? nullptr : list.Levels.Items(index);
 }
 
 bool TRDListInfo::HasNumbering() const {

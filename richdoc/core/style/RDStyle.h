@@ -496,6 +496,10 @@ class TRDListInfo : public TCustomRDInfo {
   void Assign(const TCustomRDInfo& source) override;
   // Some level is counted (numbered, or the image counter).
   bool HasNumbering() const;
+  // The index of the level a marker at level `level` uses: level, cut to
+  // the last level; -1 when level is below 0 or beyond the levels a format
+  // string can name (kMaxListLevels), or the list has no levels.
+  int UsedLevelIndex(int level) const;
 
   // OneLevelPreview, the level count, the identifier (unless
   // ignoreReferences) and every level equal.
@@ -553,6 +557,9 @@ class TParaInfos : public TRDInfoCollection<TParaInfo> {
 class TRDListInfos : public TRDInfoCollection<TRDListInfo> {
  public:
   using TRDInfoCollection::TRDInfoCollection;
+  // The level a marker of list style listNo at level `level` uses
+  // (TRDListInfo::UsedLevelIndex), or null: no such list style or level.
+  const TRDListLevel* UsedLevel(int listNo, int level) const;
 };
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/core/Messages.h"
 #include "platform/draw/QPainterCanvas.h"
 #include "platform/gui/Themes.h"
+#include "richdoc/core/view/RDFlagScope.h"
 #include "widgets/FlatUtils.h"
 
 namespace richdoc {
@@ -26,18 +27,6 @@ namespace {
 constexpr const char* kDocTopProperty = "_vantor_rd_doc_top";
 constexpr int kTopLimit = 10000;
 constexpr int kWheelNotch = 120;
-
-// Sets a flag for a scope (also when an exception passes).
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -298,7 +287,7 @@ void TRDScroller::PushToBar(bool vertical) {
 
 void TRDScroller::UpdateScrollBars(int width, int height, bool redraw, bool updateH) {
   if (!handleAllocated_ || inUpdateScrollBars_) return;
-  TFlagScope running(inUpdateScrollBars_);
+  TRDFlagScope running(inUpdateScrollBars_);
   if (updateH) {
     xSize_ = width;
     hPage_ = ClientWidth();

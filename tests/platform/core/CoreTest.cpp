@@ -113,6 +113,12 @@ TEST(Files, AtomicSaveReplacesWholeAndKeepsOwnerOnlyFilesPrivate) {
   EXPECT_THROW(plat::SaveFileAtomically(tmp.path().toStdString() + "/missing/f.txt", "x"), plat::EFileError);
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
   EXPECT_THROW(plat::ReadFileBytes(tmp.path().toStdString() + "/none"), plat::EFileError);
+  // Read-only: its owner may not write it (whoever runs the test).
+  EXPECT_FALSE(plat::FileIsReadOnly(path));
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_TRUE(plat::FileIsReadOnly(path));
+  EXPECT_FALSE(plat::FileIsReadOnly(tmp.path().toStdString() + "/none"));
+  EXPECT_FALSE(plat::FileIsReadOnly(tmp.path().toStdString()));
 }
 
 // A named pipe in place of a file is refused at once instead of waiting for

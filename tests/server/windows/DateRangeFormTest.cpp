@@ -32,10 +32,13 @@ class DateRangeFormTest : public SeederCoreFixture {
   }
 
   // Presses " Report ": the dialog opens, `choose` sets it and presses a
-  // button; answers what the viewer received.
+  // button; answers the report the viewer received (it shows no window).
   std::optional<TReportDoc> PressReport(std::function<void(TForm4&)> choose) {
     std::optional<TReportDoc> shown;
-    SetReportViewer([&shown](TEditorCore&, const TReportDoc& doc, QWidget*) { shown = doc; });
+    SetReportViewer([&shown](TEditorCore&, const TReportDoc& doc, QWidget*) {
+      shown = doc;
+      return std::unique_ptr<QDialog>();
+    });
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<TForm4*>(QApplication::activeModalWidget());
@@ -129,19 +132,6 @@ TEST_F(DateRangeFormTest, ReportButtonBuildsTheChosenReport) {
 
   // Cancel builds nothing.
   EXPECT_FALSE(PressReport([](TForm4& d) { d.ImgBtn_Range_XClick(); }).has_value());
-}
-
-TEST_F(DateRangeFormTest, WithoutTheReportWindowTheButtonSaysSo) {
-  bool shown = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<TForm4*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    shown = true;
-    dialog->ImgBtn_Range_CheckClick();
-  });
-  ButtonReport2Click(core_);
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Reports are not available in this version."});
 }
 
 TEST_F(DateRangeFormTest, UnreadableTimeFileStopsTheReport) {

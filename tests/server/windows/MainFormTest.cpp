@@ -11,6 +11,7 @@
 
 #include "../../widgets/InputScript.h"
 #include "../core/ServerFixture.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "common/UseHTMLHelp.h"
 #include "platform/core/Ansi.h"
@@ -121,20 +122,6 @@ TEST_F(MainFormTest, ClosingTheTrayStandInRunsExit) {
   EXPECT_EQ(ReadStored("Emps204.Data"), std::vector<std::string>{"Ann@@Adams@@pw@@@@@@@@@@@@1.emp@@1@@10@@15"});
 }
 
-// Runs f on the modal dialog once it shows (within exec()).
-void WhenModalShows(std::function<void(QDialog&)> f) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, f] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      f(*dialog);
-    }
-  });
-  timer->start();
-}
-
 void TypeInto(QWidget* w, const QString& text) {
   for (QChar ch : text) inputscript::Key(w, 0, Qt::NoModifier, QString(ch));
 }
@@ -163,7 +150,7 @@ TEST_F(MainFormTest, PasswordTypedInTheOptionsOpensTheEditorThroughThePrompt) {
   messages_.Clear();
 
   // The prompt upper-cases the same way: "passé" typed opens the editor.
-  WhenModalShows([](QDialog& prompt) {
+  WhenModalShows<QDialog>([](QDialog& prompt) {
     auto* edit = prompt.findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     edit->setFocus();

@@ -9,6 +9,7 @@
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/base/RDImageList.h"
+#include "tests/platform/draw/CraftedPictures.h"
 
 namespace richdoc {
 namespace {
@@ -304,6 +305,32 @@ TEST(PrintBitmap, StretchedOrCopiedAtDeviceSize) {
   EXPECT_NE(bitmaps[0].Transparent, clNone);  // stretched as the picture draws itself
   EXPECT_EQ(bitmaps[1].Box, plat::Rect(7, 8, 47, 20));
   EXPECT_EQ(bitmaps[1].Transparent, clNone);  // a plain copy
+}
+
+// An icon is refused when one of its images lies outside its bytes or
+// announces a size past the picture limits.
+TEST(RDGraphic, IconsPastTheLimitsAreRefused) {
+  const std::string good = TinyIcon();
+  TIconGraphic icon;
+  icon.LoadFromBytes(good);
+  // The image's offset past the end, and its size past the end.
+  std::string outside = good;
+  PutLE(outside, 18, static_cast<uint32_t>(good.size()) + 1, 4);
+  std::string tooLong = good;
+  PutLE(tooLong, 14, static_cast<uint32_t>(good.size()), 4);
+  // Its bitmap header announcing 20000 pixels a side (the height holds the
+  // mask rows too).
+  std::string wide = good;
+  PutLE(wide, 22 + 4, 20000, 4);
+  std::string tall = good;
+  PutLE(tall, 22 + 8, 2 * 16385, 4);
+  // An image that is a PNG of 32768 x 32768.
+  std::string png = good.substr(0, 22) + plat::crafted::PngHeader(32768, 32768);
+  PutLE(png, 14, static_cast<uint32_t>(png.size() - 22), 4);
+  for (const std::string* bytes : {&outside, &tooLong, &wide, &tall, &png}) {
+    EXPECT_THROW(icon.LoadFromBytes(*bytes), EInvalidGraphic);
+    EXPECT_EQ(icon.SaveToBytes(), good);  // left as it was
+  }
 }
 
 }  // namespace

@@ -275,9 +275,15 @@ TEST_F(CRDDataTest, ListMarkersKeepTheirParagraphs) {
   lists.Add(0);
   EXPECT_EQ(data.FindLastMarkerOfLists(-1, lists), 0);
 
-  // Deleting a marker renumbers from its place; the last one takes the list.
+  // Deleting a marker renumbers the markers of its own list after it: none
+  // here for list 1; for list 0 the one after m2 (of list 2).
   data.DeleteItems(2, 1);
   EXPECT_EQ(Markers()->Markers, (std::vector<TCustomRDItemInfo*>{m1, m2}));
+  EXPECT_EQ(Markers()->Renumbered, (std::vector<int>{0, 1, 1}));
+  TTestMarker* m4 = AddMarker(1, 0);
+  EXPECT_EQ(Markers()->Renumbered.back(), 2);
+  data.DeleteItems(data.FindItemFrom(0, m1), 1);
+  EXPECT_EQ(Markers()->Markers, (std::vector<TCustomRDItemInfo*>{m2, m4}));
   EXPECT_EQ(Markers()->Renumbered.back(), 1);
   data.DeleteItems(0, data.ItemCount());
   EXPECT_EQ(data.GetMarkers(false), nullptr);

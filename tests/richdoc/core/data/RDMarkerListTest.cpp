@@ -115,6 +115,46 @@ TEST_F(RDMarkerListTest, ListsCountApartAndInsertionsRenumberWhatFollows) {
   EXPECT_EQ(Markers().IndexOfMarker(data.GetItem(1)), -1);  // not a marker
 }
 
+// Nested lists in a document: markers added, inserted and deleted renumber
+// what follows in their own list, and give their texts as plain text.
+TEST_F(RDMarkerListTest, NestedListsRenumberAsMarkersComeAndGo) {
+  TRDListInfo& numbered = *sheet.ListStyles().Add();
+  TRDListLevel& top = *numbered.Levels.Add();
+  top.ListType = rdlstDecimal;
+  top.FormatString = "%s.";
+  TRDListLevel& sub = *numbered.Levels.Add();
+  sub.ListType = rdlstLowerAlpha;
+  sub.FormatString = "%1:s.";
+  sheet.ListStyles().Add()->Levels.Add();  // bullets
+  Add(0, 0);
+  Add(1, 0);
+  Add(0, 0);
+  Add(0, 1);
+  Add(0, 1);
+  TRDMarkerItemInfo* last = Add(0, 0);
+  Add(0, 1);
+  EXPECT_EQ(Texts(), (Strings{"1.", "\xB7", "2.", "a.", "b.", "3.", "a."}));
+  std::string plain;
+  for (int i = 0; i < Markers().Count(); ++i) plain += Markers().Items(i)->AsText(80, &data, "") + "|";
+  EXPECT_EQ(plain, "1. |\xB7 |2. |a. |b. |3. |a. |");
+
+  // A top-level marker inserted before the last top-level paragraph.
+  auto marker = std::make_unique<TRDMarkerItemInfo>(&data, 0, 0, 0, false);
+  TRDMarkerItemInfo* inserted = marker.get();
+  data.InsertItem(data.FindItemFrom(0, last), "", std::move(marker));
+  EXPECT_EQ(Texts(), (Strings{"1.", "\xB7", "2.", "a.", "b.", "3.", "4.", "a."}));
+  // Deleting the first marker, followed by a bullet of another list: the
+  // numbers of its own list after it follow.
+  data.DeleteItems(0, 1);
+  EXPECT_EQ(Texts(), (Strings{"\xB7", "1.", "a.", "b.", "2.", "3.", "a."}));
+  // Deleting the top-level markers after the sub-items joins the sub-items
+  // of the last one to them.
+  data.DeleteItems(data.FindItemFrom(0, inserted), 1);
+  EXPECT_EQ(Texts(), (Strings{"\xB7", "1.", "a.", "b.", "2.", "a."}));
+  data.DeleteItems(data.FindItemFrom(0, last), 1);
+  EXPECT_EQ(Texts(), (Strings{"\xB7", "1.", "a.", "b.", "c."}));
+}
+
 TEST_F(RDMarkerListTest, MarkersWithoutAListOrLevelCountForNothing) {
   AddList({rdlstDecimal});
   Add(0, 0);

@@ -46,6 +46,20 @@ inline bool FromHex(std::string_view hex, std::string& bytes) {
   return true;
 }
 
+// Plain colours (blue-green-red values).
+inline constexpr plat::TColor kRed = 0x0000FF;
+inline constexpr plat::TColor kGreen = 0x00FF00;
+inline constexpr plat::TColor kBlue = 0xFF0000;
+
+// A bitmap of one colour.
+inline plat::TBitmap SolidBitmap(int width, int height, plat::TColor color) {
+  plat::TBitmap bitmap(width, height);
+  bitmap.Canvas().Brush().SetColor(color);
+  bitmap.Canvas().Brush().SetStyle(plat::bsSolid);
+  bitmap.Canvas().FillRect(plat::Rect(0, 0, width, height));
+  return bitmap;
+}
+
 // A plain control: fields for everything the engine asks; its component
 // stream is its caption.
 class TTestControl : public IRDControl {

@@ -9,6 +9,7 @@
 #include "richdoc/core/items/RDControlItem.h"
 #include "richdoc/core/items/RDGraphicItem.h"
 #include "richdoc/core/items/RDTextItem.h"
+#include "tests/platform/draw/CraftedPictures.h"
 
 namespace richdoc {
 namespace {
@@ -382,6 +383,27 @@ TEST(RDItemRecords, TagsAndTextTails) {
   EXPECT_TRUE(picture.ReadHeaderExtra("\r\n", &data));
   EXPECT_EQ(picture.VAlign, rdvaBaseline);
   EXPECT_FALSE(picture.ReadHeaderExtra("middle", &data));
+}
+
+// Picture bodies announcing more than the picture limits (a 70-byte BMP of
+// 2 million by 2 pixels, PNGs past 16384 pixels a side) are pictures that
+// cannot be loaded.
+TEST(RDItemRecords, PicturesPastTheSizeLimitsBecomeTheInvalidPicture) {
+  TRDStyle sheet;
+  TTestData data;
+  data.Style = &sheet;
+  const std::pair<const char*, std::string> bodies[] = {
+      {"TBitmap", plat::crafted::Bmp(2000000, 2)},
+      {"TPngImage", plat::crafted::PngHeader(32768, 32768)},
+      {"TPngImage", plat::TBitmap(16385, 1).SaveToPngBytes()},
+  };
+  for (const auto& [className, body] : bodies) {
+    data.Warnings = {};
+    const TReadResult read = ReadRecord({"-3 3 0 0 0 0 0", "p", className, testing::ToHex(body)}, data);
+    ASSERT_TRUE(read.Item) << className;
+    EXPECT_EQ(data.Warnings.Word(), 0x40) << className;
+    EXPECT_EQ(read.Item->SelectedGraphic()->Width(), sheet.InvalidPicture().Width()) << className;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemTestSupport.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/items/RDBreakItem.h"
 #include "richdoc/core/items/RDBulletItem.h"
 #include "richdoc/core/items/RDControlItem.h"
@@ -419,20 +420,26 @@ TEST(RDItemSizes, WidthsSpacingAndPercentWidth) {
   TTestControl* control = owned.get();
   TRDControlItemInfo item(&data, std::move(owned), rdvaBaseline);
   EXPECT_EQ(item.MinWidth(nullptr, nullptr), 75 + 2);
-  int reformat = -1, second = -1;
-  item.DocWidthChanged(1000, reformat, second);
-  EXPECT_EQ(reformat, 1);
-  EXPECT_EQ(second, 0);
+  // The width notification: descent (the spacing) and shift.
+  plat::RecordingCanvas canvas;
+  TRDStyle sheet;
+  auto notify = [&](int width, int& descent, int& shift) {
+    item.DocWidthChanged(width, canvas, sheet, nullptr, false, descent, shift);
+  };
+  int descent = -1, shift = -1;
+  notify(1000, descent, shift);
+  EXPECT_EQ(descent, 1);
+  EXPECT_EQ(shift, 0);
   EXPECT_EQ(control->width, 75);  // no percent width: unchanged
 
   item.PercentWidth = 50;
   item.spacing = 3;
   EXPECT_EQ(item.MinWidth(nullptr, nullptr), 20);
-  item.DocWidthChanged(1000, reformat, second);
+  notify(1000, descent, shift);
   EXPECT_EQ(control->width, 498);
-  EXPECT_EQ(reformat, 3);
-  EXPECT_EQ(second, 0);
-  item.DocWidthChanged(1, reformat, second);  // 1 * 50 / 100 - 2 is below 0
+  EXPECT_EQ(descent, 3);
+  EXPECT_EQ(shift, 0);
+  notify(1, descent, shift);  // 1 * 50 / 100 - 2 is below 0
   EXPECT_EQ(control->width, 0);
 
   item.PlaceControl(10, 20, false);

@@ -72,7 +72,20 @@ TEST_F(RDMarkerItemTest, MeasuredAroundItsAnchorByAlignment) {
     EXPECT_EQ(marker.MarkerHeight(), 13);
     EXPECT_EQ(marker.Descent(), 3);
     EXPECT_EQ(marker.OwnWidth(), 16);
+    // The layout's hooks: the width notification measures and answers the
+    // descent and the overhang as a shift left; the right-to-left offset.
+    marker.Level = -1;
+    marker.MeasureMarker(canvas, sheet, nullptr, false);
+    marker.Level = 0;
+    int descent = 0, shift = 0;
+    marker.DocWidthChanged(500, canvas, sheet, nullptr, false, descent, shift);
+    EXPECT_EQ(marker.MarkerWidth(), row.width);
+    EXPECT_EQ(std::tie(descent, shift), std::make_tuple(3, -row.overhang));
+    EXPECT_EQ(marker.GetMarkerBiDiOffset(), row.overhang);
   }
+  TRDListLevelIndents indents;
+  ASSERT_TRUE(marker.GetListLevelIndents(sheet, indents));
+  EXPECT_EQ(indents, (TRDListLevelIndents{20, 10, 5}));
   // A text wider than the indents pushes the text after it.
   marker.DisplayString = "iiiiii.";
   level->MarkerAlignment = rdmaLeft;

@@ -443,14 +443,14 @@ TEST(RDLayoutEdge, KeepPositionKeepsTheTopItemAndTheSelection) {
   // The top of the view inside item 6's draw item, 4 pixels down.
   const int di = doc.Data.FirstDrawItemOfItem(6);
   doc.Data.VOffs = doc.Lines()[di]->Top + 4;
-  doc.Data.SetSelection(doc.Data.FirstDrawItemOfItem(8), 3, doc.Data.FirstDrawItemOfItem(9), 2);
+  doc.Data.SetSelectionBoundsInDrawItems(doc.Data.FirstDrawItemOfItem(8), 3, doc.Data.FirstDrawItemOfItem(9), 2);
   doc.Data.ClientWidth = 70;  // narrower: more lines
   doc.Data.Format(true, false, false, false, nullptr, 0, false);
   const int top = doc.Data.FirstDrawItemOfItem(doc.Data.GetFirstVisibleItem());
   EXPECT_EQ(doc.Data.VOffs, doc.Lines()[doc.Data.FirstDrawItemOfItem(6)]->Top + 4);
   EXPECT_LE(doc.Lines()[top]->Top, doc.Data.VOffs);
-  const TRDItemPosition start = doc.Data.DrawItemToItemPos(doc.Data.SelStartNo(), doc.Data.SelStartOffs());
-  const TRDItemPosition end = doc.Data.DrawItemToItemPos(doc.Data.SelEndNo(), doc.Data.SelEndOffs());
+  const TRDItemPosition start = doc.Data.DrawItemPosToItemPos(doc.Data.SelStartNo(), doc.Data.SelStartOffs());
+  const TRDItemPosition end = doc.Data.DrawItemPosToItemPos(doc.Data.SelEndNo(), doc.Data.SelEndOffs());
   EXPECT_EQ(start.ItemNo, 8);
   EXPECT_EQ(start.Offset, 3);
   EXPECT_EQ(end.ItemNo, 9);

@@ -1,11 +1,14 @@
 // Partial re-format after edits, and appending, give exactly the layout of
-// a full format: a seeded property test over random documents and edits.
+// a full format: a seeded property test over random documents (with list
+// markers, also in right-to-left paragraphs) and edits.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
+#include "richdoc/core/data/RDMarkerList.h"
 #include "richdoc/core/items/RDBreakItem.h"
-#include "tests/richdoc/core/layout/LayoutTestSupport.h"
+#include "tests/richdoc/core/layout/ListTestSupport.h"
 
 namespace richdoc {
 namespace {
@@ -67,19 +70,33 @@ class TEditor {
 
   void Build() {
     d_.ClientWidth = Pick(40, 260);
+    layouttest::AddListStyles(doc_.Style);
+    // Numbered markers as wide as their texts, level 1 showing its parent's
+    // number: renumbering changes the layout of the paragraphs it reaches.
+    TRDListInfo& numbered = doc_.Style.ListStyles()[0];
+    numbered.Levels[0].LeftIndent = 20;
+    numbered.Levels[0].FirstIndent = 0;
+    numbered.Levels[1].FormatString = "%0:s.%1:s.";
+    numbered.Levels[1].LeftIndent = 28;
+    numbered.Levels[1].FirstIndent = 0;
     for (int k = 0; k < 3; ++k)
-      paras_.push_back(doc_.AddPara(
-          [&](TParaInfo& p) { layouttest::RandomParaStyle(p, [&](int lo, int hi) { return Pick(lo, hi); }); }));
+      paras_.push_back(doc_.AddPara([&](TParaInfo& p) {
+        layouttest::RandomParaStyle(p, [&](int lo, int hi) { return Pick(lo, hi); });
+        if (Pick(0, 3) == 0) p.BiDiMode = rdbdRightToLeft;
+      }));
     const int items = Pick(1, 14);
     for (int i = 0; i < items; ++i) AddRandomItem(d_.ItemCount(), i == 0);
   }
 
-  // A random item at index (a new paragraph, or continuing one).
-  void AddRandomItem(int index, bool newPara) {
+  // A random item at index (a new paragraph, or continuing one), or a new
+  // list paragraph: a marker and a text after it. Answers how many items
+  // came in.
+  int AddRandomItem(int index, bool newPara) {
     const int kind = Pick(0, 9);
     std::unique_ptr<TCustomRDItemInfo> item;
     std::string text;
     const bool continues = !newPara && index > 0 && !IsFullLine(index - 1) && Pick(0, 2) > 0;
+    if ((kind == 2 || kind == 3) && !continues) return AddListParagraph(index);
     if (kind == 0 && !continues) {
       item = std::make_unique<TRDBreakItemInfo>(&d_);
     } else if (kind == 1) {
@@ -100,8 +117,54 @@ class TEditor {
       SetItemContinuesPrevious(next, false);
       SetItemLineBreak(next, false);
     }
-    if (index + 1 < d_.ItemCount() && ItemContinuesPrevious(*d_.GetItem(index + 1)))
-      d_.GetItem(index + 1)->ParaNo = d_.GetItem(index)->ParaNo;
+    FollowInsertion(index, 1);
+    return 1;
+  }
+
+  // A marker of a random list and level (sometimes a restart), and a text
+  // continuing its paragraph, at index.
+  int AddListParagraph(int index) {
+    const bool reset = Pick(0, 4) == 0;
+    auto marker = std::make_unique<TRDMarkerItemInfo>(&d_, Pick(0, 1), Pick(0, 1), reset ? Pick(1, 12) : 0, reset);
+    marker->ParaNo = paras_[static_cast<size_t>(Pick(0, 2))];
+    const int paraNo = marker->ParaNo;
+    d_.InsertItem(index, "", std::move(marker));
+    std::unique_ptr<TCustomRDItemInfo> text = CreateItemByStyleNo(Pick(0, 3) == 0 ? 1 : 0, &d_);
+    text->ParaNo = paraNo;
+    SetItemContinuesPrevious(*text, true);
+    std::string words;
+    for (int w = Pick(0, 4); w > 0; --w) words += Word();
+    d_.InsertItem(index + 1, words, std::move(text));
+    FollowInsertion(index, 2);
+    return 2;
+  }
+
+  // The item after count items inserted at index continues their
+  // paragraph when it continues a line.
+  void FollowInsertion(int index, int count) {
+    const int next = index + count;
+    if (next < d_.ItemCount() && ItemContinuesPrevious(*d_.GetItem(next)))
+      d_.GetItem(next)->ParaNo = d_.GetItem(next - 1)->ParaNo;
+  }
+
+  // The texts of the markers, to see which ones an edit renumbered.
+  std::map<const TRDMarkerItemInfo*, std::string> MarkerTexts() const {
+    std::map<const TRDMarkerItemInfo*, std::string> texts;
+    for (int i = 0; i < d_.ItemCount(); ++i)
+      if (const auto* marker = dynamic_cast<const TRDMarkerItemInfo*>(d_.GetItem(i)))
+        texts[marker] = marker->DisplayString;
+    return texts;
+  }
+
+  // What an editor does after renumbering: the paragraphs of the markers
+  // whose texts changed are laid out again.
+  void ReformatRenumbered(const std::map<const TRDMarkerItemInfo*, std::string>& before) {
+    for (int i = 0; i < d_.ItemCount(); ++i) {
+      const auto* marker = dynamic_cast<const TRDMarkerItemInfo*>(d_.GetItem(i));
+      if (!marker) continue;
+      const auto it = before.find(marker);
+      if (it != before.end() && it->second != marker->DisplayString) d_.GetReformatRange(FirstDI(i), LastDI(i), 0);
+    }
   }
 
   static bool IsFullLineItem(const TCustomRDItemInfo& item) { return item.GetBoolValue(rdbpFullWidth); }
@@ -114,9 +177,16 @@ class TEditor {
     return last;
   }
 
-  // One random edit followed by the partial re-format an editor would ask
+  // One random edit followed by the partial re-formats an editor would ask
   // for; answers what was done.
   std::string Edit() {
+    const auto before = MarkerTexts();
+    const std::string edit = EditOnce();
+    ReformatRenumbered(before);
+    return edit;
+  }
+
+  std::string EditOnce() {
     const int count = d_.ItemCount();
     const int item = Pick(0, count - 1);
     const int what = Pick(0, 6);
@@ -143,8 +213,8 @@ class TEditor {
       int lastItem = std::min(item + 1, count - 1);
       while (lastItem + 1 < count && !d_.StartsParagraph(lastItem + 1)) ++lastItem;
       const int last = LastDI(lastItem);
-      AddRandomItem(item + 1, false);
-      d_.GetReformatRange(first, last, 1);
+      const int added = AddRandomItem(item + 1, false);
+      d_.GetReformatRange(first, last, added);
       return "new item after " + std::to_string(item);
     }
     if (what == 4 && count > 1) {
@@ -164,6 +234,16 @@ class TEditor {
         d_.GetReformatRange(first, last, -1);
         return "delete item " + std::to_string(item);
       }
+      // A list paragraph of a marker and one item, followed by a paragraph
+      // start.
+      const bool listPara = d_.GetItem(item)->StyleNo == rdsListMarker && item + 1 < count &&
+                            !d_.StartsParagraph(item + 1) && (item + 2 == count || d_.StartsParagraph(item + 2));
+      if (listPara && count > 2) {
+        const int first = FirstDI(item), last = LastDI(item + 1);
+        d_.DeleteItems(item, 2);
+        d_.GetReformatRange(first, last, -2);
+        return "delete the list paragraph at " + std::to_string(item);
+      }
     }
     if (what == 5) {
       // Another paragraph style for the paragraph of item.
@@ -174,6 +254,19 @@ class TEditor {
       for (int i = start; i <= end; ++i) d_.GetItem(i)->ParaNo = para;
       d_.GetReformatRange(FirstDI(start), LastDI(end), 0);
       return "paragraph style of items " + std::to_string(start) + ".." + std::to_string(end);
+    }
+    if (auto* marker = dynamic_cast<TRDMarkerItemInfo*>(d_.GetItem(item))) {
+      // Another level, or a restart, and the renumbering from the marker.
+      if (Pick(0, 1) == 0) {
+        marker->Level = 1 - marker->Level;
+      } else {
+        marker->Reset = !marker->Reset;
+        marker->StartFrom = Pick(1, 12);
+      }
+      IRDMarkerList& list = *d_.GetMarkers(false);
+      list.Renumber(list.IndexOfMarker(marker), &doc_.Style);
+      d_.GetReformatRange(FirstDI(item), LastDI(item), 0);
+      return "level or restart of the marker at " + std::to_string(item);
     }
     if (d_.IsTextItem(item)) {
       // Another text style.

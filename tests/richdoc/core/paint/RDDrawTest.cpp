@@ -92,7 +92,7 @@ TEST_F(RDDraw, PartlySelectedFragmentPaintsTheSelectedCharactersOverIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.part);
     data.Focused = c.focused;
-    data.SetSelection(0, c.startOffs, 0, c.endOffs);
+    data.SetSelectionBoundsInDrawItems(0, c.startOffs, 0, c.endOffs);
     Draw();
     Records texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(RDDraw, PartlySelectedFragmentPaintsTheSelectedCharactersOverIt) {
     EXPECT_EQ(texts[1].Color, c.focused ? kSelText : kInactiveSelText);
   }
   // An empty selection paints nothing selected.
-  data.SetSelection(0, 4, 0, 4);
+  data.SetSelectionBoundsInDrawItems(0, 4, 0, 4);
   Draw();
   EXPECT_EQ(TextStrings(), std::vector<std::string>{"abcdefgh"});
 }
@@ -117,7 +117,7 @@ TEST_F(RDDraw, WhollySelectedFragmentsAndTheEndThatStopsBeforeADrawItem) {
   Format();
   // From the start of the first to offset 1 of the third: the third (at
   // its first character) is not marked.
-  data.SetSelection(0, 1, 2, 1);
+  data.SetSelectionBoundsInDrawItems(0, 1, 2, 1);
   Draw();
   Records texts = Texts();
   ASSERT_EQ(texts.size(), 3u);
@@ -126,14 +126,14 @@ TEST_F(RDDraw, WhollySelectedFragmentsAndTheEndThatStopsBeforeADrawItem) {
   EXPECT_TRUE(texts[1].Opaque);
   EXPECT_FALSE(texts[2].Opaque);
   // A selection starting after the last character marks nothing there.
-  data.SetSelection(0, 4, 1, 4);
+  data.SetSelectionBoundsInDrawItems(0, 4, 1, 4);
   Draw();
   texts = Texts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_FALSE(texts[0].Opaque);
   EXPECT_TRUE(texts[1].Opaque);
   // Everything drawn as selected.
-  data.Deselect(false);
+  data.Deselect(nullptr, false);
   data.StateBits.Include(rdstAllSelected);
   Draw();
   for (const auto& t : Texts()) EXPECT_TRUE(t.Opaque) << t.AnsiText();
@@ -162,7 +162,7 @@ TEST_F(RDDraw, PicturesPaintAsSelectedWhenTheSelectionCoversThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.startNo << ":" << c.startOffs << "-" << c.endNo << ":" << c.endOffs);
-    data.SetSelection(c.startNo, c.startOffs, c.endNo, c.endOffs);
+    data.SetSelectionBoundsInDrawItems(c.startNo, c.startOffs, c.endNo, c.endOffs);
     calls.clear();
     Draw();
     ASSERT_EQ(calls.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(RDDraw, PicturesPaintAsSelectedWhenTheSelectionCoversThem) {
     EXPECT_EQ(calls[0].X, Line(1).Left);
     EXPECT_EQ(calls[0].Y, Line(1).Top);
   }
-  data.Deselect(false);
+  data.Deselect(nullptr, false);
   data.StateBits.Include(rdstAllSelected);
   calls.clear();
   Draw();
@@ -421,7 +421,7 @@ TEST_F(RDDraw, LineSelectionFillsTheWholeLineBand) {
   data.Picture(calls);
   Format();
   data.Focused = true;
-  data.SetSelection(0, 2, 1, 1);
+  data.SetSelectionBoundsInDrawItems(0, 2, 1, 1);
   Draw();
   // The line's top and bottom (the picture is taller than the text).
   const int top = std::min(Line(0).Top, Line(1).Top) - 4;
@@ -456,7 +456,7 @@ TEST_F(RDDraw, JustifiedTextStandsRightOfItsExtra) {
                               int width, int, TRDDrawStates state, bool&) {
     drawn.push_back({s, spaceBefore, left, width, state});
   };
-  data.SetSelection(1, 2, 1, 4);  // "bb"
+  data.SetSelectionBoundsInDrawItems(1, 2, 1, 4);  // "bb"
   Draw();
   ASSERT_GE(drawn.size(), 3u);
   EXPECT_EQ(drawn[0].text, "aa");

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "platform/draw/QPainterCanvas.h"
 #include "richdoc/core/paint/RDPaint.h"
+#include "tests/richdoc/core/layout/ListTestSupport.h"
 #include "tests/richdoc/core/paint/PaintTestSupport.h"
 
 namespace richdoc {
@@ -70,7 +71,7 @@ TEST_F(RDPaintImage, SelectionAndParagraphBackgroundPixels) {
   for (bool focused : {true, false}) {
     SCOPED_TRACE(focused);
     data.Focused = focused;
-    data.SetSelection(0, 7, 0, 12);  // "world"
+    data.SetSelectionBoundsInDrawItems(0, 7, 0, 12);  // "world"
     PaintInPlace(image);
     // The top row of a text cell holds no glyph: the text's background.
     EXPECT_EQ(At(selLeft + 2, line.Top), focused ? kSel : kInactiveSel);
@@ -90,7 +91,7 @@ TEST_F(RDPaintImage, BufferedPaintingEqualsPaintingInPlace) {
   data.Text("Buffered painting of a clip rectangle", 0, para);
   data.Text("second paragraph", 0, 0);
   data.FormatAll();
-  data.SetSelection(0, 3, 1, 5);
+  data.SetSelectionBoundsInDrawItems(0, 3, 1, 5);
   QImage reference(image.size(), QImage::Format_RGB32);
   reference.fill(Qt::magenta);
   PaintInPlace(reference);
@@ -162,6 +163,26 @@ TEST_F(RDPaintImage, FailureShowsItsTextInPlaceOfTheDocument) {
   }
 }
 
+// A document on a whole image (black where nothing paints), as the
+// report window shows it: margins 12 and 10 on a white page.
+struct TDocumentImage {
+  TDocumentImage(TRDStyle& style, int width, int height)
+      : Image(width, height, QImage::Format_RGB32), Canvas(&Blackened(Image)), Data(&style, &Canvas) {
+    Data.ClientWidth = width;
+    Data.ClientHeight = height;
+    Data.LeftMargin = Data.RightMargin = 12;
+    Data.TopMargin = 10;
+    Data.Color = clWhite;
+  }
+  static QImage& Blackened(QImage& image) {
+    image.fill(Qt::black);
+    return image;
+  }
+  QImage Image;
+  plat::QPainterCanvas Canvas;
+  TPaintData Data;
+};
+
 // One styled, justified document with a selection, for a person to look
 // at; painted as the control paints it (buffered, the whole client area).
 TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
@@ -190,15 +211,10 @@ TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
   right.Alignment = rdaRight;
   const int rightPara = style.ParaStyles().Count() - 1;
 
-  QImage image(480, 330, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  plat::QPainterCanvas canvas(&image);
-  TPaintData data(&style, &canvas);
-  data.ClientWidth = image.width();
-  data.ClientHeight = image.height();
-  data.LeftMargin = data.RightMargin = 12;
-  data.TopMargin = 10;
-  data.Color = clWhite;
+  TDocumentImage page(style, 480, 330);
+  QImage& image = page.Image;
+  plat::QPainterCanvas& canvas = page.Canvas;
+  TPaintData& data = page.Data;
   data.Focused = true;
   data.Options = {rdoShowSpecialCharacters, rdoShowPageBreaks, rdoShowCheckpoints};
 
@@ -221,9 +237,9 @@ TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
   data.FormatAll();
   // Select from the middle of the first justified paragraph into the second.
   int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
-  data.ItemToDrawItemPos(1, 10, startNo, startOffs);
-  data.ItemToDrawItemPos(6, 15, endNo, endOffs);
-  data.SetSelection(startNo, startOffs, endNo, endOffs);
+  data.ItemPosToDrawItemPos(1, 10, startNo, startOffs);
+  data.ItemPosToDrawItemPos(6, 15, endNo, endOffs);
+  data.SetSelectionBoundsInDrawItems(startNo, startOffs, endNo, endOffs);
 
   PaintBuffered(data, canvas);
   canvas.End();
@@ -240,6 +256,74 @@ TEST(RDPaintDocument, RendersAStyledJustifiedDocumentWithASelection) {
     }
   EXPECT_LT(black, image.width() * image.height() / 20);  // text only
   EXPECT_GT(selected, 1000);
+}
+
+// A document with nested numbered lists, a bulleted list and a
+// right-to-left list paragraph, for a person to look at
+// (test-output/richdoc-paint-lists.png).
+TEST(RDPaintDocument, RendersADocumentWithLists) {
+  TRDStyle style;
+  style.TextStyles()[1].Size = 14;  // heading
+  TRDListInfo& numbered = *style.ListStyles().Add();
+  TRDListLevel& top = layouttest::AddLevel(numbered, rdlstDecimal, "%s.", 24, 30, 0, rdmaRight);
+  top.Font().SetStyle(plat::fsBold);
+  top.Font().SetColor(plat::RGB(0x20, 0x40, 0xA0));
+  layouttest::AddLevel(numbered, rdlstLowerAlpha, "%1:s)", 34, 52, 0);
+  TRDListInfo& bulleted = *style.ListStyles().Add();
+  layouttest::AddLevel(bulleted, rdlstBullet, "\x95", 10, 24, 0);
+  layouttest::AddLevel(bulleted, rdlstBullet, "\x96", 30, 44, 0);
+  for (TRDListInfo* list : {&numbered, &bulleted})
+    for (TRDListLevel& level : list->Levels) level.Font().SetSize(10);
+  TParaInfo& rtl = *style.ParaStyles().Add();
+  rtl.BiDiMode = rdbdRightToLeft;
+  rtl.Alignment = rdaRight;
+  const int rtlPara = style.ParaStyles().Count() - 1;
+
+  TDocumentImage page(style, 420, 340);
+  TPaintData& data = page.Data;
+  auto item = [&data](int listNo, int level, const std::string& text, int paraNo = 0) {
+    layouttest::AddListItem(data, listNo, level, text, paraNo);
+  };
+  data.Text("Closing the week", 1, 0);
+  item(0, 0, "Check every employee's punches of the week; an IN without its OUT is corrected in the time "
+             "editor before the report is built.");
+  item(0, 1, "Daily hours report for each day,");
+  item(0, 1, "weekly hours report with overtime.");
+  item(0, 0, "Print the reports and save them as RTF.");
+  item(1, 0, "Wages come from the employee records.");
+  item(1, 1, "Overtime starts past the weekly threshold.");
+  item(1, 0, "Totals are rounded half away from zero.");
+  item(0, 0, "A right-to-left paragraph: its number stands at the right.", rtlPara);
+  data.FormatAll();
+  PaintBuffered(data, page.Canvas);
+  page.Canvas.End();
+  const std::string path = testsupport::OutputDir() + "/richdoc-paint-lists.png";
+  EXPECT_TRUE(page.Image.save(QString::fromStdString(path)));
+
+  // Every marker drew something dark inside its box, right to left at the
+  // box's right end.
+  int markers = 0;
+  for (int i = 0; i < data.DrawItems().Count(); ++i) {
+    const TRDDrawLineInfo& line = *data.DrawItems()[i];
+    const auto* marker = dynamic_cast<const TRDMarkerItemInfo*>(data.GetItem(line.ItemNo));
+    if (!marker) continue;
+    ++markers;
+    int inked = 0;
+    for (int y = line.Top; y < line.Bottom(); ++y)
+      for (int x = line.Left; x < line.Right(); ++x)
+        if (qGray(page.Image.pixel(x, y)) < 160) ++inked;
+    EXPECT_GT(inked, 3) << marker->DisplayString;
+  }
+  EXPECT_EQ(markers, 8);
+  // Right to left, the right-aligned number stands right of its anchor
+  // (12 + 396 - 24), the text ends 30 from the right edge.
+  const TRDDrawLineInfo& rtlMarker = *data.DrawItems()[data.DrawItems().Count() - 2];
+  const TRDDrawLineInfo& rtlText = *data.DrawItems()[data.DrawItems().Count() - 1];
+  const auto& marker = dynamic_cast<const TRDMarkerItemInfo&>(*data.GetItem(rtlMarker.ItemNo));
+  EXPECT_EQ(marker.DisplayString, "3.");
+  EXPECT_GT(marker.Overhang(), 0);
+  EXPECT_EQ(rtlMarker.Right(), 12 + 396 - 24 + marker.Overhang());
+  EXPECT_EQ(rtlText.Right(), 12 + 396 - 30);
 }
 
 }  // namespace

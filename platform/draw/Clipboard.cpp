@@ -1,0 +1,67 @@
+#include "platform/draw/Clipboard.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+#include <memory>
+
+#include "platform/draw/Bitmap.h"
+
+namespace plat {
+
+namespace {
+
+// The toolkit's clipboard. The content is built in a QMimeData and handed
+// over on Close; without a QGuiApplication there is no clipboard to hand it
+// to, and it is dropped.
+class TQtClipboard : public IClipboard {
+ public:
+  void Open() override {
+    data_ = std::make_unique<QMimeData>();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) app->clipboard()->clear();
+  }
+  void SetData(std::string_view mimeType, std::string bytes) override {
+    if (!data_) return;
+    data_->setData(QString::fromUtf8(mimeType.data(), static_cast<qsizetype>(mimeType.size())),
+                   QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  }
+  void SetText(std::string_view utf8) override {
+    // Through setText, so that the platform offers its own text formats too.
+    if (data_) data_->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  }
+  void SetImage(const TBitmap& image) override {
+    if (data_) data_->setImageData(image.Image());
+  }
+  void Close() override {
+    std::unique_ptr<QMimeData> data = std::move(data_);
+    if (!data) return;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      app->clipboard()->setMimeData(data.release());  // the clipboard owns it
+  }
+
+ private:
+  std::unique_ptr<QMimeData> data_;
+};
+
+TQtClipboard& DefaultClipboard() {
+  static TQtClipboard clipboard;
+  return clipboard;
+}
+
+IClipboard*& Current() {
+  static IClipboard* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+IClipboard& Clipboard() {
+  IClipboard* current = Current();
+  return current ? *current : DefaultClipboard();
+}
+
+void SetClipboardService(IClipboard* service) { Current() = service; }
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+// Helpers shared by hit testing, selection and the drop caret: the first
+// draw item of an item, and where the caret stands before each character of
+// a text fragment, measured on the data's format canvas in the item's style.
+#pragma once
+
+#include <vector>
+
+#include "richdoc/core/layout/CRDFormattedData.h"
+
+namespace richdoc {
+
+// The question to items (GetBoolValue) that only this layer asks: whether
+// it refuses drops.
+inline constexpr int kItemRefusesDrop = 10;
+
+// The first draw item of an item (the index the item keeps, checked; a
+// search when it does not hold), -1 when it has none.
+int CheckedFirstDrawItemOfItem(const TCustomRDFormattedData& data, int itemNo);
+
+// positions[k] (k = 0..Length): the caret x before character k + 1 of the
+// fragment of text draw item drawItemNo, relative to the text's left edge
+// (right-to-left items: from their visual placement when it matches the
+// draw item's width). False, positions empty, without a style sheet or a
+// canvas, or for a draw item that is not text.
+bool GetTextCaretPositions(TCustomRDFormattedData& data, int drawItemNo, std::vector<int>& positions);
+
+// The caret position nearest to x (relative to the text's left edge; the
+// first of equal distances wins) as a 1-based offset, 1..positions.size().
+int NearestCaretOffset(const std::vector<int>& positions, int x);
+
+// The 1-based character whose cell holds x (relative to the text's left
+// edge); outside every cell, the nearest caret position's character,
+// clamped to the characters.
+int CharacterAtX(const std::vector<int>& positions, int x);
+
+}  // namespace richdoc

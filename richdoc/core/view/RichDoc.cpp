@@ -1,0 +1,589 @@
+#include "richdoc/core/view/RichDoc.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <utility>
+
+#include "platform/core/Ansi.h"
+#include "platform/core/Messages.h"
+#include "richdoc/core/paint/RDPaint.h"
+#include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/view/RDFlagScope.h"
+#include "richdoc/core/view/RDRDData.h"
+#include "widgets/PointerService.h"
+
+namespace richdoc {
+
+namespace {
+
+// A document taller than this many steps of the unit needs a larger unit
+// while the vertical bar is in use.
+constexpr int kMaxScrollSteps = 32000;
+// Auto-scrolling: the timer's intervals, and the steps when the pointer is
+// beyond the edge by up to kNearEdge pixels or further.
+constexpr unsigned kAutoScrollFast = 100;
+constexpr unsigned kAutoScrollSlow = 300;
+constexpr int kNearEdge = 20;
+constexpr int kSmallStep = 1;
+constexpr int kLargeStep = 10;
+
+// The auto-scroll step for a pointer coordinate and the client extent.
+int AutoScrollStep(int pos, int extent) {
+  if (pos < -kNearEdge) return -kLargeStep;
+  if (pos < 0) return -kSmallStep;
+  if (pos > extent + kNearEdge) return kLargeStep;
+  if (pos > extent) return kSmallStep;
+  return 0;
+}
+
+// A deferred event: owns its record; performed by the control it is
+// posted to (Qt frees it, also when the control is gone first).
+class TDeferredEvent : public QEvent {
+ public:
+  explicit TDeferredEvent(TRDDeferredEventRecord record) : QEvent(Type()), Record(std::move(record)) {}
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  const TRDDeferredEventRecord Record;
+};
+
+// The shift state of the keyboard and the mouse buttons now.
+plat::TShiftState CurrentShiftState() {
+  return plat::ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TCustomRichDoc::TCustomRichDoc(QWidget* parent)
+    : TCustomRichDoc(parent, [](TCustomRichDoc* owner) { return std::make_unique<TRichDocRDData>(owner); }) {}
+
+TCustomRichDoc::TCustomRichDoc(QWidget* parent, const TDataFactory& makeData)
+    : TRDScroller(parent), delimiters_(kDefaultDelimiters) {
+  data_ = makeData(this);
+  // Refused edits of documents beep from now on.
+  SetRDBeepHandler([] { plat::Beep(); });
+  // The document paints every pixel of the client area.
+  SetOpaque(true);
+  SetColor(clNone);
+  SetCursor(plat::crIBeam);
+  SetBorderStyle(plat::bsSingle);
+  SetBounds(Left(), Top(), 100, 40);
+  // The context menu follows the mouse-up handling (see MouseUp).
+  Viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+  cursorShapes_ = new plat::TCustomControl(this);
+  cursorShapes_->hide();
+}
+
+TCustomRichDoc::~TCustomRichDoc() {
+  MarkDestroying();
+  StopAutoScrollTimer();
+  ClearFormatting();
+  data_->Clear();
+  data_.reset();
+}
+
+void TCustomRichDoc::Loaded() {
+  TRDScroller::Loaded();
+  Format();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TCustomRichDoc::SetStyle(TRDStyle* value) {
+  style_ = value;
+  InvalidateIfFormatInvalidate();
+}
+
+int TCustomRichDoc::FirstJumpNo() const { return data_->FirstJumpNo(); }
+
+void TCustomRichDoc::SetFirstJumpNo(int value) { data_->SetFirstJumpNo(value); }
+
+void TCustomRichDoc::SetBackgroundBitmap(std::unique_ptr<TGraphic> value) {
+  background_.SetImage(std::move(value));
+  BackgroundChanged();
+}
+
+void TCustomRichDoc::SetBackgroundStyle(TBackgroundStyle value) {
+  background_.Style = value;
+  BackgroundChanged();
+}
+
+void TCustomRichDoc::BackgroundChanged() {
+  if (data_->IsFormattingInProgress()) return;
+  SetBackgroundVisible(background_.ScrollNeedsRepaint());
+  DrawBackgroundBitmap(*data_, background_);
+  InvalidateIfFormatInvalidate();
+}
+
+TColor TCustomRichDoc::DocumentColor() const {
+  if (Color() != clNone) return Color();
+  return style_ ? style_->Color : clWindow;
+}
+
+void TCustomRichDoc::SetBiDiMode(TRDBiDiMode value) {
+  if (value == BiDiMode()) return;
+  TRDScroller::SetBiDiMode(value);
+  Format();
+}
+
+void TCustomRichDoc::SetVerticalScrollUnit(int unit) {
+  if (unit <= 0) return;
+  if (VScrollVisible() && data_ && data_->DocumentHeight() / unit > kMaxScrollSteps) return;
+  TRDScroller::SetVerticalScrollUnit(unit);
+}
+
+void TCustomRichDoc::InvalidateIfFormatInvalidate() {
+  if (!options_.Contains(rdoFormatInvalidate)) return;
+  Invalidate();
+  Viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Building the document
+
+void TCustomRichDoc::ClearFormatting() {
+  StopAutoScrollTimer();
+  data_->ResetFormatting();
+}
+
+void TCustomRichDoc::Clear() {
+  ClearFormatting();
+  data_->Clear();
+  // A new document is shown from its top.
+  ResetScrollPos();
+  UpdateScrollBars(XSize(), YSize(), false, true);
+}
+
+void TCustomRichDoc::AddText(std::string_view text, int styleNo, int paraNo) {
+  data_->AddTextItem(text, styleNo, paraNo, TRDTag());
+}
+
+void TCustomRichDoc::AddTextWithTag(std::string_view text, int styleNo, int paraNo, const TRDTag& tag) {
+  data_->AddTextItem(text, styleNo, paraNo, tag);
+}
+
+void TCustomRichDoc::AddItem(std::string text, std::unique_ptr<TCustomRDItemInfo> item) {
+  data_->AppendItem(std::move(text), std::move(item));
+}
+
+int TCustomRichDoc::AddCheckpoint(const std::string& name, bool raiseEvent, const TRDTag& tag) {
+  return data_->AddPendingCheckpoint(name, raiseEvent, tag);
+}
+
+void TCustomRichDoc::Format() {
+  if (!HandleAllocated()) {
+    TRDFlagScope creating(creatingForFormat_);
+    HandleNeeded();
+  }
+  data_->FormatOnOwnCanvas(false);
+  InvalidateIfFormatInvalidate();
+}
+
+void TCustomRichDoc::FormatTail() {
+  if (!HandleAllocated()) {
+    // Nothing was laid out in a window yet: the whole document is the tail.
+    Format();
+    return;
+  }
+  data_->Format(false, true, false, true, nullptr, 0, false);
+  InvalidateIfFormatInvalidate();
+}
+
+void TCustomRichDoc::ResizeFormat() {
+  // While the layout hands its size over, the bars it changes resize the
+  // client area; the layout makes its own second pass for that.
+  if (!HandleAllocated() || creatingForFormat_ || data_->SizeHandOverRunning()) return;
+  data_->Format(true, false, false, false, nullptr, 0, false);
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+void TCustomRichDoc::CheckItemIndex(int itemNo) const {
+  if (itemNo < 0 || itemNo >= data_->ItemCount()) throw ERichDocError(errItemIndexOutOfBounds);
+}
+
+int TCustomRichDoc::GetItemCount() const { return data_->ItemCount(); }
+
+TCustomRDItemInfo* TCustomRichDoc::GetItem(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItem(itemNo);
+}
+
+const std::string& TCustomRichDoc::GetItemText(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItemTextRaw(itemNo);
+}
+
+int TCustomRichDoc::GetItemStyle(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItemStyleNo(itemNo);
+}
+
+int TCustomRichDoc::GetItemPara(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItemParaNo(itemNo);
+}
+
+const TRDTag& TCustomRichDoc::GetItemTag(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItemTag(itemNo);
+}
+
+void TCustomRichDoc::SetItemTag(int itemNo, const TRDTag& tag) {
+  CheckItemIndex(itemNo);
+  data_->GetItem(itemNo)->Tag = tag;
+}
+
+int TCustomRichDoc::FirstCaretOffsetOfItem(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->ItemOffsetBefore(itemNo);
+}
+
+bool TCustomRichDoc::GetPageBreakBefore(int itemNo) const { return data_->GetPageBreakBefore(itemNo); }
+
+void TCustomRichDoc::SetPageBreakBefore(int itemNo, bool value) {
+  data_->SetPageBreakBefore(itemNo, value);
+  if (options_.Contains(rdoShowPageBreaks)) Viewport()->update();
+}
+
+TRDCPInfo* TCustomRichDoc::GetItemCheckpoint(int itemNo) const {
+  CheckItemIndex(itemNo);
+  return data_->GetItemCheckpoint(itemNo);
+}
+
+int TCustomRichDoc::CheckpointCount() const { return data_->CheckpointCount(); }
+
+int TCustomRichDoc::GetCheckpointY(const TRDCPInfo* checkpoint) const {
+  if (!checkpoint || !checkpoint->ItemInfo) return -1;
+  data_->RefreshCheckpointIndices();
+  int left = 0, top = 0;
+  return data_->GetItemCoords(checkpoint->ItemNo, left, top) ? top : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Selection and copying
+
+void TCustomRichDoc::Deselect() {
+  data_->Deselect(nullptr, true);
+  Viewport()->update();
+}
+
+bool TCustomRichDoc::SelectionExists() const { return data_->SelectionExists(); }
+
+const TGraphic* TCustomRichDoc::GetSelectedImage() const { return data_->GetSingleSelectedItem(); }
+
+void TCustomRichDoc::SetSelectionBounds(int startItemNo, int startOffs, int endItemNo, int endOffs) {
+  CheckItemIndex(startItemNo);
+  CheckItemIndex(endItemNo);
+  data_->SetSelection(startItemNo, startOffs, endItemNo, endOffs);
+  Viewport()->update();
+}
+
+void TCustomRichDoc::TakeSoftPageBreaksFromPrint(const IRDPageStarts& print) {
+  data_->TakeSoftPageBreaksFromPrint(print);
+}
+
+void TCustomRichDoc::ClearSoftPageBreaks() {
+  if (data_->ClearSoftPageBreaks()) Viewport()->update();
+}
+
+bool TCustomRichDoc::CopySelectionDefaultFormats() { return data_->CopyToClipboard(DocumentColor(), &background_); }
+
+// ---------------------------------------------------------------------------
+// Window
+
+void TCustomRichDoc::ResetScrollPosOnCreate() {
+  // A document with items keeps its place when the window is made again.
+  if (data_->ItemCount() == 0) TRDScroller::ResetScrollPosOnCreate();
+}
+
+void TCustomRichDoc::UpdateScrollBarsOnCreate() {
+  if (data_->ItemCount() > 0 && !creatingForFormat_)
+    ResizeFormat();
+  else
+    TRDScroller::UpdateScrollBarsOnCreate();
+}
+
+void TCustomRichDoc::DestroyWnd() {
+  StopAutoScrollTimer();
+  TRDScroller::DestroyWnd();
+}
+
+void TCustomRichDoc::Resized() {
+  ResizeFormat();
+  TRDScroller::Resized();
+}
+
+void TCustomRichDoc::DoVScrolled() {
+  TRDScroller::DoVScrolled();
+  SimulateMouseMove();
+  RefreshChain(false);
+}
+
+void TCustomRichDoc::DoHScrolled() {
+  TRDScroller::DoHScrolled();
+  SimulateMouseMove();
+  RefreshChain(false);
+}
+
+void TCustomRichDoc::RefreshChain(bool refresh) {
+  if (refresh) {
+    if (Viewport()->isVisible())
+      Viewport()->repaint();
+    else
+      Viewport()->update();
+  }
+  // A viewer open as the in-place editor over a visible background shows
+  // that background too.
+  if (BackgroundVisible())
+    if (auto* editor = qobject_cast<TCustomRichDoc*>(GetInplaceEditor())) editor->RefreshChain(true);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TCustomRichDoc::Paint() {
+  if (!style_) {
+    PaintNoStyleMessage();
+    return;
+  }
+  plat::TCanvas& canvas = Canvas();
+  bool xorShown = false;
+  TRDBufferedPaintHooks hooks;
+  hooks.HideXorDrawings = [&] { xorShown = data_->HideXorMarker(); };
+  hooks.ShowXorDrawings = [&] {
+    if (xorShown) data_->ToggleXorMarker();
+  };
+  PaintBuffered(*data_, canvas, hooks);
+  if (OnPaint) OnPaint(this, canvas, false);
+  if (const TRDDragDropCaretInfo* caret = data_->GetDragDropCaretInfo(); caret && caret->Shown)
+    data_->DrawDragCaret(canvas, false);
+}
+
+void TCustomRichDoc::PaintNoStyleMessage() {
+  plat::TCanvas& canvas = Canvas();
+  canvas.Brush().SetStyle(plat::bsSolid);
+  canvas.Brush().SetColor(DocumentColor());
+  canvas.FillRect(canvas.ClipRect());
+  plat::TFont& font = canvas.Font();
+  font.SetName("MS Sans Serif");
+  font.SetSize(8);
+  font.SetStyle(0);
+  font.SetColor(clWindowText);
+  canvas.Brush().SetStyle(plat::bsClear);
+  const std::string text = "Style is not defined\rCreate a TRDStyle object and assign it to " +
+                           plat::QStringToAnsi(objectName()) + ".Style";
+  plat::TRect r = ClientRect();
+  canvas.DrawText(text, r, plat::DT_WORDBREAK);
+  if (!Ctl3D()) {
+    canvas.Brush().SetStyle(plat::bsSolid);
+    canvas.Brush().SetColor(clWindowText);
+    canvas.FrameRect(ClientRect());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void TCustomRichDoc::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
+  if (!GetInplaceEditor() && !(shift & plat::ssDouble)) SetFocusSafe();
+  data_->MouseDown(button, shift, x, y);
+  TRDScroller::MouseDown(button, shift, x, y);
+  if (button == plat::mbLeft) StartAutoScrollTimer(false);
+}
+
+void TCustomRichDoc::MouseMove(plat::TShiftState shift, int x, int y) {
+  scrollStepV_ = AutoScrollStep(y, ClientHeight());
+  scrollStepH_ = AutoScrollStep(x, ClientWidth());
+  data_->MouseMove(shift, x, y);
+  TRDScroller::MouseMove(shift, x, y);
+}
+
+void TCustomRichDoc::MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
+  TRDScroller::MouseUp(button, shift, x, y);
+  if (button == plat::mbLeft) StopAutoScrollTimer();
+  data_->MouseUp(button, shift, x, y);
+  if (button == plat::mbRight) {
+    // The context menu of the click (after the document has seen it).
+    const QPoint client(x, y);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, Viewport()->mapTo(this, client),
+                              Viewport()->mapToGlobal(client), QGuiApplication::queryKeyboardModifiers());
+    QCoreApplication::sendEvent(this, &request);
+  }
+}
+
+void TCustomRichDoc::contextMenuEvent(QContextMenuEvent* event) {
+  // Without a menu of its own the request goes on to the parent.
+  if (!popupMenu_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  popupMenu_->popup(event->globalPos());
+}
+
+void TCustomRichDoc::DblClick() {
+  TRDScroller::DblClick();
+  data_->DoDblClick();
+}
+
+void TCustomRichDoc::CMMouseLeave() {
+  data_->MouseLeave();
+  TRDScroller::CMMouseLeave();
+}
+
+void TCustomRichDoc::SimulateMouseMove() {
+  if (!Viewport()->isVisible() || data_->IsFormattingInProgress()) return;
+  const QPoint p = Viewport()->mapFromGlobal(widgets::Pointer().Pos());
+  if (Viewport()->rect().contains(p)) MouseMove(CurrentShiftState(), p.x(), p.y());
+}
+
+void TCustomRichDoc::ShowDocumentCursor(plat::TCursor cursor) {
+  if (cursor == Cursor()) {
+    Viewport()->unsetCursor();
+    return;
+  }
+  cursorShapes_->SetCursor(cursor);
+  Viewport()->setCursor(cursorShapes_->cursor());
+}
+
+// ---------------------------------------------------------------------------
+// Auto-scrolling
+
+void TCustomRichDoc::StartAutoScrollTimer(bool slow) {
+  if (autoScrollTimer_) return;
+  autoScrollTimer_ = plat::CreateTimer();
+  autoScrollTimer_->SetInterval(slow ? kAutoScrollSlow : kAutoScrollFast);
+  autoScrollTimer_->OnTimer = [this] { AutoScrollTick(); };
+  autoScrollTimer_->Start();
+}
+
+void TCustomRichDoc::StopAutoScrollTimer() { autoScrollTimer_.reset(); }
+
+void TCustomRichDoc::AutoScrollTick() {
+  if (scrollStepV_ != 0) ScrollToV(VPos() + scrollStepV_, true);
+  if (scrollStepH_ != 0) ScrollToH(HPos() + scrollStepH_);
+  if (scrollStepV_ == 0 && scrollStepH_ == 0) return;
+  // The selection follows the pointer, held outside the client area.
+  const QPoint p = Viewport()->mapFromGlobal(widgets::Pointer().Pos());
+  data_->MouseMove(CurrentShiftState(), p.x(), p.y());
+  SimulateMouseMove();
+}
+
+// ---------------------------------------------------------------------------
+// Keys and messages
+
+bool TCustomRichDoc::IsCopyShortcut(uint16_t key, plat::TShiftState shift) {
+  if (shift & plat::ssAlt) return false;
+  return (shift & plat::ssCtrl) && (key == 'C' || key == plat::VK_INSERT);
+}
+
+bool TCustomRichDoc::IsCutShortcut(uint16_t key, plat::TShiftState shift) {
+  if ((shift & plat::ssCtrl) && !(shift & plat::ssAlt) && key == 'X') return true;
+  return key == plat::VK_DELETE && (shift & plat::ssShift);
+}
+
+bool TCustomRichDoc::IsPasteShortcut(uint16_t key, plat::TShiftState shift) {
+  if ((shift & plat::ssCtrl) && !(shift & plat::ssAlt) && key == 'V') return true;
+  return key == plat::VK_INSERT && (shift & plat::ssShift) && !(shift & plat::ssCtrl);
+}
+
+void TCustomRichDoc::KeyDown(uint16_t& key, plat::TShiftState shift) {
+  TRDScroller::KeyDown(key, shift);
+  if (key != 0 && IsCopyShortcut(key, shift)) {
+    Perform(WM_COPY);
+    key = 0;
+  }
+}
+
+void TCustomRichDoc::HandleMessage(plat::TMessage& message) {
+  if (message.Msg == WM_COPY) {
+    message.Result = CopySelectionDefaultFormats() ? 1 : 0;
+    return;
+  }
+  TRDScroller::HandleMessage(message);
+}
+
+// ---------------------------------------------------------------------------
+// Focus
+
+void TCustomRichDoc::FocusGained() {
+  TRDScroller::FocusGained();
+  if (!Destroying()) InvalidateForFocusChange();
+}
+
+void TCustomRichDoc::FocusLost() {
+  TRDScroller::FocusLost();
+  InvalidateForFocusChange();
+}
+
+void TCustomRichDoc::InvalidateForFocusChange() {
+  // The selection is drawn in other colours without the focus.
+  if (style_ && (style_->SelColor != style_->InactiveSelColor || style_->SelTextColor != style_->InactiveSelTextColor))
+    Viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Deferred events and drag and drop between controls
+
+void TCustomRichDoc::PostDeferredEvent(TRDDeferredEventRecord record) {
+  QCoreApplication::postEvent(this, new TDeferredEvent(std::move(record)));
+}
+
+bool TCustomRichDoc::event(QEvent* event) {
+  if (event->type() == TDeferredEvent::Type()) {
+    plat::RunGuarded([&] { PerformDeferredEvent(static_cast<TDeferredEvent*>(event)->Record); });
+    return true;
+  }
+  return TRDScroller::event(event);
+}
+
+void TCustomRichDoc::PerformDeferredEvent(const TRDDeferredEventRecord& r) {
+  switch (r.Kind) {
+    case rddeDblClick:
+      data_->DoRDDblClick(r.Text, r.Value);
+      break;
+    case rddeJump:
+      data_->ExecuteJumpNo(r.Value);
+      break;
+    case rddeMouseUp:
+      data_->DoRDMouseUp(r.Button, r.Shift, r.Value, r.X, r.Y);
+      break;
+    case rddeMouseDown:
+      data_->DoRDMouseDown(r.Button, r.Shift, r.Value, r.X, r.Y);
+      break;
+    case rddeClick:
+      Click();
+      break;
+    case rddeControlDblClick:
+      DblClick();
+      break;
+    case rddeMouseMove:
+      MouseMove(r.Shift, r.X, r.Y);
+      break;
+    case rddeDragDrop:
+      DragDrop(r.Object.data(), r.X, r.Y);
+      break;
+    case rddeEndDrag:
+      DoEndDrag(r.Object.data(), r.X, r.Y);
+      break;
+  }
+}
+
+void TCustomRichDoc::DragDrop(QObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TCustomRichDoc::DoEndDrag(QObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+}  // namespace richdoc

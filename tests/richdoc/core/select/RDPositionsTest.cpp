@@ -1,0 +1,240 @@
+// Positions: the hit test of document points, draw item <-> item positions
+// across spaces dropped at wraps, and words.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "richdoc/core/select/SelectTestSupport.h"
+
+namespace richdoc {
+namespace {
+
+using layouttest::TBoxItem;
+using namespace selecttest;
+
+struct THit {
+  int Offset = -1;
+  int DrawItemNo = -1;
+  bool operator==(const THit&) const = default;
+};
+
+void PrintTo(const THit& h, std::ostream* os) { *os << "draw item " << h.DrawItemNo << " offset " << h.Offset; }
+
+THit HitAt(TSelectDoc& doc, int x, int y, bool strict) {
+  THit hit;
+  doc.Data.FindDrawItemAtPos(x, y, strict, hit.Offset, hit.DrawItemNo);
+  return hit;
+}
+
+// "abc def ghi jkl" wraps after "ghi" (the space between is dropped):
+// draw item 0 "abc def ghi" at (5, 5), 88 wide; draw item 1 "jkl" at (5,
+// 18).
+class RDHitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.Add("abc def ghi jkl");
+    doc.Format();
+    ASSERT_EQ(doc.Describe(),
+              "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
+              "1 | 0:13+3 'jkl' 5,18 24x13\n");
+  }
+  TSelectDoc doc;
+};
+
+TEST_F(RDHitTest, PointsOnTextLines) {
+  struct TCase {
+    const char* what;
+    int x, y;
+    bool strict;
+    THit expected;
+  } cases[] = {
+      {"right of the last character of a line: after it", 200, 10, false, {12, 0}},
+      {"right of the last character, strict: nothing", 200, 10, true, {-1, -1}},
+      {"left of the first draw item of a line: before it", 0, 10, false, {1, 0}},
+      {"left of the second line", 0, 22, false, {1, 1}},
+      {"right of the second line", 300, 22, false, {4, 1}},
+      {"in the left part of 'c': before it", CaretX(3) + 3, 10, true, {3, 0}},
+      {"halfway in 'c': the first of equal distances", CaretX(3) + 4, 10, true, {3, 0}},
+      {"in the right part of 'c': after it", CaretX(3) + 5, 10, true, {4, 0}},
+      {"on the last pixel of the draw item, strict", 5 + 87, 10, true, {12, 0}},
+      {"one pixel right of the draw item, strict (right edge exclusive)", 5 + 88, 10, true, {-1, -1}},
+      {"on the bottom edge, strict (bottom edge inclusive)", 6, 18, true, {1, 1}},
+      {"above the document: the first line", 30, -40, false, {4, 0}},
+      {"below the document: the last line", 14, 500, false, {2, 1}},
+      {"below the document, strict: nothing", 14, 500, true, {-1, -1}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(HitAt(doc, c.x, c.y, c.strict), c.expected) << c.what;
+}
+
+TEST(RDHitTestLayout, BetweenLinesTheUpperLineAnswers) {
+  TSelectDoc doc;
+  TParaInfo* spaced = doc.Style.ParaStyles().Add();
+  spaced->SpaceBefore = 10;
+  doc.Add("abc");
+  doc.Add("def", 0, spaced->Index());
+  doc.Format();
+  ASSERT_EQ(doc.Describe(), "0 | 0:1+3 'abc' 5,5 24x13\n1 | 1:1+3 'def' 5,28 24x13\n");
+  EXPECT_EQ(HitAt(doc, 200, 22, false), (THit{4, 0}));
+  EXPECT_EQ(HitAt(doc, 6, 27, false), (THit{1, 0}));
+  EXPECT_EQ(HitAt(doc, 6, 28, false), (THit{1, 1}));
+  EXPECT_EQ(HitAt(doc, 6, 22, true), (THit{-1, -1}));
+  // An empty document has nothing.
+  TSelectDoc empty;
+  empty.Format();
+  EXPECT_EQ(HitAt(empty, 6, 6, false), (THit{-1, -1}));
+}
+
+TEST(RDHitTestLayout, NonTextItemsAndListMarkers) {
+  TSelectDoc doc;
+  auto marker = std::make_unique<TBoxItem>(&doc.Data, 10, 10);  // 12 x 12 with its spacing
+  marker->StyleNo = rdsListMarker;
+  doc.Data.AppendItem("", std::move(marker));
+  doc.Data.AddTextItemNoTag("ab", 0, -1);
+  auto box = std::make_unique<TBoxItem>(&doc.Data, 20, 10);  // 22 x 12
+  box->ParaNo = -1;
+  doc.Data.AppendItem("", std::move(box));
+  doc.Format();
+  ASSERT_EQ(doc.Describe(),
+            "0 | 0:0+0 '#' 5,5 12x12\n"
+            "1   1:1+2 'ab' 17,6 16x13\n"
+            "2   2:0+0 '#' 33,5 22x12\n");
+  // The halves of a picture: the right half counts from Left + Width / 2,
+  // exclusive.
+  EXPECT_EQ(HitAt(doc, 33 + 11, 10, true), (THit{0, 2}));
+  EXPECT_EQ(HitAt(doc, 33 + 12, 10, true), (THit{1, 2}));
+  EXPECT_EQ(HitAt(doc, 300, 10, false), (THit{1, 2}));
+  // On a list marker: the start of the text after it, unless strict.
+  EXPECT_EQ(HitAt(doc, 7, 10, false), (THit{1, 1}));
+  EXPECT_EQ(HitAt(doc, 0, 10, false), (THit{1, 1}));
+  EXPECT_EQ(HitAt(doc, 7, 10, true), (THit{0, 0}));
+}
+
+TEST(RDHitTestLayout, RightToLeftParagraphsSearchInVisualOrder) {
+  TSelectDoc doc(200);
+  TParaInfo* rtl = doc.Style.ParaStyles().Add();
+  rtl->BiDiMode = rdbdRightToLeft;
+  rtl->Alignment = rdaRight;
+  doc.Add("abc", 0, rtl->Index());
+  auto box = std::make_unique<TBoxItem>(&doc.Data, 20, 10);
+  box->ParaNo = -1;
+  doc.Data.AppendItem("", std::move(box));
+  doc.Format();
+  // Right to left: the picture stands left of the text.
+  const TRDDrawLineInfo& text = *doc.Data.DrawItems()[0];
+  const TRDDrawLineInfo& picture = *doc.Data.DrawItems()[1];
+  ASSERT_LT(picture.Left, text.Left) << doc.Describe();
+  // Left of everything: the leftmost draw item; in a right-to-left
+  // paragraph its left half is after it.
+  EXPECT_EQ(HitAt(doc, 0, 10, false), (THit{1, 1}));
+  EXPECT_EQ(HitAt(doc, picture.Left + picture.Width - 1, 10, true), (THit{0, 1}));
+  EXPECT_EQ(HitAt(doc, text.Left + 1, 10, false), (THit{1, 0}));
+  EXPECT_EQ(HitAt(doc, 300, 10, false), (THit{4, 0}));
+}
+
+// Every draw-item position converts to an item position and back to itself;
+// item positions in characters that no draw item shows move to the start
+// of the next draw item.
+TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossDroppedSpaces) {
+  TSelectDoc doc;
+  doc.Add("abc def ghi jkl");
+  doc.Data.AddTextItemNoTag("xy", 0, -1);
+  doc.Add("abcdefghijkl");
+  doc.Data.AddTextItemNoTag(" xyz", 0, -1);
+  doc.Add("ab");
+  doc.Data.AddTextItemNoTag("cdefghij ", 0, -1);
+  doc.Data.AddTextItemNoTag("klm", 0, -1);
+  doc.Format();
+  ASSERT_EQ(doc.Describe(),
+            "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
+            "1 | 0:13+3 'jkl' 5,18 24x13\n"
+            "2   1:1+2 'xy' 29,18 16x13\n"
+            "3 | 2:1+12 'abcdefghijkl' 5,31 96x13\n"
+            "4 | 3:2+3 'xyz' 5,44 24x13\n"
+            "5 | 4:1+2 'ab' 5,57 16x13\n"
+            "6   5:1+8 'cdefghij' 21,57 64x13\n"
+            "7 | 6:1+3 'klm' 5,70 24x13\n");
+  const TRDDrawLines& lines = doc.Data.DrawItems();
+  for (int d = 0; d < lines.Count(); ++d)
+    for (int offs = 1; offs <= lines[d]->Length + 1; ++offs) {
+      const TRDItemPosition pos = doc.Data.DrawItemPosToItemPos(d, offs);
+      int backNo = -1, backOffs = 0;
+      doc.Data.ItemPosToDrawItemPos(pos.ItemNo, pos.Offset, backNo, backOffs);
+      EXPECT_EQ(backNo, d) << "draw item " << d << " offset " << offs;
+      EXPECT_EQ(backOffs, offs) << "draw item " << d << " offset " << offs;
+    }
+  struct TCase {
+    int itemNo, offs, drawItemNo, drawOffs;
+  } cases[] = {
+      {0, 12, 0, 12},  // before the dropped space: the end of the first line
+      {0, 13, 1, 1},   // after it: the start of the next
+      {0, 16, 1, 4},   // the end of the item, before the next item on the line
+      {1, 1, 2, 1},
+      {3, 1, 4, 1},    // before a space skipped at the start of a line
+      {5, 9, 6, 9},
+      {5, 10, 6, 9},  // after a space trimmed at the end of a line
+      {6, 1, 7, 1},
+  };
+  for (const TCase& c : cases) {
+    int drawItemNo = -1, drawOffs = 0;
+    doc.Data.ItemPosToDrawItemPos(c.itemNo, c.offs, drawItemNo, drawOffs);
+    EXPECT_EQ(drawItemNo, c.drawItemNo) << "item " << c.itemNo << " offset " << c.offs;
+    EXPECT_EQ(drawOffs, c.drawOffs) << "item " << c.itemNo << " offset " << c.offs;
+  }
+  int drawItemNo = 0, drawOffs = 0;
+  doc.Data.ItemPosToDrawItemPos(7, 1, drawItemNo, drawOffs);
+  EXPECT_EQ(drawItemNo, -1);
+  int left = 0, top = 0;
+  EXPECT_TRUE(doc.Data.GetItemCoords(3, left, top));
+  EXPECT_EQ(left, 5);
+  EXPECT_EQ(top, 44);
+  doc.Data.VOffs = 40;
+  doc.Data.HOffs = 3;
+  EXPECT_TRUE(doc.Data.GetItemClientCoords(3, left, top));
+  EXPECT_EQ(left, 2);
+  EXPECT_EQ(top, 4);
+  EXPECT_FALSE(doc.Data.GetItemCoords(7, left, top));
+}
+
+TEST(RDPositionsTest, WordsAreDelimitedByTheDelimiters) {
+  TSelectDoc doc(200);
+  doc.Add("one, two (three)");  // o1 n2 e3 ,4 _5 t6 w7 o8 _9 (10 t11 ... e15 )16
+  doc.Format();
+  struct TCase {
+    int offs;
+    bool inside;
+    int first, last;
+  } cases[] = {
+      {1, true, 1, 4},   {2, true, 1, 4},    {4, true, 1, 4},  // after its last character
+      {5, false, 0, 0},  {6, true, 6, 9},    {10, false, 0, 0},
+      {11, true, 11, 16}, {16, true, 11, 16}, {17, false, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    int first = 0, last = 0;
+    EXPECT_EQ(doc.Data.IsInsideWord(0, c.offs), c.inside) << c.offs;
+    EXPECT_EQ(doc.Data.GetWordBounds(0, c.offs, first, last), c.inside) << c.offs;
+    if (c.inside) {
+      EXPECT_EQ(first, c.first) << c.offs;
+      EXPECT_EQ(last, c.last) << c.offs;
+    }
+  }
+
+  // The word under a point: the character there, even in the right half
+  // of a word's last letter.
+  TCustomRDFormattedData* data = nullptr;
+  int itemNo = -1, styleNo = -1, wordOffs = 0;
+  std::string word;
+  EXPECT_TRUE(doc.Data.GetWordAt(CaretX(7) + 2, 10, data, itemNo, word, styleNo, wordOffs));
+  EXPECT_EQ(data, &doc.Data);
+  EXPECT_EQ(word, "two");
+  EXPECT_EQ(styleNo, 0);
+  EXPECT_EQ(wordOffs, 6);
+  EXPECT_TRUE(doc.Data.GetWordAt(CaretX(8) + 7, 10, data, itemNo, word, styleNo, wordOffs));
+  EXPECT_EQ(word, "two");
+  EXPECT_TRUE(doc.Data.GetWordAt(CaretX(4) + 4, 10, data, itemNo, word, styleNo, wordOffs));
+  EXPECT_EQ(word, "") << "a delimiter";
+  EXPECT_FALSE(doc.Data.GetWordAt(300, 10, data, itemNo, word, styleNo, wordOffs));
+}
+
+}  // namespace
+}  // namespace richdoc
