@@ -297,7 +297,7 @@ class TCustomRDData : public TRDItemOwner {
   int FindLastMarkerOfLists(int markerIndex, const TRDIntegerList& listNos);
 
   // --- The document stream (defined with its writer and reader, io/) ---
-  // Appends the whole document, or the range GetRangeBounds answers when
+  // Appends the whole document, or the selection (GetSaveRange) when
   // selectionOnly, in the document stream; layout, background and color are
   // the owner's (null: none). Nothing for an empty document. False when
   // writing failed (stream keeps what was written).

@@ -1,8 +1,10 @@
 // The document stream operations of the document data, declared with it
-// (data/CRDData.h) and defined here beside the writer and the reader.
+// (data/CRDData.h) and defined here beside the writer and the reader, and
+// the copy layer's writer of the document stream (select/RDCopy.h).
 #include "richdoc/core/data/CRDData.h"
 #include "richdoc/core/io/RDStreamReader.h"
 #include "richdoc/core/io/RDStreamWriter.h"
+#include "richdoc/core/select/RDCopy.h"
 
 namespace richdoc {
 
@@ -22,6 +24,11 @@ bool TCustomRDData::ReadDocumentStream(std::string_view stream, int& index, int&
   params.Color = &color;
   params.Layout = layout;
   return TRDStreamReader(*this, params).Read(stream, index, count);
+}
+
+bool WriteSelectionAsDocumentStream(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
+                                    std::string& out) {
+  return data.WriteDocumentStream(out, true, nullptr, background, color);
 }
 
 }  // namespace richdoc

@@ -68,7 +68,7 @@ bool TRDStreamWriter::Write(bool selectionOnly, const TRDLayoutInfo* layout, con
   try {
     binary_ = data_.GetRDFOptions().Contains(rdfoSaveBinary);
     WriteDocumentRecords(selectionOnly, layout, background, color);
-    WriteItems(selectionOnly ? data_.GetRangeBounds() : data_.GetWholeRange(), selectionOnly);
+    WriteItems(data_.GetSaveRange(selectionOnly), selectionOnly);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -36,8 +36,8 @@ class TRDStreamWriter : private IRDStreamWriter {
   // Appends to stream.
   TRDStreamWriter(TCustomRDData& data, std::string& stream) : data_(data), out_(stream) {}
 
-  // Writes the whole document, or the range the data answers
-  // (GetRangeBounds) when selectionOnly; layout, background and color are
+  // Writes the whole document, or its selection (the data's save range)
+  // when selectionOnly; layout, background and color are
   // the owner's (null: not written). An empty document writes nothing.
   // False when something failed on the way (the stream keeps what was
   // written).

@@ -31,7 +31,8 @@ class TStreamData : public TTestData {
   plat::TStringList Properties;
   TRDFReaderStyleMode TextStylesMode = rdf_sInsertMerge;
   TRDFReaderStyleMode ParaStylesMode = rdf_sInsertMerge;
-  // The range GetRangeBounds answers (the whole document when unset).
+  // The selection a save of the selection writes (the whole document when
+  // unset).
   std::optional<TRDItemRange> Selection;
   // Indexes given to InsertItem.
   std::vector<int> Insertions;
@@ -40,7 +41,9 @@ class TStreamData : public TTestData {
   plat::TStringList* GetDocProperties() const override { return const_cast<plat::TStringList*>(&Properties); }
   TRDFReaderStyleMode GetRDFTextStylesReadMode() const override { return TextStylesMode; }
   TRDFReaderStyleMode GetRDFParaStylesReadMode() const override { return ParaStylesMode; }
-  TRDItemRange GetRangeBounds() const override { return Selection ? *Selection : GetWholeRange(); }
+  TRDItemRange GetSaveRange(bool selectionOnly) const override {
+    return selectionOnly && Selection ? *Selection : GetWholeRange();
+  }
   bool InsertItem(int index, std::string text, std::unique_ptr<TCustomRDItemInfo> item) override {
     Insertions.push_back(index);
     return TTestData::InsertItem(index, std::move(text), std::move(item));
