@@ -401,6 +401,9 @@ bool TRDStreamReader::ReadBackgroundLine(std::string_view line) {
 bool TRDStreamReader::ReadDocumentData(std::string_view line) {
   const TRDFOptions options = data_.GetRDFOptions();
   if (subKind_ == dkDocProperties) {
+    // Always text lines: a line of a binary chunk could hold what no text
+    // line can.
+    if (dataMode_ != rdmText) return false;
     plat::TStringList* properties = data_.GetDocProperties();
     if (params_.Replacing && properties && options.Contains(rdfoLoadDocProperties))
       properties->Add(UnescapeLineBreaks(line));

@@ -422,6 +422,7 @@ TEST_F(RDStreamTest, MalformedStreamsAnswerFalseAndKeepWhatCameBefore) {
       {"NUL ends the header", "0 1 0 0\0 0 0\r\na\r\n"s},
       {"control record", "-5 3 0 0 0 0 0\r\nbutton\r\nTTestButton\r\n" + BytesToHex("caption:x") + "\r\n"},
       {"bad background style", "-7 0 -1 0 0 0 9 0\r\n"},
+      {"binary document properties", "-9 2 0 0 2 0 5\r\n\r\n\x01\0\0\0\0"s},
   };
   for (const auto& c : cases) {
     TStreamData d;
