@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/core/Ansi.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/core/MathUtil.h"
 
 namespace richdoc {
@@ -78,6 +79,18 @@ int CharPosInBuffer(std::string_view buffer, char ch, int length) {
 
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && plat::AnsiUpper(a) == plat::AnsiUpper(b);
+}
+
+// --- Little-endian numbers ----------------------------------------------------------
+
+void AppendInt32LE(std::string& out, int32_t value) {
+  uint8_t bytes[4];
+  plat::WriteU32LE(bytes, static_cast<uint32_t>(value));
+  out.append(reinterpret_cast<const char*>(bytes), 4);
+}
+
+int32_t Int32LEAt(std::string_view bytes, size_t at) {
+  return static_cast<int32_t>(plat::ReadU32LE(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
 }
 
 // --- Hexadecimal -----------------------------------------------------------------

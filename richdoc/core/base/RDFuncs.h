@@ -37,6 +37,12 @@ int CharPosInBuffer(std::string_view buffer, char ch, int length);
 // Equal without regard to case (code page 1252 letters).
 bool SameText(std::string_view a, std::string_view b);
 
+// --- Little-endian numbers in stored bytes ----------------------------------------
+
+void AppendInt32LE(std::string& out, int32_t value);
+// The number at offset at (the caller checks that four bytes are there).
+int32_t Int32LEAt(std::string_view bytes, size_t at);
+
 // --- Hexadecimal -----------------------------------------------------------------
 
 // Two upper-case hexadecimal digits a byte, no separators.

@@ -293,6 +293,7 @@ enum TRDStateBit : uint8_t {
   rdstSkipTabNavigation = 11,     // 0x800
   rdstDeselecting = 12,           // 0x1000
   rdstNoScroll = 14,              // 0x4000 scrolling is passed over
+  rdstNoAfterLoad = 17,           // 0x20000 items read from a stream get no after-load hook
   rdstRangeStartsInPara = 21,     // 0x200000 formatted range starts inside a paragraph
   rdstRangeEndsInPara = 22,       // 0x400000 formatted range ends inside a paragraph
   rdstDragPending = 25,           // 0x2000000

@@ -387,9 +387,7 @@ void TCustomRDData::AppendItem(std::string text, std::unique_ptr<TCustomRDItemIn
   InsertWithHooks(ItemCount(), std::move(text), std::move(item));
 }
 
-void TCustomRDData::AttachPendingCheckpoint(TCustomRDItemInfo& item) {
-  if (!pendingCP_) return;
-  TRDCPInfo* cp = pendingCP_.get();
+void TCustomRDData::LinkAfterTail(TRDCPInfo* cp) {
   cp->Prev = cpTail_;
   cp->Next = nullptr;
   if (cpTail_)
@@ -397,6 +395,12 @@ void TCustomRDData::AttachPendingCheckpoint(TCustomRDItemInfo& item) {
   else
     cpHead_ = cp;
   cpTail_ = cp;
+}
+
+void TCustomRDData::AttachPendingCheckpoint(TCustomRDItemInfo& item) {
+  if (!pendingCP_) return;
+  TRDCPInfo* cp = pendingCP_.get();
+  LinkAfterTail(cp);
   cp->ItemInfo = &item;
   item.Checkpoint = std::move(pendingCP_);
 }
@@ -521,6 +525,13 @@ TRDCPInfo* TCustomRDData::FindCheckpointBefore(int itemNo) {
 
 void TCustomRDData::InsertCheckpointSorted(TRDCPInfo* cp, int itemNo) {
   if (itemNo == -1 || !cp) return;
+  if (itemNo == ItemCount() - 1 && cpTail_ != cp) {
+    // On the last item: after every other checkpoint (a reader appending
+    // items needs no walk over the document for each one).
+    cp->ItemNo = itemNo;
+    LinkAfterTail(cp);
+    return;
+  }
   RefreshCheckpointIndices();
   cp->ItemNo = itemNo;
   if (!cpHead_) {

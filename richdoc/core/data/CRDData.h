@@ -34,6 +34,8 @@
 namespace richdoc {
 
 class TRDStyle;
+class TRDBackground;
+struct TRDLayoutInfo;
 
 // The word delimiters of a viewer unless set: blank . ; , : ( ) { } " / \.
 inline constexpr std::string_view kDefaultDelimiters = " .;,:(){}\"/\\";
@@ -294,10 +296,27 @@ class TCustomRDData : public TRDItemOwner {
   // list style is in listNos, or -1.
   int FindLastMarkerOfLists(int markerIndex, const TRDIntegerList& listNos);
 
+  // --- The document stream (defined with its writer and reader, io/) ---
+  // Appends the whole document, or the selection (GetSaveRange) when
+  // selectionOnly, in the document stream; layout, background and color are
+  // the owner's (null: none). Nothing for an empty document. False when
+  // writing failed (stream keeps what was written).
+  bool WriteDocumentStream(std::string& stream, bool selectionOnly, const TRDLayoutInfo* layout,
+                           const TRDBackground* background, TColor color);
+  // Reads a document stream and inserts its items at index (see
+  // io/RDStreamReader.h for inserting, replacing and the first-paragraph
+  // rule); index becomes where the first item went in and count the number
+  // of items inserted. True only when the stream was read to the end of a
+  // complete record; what was inserted before a fault stays.
+  bool ReadDocumentStream(std::string_view stream, int& index, int& count, bool inserting, bool replacing,
+                          int32_t firstParaNo, TRDBackground* background, TColor& color, TRDLayoutInfo* layout);
+
  private:
   // The root data when it is another object, else null.
   TCustomRDData* OtherRoot() const;
   void AttachPendingCheckpoint(TCustomRDItemInfo& item);
+  // Links cp into the chain after its last checkpoint.
+  void LinkAfterTail(TRDCPInfo* cp);
   // Inserts at index with the item's hooks and the marker registration.
   void InsertWithHooks(int index, std::string text, std::unique_ptr<TCustomRDItemInfo> item);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/ByteOrder.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/style/RDStyle.h"
 
@@ -12,16 +11,6 @@ namespace {
 
 constexpr int kMarkerBytes = 17;
 constexpr int kHeaderBytes = 8;
-
-void PutInt32(std::string& out, int32_t value) {
-  uint8_t bytes[4];
-  plat::WriteU32LE(bytes, static_cast<uint32_t>(value));
-  out.append(reinterpret_cast<const char*>(bytes), 4);
-}
-
-int32_t GetInt32(std::string_view bytes, size_t at) {
-  return static_cast<int32_t>(plat::ReadU32LE(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-}
 
 }  // namespace
 
@@ -219,16 +208,16 @@ void TRDMarkerList::Renumber(int fromIndex, TRDStyle* style) {
 
 void TRDMarkerList::SaveBinary(std::string& stream, int count, bool withLength) const {
   count = std::clamp(count, 0, Count());
-  if (withLength) PutInt32(stream, kMarkerBytes * count + kHeaderBytes);
-  PutInt32(stream, 0);
-  PutInt32(stream, count);
+  if (withLength) AppendInt32LE(stream, kMarkerBytes * count + kHeaderBytes);
+  AppendInt32LE(stream, 0);
+  AppendInt32LE(stream, count);
   for (int i = 0; i < count; ++i) {
     const TRDMarkerItemInfo& marker = *markers_[static_cast<size_t>(i)];
-    PutInt32(stream, marker.ListNo);
-    PutInt32(stream, marker.Level);
+    AppendInt32LE(stream, marker.ListNo);
+    AppendInt32LE(stream, marker.Level);
     stream += static_cast<char>(marker.Reset ? 1 : 0);
-    PutInt32(stream, marker.StartFrom);
-    PutInt32(stream, marker.Counter);
+    AppendInt32LE(stream, marker.StartFrom);
+    AppendInt32LE(stream, marker.Counter);
   }
 }
 
@@ -241,15 +230,15 @@ std::string TRDMarkerList::SaveAsHexLine() const {
 bool TRDMarkerList::LoadFromString(std::string_view bytes) {
   Clear();
   if (bytes.size() < static_cast<size_t>(kHeaderBytes)) return false;
-  const int32_t count = GetInt32(bytes, 4);
+  const int32_t count = Int32LEAt(bytes, 4);
   if (count < 0 || (bytes.size() - kHeaderBytes) / kMarkerBytes < static_cast<size_t>(count)) return false;
   markers_.reserve(static_cast<size_t>(count));
   own_.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     const size_t at = kHeaderBytes + static_cast<size_t>(i) * kMarkerBytes;
-    auto marker = std::make_unique<TRDMarkerItemInfo>(nullptr, GetInt32(bytes, at), GetInt32(bytes, at + 4),
-                                                      GetInt32(bytes, at + 9), bytes[at + 8] != 0);
-    marker->Counter = GetInt32(bytes, at + 13);
+    auto marker = std::make_unique<TRDMarkerItemInfo>(nullptr, Int32LEAt(bytes, at), Int32LEAt(bytes, at + 4),
+                                                      Int32LEAt(bytes, at + 9), bytes[at + 8] != 0);
+    marker->Counter = Int32LEAt(bytes, at + 13);
     marker->list_ = this;
     marker->listIndex_ = i;
     markers_.push_back(marker.get());

@@ -2,8 +2,9 @@
 // control item owns one and asks it only for these few things; the view
 // layer implements the interface over a real widget, tests over a plain
 // object. Controls are made by class name through the factories registered
-// here; a class name without a factory makes no control (the control item
-// is then unknown).
+// here; a class name without a factory makes no control. A control record
+// of the document stream never makes one (streams are outside data): the
+// control item is then as one of an unknown class.
 #pragma once
 
 #include <functional>

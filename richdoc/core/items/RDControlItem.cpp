@@ -155,8 +155,10 @@ void TRDControlItemInfo::ContentNeeded(const std::string& itemText, TRDItemOwner
   Control = rdData->DoRDFControlNeeded(itemText, Tag);
 }
 
-bool TRDControlItemInfo::ReadContentClass(std::string_view className, TRDItemOwner* /*rdData*/) {
-  Control = CreateControlByClassName(className);
+bool TRDControlItemInfo::ReadContentClass(std::string_view /*className*/, TRDItemOwner* /*rdData*/) {
+  // Streams come from outside (the clipboard, drops, files): a control is
+  // never made from one. The record reads on as one of an unknown class.
+  Control.reset();
   return true;
 }
 

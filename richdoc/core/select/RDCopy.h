@@ -42,7 +42,8 @@ struct TRDCopyWriters {
   TRDTextWriter Text;
 };
 
-// The writers in force (process-wide; Text starts as WriteRangeAsPlainText).
+// The writers in force (process-wide; DocumentStream starts as
+// WriteSelectionAsDocumentStream, Text as WriteRangeAsPlainText).
 TRDCopyWriters& RDCopyWriters();
 
 // The range of data as plain text, as a selection (one that starts inside
@@ -51,5 +52,11 @@ TRDCopyWriters& RDCopyWriters();
 // holds from the start. out is replaced.
 bool WriteRangeAsPlainText(TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly, bool unicode,
                            std::string& out);
+
+// The selection of data in the document stream with the control's colour
+// and background (defined with the stream's writer, io/RDStreamData.cpp),
+// which the DocumentStream hook holds from the start. out is appended to.
+bool WriteSelectionAsDocumentStream(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
+                                    std::string& out);
 
 }  // namespace richdoc

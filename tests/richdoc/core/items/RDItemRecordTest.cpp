@@ -314,13 +314,15 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   EXPECT_EQ(data.ControlEvents[0].Action, rdcaBeforeSaving);
   EXPECT_EQ(data.ControlEvents[1].Action, rdcaAfterSaving);
 
+  // A stream is outside data: reading makes no control from it, even of a
+  // registered class; the record is one of an unknown control.
+  EXPECT_FALSE(ReadRecord(lines, data).Item);
+  EXPECT_EQ(data.Warnings.Word(), 0x02);
+  data.RDFOptions.Include(rdfoIgnoreUnknownCtrls);
   TReadResult read = ReadRecord(lines, data);
   ASSERT_TRUE(read.Item);
   auto& back = dynamic_cast<TRDControlItemInfo&>(*read.Item);
-  auto* control = dynamic_cast<TTestControl*>(back.Control.get());
-  ASSERT_TRUE(control);
-  EXPECT_EQ(control->Caption, "OK");
-  EXPECT_EQ(control->parents, (std::vector<TRDHostControl*>{&host, &host}));
+  EXPECT_FALSE(back.Control);
   EXPECT_TRUE(back.resizable);
   EXPECT_EQ(back.minheightonpage, 9);
 
@@ -338,28 +340,19 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   EXPECT_EQ(lines, Lines({"-5 3 0 0 1 0 1", "button1", "minheightonpage=9", "resizable=1"}));
   read = ReadRecord(lines, data);
   ASSERT_TRUE(read.Item);
+  EXPECT_TRUE(dynamic_cast<TRDControlItemInfo&>(*read.Item).Control);
   EXPECT_EQ(data.ControlsAsked, std::vector<std::string>{"button1"});
 }
 
-TEST(RDItemRecords, UnknownControlsAndBadComponentStreams) {
+TEST(RDItemRecords, UnknownControls) {
   TTestData data;
   const Lines unknown = {"-5 3 0 0 0 0 0", "c", "TTestButton", testing::ToHex("caption:x")};
-  // Not registered: no control after the body.
   EXPECT_FALSE(ReadRecord(unknown, data).Item);
   EXPECT_EQ(data.Warnings.Word(), 0x02);
   data.RDFOptions = TRDFOptions{rdfoIgnoreUnknownCtrls};
   TReadResult read = ReadRecord(unknown, data);
   ASSERT_TRUE(read.Item);
   EXPECT_FALSE(read.Item->GetBoolValue(rdbpValid));
-
-  TTestControlClass registered;
-  data.Warnings = {};
-  data.RDFOptions = {};
-  EXPECT_TRUE(ReadRecord(unknown, data).Item);
-  EXPECT_TRUE(data.Warnings.Empty());
-  // A stream the control cannot read leaves no control.
-  EXPECT_FALSE(ReadRecord({"-5 3 0 0 0 0 0", "c", "TTestButton", testing::ToHex("garbage")}, data).Item);
-  EXPECT_EQ(data.Warnings.Word(), 0x02);
 }
 
 TEST(RDItemRecords, TagsAndTextTails) {

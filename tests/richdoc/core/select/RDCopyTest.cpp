@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/draw/RecordingClipboard.h"
+#include "richdoc/core/base/RDFuncs.h"
+#include "richdoc/core/io/RDStreamReader.h"
 #include "richdoc/core/items/RDGraphicItem.h"
 #include "richdoc/core/select/RDCopy.h"
 #include "richdoc/core/select/SelectTestSupport.h"
@@ -75,9 +77,22 @@ TEST_F(RDCopy, TextIsUtf8WithLineBreaks) {
   EXPECT_EQ(clipboard.Opens, 1);
   EXPECT_EQ(clipboard.Closes, 1);
   EXPECT_EQ(doc.Data.CopyEvents, 1);
-  // Without stream and RTF writers only the text (the picture has no text
-  // form, and it is not the whole selection).
-  EXPECT_EQ(clipboard.MimeTypes(), (Strings{"text/plain"}));
+  // Without an RTF writer the document stream and the text (the picture
+  // has no text form, and it is not the whole selection). The stream comes
+  // after its length.
+  EXPECT_EQ(clipboard.MimeTypes(), (Strings{std::string(kRDFClipboardMime), "text/plain"}));
+  const std::string block = clipboard.Data(kRDFClipboardMime);
+  ASSERT_GT(block.size(), 4u);
+  EXPECT_EQ(Int32LEAt(block, 0), static_cast<int32_t>(block.size() - 4));
+  EXPECT_EQ(block.substr(4, 8), "-8 1 3\r\n");
+  TSelectDoc pasted;
+  int index = 0, count = 0;
+  TColor color = clNone;
+  ASSERT_TRUE(pasted.Data.ReadDocumentStream(std::string_view(block).substr(4), index, count, true, false,
+                                             kRDFFirstParaAsStored, nullptr, color, nullptr));
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(pasted.Data.GetItemTextRaw(0), "f\xE9");
+  EXPECT_EQ(pasted.Data.GetItemTextRaw(3), "g");
   EXPECT_EQ(clipboard.Data("text/plain"), "f\xC3\xA9\r\ndef\r\ng");
   EXPECT_EQ(doc.Data.GetSelectedText(false), "f\xE9\r\ndef\r\ng");
   EXPECT_EQ(doc.Data.GetSelectedText(true), std::string("f\0\xE9\0\r\0\n\0d\0e\0f\0\r\0\n\0g\0", 20));
@@ -150,7 +165,7 @@ TEST_F(RDCopy, TheOnePictureOfTheSelectionIsCopiedAsAnImage) {
   doc.Data.SetSelection(2, 0, 2, 1);
   ASSERT_EQ(doc.Data.GetSingleSelectedItem(), doc.Data.GetItem(2)->SelectedGraphic());
   ASSERT_TRUE(Copy());
-  EXPECT_EQ(clipboard.MimeTypes(), (Strings{"text/plain", "image"}));
+  EXPECT_EQ(clipboard.MimeTypes(), (Strings{std::string(kRDFClipboardMime), "text/plain", "image"}));
   EXPECT_EQ(clipboard.Image.Width(), 6);
   EXPECT_EQ(clipboard.Image.Height(), 3);
   // A picture that fails is left out; the other formats stay.
@@ -160,7 +175,7 @@ TEST_F(RDCopy, TheOnePictureOfTheSelectionIsCopiedAsAnImage) {
     return true;
   };
   ASSERT_TRUE(Copy());
-  EXPECT_EQ(clipboard.MimeTypes(), (Strings{"text/plain", "text/rtf"}));
+  EXPECT_EQ(clipboard.MimeTypes(), (Strings{std::string(kRDFClipboardMime), "text/plain", "text/rtf"}));
 }
 
 TEST_F(RDCopy, NoMemoryAndTheClipboardIsClosed) {

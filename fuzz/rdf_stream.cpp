@@ -1,0 +1,134 @@
+// The document stream ("RichDoc Format") as the clipboard, drops and files
+// hand it over: the input is the stream. It is read twice:
+//
+// - loaded as a whole document (style collections, layout, background and
+//   document properties taken over). The document must keep its rules,
+//   and what it holds must come back the same: written, read into a new
+//   document and written again, the bytes are the same;
+// - inserted at the end of a small document with string tags, its styles
+//   merged or mapped into the sheet. The document must keep its rules.
+//
+// The rules: the first item and every list marker start a paragraph; an
+// item never continues the line of a rule; the items of a paragraph share
+// its paragraph style; the checkpoint chain runs in item order and is
+// counted.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/support/FuzzSupport.h"
+#include "richdoc/core/data/CRDData.h"
+#include "richdoc/core/io/RDLayoutInfo.h"
+#include "richdoc/core/io/RDStreamReader.h"
+#include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDBackground.h"
+
+namespace {
+
+using namespace richdoc;
+
+// A document whose owner keeps its settings in fields.
+class TFuzzData : public TCustomRDData {
+ public:
+  explicit TFuzzData(TRDStyle& style, TRDOptions options, TRDFReaderStyleMode mode)
+      : style_(style), options_(options), mode_(mode) {}
+  ~TFuzzData() override { Clear(); }
+
+  TRDOptions GetOptions() const override { return options_; }
+  TRDFOptions GetRDFOptions() const override { return rdfOptions_; }
+  void SetRDFOptions(TRDFOptions value) override { rdfOptions_ = value; }
+  TRDLoadWarnings GetLoadWarnings() const override { return warnings_; }
+  void SetLoadWarnings(TRDLoadWarnings value) override { warnings_ = value; }
+  TRDFReaderStyleMode GetRDFTextStylesReadMode() const override { return mode_; }
+  TRDFReaderStyleMode GetRDFParaStylesReadMode() const override { return mode_; }
+  TRDControlFlags GetOwnerStateFlags() const override { return {rdcfRoot}; }
+  TRDStyle* GetStyle() const override { return &style_; }
+  plat::TStringList* GetDocProperties() const override { return &properties_; }
+
+ private:
+  TRDStyle& style_;
+  TRDOptions options_;
+  TRDFReaderStyleMode mode_;
+  TRDFOptions rdfOptions_ = kDefaultRDFOptions + rdfoSaveBack + rdfoLoadBack + rdfoSaveTextStyles +
+                            rdfoSaveParaStyles + rdfoSaveLayout + rdfoLoadLayout + rdfoIgnoreUnknownPicFmt +
+                            rdfoIgnoreUnknownCtrls;
+  TRDLoadWarnings warnings_;
+  mutable plat::TStringList properties_;
+};
+
+void CheckRules(TCustomRDData& data) {
+  int checkpoints = data.PendingCheckpoint() ? 1 : 0;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    const TCustomRDItemInfo& item = *data.GetItem(i);
+    if (i == 0 || item.StyleNo == rdsListMarker)
+      fuzz::Check(data.StartsParagraph(i), "the first item or a marker continues a paragraph");
+    if (i > 0 && data.GetItem(i - 1)->GetBoolValue(rdbpFullWidth))
+      fuzz::Check(data.StartsNewLine(i), "an item continues the line of a rule");
+    if (!data.StartsParagraph(i))
+      fuzz::Check(item.ParaNo == data.GetItem(i - 1)->ParaNo, "a paragraph has two paragraph styles");
+    if (item.Checkpoint) {
+      fuzz::Check(item.Checkpoint->ItemInfo == &item, "a checkpoint does not know its item");
+      ++checkpoints;
+    }
+  }
+  fuzz::Check(checkpoints == data.CheckpointCount(), "the checkpoints are miscounted");
+  int previous = -1;
+  for (TRDCPInfo* cp = data.CheckpointHead(); cp; cp = cp->Next) {
+    const int at = data.FindItemFrom(0, cp->ItemInfo);
+    fuzz::Check(at > previous, "the checkpoint chain is out of order");
+    previous = at;
+  }
+}
+
+// Loads a whole document; answers whether the stream was read to its end.
+bool Load(TFuzzData& data, std::string_view stream, TRDLayoutInfo& layout, TRDBackground& background,
+          TColor& color) {
+  int index = 0, count = 0;
+  return data.ReadDocumentStream(stream, index, count, false, true, kRDFFirstParaAsStored, &background, color,
+                                 &layout);
+}
+
+std::string Save(TFuzzData& data, const TRDLayoutInfo& layout, const TRDBackground& background, TColor color) {
+  std::string stream;
+  fuzz::Check(data.WriteDocumentStream(stream, false, layout.Loaded ? &layout : nullptr, &background, color),
+              "writing the document failed");
+  return stream;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string stream = fuzz::Bytes(data, size);
+  {
+    TRDStyle sheet;
+    TFuzzData doc(sheet, {}, rdf_sInsertMerge);
+    TRDLayoutInfo layout;
+    TRDBackground background(false);
+    TColor color = clNone;
+    Load(doc, stream, layout, background, color);
+    CheckRules(doc);
+
+    const std::string saved = Save(doc, layout, background, color);
+    TRDStyle sheet2;
+    TFuzzData again(sheet2, {}, rdf_sInsertMerge);
+    TRDLayoutInfo layout2;
+    TRDBackground background2(false);
+    TColor color2 = clNone;
+    fuzz::Check(Load(again, saved, layout2, background2, color2), "a written document does not read back");
+    CheckRules(again);
+    fuzz::Check(Save(again, layout2, background2, color2) == saved, "a document does not come back the same");
+  }
+  {
+    TRDStyle sheet;
+    TFuzzData doc(sheet, TRDOptions{rdoTagsArePChars}, size % 2 ? rdf_sInsertMap : rdf_sInsertMerge);
+    doc.AddTextItem("before", 1, 0, TRDTag::String("tag"));
+    doc.AddPendingCheckpoint("pending", false, TRDTag());
+    int index = doc.ItemCount(), count = 0;
+    TColor color = clNone;
+    doc.ReadDocumentStream(stream, index, count, true, false, kRDFFirstParaAsStored, nullptr, color, nullptr);
+    fuzz::Check(count >= 0 && index + count <= doc.ItemCount(), "the inserted block lies outside the document");
+    CheckRules(doc);
+  }
+  return 0;
+}

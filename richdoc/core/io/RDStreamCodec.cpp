@@ -1,0 +1,107 @@
+#include "richdoc/core/io/RDStreamCodec.h"
+
+#include "platform/core/Locale.h"
+#include "richdoc/core/base/RDFuncs.h"
+#include "richdoc/core/style/RDStyle.h"
+
+namespace richdoc {
+
+void WriteStreamLine(std::string& stream, std::string_view line) {
+  stream += line;
+  stream += "\r\n";
+}
+
+void WriteBinaryChunk(std::string& stream, std::string_view bytes) {
+  AppendInt32LE(stream, static_cast<int32_t>(bytes.size()));
+  stream += bytes;
+}
+
+// --- Bodies ----------------------------------------------------------------------------
+
+namespace {
+
+// Decodes a body: hexadecimal (all of it, an even count of digits) or the
+// bytes as they are.
+bool DecodeBody(std::string_view body, bool hex, std::string& bytes) {
+  if (!hex) {
+    bytes.assign(body);
+    return true;
+  }
+  return body.size() % 2 == 0 && HexToBytes(body, bytes);
+}
+
+bool LoadGraphicBody(std::string_view body, bool hex, TGraphic& graphic) {
+  std::string bytes;
+  if (!DecodeBody(body, hex, bytes)) return false;
+  try {
+    graphic.LoadFromBytes(bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
+  AfterLoadGraphic(graphic);
+  return true;
+}
+
+bool LoadComponentBody(std::string_view body, bool hex, IRDControl& control) {
+  std::string bytes;
+  return DecodeBody(body, hex, bytes) && control.LoadFromStream(bytes);
+}
+
+}  // namespace
+
+std::string GraphicToHex(const TGraphic& graphic) { return BytesToHex(graphic.SaveToBytes()); }
+
+void WriteGraphicBinary(std::string& stream, const TGraphic& graphic) { WriteBinaryChunk(stream, graphic.SaveToBytes()); }
+
+bool LoadGraphicFromHex(std::string_view hex, TGraphic& graphic) { return LoadGraphicBody(hex, true, graphic); }
+
+bool LoadGraphicFromRaw(std::string_view bytes, TGraphic& graphic) { return LoadGraphicBody(bytes, false, graphic); }
+
+std::string ComponentToHex(const IRDControl& control) { return BytesToHex(control.SaveToStream()); }
+
+void WriteComponentBinary(std::string& stream, const IRDControl& control) {
+  WriteBinaryChunk(stream, control.SaveToStream());
+}
+
+bool LoadComponentFromHex(std::string_view hex, IRDControl& control) { return LoadComponentBody(hex, true, control); }
+
+bool LoadComponentFromRaw(std::string_view bytes, IRDControl& control) {
+  return LoadComponentBody(bytes, false, control);
+}
+
+// --- Document properties -------------------------------------------------------------
+
+std::string EscapeLineBreaks(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == '\r')
+      c = '\x01';
+    else if (c == '\n')
+      c = '\x02';
+  }
+  return out;
+}
+
+std::string UnescapeLineBreaks(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == '\x01')
+      c = '\r';
+    else if (c == '\x02')
+      c = '\n';
+  }
+  return out;
+}
+
+// --- Header tokens ---------------------------------------------------------------------
+
+std::string FormatTextStyleRef(int32_t styleNo, TRDItemOwner* data) {
+  if (data && styleNo != rdsDefStyle && styleNo >= 0 && data->GetRDFOptions().Contains(rdfoUseStyleNames)) {
+    const TRDStyle* style = data->GetStyle();
+    if (style && styleNo < style->TextStyles().Count())
+      return QuoteStreamString(style->TextStyles()[styleNo].StyleName);
+  }
+  return plat::IntToStr(styleNo);
+}
+
+}  // namespace richdoc

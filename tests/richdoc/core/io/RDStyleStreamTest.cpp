@@ -1,0 +1,278 @@
+// The property stream and the style collections in it: the exact bytes of
+// values, every property of a style surviving a round trip, unknown
+// properties and values of the wrong kind passed over with a warning,
+// framing faults; and the bodies of pictures and controls.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "StreamTestSupport.h"
+#include "richdoc/core/base/RDError.h"
+#include "richdoc/core/base/RDFuncs.h"
+#include "richdoc/core/io/RDPropertyStream.h"
+#include "richdoc/core/io/RDStreamCodec.h"
+#include "richdoc/core/io/RDStyleStream.h"
+
+namespace richdoc {
+namespace {
+
+using namespace std::string_literals;
+using testing::TTestControl;
+using testing::TTestData;
+
+TEST(RDPropertyStream, ValuesCarryTheirKind) {
+  std::string out;
+  TPropertyWriter w(out);
+  w.BeginCollection();
+  w.BeginItem();
+  w.WriteInteger("a", -2);
+  w.WriteInteger("b", 300);
+  w.WriteInteger("c", -70000);
+  w.WriteBool("d", true);
+  w.WriteString("e", "xy");
+  w.WriteBinary("f", "\0"s);
+  w.EndList();
+  w.EndList();
+  EXPECT_EQ(out, "\x0E\x01"
+                 "\x01" "a\x04\xFE"
+                 "\x01" "b\x05\x2C\x01"
+                 "\x01" "c\x06\x90\xEE\xFE\xFF"
+                 "\x01" "d\x03"
+                 "\x01" "e\x07\x02\0\0\0xy"
+                 "\x01" "f\x08\x01\0\0\0\0"
+                 "\0\0"s);
+
+  TPropertyReader r(out);
+  ASSERT_TRUE(r.ReadCollectionStart());
+  ASSERT_TRUE(r.NextItem());
+  std::string name;
+  int32_t number = 0;
+  bool flag = false;
+  std::string text;
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_TRUE(r.ReadInteger(number));
+  EXPECT_EQ(number, -2);
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_FALSE(r.ReadString(text));  // an integer, stepped over
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_TRUE(r.ReadInteger(number));
+  EXPECT_EQ(number, -70000);
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_TRUE(r.ReadBool(flag));
+  EXPECT_TRUE(flag);
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_FALSE(r.ReadInteger(number));  // a string, stepped over
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_EQ(name, "f");
+  EXPECT_TRUE(r.ReadBinary(text));
+  EXPECT_EQ(text, "\0"s);
+  EXPECT_FALSE(r.NextProperty(name));
+  EXPECT_FALSE(r.NextItem());
+  EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(RDPropertyStream, FaultsOfTheFraming) {
+  const std::string faults[] = {
+      "\x0E\x01\x01z\x07\xFF\xFF\xFF\x7F"s,  // a string longer than the bytes
+      "\x0E\x01\x01z\x09"s,                  // a tag nobody knows
+      "\x0E\x02"s,                           // an item without its start
+      "\x0E\x01\x05zz"s,                     // a name cut short
+      "\x0E\x01\x01z\x06\x01\x02"s,          // an integer cut short
+  };
+  for (const std::string& bytes : faults) {
+    TPropertyReader r(bytes);
+    ASSERT_TRUE(r.ReadCollectionStart());
+    EXPECT_THROW(
+        {
+          while (r.NextItem()) {
+            std::string name;
+            while (r.NextProperty(name)) r.SkipValue();
+          }
+        },
+        ERichDocError);
+  }
+  // Collections nested deeper than the reader follows.
+  std::string deep = "\x0E\x01"s;
+  for (int i = 0; i < kMaxPropertyDepth + 2; ++i) deep += "\x01z\x0E\x01"s;
+  TPropertyReader r(deep);
+  ASSERT_TRUE(r.ReadCollectionStart());
+  ASSERT_TRUE(r.NextItem());
+  std::string name;
+  ASSERT_TRUE(r.NextProperty(name));
+  EXPECT_THROW(r.SkipValue(), ERichDocError);
+}
+
+class RDStyleStreamTest : public ::testing::Test {
+ protected:
+  RDStyleStreamTest() {
+    images.Tag = 7;
+    images.Add(plat::TBitmap(16, 16));
+    data.ImageLists = {&images};
+    testing::FillSheet(sheet, images);
+  }
+  // Writes a collection and reads it into a collection of a new sheet.
+  template <typename TCollection>
+  std::string RoundTrip(const TCollection& styles, TCollection& into) {
+    std::string bytes;
+    WriteStyleCollection(styles, bytes);
+    ReadStyleCollection(bytes, into, &data);
+    std::string again;
+    WriteStyleCollection(into, again);
+    EXPECT_EQ(again, bytes);
+    return bytes;
+  }
+
+  TCustomImageList images;
+  TRDStyle sheet;
+  TTestData data;
+};
+
+TEST_F(RDStyleStreamTest, EveryPropertySurvives) {
+  TFontInfo& f = sheet.TextStyles()[6];
+  f.Charset = 204;
+  f.FontName = "Times New Roman";
+  f.VShift = -3;
+  f.BackColor = clHighlight;
+  f.HoverBackColor = 0x010203;
+  f.HoverColor = 0x040506;
+  f.StyleEx = {rdfsOverline, rdfsAllCaps};
+  f.Jump = true;
+  f.JumpCursor = -21;
+  f.CharScale = 80;
+  f.CharSpacing = 2;
+  f.BiDiMode = rdbdRightToLeft;
+  f.Options = {rdteoRTFCode};
+  f.BaseStyleNo = 2;
+  f.Standard = false;
+  TParaInfo& p = sheet.ParaStyles()[2];
+  p.FirstIndent = -10;
+  p.LeftIndent = 20;
+  p.RightIndent = 30;
+  p.SpaceBefore = 4;
+  p.SpaceAfter = 5;
+  p.Border.Width = 3;
+  p.Border.InternalWidth = 2;
+  p.Border.Color = 0x0000FF;
+  p.Background.BorderOffsets = {1, 2, 3, 4};
+  p.NextParaNo = 0;
+  p.LineSpacing = 150;
+  p.LineSpacingType = rdlsSpaceBetween;
+  p.BiDiMode = rdbdLeftToRight;
+
+  TRDStyle other;
+  RoundTrip(sheet.TextStyles(), other.TextStyles());
+  RoundTrip(sheet.ParaStyles(), other.ParaStyles());
+  RoundTrip(sheet.ListStyles(), other.ListStyles());
+  ASSERT_EQ(other.TextStyles().Count(), 7);
+  EXPECT_TRUE(other.TextStyles()[6].IsEqual(f, {}));
+  EXPECT_EQ(other.TextStyles()[6].StyleName, f.StyleName);
+  EXPECT_FALSE(other.TextStyles()[6].Standard);
+  EXPECT_TRUE(other.TextStyles()[4].Jump);
+  ASSERT_EQ(other.ParaStyles().Count(), 3);
+  EXPECT_TRUE(other.ParaStyles()[2].IsEqual(p, {}));
+  EXPECT_EQ(other.ParaStyles()[2].Border, p.Border);
+  ASSERT_EQ(other.ListStyles().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(other.ListStyles()[i].IsSimpleEqual(sheet.ListStyles()[i], false)) << i;
+    EXPECT_EQ(other.ListStyles()[i].StyleName, sheet.ListStyles()[i].StyleName);
+  }
+  EXPECT_EQ(other.ListStyles()[0].Levels[0].MarkerFont().Name(), "Courier New");
+  EXPECT_TRUE(other.ListStyles()[1].Levels[0].Picture());
+  EXPECT_EQ(other.ListStyles()[1].Levels[1].ImageList(), &images);
+  EXPECT_TRUE(data.Warnings.Empty());
+}
+
+TEST_F(RDStyleStreamTest, OnlyChangedPropertiesAreWritten) {
+  TParaInfos one(&sheet);
+  one.Add()->StyleName = "P";
+  std::string bytes;
+  WriteStyleCollection(one, bytes);
+  EXPECT_EQ(bytes, "\x0E\x01\x09StyleName\x07\x01\0\0\0P\0\0"s);
+  // A list style's identifier is always written; a level's default bullet
+  // is not, another format string is, as its hexadecimal code.
+  TRDListInfos lists(&sheet);
+  TRDListInfo* list = lists.Add();
+  list->SetLstID(5);
+  list->Levels.Add();
+  list->Levels.Add()->FormatString = "-";
+  bytes.clear();
+  WriteStyleCollection(lists, bytes);
+  EXPECT_EQ(bytes, "\x0E\x01"
+                   "\x05LstID\x04\x05"
+                   "\x06Levels\x0E"
+                   "\x01\0"
+                   "\x01\x10" "FormatStringCode\x07\x02\0\0\0" "2D\0"
+                   "\0"
+                   "\0\0"s);
+}
+
+TEST_F(RDStyleStreamTest, UnknownAndUnfitPropertiesArePassedOverWithAWarning) {
+  std::string bytes = "\x0E\x01"
+                      "\x07Unknown\x0E\x01\x01x\x03\0\0"  // a collection nobody knows
+                      "\x04Size\x07\x01\0\0\0x"            // a text where a number belongs
+                      "\x08" "BiDiMode\x04\x07"            // no such reading order
+                      "\x07" "Charset\x05\x00\x01"         // past a byte
+                      "\x0DSingleSymbols\x03"              // the obsolete flag
+                      "\x08" "FontName\x07\x05\0\0\0Arial"
+                      "\x04Size\x04\x0C"
+                      "\0\0"s;
+  TFontInfos fonts(&sheet);
+  ReadStyleCollection(bytes, fonts, &data);
+  ASSERT_EQ(fonts.Count(), 1);
+  EXPECT_EQ(fonts[0].Size, 12);
+  EXPECT_EQ(fonts[0].BiDiMode, rdbdUnspecified);
+  EXPECT_EQ(fonts[0].Charset, plat::DEFAULT_CHARSET);
+  EXPECT_TRUE(fonts[0].Protection.Contains(rdprStyleProtect));
+  EXPECT_TRUE(fonts[0].Protection.Contains(rdprDoNotAutoSwitch));
+  EXPECT_EQ(data.Warnings.Word(), 0x80);
+
+  // A bad picture or an unknown picture class leaves the level without one.
+  for (std::string picture : {"\x07TBitmapgarbage"s, "\x04TFoo"s, ""s}) {
+    std::string level = "\x0E\x01\x06Levels\x0E\x01\x07Picture\x08"s;
+    AppendInt32LE(level, static_cast<int32_t>(picture.size()));
+    level += picture + "\0\0\0\0"s;
+    TRDListInfos lists(&sheet);
+    data.Warnings = {};
+    ReadStyleCollection(level, lists, &data);
+    ASSERT_EQ(lists[0].Levels.Count(), 1);
+    EXPECT_FALSE(lists[0].Levels[0].Picture());
+    EXPECT_EQ(data.Warnings.Word(), 0x80);
+  }
+  // Not a collection.
+  TFontInfos fonts2(&sheet);
+  EXPECT_THROW(ReadStyleCollection("\x01\0"s, fonts2, &data), ERichDocError);
+}
+
+TEST(RDStreamCodec, BodiesOfPicturesAndControls) {
+  std::unique_ptr<TBitmapGraphic> bitmap = testing::SmallBitmap(0x102030);
+  const std::string bytes = bitmap->SaveToBytes();
+  EXPECT_EQ(GraphicToHex(*bitmap), BytesToHex(bytes));
+  std::string chunk;
+  WriteGraphicBinary(chunk, *bitmap);
+  EXPECT_EQ(chunk.substr(4), bytes);
+  EXPECT_EQ(Int32LEAt(chunk, 0), static_cast<int32_t>(bytes.size()));
+
+  TBitmapGraphic loaded;
+  EXPECT_TRUE(LoadGraphicFromRaw(bytes, loaded));
+  EXPECT_EQ(loaded.SaveToBytes(), bytes);
+  TBitmapGraphic fromHex;
+  std::string hex = GraphicToHex(*bitmap);
+  for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(LoadGraphicFromHex(hex, fromHex));  // either case
+  EXPECT_FALSE(LoadGraphicFromHex(hex.substr(1), fromHex));
+  EXPECT_FALSE(LoadGraphicFromRaw("not a picture", fromHex));
+
+  TTestControl control;
+  control.Caption = "Go";
+  TTestControl back;
+  EXPECT_TRUE(LoadComponentFromHex(ComponentToHex(control), back));
+  EXPECT_EQ(back.Caption, "Go");
+  std::string controlChunk;
+  WriteComponentBinary(controlChunk, control);
+  EXPECT_TRUE(LoadComponentFromRaw(controlChunk.substr(4), back));
+  EXPECT_FALSE(LoadComponentFromHex("ABC", back));
+  EXPECT_FALSE(LoadComponentFromRaw("garbage", back));
+}
+
+}  // namespace
+}  // namespace richdoc
