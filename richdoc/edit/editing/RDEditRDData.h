@@ -377,9 +377,6 @@ class TRDEditRDData : public TRichDocRDData {
                                 int offsetY) override;
   void ToggleXorMarker() override;
   void SetActiveSubData(TCustomRDFormattedData* sub) override;
-  // An item read from a document stream while InsertDocumentStream runs
-  // goes in through the insertion core.
-  bool InsertItem(int index, std::string text, std::unique_ptr<TCustomRDItemInfo> item) override;
   void MarkStylesInUse(TRDIntegerList& textUsed, TRDIntegerList& paraUsed, TRDIntegerList& listUsed) const override;
   void MouseMove(plat::TShiftState shift, int x, int y) override;
   void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
@@ -391,8 +388,6 @@ class TRDEditRDData : public TRichDocRDData {
   void AfterMouseSelection() override;
 
  private:
-  class TChangeScope;
-
   // The list-marker and full-line questions.
   bool IsMarkerItem(int itemNo) const;
   bool IsFullLineItemNo(int itemNo) const;
@@ -400,8 +395,6 @@ class TRDEditRDData : public TRichDocRDData {
   bool HasPersistentCheckpoint(int itemNo) const;
   // The caret's entry, or null.
   const TRDCharPos* CaretEntry() const;
-  // The width W question for an item range before and after a change.
-  int MinItemsWidth(int first, int last);
   // Text offsets in bytes of a text item (offset 1 .. bytes + 1).
   int TextEnd(int itemNo) const;
   void InvalidateCaret();
@@ -413,10 +406,18 @@ class TRDEditRDData : public TRichDocRDData {
   std::unique_ptr<TCustomRDItemInfo> NewTextItem(int styleNo, int paraNo);
   // Detaches an item's checkpoint (no record) to be attached undoably.
   std::unique_ptr<TRDCPInfo> TakeCheckpoint(TCustomRDItemInfo& item);
-  // Takes item index out of the list into a record entry or frees it.
-  TRDItemText ExtractItem(int index, bool keep);
-  bool InsertCore(std::string text, std::unique_ptr<TCustomRDItemInfo> item, TRDInsertResult& result);
-  void DeleteSelectionCore();
+  // Takes items first..last out of the list, last first: into entries
+  // when keep, else freed.
+  TRDItemTextList ExtractItems(int first, int last, bool keep);
+  // Appends a record to the list the primitives record into (none: the
+  // record is dropped); answers it, or null.
+  TRDUndoInfo* Record(std::unique_ptr<TRDUndoInfo> record);
+  // The page-break flag of the item itself, undoably.
+  void SetOwnPageBreak(int itemNo, bool value);
+  // The markers after itemNo whose numbers follow it change their texts.
+  void NoteMarkersAfter(int itemNo);
+  // Where InsertItemAtCaretCore puts the item.
+  bool PlaceNewItem(TCustomRDItemInfo& item, int& insertAt, bool& widthChanged);
   void SetItemTagCopyFromSelection();
 
   // The last auto-switchable text style; the selected-tag copy.
@@ -424,9 +425,6 @@ class TRDEditRDData : public TRichDocRDData {
   std::optional<TRDTag> selectedTag_;
   std::unique_ptr<TRDItemResizer> resizer_;
   const IRDControl* resizingControl_ = nullptr;
-  // An item went in through the stream reader while inserting at the caret.
-  bool streamInserted_ = false;
-  bool insertingStream_ = false;
   int caretHeight_ = 0;
   TRDCharPosCollection charPositions_;
   int dropCaretRefs_ = 0;

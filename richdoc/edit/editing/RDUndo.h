@@ -79,8 +79,8 @@ using TRDItemTextList = std::vector<TRDItemText>;
 
 // One record. The width questions let the group's perform step decide
 // between laying out the touched paragraphs and formatting the whole
-// document: "old width" is an item's minimal width measured just before
-// the record is performed; the width test W is: the minimal width now
+// document: "old width" is an item's minimal width that Perform measures
+// before it changes anything; the width test W is: the minimal width now
 // differs from the old width, and either the old width was at least the
 // document width or the new width exceeds it.
 class TRDUndoInfo {
@@ -143,7 +143,6 @@ class TRDUndoResizeInfo : public TRDUndoItemNoInfo {
   TRDUndoResizeInfo(int itemNo, int oldWidth, int oldHeight)
       : TRDUndoItemNoInfo(rdukModifyItem, itemNo), OldWidth(oldWidth), OldHeight(oldHeight) {}
   int OldWidth, OldHeight;
-  bool NeedsFullFormatBefore() override;
   bool NeedsFullFormatAfter() override { return WidthTest(ItemNo, oldMinWidth_); }
   void Perform() override;
 
@@ -168,7 +167,6 @@ class TRDUndoStyleNoInfo : public TRDUndoItemNoInfo {
  public:
   TRDUndoStyleNoInfo(int itemNo, int oldStyleNo) : TRDUndoItemNoInfo(rdukStyleNo, itemNo), OldStyleNo(oldStyleNo) {}
   int OldStyleNo;
-  bool NeedsFullFormatBefore() override;
   bool NeedsFullFormatAfter() override { return WidthTest(ItemNo, oldMinWidth_); }
   void Perform() override;
 
@@ -212,7 +210,6 @@ class TRDUndoExtraIntProperty : public TRDUndoItemNoInfo {
   TRDUndoExtraIntProperty(int itemNo, int32_t code, int32_t oldValue)
       : TRDUndoItemNoInfo(rdukModifyItem, itemNo), Code(code), OldValue(oldValue) {}
   int32_t Code, OldValue;
-  bool NeedsFullFormatBefore() override;
   bool NeedsFullFormatAfter() override { return WidthTest(ItemNo, oldMinWidth_); }
   void Perform() override;
 
@@ -226,7 +223,6 @@ class TRDUndoInsertSubstringInfo : public TRDUndoItemNoInfo {
   TRDUndoInsertSubstringInfo(int itemNo, int offset, int length, TRDUndoRecordKind kind = rdukInsertSubstring)
       : TRDUndoItemNoInfo(kind, itemNo), Offset(offset), Length(length) {}
   int Offset, Length;
-  bool NeedsFullFormatBefore() override;
   bool NeedsFullFormatAfter() override { return WidthTest(ItemNo, oldMinWidth_); }
   void Perform() override;
 
@@ -340,7 +336,6 @@ class TRDUndoDeleteSubstringInfo : public TRDUndoSubStringInfo {
  public:
   TRDUndoDeleteSubstringInfo(int itemNo, int offset, std::string text)
       : TRDUndoSubStringInfo(rdukDeleteSubstring, itemNo, offset, std::move(text)) {}
-  bool NeedsFullFormatBefore() override;
   bool NeedsFullFormatAfter() override { return WidthTest(ItemNo, oldMinWidth_); }
   void Perform() override;
 
@@ -356,7 +351,6 @@ class TRDRedoTypingInfo : public TRDUndoSubStringInfo {
   TRDRedoTypingInfo(int itemNo, int position, std::string chars, bool wide)
       : TRDUndoSubStringInfo(rdukTyping, itemNo, position, std::move(chars)), Wide(wide) {}
   bool Wide;
-  bool NeedsFullFormatBefore() override;
   bool NeedsFullFormatAfter() override { return WidthTest(ItemNo, oldMinWidth_); }
   void Perform() override;
 
