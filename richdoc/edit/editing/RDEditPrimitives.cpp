@@ -373,7 +373,9 @@ bool TRDEditRDData::UndoableSetParaStart(int itemNo, bool continuesPrevious, int
   if (IsFullLine(item)) return false;
   const bool continues = ItemContinuesPrevious(item);
   if (!continuesPrevious && !continues) return false;
-  if (continuesPrevious && (itemNo == 0 || IsFullLineItemNo(itemNo - 1))) return false;
+  // Nothing to continue (undo, which passes the style the run had, may
+  // make an item continue before the items before it are back).
+  if (continuesPrevious && paraNo == -1 && (itemNo == 0 || IsFullLineItemNo(itemNo - 1))) return false;
   bool flag = false;
   if (continuesPrevious) {
     flag = UndoableSetLineBreak(itemNo, false);
@@ -383,7 +385,7 @@ bool TRDEditRDData::UndoableSetParaStart(int itemNo, bool continuesPrevious, int
   auto record = std::make_unique<TRDUndoNewLineInfo>(itemNo, continues, item.ParaNo);
   record->LastAffectedItemNo = end;
   Record(std::move(record));
-  const int32_t style = continuesPrevious ? GetItem(itemNo - 1)->ParaNo : paraNo;
+  const int32_t style = continuesPrevious && paraNo == -1 ? GetItem(itemNo - 1)->ParaNo : paraNo;
   if (style != -1)
     for (int i = itemNo; i <= end; ++i) GetItem(i)->ParaNo = style;
   SetItemContinuesPrevious(item, continuesPrevious);
@@ -489,8 +491,9 @@ void TRDEditRDData::UndoableAddCheckpoint(int itemNo, std::unique_ptr<TRDCPInfo>
   cp->Next = nullptr;
   cp->Prev = nullptr;
   item.Checkpoint = std::move(checkpoint);
-  InsertCheckpointSorted(cp, itemNo);
+  // Counted first: linking in item order looks for that many checkpoints.
   SetCheckpointCount(CheckpointCount() + 1);
+  InsertCheckpointSorted(cp, itemNo);
 }
 
 void TRDEditRDData::UndoableDeleteCheckpoint(int itemNo) {

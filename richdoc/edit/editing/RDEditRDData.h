@@ -248,8 +248,9 @@ class TRDEditRDData : public TRichDocRDData {
   // The paragraph styles of the items from start on, from the list.
   bool UndoableRestoreParas(int start, const TRDIntegerList& paraNos);
   void UndoableSetStyleNo(int itemNo, int styleNo);
-  // Makes the item continue the previous item (its run takes the previous
-  // item's paragraph style) or start a paragraph (with paraNo unless -1).
+  // Makes the item continue the previous item (its run takes paraNo, or
+  // with -1 the previous item's paragraph style) or start a paragraph (with
+  // paraNo unless -1).
   bool UndoableSetParaStart(int itemNo, bool continuesPrevious, int paraNo);
   bool UndoableSetLineBreak(int itemNo, bool value);
   // (An item after a list marker: the marker's flag.)

@@ -110,6 +110,26 @@ inline std::string DocState(const TCustomRDData& data) {
   return out;
 }
 
+// The checkpoint chain holds the checkpoints of the items in item order,
+// and the count counts them (and the pending one).
+inline ::testing::AssertionResult CheckpointsInOrder(const TCustomRDData& data) {
+  const TRDCPInfo* cp = data.CheckpointHead();
+  int count = 0;
+  for (int i = 0; i < data.ItemCount(); ++i) {
+    const TRDCPInfo* own = data.GetItemCheckpoint(i);
+    if (!own) continue;
+    if (own != cp) return ::testing::AssertionFailure() << "checkpoint of item " << i << " out of the chain's order";
+    if (cp->ItemInfo != data.GetItem(i)) return ::testing::AssertionFailure() << "checkpoint of item " << i << " names another item";
+    cp = cp->Next;
+    ++count;
+  }
+  if (cp) return ::testing::AssertionFailure() << "chain longer than the items' checkpoints";
+  if (data.PendingCheckpoint()) ++count;
+  if (count != data.CheckpointCount())
+    return ::testing::AssertionFailure() << "count " << data.CheckpointCount() << ", checkpoints " << count;
+  return ::testing::AssertionSuccess();
+}
+
 // The draw items with their numbers kept by the items and the height.
 inline std::string LayoutState(const TCustomRDFormattedData& data) {
   std::string out = layouttest::Describe(data) + "height " + std::to_string(data.DocumentHeight()) + " width " +
