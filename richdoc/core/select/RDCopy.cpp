@@ -11,7 +11,7 @@
 namespace richdoc {
 
 TRDCopyWriters& RDCopyWriters() {
-  static TRDCopyWriters writers{{}, {}, WriteRangeAsPlainText};
+  static TRDCopyWriters writers{{}, WriteSelectionAsRTF, WriteRangeAsPlainText};
   return writers;
 }
 

@@ -8,7 +8,8 @@
 //   picture          image data (the one picture the selection is made of)
 //
 // The Text hook holds the document's plain-text writer
-// (WriteRangeAsPlainText).
+// (WriteRangeAsPlainText), the RTF hook its RTF writer
+// (WriteSelectionAsRTF).
 #pragma once
 
 #include <functional>
@@ -42,7 +43,8 @@ struct TRDCopyWriters {
   TRDTextWriter Text;
 };
 
-// The writers in force (process-wide; Text starts as WriteRangeAsPlainText).
+// The writers in force (process-wide; RTF starts as WriteSelectionAsRTF,
+// Text as WriteRangeAsPlainText).
 TRDCopyWriters& RDCopyWriters();
 
 // The range of data as plain text, as a selection (one that starts inside
@@ -51,5 +53,11 @@ TRDCopyWriters& RDCopyWriters();
 // holds from the start. out is replaced.
 bool WriteRangeAsPlainText(TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly, bool unicode,
                            std::string& out);
+
+// The selection of data as RTF: the document's RTF writer
+// (io/RDRTFWriter.h, where it is defined), which the RTF hook holds from
+// the start. out is replaced.
+bool WriteSelectionAsRTF(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
+                         std::string& out);
 
 }  // namespace richdoc
