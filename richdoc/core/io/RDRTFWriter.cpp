@@ -342,10 +342,14 @@ void TRDRTFWriter::WriteHeader(std::string& out) {
   if (bidi == rdbdLeftToRight) out += "\\ltrdoc";
   if (bidi == rdbdRightToLeft) out += "\\rtldoc";
 
+  // The text is code page 1252 whatever the system's default: a font of
+  // the default charset is written as an ANSI font, so that readers do not
+  // decode the text by their own system's code page.
   out += "{\\fonttbl";
   for (int i = 0; i < fonts_.Count(); ++i) {
+    const uint8_t charset = fonts_[i]->Charset;
     Keyword(out, "{\\f", i);
-    Keyword(out, "\\fnil\\fcharset", fonts_[i]->Charset);
+    Keyword(out, "\\fnil\\fcharset", charset == plat::DEFAULT_CHARSET ? plat::ANSI_CHARSET : charset);
     out += ' ';
     out += MakeRTFName(fonts_[i]->FontName);
     out += ";}";
@@ -525,6 +529,10 @@ void TRDRTFWriter::WriteTextItem(std::string& out, int itemNo, int from, int to)
     out += replaced;
   else
     out += TextItemRTF(itemNo, from, to, font.Options.Contains(rdteoRTFCode));
+  // Raised or lowered text is ended before the next run: some readers hold
+  // raised text back until its group ends, and lose it when only "\plain"
+  // ends it.
+  if (font.VShift != 0) out += "\\nosupersub";
 }
 
 void TRDRTFWriter::WriteMarker(std::string& out, const TRDMarkerItemInfo& marker) {

@@ -10,7 +10,9 @@
 // become HYPERLINK fields, checkpoints bookmarks.
 //
 // Lengths in pixels are written in twips (1440 / 96 per pixel, rounded),
-// text sizes in half-points.
+// text sizes in half-points. The text is code page 1252: a font of the
+// default charset is written as an ANSI font, so that no reader decodes it
+// by its own system's code page.
 //
 // The document data's SaveRTFToStream and SaveRTFToFile, and the copy
 // layer's RTF writer WriteSelectionAsRTF (select/RDCopy.h), are defined

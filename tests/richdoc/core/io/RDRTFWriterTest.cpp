@@ -37,7 +37,7 @@ using Strings = std::vector<std::string>;
 // seventeen fixed colours) and the Unicode skip count after it.
 const std::string kDefaultHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1024\\deflangfe1024"
-    "{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"
+    "{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
     "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;"
     "\\red0\\green255\\blue0;\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;"
     "\\red255\\green255\\blue255;\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;"
@@ -227,9 +227,11 @@ TEST(RDRTFWriter, FontTableAndEscapedNames) {
   data.Para("a", 3);
   data.Para("b", 2);
   const std::string rtf = data.Rtf();
+  // Fonts of the default charset are ANSI fonts: the text is code page
+  // 1252, not the reader's system code page.
   EXPECT_TRUE(Has(rtf,
-                  "{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}{\\f1\\fnil\\fcharset1 Odd\\{Name\\}\\'3b\\\\X;}"
-                  "{\\f2\\fnil\\fcharset204 Arial;}{\\f3\\fnil\\fcharset1 Caf\\'e9;}{\\f4\\fnil\\fcharset178 Arial;}}"))
+                  "{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Odd\\{Name\\}\\'3b\\\\X;}"
+                  "{\\f2\\fnil\\fcharset204 Arial;}{\\f3\\fnil\\fcharset0 Caf\\'e9;}{\\f4\\fnil\\fcharset178 Arial;}}"))
       << rtf;
   // A run of style 3 (Russian: its language), of style 2 (font 0).
   EXPECT_TRUE(Has(rtf, "\\plain \\f2\\i\\lang1049\\fs20\\cf13 a")) << rtf;
@@ -264,6 +266,7 @@ TEST(RDRTFWriter, CharacterPropertiesOfTextStyles) {
   struct Case {
     std::function<void(TFontInfo&)> Set;
     std::string Expected;
+    std::string After;  // after the text
   };
   const Case cases[] = {
       {[](TFontInfo&) {}, "\\f0\\fs20 "},
@@ -271,9 +274,9 @@ TEST(RDRTFWriter, CharacterPropertiesOfTextStyles) {
        "\\f0\\b\\i\\ul\\strike\\fs20 "},
       {[](TFontInfo& f) { f.Size = 12; }, "\\f0\\fs24 "},
       // Raised and lowered text: twice as large, as the reader makes it
-      // smaller.
-      {[](TFontInfo& f) { f.VShift = 30; }, "\\f0\\super\\fs40 "},
-      {[](TFontInfo& f) { f.VShift = -30; }, "\\f0\\sub\\fs40 "},
+      // smaller; ended before the next run.
+      {[](TFontInfo& f) { f.VShift = 30; }, "\\f0\\super\\fs40 ", "\\nosupersub"},
+      {[](TFontInfo& f) { f.VShift = -30; }, "\\f0\\sub\\fs40 ", "\\nosupersub"},
       {[](TFontInfo& f) { f.CharScale = 150; }, "\\f0\\charscalex150\\fs20 "},
       {[](TFontInfo& f) { f.CharSpacing = 2; }, "\\f0\\expndtw30\\fs20 "},
       {[](TFontInfo& f) { f.StyleEx.Include(rdfsAllCaps); }, "\\f0\\caps\\fs20 "},
@@ -291,7 +294,7 @@ TEST(RDRTFWriter, CharacterPropertiesOfTextStyles) {
     TRTFData data;
     c.Set(data.Sheet.TextStyles()[0]);
     data.Para("t");
-    EXPECT_EQ(data.Body(), "\r\n" + kPlainPara + "\\plain " + c.Expected + "t}") << c.Expected;
+    EXPECT_EQ(data.Body(), "\r\n" + kPlainPara + "\\plain " + c.Expected + "t" + c.After + "}") << c.Expected;
   }
 }
 
@@ -589,7 +592,7 @@ TEST(RDRTFWriter, ListTablesAndListedParagraphs) {
                   "{\\listlevel\\levelnfc23\\leveljc0\\li0\\fi0\\jclisttab\\tx150"
                   "{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f1\\fs16\\cf6}\r\n"))
       << rtf;
-  EXPECT_TRUE(Has(rtf, "{\\f1\\fnil\\fcharset1 Symbol;}"));
+  EXPECT_TRUE(Has(rtf, "{\\f1\\fnil\\fcharset0 Symbol;}"));
   EXPECT_TRUE(Has(rtf, "{\\*\\listoverridetable\r\n{\\listoverride\\listid" + m[3].str() +
                            "\\listoverridecount0\\ls1}\r\n{\\listoverride\\listid" + m[5].str() +
                            "\\listoverridecount0\\ls2}\r\n}\r\n"))
@@ -875,7 +878,7 @@ TEST(RDRTFWriter, StyledDocumentFile) {
   const std::string rtf = data.Rtf();
   EXPECT_TRUE(IsPlainRTF(rtf));
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
-  EXPECT_TRUE(Has(rtf, "\\plain \\f1\\super\\fs32 2"));
+  EXPECT_TRUE(Has(rtf, "\\plain \\f1\\super\\fs32 2\\nosupersub\\plain "));
   EXPECT_TRUE(Has(rtf, "\\par\\page\\pard"));
   EXPECT_TRUE(Has(rtf, "{\\listtext\\pard\\plain\\f1\\fs16 b)\\tab}\\ls1\\ilvl1"));
   EXPECT_TRUE(Has(rtf, "{\\pict"));
