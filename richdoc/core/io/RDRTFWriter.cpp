@@ -434,8 +434,8 @@ void TRDRTFWriter::WriteListLevel(std::string& out, const TRDListLevel& level) c
   Keyword(out, "{\\listlevel\\levelnfc", format);
   Keyword(out, "\\leveljc", LevelAlignment(level.MarkerAlignment));
   Keyword(out, "\\li", Twips(level.LeftIndent));
-  Keyword(out, "\\fi", Twips(level.MarkerIndent - level.LeftIndent));
-  Keyword(out, "\\jclisttab\\tx", Twips(level.LeftIndent + level.FirstIndent));
+  Keyword(out, "\\fi", Twips(int64_t{level.MarkerIndent} - level.LeftIndent));
+  Keyword(out, "\\jclisttab\\tx", Twips(int64_t{level.LeftIndent} + level.FirstIndent));
   if (format != kNoNumberFormat) Keyword(out, "\\levelstartat", level.StartFrom);
   if (level.Options.Contains(rdloLegalStyleNumbering)) out += "\\levellegal1";
   if (!level.Options.Contains(rdloLevelReset)) out += "\\levelnorestart1";
@@ -543,7 +543,8 @@ void TRDRTFWriter::WriteMarker(std::string& out, const TRDMarkerItemInfo& marker
     return;
   }
   if (level->ListType == rdlstImageList || level->ListType == rdlstImageListCounter) {
-    const int index = level->ImageIndex + (level->ListType == rdlstImageListCounter ? marker.Counter - 1 : 0);
+    int32_t index = level->ImageIndex;
+    if (level->ListType == rdlstImageListCounter) index = AddWrapping(index, AddWrapping(marker.Counter, -1));
     if (const TCustomImageList* list = level->ImageList()) WriteRTFImageListPicture(out, *list, index, options_);
     return;
   }
@@ -583,15 +584,15 @@ std::string TRDRTFWriter::ParagraphProps(int paraNo, const TRDListLevel* level, 
   const TParaInfo& para = ParaStyle(paraNo);
   std::string out;
   if (para.LineSpacingType == rdlsPercent && para.LineSpacing > 100) {
-    Keyword(out, "\\sl", para.LineSpacing * 240 / 100);
+    Keyword(out, "\\sl", int64_t{para.LineSpacing} * 240 / 100);
     out += "\\slmult1";
   }
   if (para.Options.Contains(rdpaoKeepLinesTogether)) out += "\\keep";
   if (para.Options.Contains(rdpaoKeepWithNext)) out += "\\keepn";
   if (level) {
     Keyword(out, "\\li", Twips(level->LeftIndent));
-    Keyword(out, "\\fi", Twips(level->MarkerIndent - level->LeftIndent));
-    Keyword(out, "\\jclisttab\\tx", Twips(level->LeftIndent + level->FirstIndent));
+    Keyword(out, "\\fi", Twips(int64_t{level->MarkerIndent} - level->LeftIndent));
+    Keyword(out, "\\jclisttab\\tx", Twips(int64_t{level->LeftIndent} + level->FirstIndent));
   } else {
     Keyword(out, "\\fi", Twips(para.FirstIndent));
     Keyword(out, "\\li", Twips(para.LeftIndent));
@@ -609,7 +610,7 @@ std::string TRDRTFWriter::ParagraphProps(int paraNo, const TRDListLevel* level, 
   if (border.Style != rdbNone && border.Color != clNone) {
     static constexpr const char* kKinds[] = {"", "s", "db", "triple", "thtnmg", "tnthmg"};
     const bool thick = border.Style == rdbThickInside || border.Style == rdbThickOutside;
-    const int width = Twips(border.Width) * (thick ? 2 : 1);
+    const int64_t width = int64_t{Twips(border.Width)} * (thick ? 2 : 1);
     out += "\\brdrbtw";
     // Each side: its word, then the kind, the padding, the colour and the
     // width (thick kinds turned round on the right and at the bottom).
@@ -692,7 +693,9 @@ int TRDRTFWriter::ListOverrideNo(const TRDMarkerItemInfo& marker) {
   return list.CurrentLs;
 }
 
-int TRDRTFWriter::Twips(int pixels) const { return plat::RoundToInt(pixels * twipsPerPixel_); }
+int TRDRTFWriter::Twips(int64_t pixels) const {
+  return plat::RoundToInt(static_cast<double>(pixels) * twipsPerPixel_);
+}
 
 int TRDRTFWriter::ColorIndex(TColor color) const { return std::max(colors_.IndexOf(color), 0); }
 

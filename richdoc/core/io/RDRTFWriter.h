@@ -110,7 +110,8 @@ class TRDRTFWriter {
   // that restarts its numbering).
   int ListOverrideNo(const TRDMarkerItemInfo& marker);
 
-  int Twips(int pixels) const;
+  // Pixels in twips (rounded; cut to the int range).
+  int Twips(int64_t pixels) const;
   int ColorIndex(TColor color) const;
   // The text style a number stands for (past the last: style 0).
   int TextStyleIndex(int styleNo) const;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <map>
 #include <regex>
 #include <set>
@@ -749,6 +750,50 @@ TEST(RDRTFWriter, PictureAndImageMarkers) {
   TRTFData missing;
   missing.ListPara(3, 0, "none");
   EXPECT_EQ(missing.Body(), "\r\n" + kPlainPara + "\\plain \\f0\\fs20 none}");
+}
+
+TEST(RDRTFWriter, ImageListCounterMarkersWriteTheirCountedImage) {
+  TRTFData data;
+  TCustomImageList images(2, 2);
+  for (TColor color : {testing::kRed, testing::kGreen, testing::kBlue}) images.Add(testing::SolidBitmap(2, 2, color));
+  TRDListLevel* level = data.Sheet.ListStyles().Add()->Levels.Add();
+  level->ListType = rdlstImageListCounter;
+  level->SetImageList(&images);
+  level->ImageIndex = 1;
+  data.ListPara(0, 0, "a");
+  data.ListPara(0, 0, "b");
+  data.ListPara(0, 0, "c");  // past the images: nothing
+  std::string green, blue;
+  WriteRTFImageListPicture(green, images, 1, kDefaultRTFOptions);
+  WriteRTFImageListPicture(blue, images, 2, kDefaultRTFOptions);
+  const std::string body = data.Body();
+  EXPECT_TRUE(Has(body, "\\itap0" + green + "\\plain \\f0\\fs20 a"));
+  EXPECT_TRUE(Has(body, "\\itap0" + blue + "\\plain \\f0\\fs20 b"));
+  EXPECT_TRUE(Has(body, "\\itap0\\plain \\f0\\fs20 c"));
+}
+
+// Values a document may bring (read from a stream) stay numbers in range.
+TEST(RDRTFWriter, ExtremeValuesStayInRange) {
+  TRTFData data;
+  TParaInfo& para = data.Sheet.ParaStyles()[0];
+  para.LineSpacing = INT32_MAX;
+  para.LeftIndent = INT32_MIN;
+  para.Border.Style = rdbThickOutside;
+  para.Border.Width = INT32_MAX;
+  TRDListLevel* level = data.Sheet.ListStyles().Add()->Levels.Add();
+  level->ListType = rdlstDecimal;
+  level->LeftIndent = INT32_MIN;
+  level->MarkerIndent = INT32_MAX;
+  level->FirstIndent = INT32_MAX;
+  data.Sheet.TextStyles()[0].Size = INT32_MAX;
+  data.Sheet.TextStyles()[0].CharSpacing = INT32_MIN;
+  data.Para("x");
+  data.ListPara(0, 0, "y");
+  const std::string rtf = data.Rtf();
+  EXPECT_TRUE(Has(rtf, "\\sl5153960752\\slmult1\\fi0\\li-2147483648\\")) << rtf;
+  EXPECT_TRUE(Has(rtf, "\\brdrw4294967294")) << rtf;
+  EXPECT_TRUE(Has(rtf, "\\li-2147483648\\fi2147483647\\jclisttab\\tx-15")) << rtf;
+  EXPECT_TRUE(Has(rtf, "\\expndtw-2147483648\\fs4294967294 ")) << rtf;
 }
 
 // --- Files, the clipboard, a styled document ---------------------------------------
