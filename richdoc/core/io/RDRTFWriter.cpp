@@ -349,7 +349,7 @@ void TRDRTFWriter::WriteHeader(std::string& out) {
   for (int i = 0; i < fonts_.Count(); ++i) {
     const uint8_t charset = fonts_[i]->Charset;
     Keyword(out, "{\\f", i);
-    Keyword(out, "\\fnil\\fcharset", charset == plat::DEFAULT_CHARSET ? plat::ANSI_CHARSET : charset);
+    Keyword(out, "\\fnil\\fcharset", charset == plat::DEFAULT_CHARSET ? int{plat::ANSI_CHARSET} : int{charset});
     out += ' ';
     out += MakeRTFName(fonts_[i]->FontName);
     out += ";}";

@@ -267,7 +267,7 @@ TEST(RDRTFWriter, CharacterPropertiesOfTextStyles) {
   struct Case {
     std::function<void(TFontInfo&)> Set;
     std::string Expected;
-    std::string After;  // after the text
+    std::string After = "";  // after the text
   };
   const Case cases[] = {
       {[](TFontInfo&) {}, "\\f0\\fs20 "},
