@@ -408,14 +408,14 @@ TEST(RDRTFWriter, CheckpointsBecomeBookmarks) {
   TRTFData data;
   data.AddPendingCheckpoint("", false, TRDTag());
   data.Para("a");
-  data.AddPendingCheckpoint("Part 2: {x}", false, TRDTag());
+  data.AddPendingCheckpoint("Chapter 2: {x}", false, TRDTag());
   data.Para("b");
   data.AddPendingCheckpoint("", false, TRDTag());
   data.Para("c");
   data.AddPendingCheckpoint("end", false, TRDTag());  // pending at the end
   const std::string body = data.Body();
   EXPECT_TRUE(Has(body, kPlainPara + "{\\*\\bkmkstart RichDocCheckpoint0}{\\*\\bkmkend RichDocCheckpoint0}\\plain"));
-  EXPECT_TRUE(Has(body, "{\\*\\bkmkstart Part_2___x_}{\\*\\bkmkend Part_2___x_}\\plain"));
+  EXPECT_TRUE(Has(body, "{\\*\\bkmkstart Chapter_2___x_}{\\*\\bkmkend Chapter_2___x_}\\plain"));
   EXPECT_TRUE(Has(body, "{\\*\\bkmkstart RichDocCheckpoint2}"));
   EXPECT_TRUE(Has(body, "c{\\*\\bkmkstart end}{\\*\\bkmkend end}}"));
 }
@@ -499,7 +499,7 @@ TEST(RDRTFWriter, UnicodeTextAsUnicodeCharactersWithStandIns) {
   const std::string rtf = data.Rtf();
   EXPECT_TRUE(Has(rtf, "}\r\n\\uc0\r\n"));
   EXPECT_TRUE(Has(rtf, "a\\u233 \\u8364 \\u20013 \\{\\\\\\}\\u-3 \\u-10179 \\u-8704 z9}")) << rtf;
-  // Part of a Unicode item.
+  // The selected characters of a Unicode item.
   data.RTFOptions = kDefaultRTFOptions;
   data.Selection(0, 2, 0, 4);
   EXPECT_TRUE(Has(data.Rtf(true), "\\fs20 \\u233\\'e9\\u8364\\'80}"));
