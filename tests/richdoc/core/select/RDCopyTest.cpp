@@ -202,7 +202,7 @@ TEST_F(RDCopy, TheDocumentsRTFWriterOffersRichText) {
   doc.Data.Options.Include(rdoAutoCopyRTF);
   doc.Data.SetSelection(0, 3, 1, 3);
   ASSERT_TRUE(Copy());
-  EXPECT_EQ(clipboard.MimeTypes(), (Strings{"text/plain", "text/rtf"}));
+  EXPECT_EQ(clipboard.MimeTypes(), (Strings{std::string(kRDFClipboardMime), "text/plain", "text/rtf"}));
   const std::string rtf = clipboard.Data("text/rtf");
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << rtf;
   // The selected parts, the paragraph between them ended.
