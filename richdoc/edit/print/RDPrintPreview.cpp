@@ -304,11 +304,18 @@ void TRDPrintPreview::SetPageNo(int pageNo) {
 
 bool TRDPrintPreview::CanDraw() const { return rdPrint_ && rdPrint_->Ready() && rdPrint_->IsPrinterReady(); }
 
-int TRDPrintPreview::GetPageWidth() const { return rdPrint_->GetPaperWidth(); }
+// Without a component the base's answers.
+int TRDPrintPreview::GetPageWidth() const {
+  return rdPrint_ ? rdPrint_->GetPaperWidth() : TCustomRDPrintPreview::GetPageWidth();
+}
 
-int TRDPrintPreview::GetPageHeight() const { return rdPrint_->GetPaperHeight(); }
+int TRDPrintPreview::GetPageHeight() const {
+  return rdPrint_ ? rdPrint_->GetPaperHeight() : TCustomRDPrintPreview::GetPageHeight();
+}
 
-int TRDPrintPreview::GetPagesCount() const { return rdPrint_->GetPageCount(); }
+int TRDPrintPreview::GetPagesCount() const {
+  return rdPrint_ ? rdPrint_->GetPageCount() : TCustomRDPrintPreview::GetPagesCount();
+}
 
 void TRDPrintPreview::Loaded() {
   TCustomRDPrintPreview::Loaded();
@@ -317,7 +324,7 @@ void TRDPrintPreview::Loaded() {
 
 void TRDPrintPreview::DrawPageImage(TCanvas& canvas, const TRect& r) {
   if (!cachePageImage_) {
-    rdPrint_->DrawPreview(PageNo(), canvas, r);
+    if (rdPrint_) rdPrint_->DrawPreview(PageNo(), canvas, r);
     return;
   }
   const TRect atOrigin(0, 0, r.Width(), r.Height());
