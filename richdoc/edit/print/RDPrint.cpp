@@ -175,6 +175,17 @@ void TCustomRDPrint::PrintPages(int firstPageNo, int lastPageNo, const std::stri
 
 void TCustomRDPrint::DrawPreview(int pageNo, plat::TCanvas& canvas, const plat::TRect& r) {
   RefreshIfSourceChanged();
+  // The canvas's mapping, clip and pixels per inch are as they were
+  // afterwards.
+  struct TCanvasScope {
+    plat::TCanvas& canvas;
+    int level;
+    int pixelsPerInch;
+    ~TCanvasScope() {
+      canvas.Font().SetPixelsPerInch(pixelsPerInch);
+      canvas.RestoreDC(level);
+    }
+  } scope{canvas, canvas.SaveDC(), canvas.Font().PixelsPerInch()};
   canvas.SetMapMode(plat::MM_TEXT);
   canvas.Brush().SetStyle(plat::bsSolid);
   canvas.Brush().SetColor(clWhite);
@@ -185,17 +196,6 @@ void TCustomRDPrint::DrawPreview(int pageNo, plat::TCanvas& canvas, const plat::
   if (width <= 0 || height <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
   // The page in printer pixels mapped onto r; fonts are made at the
   // printer's size inside the mapping.
-  struct TMappingScope {
-    plat::TCanvas& canvas;
-    int level;
-    int pixelsPerInch;
-    ~TMappingScope() {
-      canvas.Font().SetPixelsPerInch(pixelsPerInch);
-      canvas.RestoreDC(level);
-      canvas.SetMapMode(plat::MM_TEXT);
-      canvas.SetViewportOrg(0, 0);
-    }
-  } scope{canvas, canvas.SaveDC(), canvas.Font().PixelsPerInch()};
   canvas.SetMapMode(plat::MM_ANISOTROPIC);
   canvas.SetWindowExt(width, height);
   canvas.SetViewportExt(r.Width(), r.Height());
