@@ -1,11 +1,15 @@
 // The report-shaped document the benchmarks measure: 50 employees, each a
 // heading, 90 day lines (date, the IN and OUT marks in bold with their
 // times, the hours) and a total, about 4,600 lines of monospace text; and
-// the small timing helpers they share.
+// the small helpers they share (timing, the figures printed).
 #pragma once
 
+#include <QByteArray>
+#include <QtGlobal>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,39 @@ inline std::vector<Line> ReportLines() {
                       true}});
   }
   return lines;
+}
+
+// The Qt platform the benchmark runs on: the offscreen one unless one is
+// set.
+inline void UseOffscreenPlatformUnlessSet() {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// One figure: its name and the milliseconds of the engine and of
+// QTextDocument.
+struct Figure {
+  const char* Name;
+  double Engine;
+  double Qt;
+  int Decimals;
+};
+
+// A number with a fixed count of decimals and a full stop, whatever the C
+// library's locale (scripts read the lines).
+inline std::string Fixed(double value, int decimals) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(text, end);
+}
+
+// The table of figures with their ratios to QTextDocument, then one line
+// "ratio <figure> <number>" per figure.
+inline void PrintFigures(const std::vector<Figure>& figures) {
+  std::printf("%-9s %14s %18s %8s\n", "figure", "engine (ms)", "QTextDocument (ms)", "ratio");
+  for (const Figure& f : figures)
+    std::printf("%-9s %14s %18s %8s\n", f.Name, Fixed(f.Engine, f.Decimals).c_str(), Fixed(f.Qt, f.Decimals).c_str(),
+                Fixed(f.Engine / f.Qt, 3).c_str());
+  for (const Figure& f : figures) std::printf("ratio %s %s\n", f.Name, Fixed(f.Engine / f.Qt, 3).c_str());
 }
 
 // Whether line l is an employee's heading.

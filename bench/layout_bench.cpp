@@ -147,8 +147,7 @@ struct QtDoc {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  bench::UseOffscreenPlatformUnlessSet();
   QGuiApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
@@ -177,12 +176,7 @@ int main(int argc, char** argv) {
   std::printf("draw items: %d, document height %d px; QTextDocument height %.0f px\n", engine.data->DrawItems().Count(),
               engine.data->DocumentHeight(), qt.doc.documentLayout()->documentSize().height());
 
-  const double fOurs = Median(oursFormat), fQt = Median(qtFormat);
-  const double eOurs = Median(oursEdit), eQt = Median(qtEdit);
-  std::printf("%-8s %14s %18s %8s\n", "figure", "engine (ms)", "QTextDocument (ms)", "ratio");
-  std::printf("%-8s %14.3f %18.3f %8.3f\n", "format", fOurs, fQt, fOurs / fQt);
-  std::printf("%-8s %14.4f %18.4f %8.3f\n", "edit", eOurs, eQt, eOurs / eQt);
-  std::printf("ratio format %.3f\n", fOurs / fQt);
-  std::printf("ratio edit %.3f\n", eOurs / eQt);
+  bench::PrintFigures({{"format", Median(oursFormat), Median(qtFormat), 3},
+                       {"edit", Median(oursEdit), Median(qtEdit), 4}});
   return 0;
 }

@@ -149,8 +149,7 @@ struct QtDoc {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  bench::UseOffscreenPlatformUnlessSet();
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   QTemporaryDir dir;
@@ -182,12 +181,7 @@ int main(int argc, char** argv) {
     qtPrint.push_back(qt.Print());
   }
 
-  const double pOurs = Median(oursPaginate), pQt = Median(qtPaginate);
-  const double wOurs = Median(oursPrint), wQt = Median(qtPrint);
-  std::printf("%-9s %14s %18s %8s\n", "figure", "engine (ms)", "QTextDocument (ms)", "ratio");
-  std::printf("%-9s %14.1f %18.1f %8.3f\n", "paginate", pOurs, pQt, pOurs / pQt);
-  std::printf("%-9s %14.1f %18.1f %8.3f\n", "print", wOurs, wQt, wOurs / wQt);
-  std::printf("ratio paginate %.3f\n", pOurs / pQt);
-  std::printf("ratio print %.3f\n", wOurs / wQt);
+  bench::PrintFigures({{"paginate", Median(oursPaginate), Median(qtPaginate), 1},
+                       {"print", Median(oursPrint), Median(qtPrint), 1}});
   return 0;
 }

@@ -62,9 +62,7 @@ class TCustomPrintableRDData::TPagePainter {
 
  private:
   const TRDDrawLineInfo& Line(int i) const { return *lines_.GetLine(i); }
-  bool IsParaStart(int i) const {
-    return i == 0 || (Line(i).ItemNo != Line(i - 1).ItemNo && data_.StartsParagraph(Line(i).ItemNo));
-  }
+  bool IsParaStart(int i) const { return data_.IsParaStartDrawItem(i); }
   // The draw item i begins the page with one of its slices.
   bool BeginsWithSlice(int i) const { return i == first_ && firstPart_ >= 0; }
   // The slice of draw item i that this page shows (-1: the whole item).
@@ -365,20 +363,19 @@ int TCustomMainPtblRDData::FormatPages() {
   return PageCount();
 }
 
-int TCustomMainPtblRDData::GetPageTop(int pageNo) const {
-  if (pageNo < 1 || pageNo > PageCount()) return 0;
-  int top = pages_[pageNo - 1]->StartY - tmpTM_ - docTopMarginPx_;
+int TCustomMainPtblRDData::PageTopOf(int pageNo, int startY) const {
+  int top = startY - tmpTM_ - docTopMarginPx_;
   if (pageNo == 1)
     if (const TCustomRDPrint* print = PrintComponent()) top -= print->StartAt();
   return top;
 }
 
+int TCustomMainPtblRDData::GetPageTop(int pageNo) const {
+  return pageNo < 1 || pageNo > PageCount() ? 0 : PageTopOf(pageNo, pages_[pageNo - 1]->StartY);
+}
+
 int TCustomMainPtblRDData::GetPageTop2(int pageNo) const {
-  if (pageNo < 1 || pageNo > PageCount()) return 0;
-  int top = pages_[pageNo - 1]->StartY2 - tmpTM_ - docTopMarginPx_;
-  if (pageNo == 1)
-    if (const TCustomRDPrint* print = PrintComponent()) top -= print->StartAt();
-  return top;
+  return pageNo < 1 || pageNo > PageCount() ? 0 : PageTopOf(pageNo, pages_[pageNo - 1]->StartY2);
 }
 
 void TCustomMainPtblRDData::GetDrawItemsRange(int pageNo, int& first, int& firstPart, int& last) const {
@@ -440,25 +437,17 @@ void TCustomMainPtblRDData::Clear() {
   continuesList_ = false;
   continuedListNo_ = -1;
   continuedLevel_ = -1;
-  markers_.reset();
 }
 
-IRDMarkerList* TCustomMainPtblRDData::GetMarkers(bool create) {
-  if (!markers_ && create) {
-    markers_ = CreateMarkerList();
-    // The shared items' markers, in document order (referred to, not
-    // owned: they stay the source document's).
-    TCustomRDItemInfo* previous = nullptr;
-    for (int i = 0; markers_ && i < ItemCount(); ++i) {
-      TCustomRDItemInfo* item = GetItem(i);
-      if (item->StyleNo != rdsListMarker) continue;
-      if (markers_->InsertAfter(item, previous) >= 0) previous = item;
-    }
-  }
-  return markers_.get();
+void TCustomMainPtblRDData::SetItemSource(TCustomRDData& source) {
+  itemSource_ = nullptr;
+  ShareItemsWith(source);
+  itemSource_ = &source;
 }
 
-void TCustomMainPtblRDData::DestroyMarkers() { markers_.reset(); }
+IRDMarkerList* TCustomMainPtblRDData::GetMarkers(bool /*create*/) {
+  return itemSource_ ? itemSource_->GetMarkers(false) : nullptr;
+}
 
 std::unique_ptr<plat::TBitmap> TCustomMainPtblRDData::GetControlPrintImage(IRDControl& control) {
   if (TCustomRDPrint* print = PrintComponent(); print && print->OnPrintComponent) {

@@ -184,13 +184,15 @@ class TCustomMainPtblRDData : public TCustomPrintableRDData {
   void Format(bool keepPosition, bool reformat, bool notifyFlag, bool onlyTail, plat::TCanvas* canvas, int depth,
               bool noScroll) override;
   plat::TCanvas* GetFormatCanvas() override;
-  // Also forgets the pages and the continued list, and frees the marker
-  // list (not the markers: they are the source document's items).
+  // Also forgets the pages and the continued list.
   void Clear() override;
-  // The printable copy's own list of the shared items' markers, made on
-  // first use.
+  // Shares the items of source (ShareItemsWith), whose marker list then
+  // serves as this data's.
+  void SetItemSource(TCustomRDData& source);
+  // The marker list of the shared items: the source's own (a list of this
+  // copy would take the markers away from it), never made nor freed here.
   IRDMarkerList* GetMarkers(bool create) override;
-  void DestroyMarkers() override;
+  void DestroyMarkers() override {}
   // The print component's image of the control (OnPrintComponent), else
   // the control painted into a bitmap.
   std::unique_ptr<plat::TBitmap> GetControlPrintImage(IRDControl& control) override;
@@ -210,7 +212,10 @@ class TCustomMainPtblRDData : public TCustomPrintableRDData {
   void SetPrinterMargins(int left, int top, int right, int bottom);
 
  private:
-  std::unique_ptr<IRDMarkerList> markers_;
+  // The page top of page pageNo whose start is startY.
+  int PageTopOf(int pageNo, int startY) const;
+  // The document whose items are shared (null: none).
+  TCustomRDData* itemSource_ = nullptr;
   int docTopMarginPx_ = 0;
   int docBottomMarginPx_ = 0;
   plat::TCanvas* printerCanvas_ = nullptr;

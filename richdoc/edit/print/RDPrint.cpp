@@ -25,7 +25,7 @@ void Mix(uint64_t& stamp, uint64_t value) {
 
 TCustomRDPrint::TCustomRDPrint(QObject* owner, const TRichDocFactory& createRichDoc) : QObject(owner) {
   richDoc_ = createRichDoc(this);
-  richDoc_->PageData().ShareItemsWith(noSource_);
+  richDoc_->PageData().SetItemSource(noSource_);
 }
 
 TCustomRDPrint::~TCustomRDPrint() {
@@ -49,10 +49,10 @@ void TCustomRDPrint::SetDocumentSource(TCustomRichDoc* richDoc) {
   TCustomMainPtblRDData& data = view.PageData();
   // The page data lays out only for pages, so nothing set here formats it.
   if (!richDoc) {
-    data.ShareItemsWith(noSource_);
+    data.SetItemSource(noSource_);
     return;
   }
-  data.ShareItemsWith(richDoc->RDData());
+  data.SetItemSource(richDoc->RDData());
   view.SetLeftMargin(richDoc->LeftMargin());
   view.SetRightMargin(richDoc->RightMargin());
   data.SetDocMargins(richDoc->TopMargin(), richDoc->BottomMargin());
@@ -73,7 +73,7 @@ void TCustomRDPrint::SourceDestroyed() {
   // any more, and its pages go with its layout.
   source_ = nullptr;
   ready_ = false;
-  richDoc_->PageData().ShareItemsWith(noSource_);
+  richDoc_->PageData().SetItemSource(noSource_);
 }
 
 void TCustomRDPrint::FormatPages() {

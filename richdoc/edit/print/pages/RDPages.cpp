@@ -55,9 +55,7 @@ int TRDPaginator::SpaceBefore(int drawItemNo) const { return ratio_.Y(Para(drawI
 
 int TRDPaginator::SpaceAfter(int drawItemNo) const { return ratio_.Y(Para(drawItemNo).SpaceAfter); }
 
-bool TRDPaginator::IsParaStart(int i) const {
-  return i == 0 || (Line(i).ItemNo != Line(i - 1).ItemNo && data_.StartsParagraph(Line(i).ItemNo));
-}
+bool TRDPaginator::IsParaStart(int i) const { return data_.IsParaStartDrawItem(i); }
 
 int TRDPaginator::LineStart(int i) const {
   while (i > 0 && !Line(i).StartsScreenLine()) --i;

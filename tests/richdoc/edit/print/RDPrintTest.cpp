@@ -474,23 +474,28 @@ TEST_F(RDPrintTest, DestroyedSourceLeavesNoDocument) {
   EXPECT_EQ(print.GetPageCount(), 0);
 }
 
-// The printable copy keeps a list of the shared items' markers that it
-// does not own: freeing it leaves the source's markers alone.
-TEST_F(RDPrintTest, MarkerListOfThePrintableCopyOwnsNoMarkers) {
+// The printable copy answers the shared items' own marker list: it makes
+// none, and clearing it or dropping the source frees neither the list nor
+// the markers, which stay the source's.
+TEST_F(RDPrintTest, PrintableCopyOwnsNoMarkers) {
   source.AddItem("", std::make_unique<TRDMarkerItemInfo>(&source.RDData(), -1, 0, 1, false));
   source.AddText("item", 0, -1);
   AddLines(1);
   print.SetDocumentSource(&source);
   IRDMarkerList* markers = print.RichDoc().PageData().GetMarkers(true);
   ASSERT_NE(markers, nullptr);
+  EXPECT_EQ(markers, source.RDData().GetMarkers(false));
   ASSERT_EQ(markers->Count(), 1);
   EXPECT_EQ(markers->Marker(0), source.GetItem(0));
+  print.RichDoc().PageData().DestroyMarkers();
   print.SetDocumentSource(nullptr);
-  EXPECT_EQ(print.RichDoc().PageData().GetMarkers(false), nullptr);
-  // The marker is still the source's (a freed one would fail here under
-  // the address sanitizer).
-  EXPECT_EQ(source.GetItem(0)->StyleNo, rdsListMarker);
+  EXPECT_EQ(print.RichDoc().PageData().GetMarkers(true), nullptr);
+  // The source still finds its marker (a freed list or marker would fail
+  // here or at the end under the address sanitizer).
+  EXPECT_EQ(source.RDData().GetMarkers(false), markers);
+  EXPECT_EQ(markers->IndexOfMarker(source.GetItem(0)), 0);
   source.Clear();
+  EXPECT_EQ(source.RDData().GetMarkers(false), nullptr);
 }
 
 }  // namespace
