@@ -215,7 +215,9 @@ void TCustomPrintableRDData::TPagePainter::PaintNonText(int i) {
   data_.drawItemY_ = y;
   const bool fullLine = item.GetBoolValue(rdbpFullWidth);
   const int areaRight = areaLeft_ + data_.GetClientWidth();
-  if (!item.GetBoolValueInStyle(rdbpsCanBeSplit, style_)) {
+  // A list marker is measured on the printer's canvas: it draws itself
+  // there at its device size.
+  if (item.StyleNo == rdsListMarker || !item.GetBoolValueInStyle(rdbpsCanBeSplit, style_)) {
     // Drawn straight onto the page.
     item.PrintDirect(canvas_, line.Left + areaLeft_, y, areaRight, &data_, ratio_, mode_);
     return;

@@ -17,6 +17,7 @@
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RichDoc.h"
 #include "richdoc/edit/print/RDPrint.h"
+#include "tests/richdoc/core/layout/ListTestSupport.h"
 
 namespace richdoc {
 namespace {
@@ -477,6 +478,28 @@ TEST_F(RDPrintTest, DestroyedSourceLeavesNoDocument) {
 // The printable copy answers the shared items' own marker list: it makes
 // none, and clearing it or dropping the source frees neither the list nor
 // the markers, which stay the source's.
+// List markers are printed, numbered as on the screen, left of their text.
+TEST_F(RDPrintTest, ListMarkersArePrinted) {
+  layouttest::AddListStyles(style);
+  layouttest::AddListItem(source.RDData(), 0, 0, "first");
+  layouttest::AddListItem(source.RDData(), 0, 1, "inner");
+  layouttest::AddListItem(source.RDData(), 0, 0, "second");
+  source.Format();
+  print.FormatPages();
+  print.Print("Lists", 1, false);
+  ASSERT_EQ(Jobs().size(), 1u);
+  ASSERT_EQ(Jobs()[0].Pages.size(), 1u);
+  const Records& page = Jobs()[0].Pages[0];
+  EXPECT_EQ(Texts(page), (Strings{"1.", "first", "a.", "inner", "2.", "second"}));
+  int markerLeft = -1;
+  for (const auto& r : page) {
+    if (r.Kind != RecordingCanvas::Op::Text) continue;
+    if (r.AnsiText() == "1.") markerLeft = r.Points[0].X;
+    if (r.AnsiText() == "first") EXPECT_LT(markerLeft, r.Points[0].X);
+  }
+  EXPECT_GE(markerLeft, kMargin);
+}
+
 TEST_F(RDPrintTest, PrintableCopyOwnsNoMarkers) {
   source.AddItem("", std::make_unique<TRDMarkerItemInfo>(&source.RDData(), -1, 0, 1, false));
   source.AddText("item", 0, -1);
