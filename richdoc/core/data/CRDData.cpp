@@ -46,6 +46,13 @@ void TCustomRDData::ShareItemsWith(TCustomRDData& source) {
   ownItems_.reset();
 }
 
+void TCustomRDData::ForgetSharedItems() {
+  if (!sharing_) return;
+  ownItems_ = std::make_unique<TRDItemList>();
+  items_ = ownItems_.get();
+  sharing_ = false;
+}
+
 // ---------------------------------------------------------------------------
 // Settings and hooks: the root's, neutral at the root
 // ---------------------------------------------------------------------------

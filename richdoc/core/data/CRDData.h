@@ -176,6 +176,9 @@ class TCustomRDData : public TRDItemOwner {
   // Clears this object and takes over source's item list (this object then
   // neither frees nor changes the list's entries on delete and clear).
   void ShareItemsWith(TCustomRDData& source);
+  // The owner of the shared list is gone: this object takes an empty list of
+  // its own without reading the old one (clear it afterwards).
+  void ForgetSharedItems();
 
   // --- State ---
   // While 0, an item added as a new paragraph becomes a line break.

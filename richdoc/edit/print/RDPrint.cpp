@@ -73,6 +73,7 @@ void TCustomRDPrint::SourceDestroyed() {
   // any more, and its pages go with its layout.
   source_ = nullptr;
   ready_ = false;
+  richDoc_->PageData().ForgetSharedItems();
   richDoc_->PageData().SetItemSource(noSource_);
 }
 
