@@ -495,7 +495,9 @@ TEST_F(RDPrintTest, ListMarkersArePrinted) {
   for (const auto& r : page) {
     if (r.Kind != RecordingCanvas::Op::Text) continue;
     if (r.AnsiText() == "1.") markerLeft = r.Points[0].X;
-    if (r.AnsiText() == "first") EXPECT_LT(markerLeft, r.Points[0].X);
+    if (r.AnsiText() == "first") {
+      EXPECT_LT(markerLeft, r.Points[0].X);
+    }
   }
   EXPECT_GE(markerLeft, kMargin);
 }
