@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportDocument.h"
 #include "platform/core/Ansi.h"
 #include "platform/draw/FontMapping.h"
 #include "platform/draw/QPainterCanvas.h"
@@ -42,58 +43,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using richdoc::TRDFixedGeometryData;
 using richdoc::TRDStyle;
 
-constexpr int kEmployees = 50;
-constexpr int kDays = 90;
 constexpr int kWidth = 700;
 constexpr int kFontPixels = 13;
 constexpr int kEdits = 41;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// One run of text in a line, and whether it is bold.
-struct Run {
-  std::string Text;
-  bool Bold = false;
-};
-using Line = std::vector<Run>;
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// The report: per employee a heading, a day line per day (date, the IN and
-// OUT marks in bold with their times, the hours), and a total.
-std::vector<Line> ReportLines() {
-  static const char* const kDayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-  std::vector<Line> lines;
-  for (int e = 0; e < kEmployees; ++e) {
-    lines.push_back({{"Employee #" + std::to_string(1000 + e) + "  Lastname" + std::to_string(e) +
-                          ", Firstname   Time card 01/01/2024 - 03/30/2024",
-                      true}});
-    for (int d = 0; d < kDays; ++d) {
-      const int in = 7 + (d + e) % 3, out = 15 + (d * 7 + e) % 4;
-      const std::string date = std::string(kDayNames[d % 7]) + " " + Two(1 + d / 30) + "/" + Two(1 + d % 30) + "/2024";
-      lines.push_back({{date + "   ", false},
-                       {"AI", true},
-                       {" " + Two(in) + ":" + Two((d * 13) % 60) + ":00 AM   ", false},
-                       {"AO", true},
-                       {" " + Two(out - 12) + ":" + Two((d * 29) % 60) + ":00 PM   " + std::to_string(out - in) +
-                            ".00 hours   regular",
-                        false}});
-    }
-    lines.push_back({{"Total hours: " + std::to_string(kDays * 8) + ".00   Overtime: 0.00   Gross pay: $" +
-                          std::to_string(kDays * 8 * 15) + ".00",
-                      true}});
-  }
-  return lines;
-}
+using bench::Line;
+using bench::Median;
+using bench::Ms;
+using bench::ReportLines;
+using bench::Run;
 
 // --- The document engine ---------------------------------------------------------
 
@@ -264,8 +226,7 @@ struct QtDoc {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  bench::UseOffscreenPlatformUnlessSet();
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
@@ -305,15 +266,8 @@ int main(int argc, char** argv) {
   std::printf("draw items: %d, document height %d px; QTextDocument height %.0f px\n", engine.data->DrawItems().Count(),
               engine.data->DocumentHeight(), qt.doc.documentLayout()->documentSize().height());
 
-  const double fOurs = Median(oursFormat), fQt = Median(qtFormat);
-  const double eOurs = Median(oursEdit), eQt = Median(qtEdit);
-  const double tOurs = Median(oursType), tQt = Median(qtType);
-  std::printf("%-8s %14s %18s %8s\n", "figure", "engine (ms)", "QTextDocument (ms)", "ratio");
-  std::printf("%-8s %14.3f %18.3f %8.3f\n", "format", fOurs, fQt, fOurs / fQt);
-  std::printf("%-8s %14.4f %18.4f %8.3f\n", "edit", eOurs, eQt, eOurs / eQt);
-  std::printf("%-8s %14.4f %18.4f %8.3f\n", "type", tOurs, tQt, tOurs / tQt);
-  std::printf("ratio format %.3f\n", fOurs / fQt);
-  std::printf("ratio edit %.3f\n", eOurs / eQt);
-  std::printf("ratio type %.3f\n", tOurs / tQt);
+  bench::PrintFigures({{"format", Median(oursFormat), Median(qtFormat), 3},
+                       {"edit", Median(oursEdit), Median(qtEdit), 4},
+                       {"type", Median(oursType), Median(qtType), 4}});
   return 0;
 }

@@ -22,6 +22,8 @@ struct NamedCursor {
 constexpr NamedCursor kNamedCursors[] = {
     {"RD_JUMP_CURSOR", {5, 0}},
     {"RD_FLIPARROW_CURSOR", {15, 0}},
+    {"RD_ZOOMIN_CURSOR", {6, 6}},
+    {"RD_ZOOMOUT_CURSOR", {6, 6}},
 };
 
 }  // namespace

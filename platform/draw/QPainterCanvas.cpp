@@ -1,6 +1,8 @@
 #include "platform/draw/QPainterCanvas.h"
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QPolygon>
@@ -113,6 +115,11 @@ void RasterLine(TPoint a, TPoint b, bool includeEnd, F&& plot) {
 }
 
 }  // namespace
+
+struct QPainterCanvas::TGlyphFont {
+  QFont Font;
+  QRawFont Raw;
+};
 
 QPainterCanvas::QPainterCanvas() {}
 
@@ -468,6 +475,69 @@ void QPainterCanvas::DoDrawBitmap(const TRect& dest, const TBitmap& bitmap, cons
   p->drawImage(ToQRect(dest), src);
 }
 
+namespace {
+
+// Draws the characters of text with their left edges at x plus the
+// advances before them, on the baseline: in one run of glyphs when the
+// font has them all (no shaping, so each glyph stands exactly where its
+// advance puts it), otherwise, and for a font of set width or text with
+// surrogate pairs, character by character (the toolkit's font fallback
+// then finds characters the font lacks). Blanks and control characters
+// draw nothing. Answers the width drawn (the sum of the advances).
+int DrawGlyphs(QPainter& p, const QFont& font, bool setWidth, int x, int baseline, std::u16string_view text,
+               std::span<const int> advances, QFont& lastFont, QRawFont& raw) {
+  const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  QList<quint32> glyphs;
+  if (!setWidth) {
+    // The raw font of the last font drawn: runs of one font follow one
+    // another.
+    if (!raw.isValid() || lastFont != font) {
+      lastFont = font;
+      raw = QRawFont::fromFont(font);
+    }
+    glyphs = raw.isValid() ? raw.glyphIndexesForString(string) : QList<quint32>();
+    if (glyphs.size() == string.size()) {
+      QList<quint32> indexes;
+      QList<QPointF> positions;
+      indexes.reserve(glyphs.size());
+      positions.reserve(glyphs.size());
+      int xx = x;
+      bool whole = true;
+      for (qsizetype i = 0; i < string.size(); ++i) {
+        const char16_t c = text[static_cast<size_t>(i)];
+        if (c > 0x20) {
+          if (glyphs[i] == 0 || QChar::isSurrogate(c)) {
+            whole = false;
+            break;
+          }
+          indexes.push_back(glyphs[i]);
+          positions.push_back(QPointF(xx, baseline));
+        }
+        xx += static_cast<size_t>(i) < advances.size() ? advances[static_cast<size_t>(i)] : 0;
+      }
+      if (whole) {
+        if (!indexes.isEmpty()) {
+          QGlyphRun run;
+          run.setRawFont(raw);
+          run.setGlyphIndexes(indexes);
+          run.setPositions(positions);
+          p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        return xx - x;
+      }
+    }
+  }
+  int xx = x;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > 0x20) p.drawText(QPointF(xx, baseline), QString(QChar(c)));
+    xx += i < advances.size() ? advances[i] : 0;
+  }
+  return xx - x;
+}
+
+}  // namespace
+
 void QPainterCanvas::DoText(int x, int y, std::u16string_view text, std::span<const int> advances,
                             const TRect* opaqueRect, TColor opaqueColor, const TRect* clipRect) {
   QPainter* p = Ready();
@@ -490,13 +560,9 @@ void QPainterCanvas::DoText(int x, int y, std::u16string_view text, std::span<co
     const QColor color = ToQColor(ColorToRGB(fc));
     p->setPen(color);
     const int baseline = y + m.otmTextMetrics.tmAscent;
-    int xx = x;
-    for (size_t i = 0; i < text.size(); ++i) {
-      char16_t c = text[i];
-      if (c > 0x20) p->drawText(QPointF(xx, baseline), QString(QChar(c)));
-      xx += i < advances.size() ? advances[i] : 0;
-    }
-    const int width = xx - x;
+    if (!glyphFont_) glyphFont_ = std::make_unique<TGlyphFont>();
+    const int width =
+        DrawGlyphs(*p, f, font.Width() > 0, x, baseline, text, advances, glyphFont_->Font, glyphFont_->Raw);
     if (font.Style() & fsUnderline) {
       int size = m.otmsUnderscoreSize;
       int top = baseline - m.otmsUnderscorePosition - size / 2;

@@ -64,6 +64,10 @@ class QPainterCanvas : public TCanvas {
   QPainter* external_ = nullptr;
   std::unique_ptr<QPainter> own_;
   bool clipDirty_ = true;
+  // The font text was last drawn in and its glyphs (made at the first
+  // text drawn).
+  struct TGlyphFont;
+  std::unique_ptr<TGlyphFont> glyphFont_;
   int ppiX_ = kScreenPixelsPerInch;
   int ppiY_ = kScreenPixelsPerInch;
 };

@@ -161,3 +161,30 @@ HAND_ART = ["    XX",
             "   XXXXXXXXXX"]
 HAND_ART += [""] * (20 - len(HAND_ART))
 write_png("RD_JUMP_CURSOR", cursor_art(HAND_ART))
+
+
+# The magnifiers of the print preview: a white lens with a black rim and a
+# handle to the lower right, "+" to zoom in, "-" to zoom out (hot spot 6, 6:
+# the centre of the lens).
+def magnifier_art(plus):
+    art = []
+    for y in range(20):
+        line = ""
+        for x in range(16):
+            d = math.hypot(x - 6, y - 6)
+            # Distance to the handle's axis, from the rim to (14, 14).
+            t = max(0.0, min(1.0, ((x - 10) + (y - 10)) / 8.0))
+            handle = math.hypot(x - (10 + 4 * t), y - (10 + 4 * t))
+            sign = (y == 6 and 3 <= x <= 9) or (plus and x == 6 and 3 <= y <= 9)
+            if d <= 4.6:
+                line += "X" if sign else "."
+            elif d <= 5.8 or (handle <= 1.5 and x + y <= 28):
+                line += "X"
+            else:
+                line += " "
+        art.append(line)
+    return art
+
+
+write_png("RD_ZOOMIN_CURSOR", cursor_art(magnifier_art(True)))
+write_png("RD_ZOOMOUT_CURSOR", cursor_art(magnifier_art(False)))

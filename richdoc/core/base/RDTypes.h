@@ -229,6 +229,9 @@ using TRDRTFOptions = TRDSet<TRDRTFOption, uint8_t>;
 // A viewer's RTF options after creation: 14.
 constexpr TRDRTFOptions kDefaultRTFOptions{rdrtfDuplicateUnicode, rdrtfSaveEMFAsWMF, rdrtfSaveJpegAsJpeg};
 static_assert(kDefaultRTFOptions.Word() == 14);
+// Where the owner's extra RTF goes (the area of its save event): into the
+// character properties of a text style, or after the document's header.
+enum TRDRTFSaveArea : uint8_t { rdrtfsTextStyle = 0, rdrtfsDocument = 4 };
 
 // The format an item is loaded from (handed to the items' load hooks).
 enum TRDLoadFormat : uint8_t { rdlfText, rdlfHTML, rdlfRTF, rdlfRDF };

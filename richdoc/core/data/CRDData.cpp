@@ -46,6 +46,13 @@ void TCustomRDData::ShareItemsWith(TCustomRDData& source) {
   ownItems_.reset();
 }
 
+void TCustomRDData::ForgetSharedItems() {
+  if (!sharing_) return;
+  ownItems_ = std::make_unique<TRDItemList>();
+  items_ = ownItems_.get();
+  sharing_ = false;
+}
+
 // ---------------------------------------------------------------------------
 // Settings and hooks: the root's, neutral at the root
 // ---------------------------------------------------------------------------
@@ -159,6 +166,22 @@ void TCustomRDData::DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, 
                                  bool& doDefault) {
   if (TCustomRDData* root = OtherRoot())
     root->DoSaveImage2(graphic, format, path, imagePrefix, imageSaveNo, location, doDefault);
+}
+
+void TCustomRDData::DoWriteHyperlink(int id, TCustomRDData* rdData, int itemNo, TRDSaveFormat format,
+                                     std::string& target, std::string& extras) {
+  if (TCustomRDData* root = OtherRoot()) root->DoWriteHyperlink(id, rdData, itemNo, format, target, extras);
+}
+
+std::string TCustomRDData::DoSaveRTFExtra(TRDRTFSaveArea area, const TCustomRDInfo* obj, int index1, int index2,
+                                          bool inStyleSheet) {
+  if (TCustomRDData* root = OtherRoot()) return root->DoSaveRTFExtra(area, obj, index1, index2, inStyleSheet);
+  return {};
+}
+
+TRDRTFReaderProperties* TCustomRDData::GetRTFReadProperties() const {
+  if (TCustomRDData* root = OtherRoot()) return root->GetRTFReadProperties();
+  return nullptr;
 }
 
 void TCustomRDData::GetItemHint(TRDItemOwner* rdData, int itemNo, std::string& hintText) {

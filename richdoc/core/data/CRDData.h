@@ -34,7 +34,9 @@
 namespace richdoc {
 
 class TRDStyle;
+class TCustomRDInfo;
 class TRDBackground;
+class TRDRTFReaderProperties;
 struct TRDLayoutInfo;
 
 // The word delimiters of a viewer unless set: blank . ; , : ( ) { } " / \.
@@ -124,6 +126,20 @@ class TCustomRDData : public TRDItemOwner {
                             const std::string& imagePrefix, int& imageSaveNo, std::string& location,
                             bool& doDefault);
 
+  // The owner's target and extra field text of the hyperlink of item
+  // itemNo of rdData with jump number id, for a saved format
+  // (OnWriteHyperlink, forwarded to the root). Nothing here.
+  virtual void DoWriteHyperlink(int id, TCustomRDData* rdData, int itemNo, TRDSaveFormat format,
+                                std::string& target, std::string& extras);
+  // The owner's extra RTF for an area of the output (OnSaveRTFExtra,
+  // forwarded to the root): obj is the text style written (null for the
+  // document), index1 its number, index2 the item (-1 in the style sheet
+  // and the header). Empty here.
+  virtual std::string DoSaveRTFExtra(TRDRTFSaveArea area, const TCustomRDInfo* obj, int index1, int index2,
+                                     bool inStyleSheet);
+  // The owner's settings of an RTF reader (RTFReadProperties), or null.
+  virtual TRDRTFReaderProperties* GetRTFReadProperties() const;
+
   // --- Output (defined with the writers, io/) ---
   // The range a saver writes: the selection when selectionOnly (the
   // formatted data keeps one), else GetRangeBounds.
@@ -136,6 +152,16 @@ class TCustomRDData : public TRDItemOwner {
   // The same saved as a file (atomically); false when it failed, the file
   // then left as it was.
   bool SaveTextToFile(const std::string& fileName, int lineWidth, bool selectionOnly, bool textOnly);
+  // The document, or the selection, as RTF appended to stream
+  // (RDRTFWriter.h; path: the folder handed to the items and the owner;
+  // color: the document colour, added to the colour table). An empty range
+  // writes nothing. False when it failed (stream keeps what was written).
+  bool SaveRTFToStream(const std::string& path, std::string& stream, bool selectionOnly,
+                       const TRDBackground* background, TColor color);
+  // The same saved as a file (atomically); false when it failed, the file
+  // then left as it was.
+  bool SaveRTFToFile(const std::string& fileName, bool selectionOnly, const TRDBackground* background,
+                     TColor color);
   // Exports a picture for a document that refers to it (RDPictureExport.h):
   // the owner may save it (DoSaveImage2); otherwise it is written as a
   // bitmap file named by NextExportFileName (".bmp"), and location is the
@@ -150,6 +176,9 @@ class TCustomRDData : public TRDItemOwner {
   // Clears this object and takes over source's item list (this object then
   // neither frees nor changes the list's entries on delete and clear).
   void ShareItemsWith(TCustomRDData& source);
+  // The owner of the shared list is gone: this object takes an empty list of
+  // its own without reading the old one (clear it afterwards).
+  void ForgetSharedItems();
 
   // --- State ---
   // While 0, an item added as a new paragraph becomes a line break.

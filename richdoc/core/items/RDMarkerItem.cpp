@@ -163,7 +163,19 @@ void TRDMarkerItemInfo::DrawMarker(plat::TCanvas& canvas, int x, int y, const TR
       if (const TCustomImageList* images = level->ImageList()) {
         int32_t index = level->ImageIndex;
         if (level->ListType == rdlstImageListCounter) index = AddWrapping(index, AddWrapping(Counter, -1));
-        if (images->ValidIndex(index)) images->Draw(canvas, x, y, index);
+        if (!images->ValidIndex(index)) break;
+        if (scaling) {
+          // Drawn at its screen size into a bitmap that is stretched to
+          // the device size the marker was measured at.
+          plat::TBitmap image(images->Width(), images->Height());
+          image.Canvas().Brush().SetColor(plat::clWhite);
+          image.Canvas().FillRect(plat::Rect(0, 0, images->Width(), images->Height()));
+          images->Draw(image.Canvas(), 0, 0, index);
+          canvas.StretchDraw(plat::Bounds(x, y, DeviceX(images->Width(), *scaling), DeviceY(images->Height(), *scaling)),
+                             image);
+        } else {
+          images->Draw(canvas, x, y, index);
+        }
       }
       break;
     default:
@@ -205,6 +217,11 @@ bool TRDMarkerItemInfo::GetBoolValueInStyle(int code, TRDStyle& style) const {
 void TRDMarkerItemInfo::PaintObject(int x, int y, int /*baseline*/, TRDStyle& style, TRDDrawStates /*state*/,
                                     plat::TCanvas& canvas, TRDItemOwner* /*rdData*/) {
   DrawMarker(canvas, x, y, style, rdcmColor, nullptr);
+}
+
+void TRDMarkerItemInfo::PrintDirect(plat::TCanvas& canvas, int x, int y, int /*right*/, TRDItemOwner* rdData,
+                                    const TRDResolution& scaling, TRDColorMode colorMode) {
+  if (TRDStyle* style = rdData ? rdData->GetStyle() : nullptr) DrawMarker(canvas, x, y, *style, colorMode, &scaling);
 }
 
 std::string TRDMarkerItemInfo::AsText(int /*lineWidth*/, TRDItemOwner* rdData, const std::string& /*path*/) {

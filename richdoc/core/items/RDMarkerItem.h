@@ -123,6 +123,11 @@ class TRDMarkerItemInfo : public TRDRectItemInfo {
   // On the screen.
   void PaintObject(int x, int y, int baseline, TRDStyle& style, TRDDrawStates state, plat::TCanvas& canvas,
                    TRDItemOwner* rdData) override;
+  // On the printer: straight onto its canvas at the device size the marker
+  // was measured at (every kind, pictures and images included; the
+  // printed page never draws a marker through a bitmap).
+  void PrintDirect(plat::TCanvas& canvas, int x, int y, int right, TRDItemOwner* rdData,
+                   const TRDResolution& scaling, TRDColorMode colorMode) override;
   // Text types: DisplayString (Symbol-font bullets as plain characters)
   // and a blank; picture and image types "* ".
   std::string AsText(int lineWidth, TRDItemOwner* rdData, const std::string& path) override;

@@ -11,7 +11,7 @@
 namespace richdoc {
 
 TRDCopyWriters& RDCopyWriters() {
-  static TRDCopyWriters writers{WriteSelectionAsDocumentStream, {}, WriteRangeAsPlainText};
+  static TRDCopyWriters writers{WriteSelectionAsDocumentStream, WriteSelectionAsRTF, WriteRangeAsPlainText};
   return writers;
 }
 

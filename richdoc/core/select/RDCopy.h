@@ -8,7 +8,8 @@
 //   picture          image data (the one picture the selection is made of)
 //
 // The Text hook holds the document's plain-text writer
-// (WriteRangeAsPlainText).
+// (WriteRangeAsPlainText), the RTF hook its RTF writer
+// (WriteSelectionAsRTF).
 #pragma once
 
 #include <functional>
@@ -43,7 +44,8 @@ struct TRDCopyWriters {
 };
 
 // The writers in force (process-wide; DocumentStream starts as
-// WriteSelectionAsDocumentStream, Text as WriteRangeAsPlainText).
+// WriteSelectionAsDocumentStream, RTF as WriteSelectionAsRTF, Text as
+// WriteRangeAsPlainText).
 TRDCopyWriters& RDCopyWriters();
 
 // The range of data as plain text, as a selection (one that starts inside
@@ -58,5 +60,11 @@ bool WriteRangeAsPlainText(TCustomRDData& data, const TRDItemRange& range, int l
 // which the DocumentStream hook holds from the start. out is appended to.
 bool WriteSelectionAsDocumentStream(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
                                     std::string& out);
+
+// The selection of data as RTF: the document's RTF writer
+// (io/RDRTFWriter.h, where it is defined), which the RTF hook holds from
+// the start. out is replaced.
+bool WriteSelectionAsRTF(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
+                         std::string& out);
 
 }  // namespace richdoc

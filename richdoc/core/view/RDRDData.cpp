@@ -152,6 +152,15 @@ void TRichDocRDData::DoWriteHyperlink(int id, TCustomRDData* rdData, int itemNo,
     target = DoURLNeeded(id);
 }
 
+std::string TRichDocRDData::DoSaveRTFExtra(TRDRTFSaveArea area, const TCustomRDInfo* obj, int index1, int index2,
+                                           bool inStyleSheet) {
+  std::string code;
+  if (richDoc_->OnSaveRTFExtra) richDoc_->OnSaveRTFExtra(richDoc_, area, obj, index1, index2, inStyleSheet, code);
+  return code;
+}
+
+TRDRTFReaderProperties* TRichDocRDData::GetRTFReadProperties() const { return &richDoc_->RTFReadProperties(); }
+
 std::unique_ptr<TGraphic> TRichDocRDData::DoImportPicture(const std::string& location, int width, int height) {
   std::unique_ptr<TGraphic> graphic;
   if (richDoc_->OnImportPicture) richDoc_->OnImportPicture(richDoc_, location, width, height, graphic);

@@ -82,7 +82,12 @@ class TRichDocRDData : public TRDControlData {
   // Root only: OnWriteHyperlink with the item's jump target; without a
   // handler the target is the OnURLNeeded answer.
   void DoWriteHyperlink(int id, TCustomRDData* rdData, int itemNo, TRDSaveFormat format, std::string& target,
-                        std::string& extras);
+                        std::string& extras) override;
+  // OnSaveRTFExtra: the handler's text (empty without one).
+  std::string DoSaveRTFExtra(TRDRTFSaveArea area, const TCustomRDInfo* obj, int index1, int index2,
+                             bool inStyleSheet) override;
+  // The control's RTFReadProperties.
+  TRDRTFReaderProperties* GetRTFReadProperties() const override;
   std::unique_ptr<TGraphic> DoImportPicture(const std::string& location, int width, int height);
   // OnHTMLSaveImage: answers DoDefault (true unless a handler cleared it).
   // OnSaveImage2: clears doDefault when the handler saved the picture.

@@ -311,6 +311,27 @@ void TCustomRichDoc::ClearSoftPageBreaks() {
 bool TCustomRichDoc::CopySelectionDefaultFormats() { return data_->CopyToClipboard(DocumentColor(), &background_); }
 
 // ---------------------------------------------------------------------------
+// Saving
+
+bool TCustomRichDoc::SaveRTFToStream(std::string& stream, bool selectionOnly) {
+  return data_->SaveRTFToStream(std::string(), stream, selectionOnly, &background_, DocumentColor());
+}
+
+bool TCustomRichDoc::SaveRTFToFile(const std::string& fileName, bool selectionOnly) {
+  return data_->SaveRTFToFile(fileName, selectionOnly, &background_, DocumentColor());
+}
+
+bool TCustomRichDoc::SaveTextToStream(const std::string& path, std::string& stream, int lineWidth,
+                                      bool selectionOnly, bool textOnly) {
+  return data_->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly);
+}
+
+TRDRTFReaderProperties& TCustomRichDoc::RTFReadProperties() {
+  if (!rtfReadProperties_) rtfReadProperties_ = std::make_unique<TRDRTFReaderProperties>();
+  return *rtfReadProperties_;
+}
+
+// ---------------------------------------------------------------------------
 // Window
 
 void TCustomRichDoc::ResetScrollPosOnCreate() {

@@ -52,6 +52,7 @@
 #include "richdoc/core/base/RDTag.h"
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/items/RDControl.h"
+#include "richdoc/core/io/RDRTFProps.h"
 #include "richdoc/core/items/RDItem.h"
 #include "richdoc/core/focus/RDControlData.h"
 #include "richdoc/core/layout/CRDFormattedData.h"
@@ -61,6 +62,7 @@
 namespace richdoc {
 
 class TCustomRDData;
+class TCustomRDInfo;
 class TCustomRichDoc;
 class TRichDocRDData;
 class TRDStyle;
@@ -117,6 +119,11 @@ using TRDSaveItemToFileEvent =
 using TRDWriteHyperlink = std::function<void(TCustomRichDoc* Sender, int id, TCustomRDData* RDData, int ItemNo,
                                              TRDSaveFormat SaveFormat, std::string& Target, std::string& Extras)>;
 using TRDURLNeededEvent = std::function<void(TCustomRichDoc* Sender, int id, std::string& url)>;
+// Obj: the text style being written (null for the document); Index1 its
+// number; Index2 the item (-1 in the style sheet and the header).
+using TRDSaveRTFExtraEvent =
+    std::function<void(TCustomRichDoc* Sender, TRDRTFSaveArea Area, const TCustomRDInfo* Obj, int Index1,
+                       int Index2, bool InStyleSheet, std::string& RTFCode)>;
 // Drag and drop between controls of the window (not the system's).
 using TDragDropEvent = std::function<void(QObject* Sender, QObject* Source, int X, int Y)>;
 using TEndDragEvent = std::function<void(QObject* Sender, QObject* Target, int X, int Y)>;
@@ -179,6 +186,9 @@ class TCustomRichDoc : public TRDScroller {
   void SetRDFOptions(TRDFOptions value) { rdfOptions_ = value; }
   TRDRTFOptions RTFOptions() const { return rtfOptions_; }
   void SetRTFOptions(TRDRTFOptions value) { rtfOptions_ = value; }
+  // The settings of an RTF reader (made on first read); setting copies.
+  TRDRTFReaderProperties& RTFReadProperties();
+  void SetRTFReadProperties(const TRDRTFReaderProperties& value) { RTFReadProperties().Assign(value); }
   bool AllowSelection() const { return options_.Contains(rdoAllowSelection); }
   void SetAllowSelection(bool value) { options_.Set(rdoAllowSelection, value); }
   bool SingleClick() const { return options_.Contains(rdoSingleClick); }
@@ -310,6 +320,17 @@ class TCustomRichDoc : public TRDScroller {
   // keeps every key (Enter and Escape do not reach the window).
   bool WantsAllKeys() const;
 
+  // --- Saving (the document, or the selection; with DocumentColor and the
+  // background) ---
+  // RTF appended to stream; false when it failed.
+  bool SaveRTFToStream(std::string& stream, bool selectionOnly);
+  // An RTF file, saved atomically; false when it could not be written (the
+  // file then left as it was).
+  bool SaveRTFToFile(const std::string& fileName, bool selectionOnly);
+  // Plain text appended to stream (path: the folder handed to the items).
+  bool SaveTextToStream(const std::string& path, std::string& stream, int lineWidth, bool selectionOnly,
+                        bool textOnly);
+
   // --- Deferred events ---
   // Posts the record; it is performed once from the event loop.
   void PostDeferredEvent(TRDDeferredEventRecord record);
@@ -356,6 +377,7 @@ class TCustomRichDoc : public TRDScroller {
   TRDSaveComponentToFileEvent OnSaveComponentToFile;
   TRDSaveImageEvent2 OnSaveImage2;
   TRDSaveItemToFileEvent OnSaveItemToFile;
+  TRDSaveRTFExtraEvent OnSaveRTFExtra;
   plat::TNotifyEvent OnSelect;
   TRDWriteHyperlink OnWriteHyperlink;
   TRDURLNeededEvent OnURLNeeded;
@@ -437,6 +459,7 @@ class TCustomRichDoc : public TRDScroller {
   TRDOptions options_ = kDefaultRDOptions;
   TRDFOptions rdfOptions_ = kDefaultRDFOptions;
   TRDRTFOptions rtfOptions_ = kDefaultRTFOptions;
+  std::unique_ptr<TRDRTFReaderProperties> rtfReadProperties_;
   int leftMargin_ = 5;
   int rightMargin_ = 5;
   int topMargin_ = 5;

@@ -18,5 +18,11 @@ TEST(Cursors, RegisteredIdsAnswerTheirEntryAndBuiltInsThemselves) {
   EXPECT_EQ(flip->Resource, "RD_FLIPARROW_CURSOR");
   EXPECT_EQ(flip->HotSpot, TPoint(15, 0));
   EXPECT_TRUE(CursorResource("RD_JUMP_CURSOR").has_value());
+  // The preview's magnifiers point with the centre of the lens.
+  for (const char* name : {"RD_ZOOMIN_CURSOR", "RD_ZOOMOUT_CURSOR"}) {
+    auto zoom = CursorResource(name);
+    ASSERT_TRUE(zoom.has_value()) << name;
+    EXPECT_EQ(zoom->HotSpot, TPoint(6, 6));
+  }
   EXPECT_FALSE(CursorResource("NoSuchCursor").has_value());
 }

@@ -5,11 +5,10 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
-#include <sstream>
 
+#include "PdfTestSupport.h"
 #include "TestSupport.h"
 #include "platform/core/Files.h"
 #include "platform/print/QtPrinter.h"
@@ -17,56 +16,11 @@
 namespace plat {
 namespace {
 
-// Runs a poppler tool and answers its standard output.
-std::string RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForStarted()) {
-    ADD_FAILURE() << program.toStdString() << " is missing: poppler-utils is needed (scripts/setup-deps.sh)";
-    return {};
-  }
-  p.waitForFinished();
-  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
-  return p.readAllStandardOutput().toStdString();
-}
-
-// The value of one "Name: value" line of pdfinfo.
-std::string InfoField(const std::string& info, const std::string& name) {
-  std::istringstream in(info);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(name + ":", 0) == 0) {
-      size_t start = line.find_first_not_of(' ', name.size() + 1);
-      return start == std::string::npos ? std::string() : line.substr(start);
-    }
-  return {};
-}
-
-std::string PageText(const std::string& pdf, int page) {
-  return RunTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout",
-                           QString::fromStdString(pdf), "-"});
-}
-
-// The box pdftotext finds for the first word equal to `word`, in points
-// from the page's top-left.
-struct WordBox {
-  double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
-};
-WordBox FindWord(const std::string& pdf, const std::string& word) {
-  const std::string html = RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
-  WordBox box;
-  const size_t at = html.find(">" + word + "<");
-  if (at == std::string::npos) {
-    ADD_FAILURE() << word << " not found in\n" << html;
-    return box;
-  }
-  const std::string tag = html.substr(html.rfind("<word", at), at - html.rfind("<word", at));
-  auto attr = [&](const std::string& name) {
-    const size_t p = tag.find(name + "=\"");
-    return p == std::string::npos ? -1.0 : std::stod(tag.substr(p + name.size() + 2));
-  };
-  box.xMin = attr("xMin"), box.yMin = attr("yMin"), box.xMax = attr("xMax"), box.yMax = attr("yMax");
-  return box;
-}
+using testsupport::FindWord;
+using testsupport::InfoField;
+using testsupport::PageText;
+using testsupport::RunTool;
+using testsupport::WordBox;
 
 QPageLayout Layout(QPageSize::PageSizeId paper, QMarginsF marginsMM) {
   return QPageLayout(QPageSize(paper), QPageLayout::Portrait, marginsMM, QPageLayout::Millimeter);

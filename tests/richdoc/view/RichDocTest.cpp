@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "TestSupport.h"
 #include "platform/core/Ansi.h"
+#include "platform/core/Files.h"
 #include "platform/core/Timer.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "platform/draw/RecordingClipboard.h"
@@ -818,6 +820,63 @@ TEST_F(RichDocTest, CtrlCCopiesTheSelectionAsTextWithTheCopyEvent) {
   // The copy message does the same.
   EXPECT_EQ(viewer->Perform(WM_COPY), 1);
   EXPECT_EQ(copies, 2);
+}
+
+TEST_F(RichDocTest, SavesRTFWithItsColourAndEvents) {
+  viewer->AddText("See ", 0, 0);
+  viewer->AddText("the site", 4, -1);
+  viewer->Format();  // numbers the hyperlinks
+  viewer->SetColor(0x00F0E0);
+  viewer->OnSaveRTFExtra = [&](TCustomRichDoc* sender, TRDRTFSaveArea area, const TCustomRDInfo* obj, int index1,
+                               int, bool inStyleSheet, std::string& code) {
+    EXPECT_EQ(sender, viewer);
+    if (area == rdrtfsDocument) code = "{\\*\\generator Vantor;}";
+    if (area == rdrtfsTextStyle && index1 == 4 && obj == &style.TextStyles()[4] && !inStyleSheet) code = "\\v0";
+  };
+  viewer->OnURLNeeded = [&](TCustomRichDoc*, int id, std::string& url) { url = "http://example.com/" + std::to_string(id); };
+  std::string rtf;
+  ASSERT_TRUE(viewer->SaveRTFToStream(rtf, false));
+  auto has = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
+  EXPECT_TRUE(has(rtf, "\\red224\\green240\\blue0;}{\\*\\generator Vantor;}\r\n\\uc1")) << rtf;
+  EXPECT_TRUE(has(rtf, "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/0\"}{\\fldrslt\\plain "
+                       "\\f0\\ul\\fs20\\cf11\\v0 the site}}}"))
+      << rtf;
+  // The hyperlink event comes before the URL.
+  viewer->OnWriteHyperlink = [&](TCustomRichDoc*, int id, TCustomRDData* data, int itemNo, TRDSaveFormat format,
+                                 std::string& target, std::string& extras) {
+    EXPECT_EQ(data, &viewer->RDData());
+    EXPECT_EQ(itemNo, 1);
+    EXPECT_EQ(format, rdsfRTF);
+    target = "http://example.com/link" + std::to_string(id);
+    extras = "\\o \"tip\"";
+  };
+  rtf.clear();
+  ASSERT_TRUE(viewer->SaveRTFToStream(rtf, false));
+  EXPECT_TRUE(has(rtf, "HYPERLINK \"http://example.com/link0\" \\\\o \"tip\"}")) << rtf;
+
+  // The selection only.
+  viewer->SetSelectionBounds(0, 2, 0, 4);
+  std::string selection;
+  ASSERT_TRUE(viewer->SaveRTFToStream(selection, true));
+  EXPECT_TRUE(has(selection, "\\plain \\f0\\fs20 ee}")) << selection;
+  std::string text;
+  ASSERT_TRUE(viewer->SaveTextToStream("", text, 80, true, false));
+  EXPECT_EQ(text, "ee");
+
+  // A file, and one that cannot be written.
+  QTemporaryDir dir;
+  const std::string file = dir.path().toStdString() + "/report.rtf";
+  ASSERT_TRUE(viewer->SaveRTFToFile(file, false));
+  EXPECT_EQ(plat::ReadFileBytes(file), rtf);
+  EXPECT_FALSE(viewer->SaveRTFToFile(dir.path().toStdString() + "/missing/report.rtf", false));
+
+  // The settings of an RTF reader are made on first read; the data
+  // answers them.
+  EXPECT_EQ(viewer->RDData().GetRTFReadProperties(), &viewer->RTFReadProperties());
+  TRDRTFReaderProperties props;
+  props.SetParaStyleNo(2);
+  viewer->SetRTFReadProperties(props);
+  EXPECT_EQ(viewer->RTFReadProperties().ParaStyleNo(), 2);
 }
 
 // Records the context menu requests that reach it.

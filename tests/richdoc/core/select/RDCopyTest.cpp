@@ -43,6 +43,9 @@ class RDCopy : public ::testing::Test {
  protected:
   void SetUp() override {
     saved = RDCopyWriters();
+    // The tests register the writers they need (the RTF writer that copy
+    // starts with is tested on its own below).
+    RDCopyWriters().RTF = nullptr;
     doc.Add("caf\xE9");
     doc.Add("def");
     plat::TBitmap bitmap(6, 3);
@@ -192,6 +195,22 @@ TEST_F(RDCopy, NoMemoryAndTheClipboardIsClosed) {
   EXPECT_EQ(clipboard.Opens, 1);
   EXPECT_EQ(clipboard.Closes, 1);
   EXPECT_FALSE(clipboard.IsOpen());
+}
+
+TEST_F(RDCopy, TheDocumentsRTFWriterOffersRichText) {
+  RDCopyWriters().RTF = saved.RTF;
+  doc.Data.Options.Include(rdoAutoCopyRTF);
+  doc.Data.SetSelection(0, 3, 1, 3);
+  ASSERT_TRUE(Copy());
+  EXPECT_EQ(clipboard.MimeTypes(), (Strings{std::string(kRDFClipboardMime), "text/plain", "text/rtf"}));
+  const std::string rtf = clipboard.Data("text/rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << rtf;
+  // The selected parts, the paragraph between them ended.
+  const std::string body = rtf.substr(rtf.find("}\r\n\\uc"));
+  EXPECT_NE(body.find("\\plain \\f0\\fs20 f\\'e9\r\n\\par"), std::string::npos) << body;
+  EXPECT_NE(body.find("\\plain \\f0\\fs20 de}"), std::string::npos) << body;
+  // The document colour joins the colour table.
+  EXPECT_NE(rtf.find("\\red86\\green52\\blue18;}"), std::string::npos) << rtf;
 }
 
 TEST_F(RDCopy, UnicodeItemsKeepTheirCharacters) {
