@@ -438,6 +438,12 @@ void TRDEditRDData::SetCtrlJumpMode(bool on, bool force) {
   if (!on) PlaceCaret(false, true, true);
 }
 
+int TRDEditRDData::AllowedDragEffects() {
+  int effects = DROPEFFECT_COPY;
+  if (DragAllowed() && !ReadOnly() && CanDeleteSelection()) effects |= DROPEFFECT_MOVE;
+  return effects;
+}
+
 void TRDEditRDData::AddDropCaretRef() {
   if (!IsRoot()) return;
   if (dropCaretRefs_++ == 0) CreateDragDropCaretInfo();

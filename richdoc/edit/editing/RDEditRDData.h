@@ -343,6 +343,11 @@ class TRDEditRDData : public TRichDocRDData {
   // for a read-only control unless forced.
   void SetCtrlJumpMode(bool on, bool force);
 
+  // The effects a drag that starts here allows (DROPEFFECT_*): copying,
+  // and moving when dragging is allowed, the control is not read-only and
+  // the selection can be deleted.
+  int AllowedDragEffects();
+
   // The shared record of the drop caret while something is dragged over
   // the control (root data only).
   void AddDropCaretRef();

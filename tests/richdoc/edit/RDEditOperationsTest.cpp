@@ -134,8 +134,14 @@ TEST_F(EditOperations, ProtectedItemsRefuseDeletionWithABeep) {
   EXPECT_EQ(beeps.Count, 1);
   EXPECT_EQ(DocState(d()), before);
   EXPECT_TRUE(d().UndoList().Empty());
+  // A drag of such a selection may copy only.
+  EXPECT_EQ(d().AllowedDragEffects(), DROPEFFECT_COPY);
   // Touching its edge is not.
   Select(0, 3, 0, 6);
+  EXPECT_EQ(d().AllowedDragEffects(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  editor->ReadOnlyValue = true;
+  EXPECT_EQ(d().AllowedDragEffects(), DROPEFFECT_COPY);
+  editor->ReadOnlyValue = false;
   EXPECT_TRUE(d().DeleteSelection());
   EXPECT_EQ(Texts(), "Ke|locked| rest");
   EXPECT_EQ(beeps.Count, 1);
