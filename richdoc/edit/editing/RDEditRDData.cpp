@@ -546,6 +546,23 @@ void TRDEditRDData::GetSelectionStart(int& drawItemNo, int& offs) {
   }
 }
 
+void TRDEditRDData::GetSelectionRangeForCommand(bool fromStart, int& itemNo, int& offs) {
+  const int caretItem = SelectionExists() ? -1 : CaretItemNo();
+  if (caretItem < 0) {
+    TRichDocRDData::GetSelectionRangeForCommand(fromStart, itemNo, offs);
+    return;
+  }
+  itemNo = caretItem;
+  offs = CaretOffsetInItem();
+  if (fromStart && offs == ItemOffsetAfter(itemNo) && itemNo + 1 < ItemCount()) {
+    ++itemNo;
+    offs = ItemOffsetBefore(itemNo);
+  } else if (!fromStart && offs == ItemOffsetBefore(itemNo) && itemNo > 0) {
+    --itemNo;
+    offs = ItemOffsetAfter(itemNo);
+  }
+}
+
 void TRDEditRDData::AfterSelectionChanged(bool byCharacters) {
   CaretToSelectionEnd();
   SetItemTagCopyFromSelection();

@@ -390,6 +390,10 @@ class TRDEditRDData : public TRichDocRDData {
   int GetCurrentItemNo() const override { return currentItemNo_; }
   TRDDragDropCaretInfo* GetDragDropCaretInfo() override;
   void GetSelectionStart(int& drawItemNo, int& offs) override;
+  // Without a selection both ends are the caret: a start at an item's end
+  // moves over the boundary to the next item's start, an end at an item's
+  // start to the previous item's end.
+  void GetSelectionRangeForCommand(bool fromStart, int& itemNo, int& offs) override;
   void AfterSelectionChanged(bool byCharacters) override;
   void AfterMouseSelection() override;
 

@@ -147,6 +147,33 @@ TEST_F(EditOperations, ProtectedItemsRefuseDeletionWithABeep) {
   EXPECT_EQ(beeps.Count, 1);
 }
 
+TEST_F(EditOperations, WithoutASelectionTheRangeOfACommandIsTheCaret) {
+  AddParagraph("ab|cd");
+  Format();
+  struct {
+    int CaretItem, CaretOffs;
+    bool FromStart;
+    const char* Range;
+  } const cases[] = {
+      {0, 2, true, "0:2"},  {0, 2, false, "0:2"},  // inside an item
+      {0, 3, true, "1:1"},  {0, 3, false, "0:3"},  // at an item's end
+      {1, 1, true, "1:1"},  {1, 1, false, "0:3"},  // at an item's start
+      {1, 3, true, "1:3"},  {0, 1, false, "0:1"},  // at the document's edges
+  };
+  for (const auto& c : cases) {
+    d().SetCaretItemPos(c.CaretItem, c.CaretOffs);
+    d().PlaceCaret();
+    int itemNo = -1, offs = -1;
+    d().GetSelectionRangeForCommand(c.FromStart, itemNo, offs);
+    EXPECT_EQ(std::to_string(itemNo) + ":" + std::to_string(offs), c.Range)
+        << "caret " << c.CaretItem << ":" << c.CaretOffs << (c.FromStart ? " start" : " end");
+  }
+  Select(0, 2, 1, 2);
+  int itemNo = -1, offs = -1;
+  d().GetSelectionRangeForCommand(false, itemNo, offs);
+  EXPECT_EQ(std::to_string(itemNo) + ":" + std::to_string(offs), "1:2");
+}
+
 TEST_F(EditOperations, ReadOnlyParagraphsGoOnlyAsAWhole) {
   const int readOnly = editor->Style()->ParaStyles().Add()->Index();
   style.ParaStyles()[readOnly].Options.Include(rdpaoReadOnly);
