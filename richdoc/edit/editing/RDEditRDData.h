@@ -409,6 +409,9 @@ class TRDEditRDData : public TRichDocRDData {
   int TextEnd(int itemNo) const;
   void InvalidateCaret();
   void BlinkTick();
+  // While hyperlinks are active, a hyperlink under the caret is shown as
+  // hovered (unless rdoNoCaretHighlightJumps); otherwise no jump is.
+  void HighlightCaretJump(int itemNo);
   // The caret index / draw item of the selection's end when the caret
   // follows a selection.
   void CaretToSelectionEnd();

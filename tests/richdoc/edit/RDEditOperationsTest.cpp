@@ -297,6 +297,31 @@ TEST_F(EditOperations, TheCaretKeepsTheStyleItCameFromInNonSwitchingText) {
   EXPECT_EQ(d().LastAutoSwitchableStyleNo(), 0);
 }
 
+TEST_F(EditOperations, WhileHyperlinksActTheCaretHighlightsTheOneItStandsIn) {
+  style.TextStyles()[3].Jump = true;
+  AddParagraph("Go ");
+  editor->AddText("there", 3, -1);
+  editor->AddText(" now", 0, -1);
+  Format();
+  auto highlighted = [&] { return d().StateBits.Contains(rdstJumpHovered) ? d().HoveredJump() : -1; };
+  auto caretAt = [&](int itemNo, int offs) {
+    d().SetCaretItemPos(itemNo, offs);
+    d().PlaceCaret();
+  };
+  // Hyperlinks do not act in the editor until the Ctrl-jump mode.
+  caretAt(1, 2);
+  EXPECT_EQ(highlighted(), -1);
+  d().SetCtrlJumpMode(true, false);
+  ASSERT_EQ(d().Jumps().Count(), 1);
+  caretAt(1, 3);
+  EXPECT_EQ(highlighted(), d().Jumps()[0]->Id);
+  caretAt(2, 2);
+  EXPECT_EQ(highlighted(), -1);
+  editor->Options.Include(rdoNoCaretHighlightJumps);
+  caretAt(1, 3);
+  EXPECT_EQ(highlighted(), -1);
+}
+
 // ---------------------------------------------------------------------------
 // Paragraph styles
 
