@@ -5,7 +5,11 @@
 //
 // - format: a full layout of the whole document;
 // - edit:   one character typed into a line in the middle of the document,
-//           and the layout brought up to date again.
+//           and the layout brought up to date again;
+// - type:   the same through the editor's typing (TypeChar on the editor's
+//           document data: the character recorded for undo, the item's
+//           paragraph laid out again, the caret placed), against
+//           QTextCursor::insertText with the layout brought up to date.
 //
 // Each figure is the median of several runs; every figure is also printed
 // as a ratio to QTextDocument, and the program ends with one line per
@@ -14,7 +18,7 @@
 //   vantor_layout_bench [runs]
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,6 +37,9 @@
 #include "platform/draw/QPainterCanvas.h"
 #include "richdoc/core/layout/RDFixedGeometryData.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/view/RichDoc.h"
+#include "richdoc/edit/editing/RDEditRDData.h"
+#include "richdoc/edit/editing/RDTyping.h"
 
 namespace {
 
@@ -52,6 +59,28 @@ using bench::Run;
 
 // --- The document engine ---------------------------------------------------------
 
+// The report's two text styles: monospace, plain and bold.
+void SetReportStyles(TRDStyle& style) {
+  for (int s = 0; s < 2; ++s) {
+    richdoc::TFontInfo& font = style.TextStyles()[s];
+    font.FontName = "Courier New";
+    font.Size = 10;  // 13 pixels at 96 pixels per inch
+    font.Style = s == 1 ? plat::fsBold : 0;
+  }
+}
+
+// Adds the report's lines to a document; answers the item of the middle
+// line's time text.
+int AddReport(richdoc::TCustomRDData& data, const std::vector<Line>& lines) {
+  int middleItem = 0;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    if (l == lines.size() / 2) middleItem = data.ItemCount() + 2;
+    for (size_t r = 0; r < lines[l].size(); ++r)
+      data.AddTextItemNoTag(lines[l][r].Text, lines[l][r].Bold ? 1 : 0, r == 0 ? 0 : -1);
+  }
+  return middleItem;
+}
+
 struct Engine {
   QImage image{kWidth + 20, 400, QImage::Format_RGB32};
   plat::QPainterCanvas canvas{&image};
@@ -60,21 +89,12 @@ struct Engine {
   int middleItem = 0;
 
   explicit Engine(const std::vector<Line>& lines) {
-    for (int s = 0; s < 2; ++s) {
-      richdoc::TFontInfo& font = style.TextStyles()[s];
-      font.FontName = "Courier New";
-      font.Size = 10;  // 13 pixels at 96 pixels per inch
-      font.Style = s == 1 ? plat::fsBold : 0;
-    }
+    SetReportStyles(style);
     data = std::make_unique<TRDFixedGeometryData>(&style, &canvas);
     data->LeftMargin = data->RightMargin = data->TopMargin = data->BottomMargin = 0;
     data->ClientWidth = kWidth;
     data->ClientHeight = 400;
-    for (size_t l = 0; l < lines.size(); ++l) {
-      if (l == lines.size() / 2) middleItem = data->ItemCount() + 2;
-      for (size_t r = 0; r < lines[l].size(); ++r)
-        data->AddTextItemNoTag(lines[l][r].Text, lines[l][r].Bold ? 1 : 0, r == 0 ? 0 : -1);
-    }
+    middleItem = AddReport(*data, lines);
   }
 
   double FullFormat() {
@@ -94,6 +114,65 @@ struct Engine {
     while (last + 1 < data->DrawItems().Count() && data->DrawItems()[last + 1]->ItemNo == middleItem) ++last;
     data->GetReformatRange(first, last, 0);
     return Ms(Clock::now() - t0);
+  }
+};
+
+// --- The editor's typing ------------------------------------------------------------
+
+// The editor's document data measuring on the benchmark's canvas, in a
+// client area of the report's width.
+class BenchEditData : public richdoc::TRDEditRDData {
+ public:
+  BenchEditData(richdoc::TCustomRichDoc* owner, plat::TCanvas* canvas) : TRDEditRDData(owner), canvas_(canvas) {}
+  plat::TCanvas* GetFormatCanvas() override { return canvas_; }
+  int GetClientWidth() const override { return kWidth; }
+  int GetClientHeight() const override { return 400; }
+
+ private:
+  plat::TCanvas* canvas_;
+};
+
+class BenchEditor : public richdoc::TCustomRichDoc {
+ public:
+  explicit BenchEditor(plat::TCanvas* canvas)
+      : TCustomRichDoc(nullptr, [canvas](TCustomRichDoc* owner) {
+          return std::make_unique<BenchEditData>(owner, canvas);
+        }) {
+    SetControlFlags(richdoc::kEditorControlFlags);
+    SetLeftMargin(0);
+    SetRightMargin(0);
+    SetTopMargin(0);
+    SetBottomMargin(0);
+  }
+  richdoc::TRDEditRDData& Data() { return static_cast<richdoc::TRDEditRDData&>(RDData()); }
+};
+
+struct Editor {
+  QImage image{kWidth + 20, 400, QImage::Format_RGB32};
+  plat::QPainterCanvas canvas{&image};
+  TRDStyle style;
+  std::unique_ptr<BenchEditor> editor;
+  int middleItem = 0;
+
+  explicit Editor(const std::vector<Line>& lines) {
+    SetReportStyles(style);
+    editor = std::make_unique<BenchEditor>(&canvas);
+    editor->SetStyle(&style);
+    middleItem = AddReport(editor->Data(), lines);
+    editor->Data().Format(false, true, false, false, nullptr, 0, false);
+  }
+
+  // The caret is put into the middle line before the clock starts, as the
+  // QTextDocument cursor is.
+  double Type(int k) {
+    richdoc::TRDEditRDData& data = editor->Data();
+    data.SetCaretItemPos(middleItem, 1 + k % 5);
+    data.PlaceCaret(false);
+    const auto t0 = Clock::now();
+    const bool typed = richdoc::TypeChar(data, 'x');
+    const double ms = Ms(Clock::now() - t0);
+    if (!typed) std::fprintf(stderr, "the editor refused the character\n");
+    return ms;
   }
 };
 
@@ -148,7 +227,7 @@ struct QtDoc {
 
 int main(int argc, char** argv) {
   bench::UseOffscreenPlatformUnlessSet();
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
   const std::vector<Line> lines = ReportLines();
@@ -173,10 +252,22 @@ int main(int argc, char** argv) {
     oursEdit.push_back(engine.Edit(k));
     qtEdit.push_back(qt.Edit(k));
   }
+  Editor typing(lines);
+  QtDoc qtTyping(lines);
+  qtTyping.doc.setTextWidth(kWidth);
+  qtTyping.doc.documentLayout()->documentSize();
+  std::vector<double> oursType, qtType;
+  for (int k = 0; k < std::max(runs, kEdits); ++k) {
+    oursType.push_back(typing.Type(k));
+    qtType.push_back(qtTyping.Edit(k));
+  }
+  if (typing.editor->Data().UndoList().LastGroupKind() == richdoc::rdutNone)
+    std::fprintf(stderr, "the editor recorded no typing\n");
   std::printf("draw items: %d, document height %d px; QTextDocument height %.0f px\n", engine.data->DrawItems().Count(),
               engine.data->DocumentHeight(), qt.doc.documentLayout()->documentSize().height());
 
   bench::PrintFigures({{"format", Median(oursFormat), Median(qtFormat), 3},
-                       {"edit", Median(oursEdit), Median(qtEdit), 4}});
+                       {"edit", Median(oursEdit), Median(qtEdit), 4},
+                       {"type", Median(oursType), Median(qtType), 4}});
   return 0;
 }

@@ -1,0 +1,378 @@
+// Typing, Enter, Backspace, Delete and inserted text as scenario tables:
+// a document and a caret, an action, the document and caret it leaves. After
+// every action the layout left behind equals a full layout, undo takes the
+// document back to where it started (caret included) and redo brings the
+// result back. Then caret movement, text files and the helpers.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/core/Files.h"
+#include "richdoc/edit/editing/RDTyping.h"
+#include "tests/richdoc/edit/TypingTestSupport.h"
+
+namespace richdoc {
+namespace {
+
+using typingtest::TEditFixture;
+using TCaret = TEditFixture::TCaret;
+using TAction = std::function<bool(TRDEditRDData&)>;
+
+struct TScenario {
+  const char* Name;
+  const char* Before;
+  TCaret CaretBefore;
+  TAction Action;
+  const char* After;  // null: refused (nothing changes, nothing recorded)
+  TCaret CaretAfter;
+};
+
+// Runs a table: each scenario on a fresh document.
+void RunScenarios(const std::vector<TScenario>& table) {
+  for (const TScenario& s : table) {
+    SCOPED_TRACE(s.Name);
+    TEditFixture f;
+    f.Load(s.Before, s.CaretBefore.Item, s.CaretBefore.Offs);
+    const std::string start = f.Doc();
+    const TCaret startCaret = f.Caret();
+    const bool result = s.Action(f.Data());
+    if (!s.After) {
+      EXPECT_FALSE(result);
+      EXPECT_EQ(f.Doc(), start);
+      EXPECT_EQ(f.Caret(), startCaret);
+      EXPECT_EQ(f.Data().UndoList().Count(), 0);
+      continue;
+    }
+    EXPECT_TRUE(result);
+    EXPECT_EQ(f.Doc(), s.After);
+    EXPECT_EQ(f.Caret(), s.CaretAfter);
+    f.ExpectLayoutAsFull(std::string(s.Name) + ": after the action");
+    const std::string after = f.Doc();
+    EXPECT_GE(f.UndoAll(), 1);
+    EXPECT_EQ(f.Doc(), start);
+    EXPECT_EQ(f.Caret(), startCaret);
+    f.ExpectLayoutAsFull(std::string(s.Name) + ": after undo");
+    EXPECT_GE(f.RedoAll(), 1);
+    EXPECT_EQ(f.Doc(), after);
+    f.ExpectLayoutAsFull(std::string(s.Name) + ": after redo");
+  }
+}
+
+TAction Type(char ch, int textStyle = -1) {
+  return [=](TRDEditRDData& d) {
+    if (textStyle >= 0) d.SetCurrentTextStyle(textStyle);
+    return TypeChar(d, ch);
+  };
+}
+TAction Enter(bool shift = false) {
+  return [=](TRDEditRDData& d) { return InsertNewParagraph(d, shift); };
+}
+TAction Backspace(bool ctrl = false) {
+  return [=](TRDEditRDData& d) { return DeleteBackward(d, ctrl); };
+}
+TAction Delete(bool ctrl = false) {
+  return [=](TRDEditRDData& d) { return DeleteForward(d, ctrl); };
+}
+// Inserted text as the editor control inserts it: in one insertion group.
+TAction Insert(std::string text, bool caretBefore = false) {
+  return [=](TRDEditRDData& d) {
+    d.BeginUndoGroup(rdutInsert);
+    d.ChangeUndoJoinLevel(true);
+    const bool ok = InsertText(d, text, caretBefore);
+    d.ChangeUndoJoinLevel(false);
+    if (!ok && d.UndoList().Count() > 0 && d.UndoList().Last()->Count() == 0)
+      d.UndoList().Delete(d.UndoList().Count() - 1);
+    return ok;
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Typing
+
+TEST(RDTyping, TypingScenarios) {
+  using namespace typingtest;
+  RunScenarios({
+      {"inside a word", R"(^"abcd")", {0, 3}, Type('X'), R"(^"abXcd")", {0, 4}},
+      {"at a document's start", R"(^"abcd")", {0, 1}, Type('X'), R"(^"Xabcd")", {0, 2}},
+      {"at the end of a bold word in plain: a new item", R"(^"ab"s1)", {0, 3}, Type('x', kPlain),
+       R"(^"ab"s1+"x")", {1, 2}},
+      {"at the end of a bold word before plain text: into that text", R"(^"ab"s1+"cd")", {0, 3},
+       Type('x', kPlain), R"(^"ab"s1+"xcd")", {1, 2}},
+      {"inside a bold word in plain: the word splits", R"(^"abcd"s1)", {0, 3}, Type('x', kPlain),
+       R"(^"ab"s1+"x"+"cd"s1)", {1, 2}},
+      {"inside protected text: refused", R"(^"abcd"s2)", {0, 3}, Type('x'), nullptr, {}},
+      {"at the end of protected text: an item of its own", R"(^"ab"s2)", {0, 3}, Type('x'), R"(^"ab"s2+"x"s2)",
+       {1, 2}},
+      {"inside text that takes no joins: an item of its own", R"(^"ab"s3)", {0, 2}, Type('x'),
+       R"(^"a"s3+"x"s3+"b"s3)", {1, 2}},
+      {"in a read-only paragraph: refused", R"(^p2"ab")", {0, 2}, Type('x'), nullptr, {}},
+      {"into an empty paragraph", R"(^"ab"^"")", {1, 1}, Type('x'), R"(^"ab"^"x")", {1, 2}},
+      {"after a picture", R"(^"ab"+<pic>)", {1, 1}, Type('x', kPlain), R"(^"ab"+<pic>+"x")", {2, 2}},
+      {"several characters at once", R"(^"ab")", {0, 2},
+       [](TRDEditRDData& d) { return TypeText(d, "XYZ"); }, R"(^"aXYZb")", {0, 5}},
+  });
+}
+
+TEST(RDTyping, ARunOfTypingIsUndoneOneCharacterAtATime) {
+  TEditFixture f;
+  f.Load(R"(^"ab")", 0, 3);
+  for (char c : std::string("xyz")) ASSERT_TRUE(TypeChar(f.Data(), c));
+  EXPECT_EQ(f.Doc(), R"(^"abxyz")");
+  EXPECT_EQ(f.Data().UndoList().Count(), 1);
+  f.Data().UndoList().PerformUndo(f.Data());
+  EXPECT_EQ(f.Doc(), R"(^"abxy")");
+  EXPECT_EQ(f.Caret(), (TCaret{0, 5}));
+  f.Data().UndoList().PerformUndo(f.Data());
+  f.Data().UndoList().PerformUndo(f.Data());
+  EXPECT_EQ(f.Doc(), R"(^"ab")");
+  EXPECT_EQ(f.Data().UndoList().LastGroupKind(), rdutNone);
+  EXPECT_EQ(f.RedoAll(), 3);
+  EXPECT_EQ(f.Doc(), R"(^"abxyz")");
+  // Typing elsewhere starts a new group.
+  f.Data().SetCaretItemPos(0, 1);
+  ASSERT_TRUE(TypeChar(f.Data(), 'Q'));
+  EXPECT_EQ(f.Doc(), R"(^"Qabxyz")");
+  EXPECT_EQ(f.Data().UndoList().Count(), 2);
+}
+
+TEST(RDTyping, TypingInALongDocumentLaysOutOnlyItsParagraph) {
+  TEditFixture f;
+  std::string doc;
+  for (int i = 0; i < 200; ++i) doc += "^\"line " + std::to_string(i) + "\"";
+  f.Load(doc, 100, 3);
+  const TRDDrawLineInfo* first = f.Data().DrawItems()[0];
+  const TRDDrawLineInfo* last = f.Data().DrawItems()[199];
+  ASSERT_TRUE(TypeChar(f.Data(), 'x'));
+  // The draw items of other paragraphs stay the objects they were.
+  EXPECT_EQ(f.Data().DrawItems()[0], first);
+  EXPECT_EQ(f.Data().DrawItems()[199], last);
+  f.ExpectLayoutAsFull("typing in a long document");
+}
+
+// ---------------------------------------------------------------------------
+// Enter
+
+TEST(RDTyping, EnterScenarios) {
+  using namespace typingtest;
+  RunScenarios({
+      {"inside a word: the paragraph splits", R"(^"abcd")", {0, 3}, Enter(), R"(^"ab"^"cd")", {1, 1}},
+      {"at a paragraph's end", R"(^"ab")", {0, 3}, Enter(), R"(^"ab"^"")", {1, 1}},
+      {"at a heading's end: the next styles", R"(^p1"Title"s4)", {0, 6}, Enter(), R"(^p1"Title"s4^"")", {1, 1}},
+      {"Shift at a heading's end keeps the paragraph", R"(^p1"Title"s4)", {0, 6}, Enter(true),
+       R"(^p1"Title"s4/"")", {1, 1}},
+      {"Shift inside a word: a line break", R"(^"abcd")", {0, 3}, Enter(true), R"(^"ab"/"cd")", {1, 1}},
+      {"at a paragraph's start: an empty paragraph before it", R"(^"ab"^"cd")", {1, 1}, Enter(),
+       R"(^"ab"^""^"cd")", {2, 1}},
+      {"Shift at a paragraph's start", R"(^"ab"^"cd")", {1, 1}, Enter(true), R"(^"ab"^""/"cd")", {2, 1}},
+      {"before a picture in a line", R"(^"ab"+<pic>+"cd")", {0, 3}, Enter(), R"(^"ab"^<pic>+"cd")", {1, 0}},
+      {"after a picture in a line", R"(^"ab"+<pic>+"cd")", {1, 1}, Enter(), R"(^"ab"+<pic>^"cd")", {2, 1}},
+      {"inside a read-only paragraph: refused", R"(^p2"abcd")", {0, 3}, Enter(), nullptr, {}},
+      {"at a read-only paragraph's end: a normal paragraph", R"(^p2"abcd")", {0, 5}, Enter(), R"(^p2"abcd"^"")",
+       {1, 1}},
+      {"a paragraph that wants no returns: refused", R"(^p3"ab")", {0, 3}, Enter(), nullptr, {}},
+      {"text that may not start a paragraph: refused", R"(^"abcd"s5)", {0, 3}, Enter(), nullptr, {}},
+      {"protected text is not split", R"(^"abcd"s2)", {0, 3}, Enter(), nullptr, {}},
+      {"at a list item's end: a new list item", R"(^<M>+"ab")", {1, 3}, Enter(), R"(^<M>+"ab"^<M>+"")", {3, 1}},
+      {"inside a list item", R"(^<M>+"abcd")", {1, 3}, Enter(), R"(^<M>+"ab"^<M>+"cd")", {3, 1}},
+      {"inside a numbered list: the items after it count on", R"(^<M>+"a"^<M>+"b"^<M>+"c")", {1, 2}, Enter(),
+       R"(^<M>+"a"^<M>+""^<M>+"b"^<M>+"c")", {3, 1}},
+      {"on an empty list item: the list ends", R"(^<M>+"ab"^<M>+"")", {3, 1}, Enter(), R"(^<M>+"ab"^""^"")",
+       {3, 1}},
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Backspace and Delete
+
+TEST(RDTyping, BackspaceScenarios) {
+  using namespace typingtest;
+  RunScenarios({
+      {"one character", R"(^"abcd")", {0, 3}, Backspace(), R"(^"acd")", {0, 2}},
+      {"Ctrl after the second of two words", R"(^"ab cd")", {0, 6}, Backspace(true), R"(^"ab ")", {0, 4}},
+      {"Ctrl takes the word's trailing blanks", R"(^"ab cd  ")", {0, 8}, Backspace(true), R"(^"ab ")", {0, 4}},
+      {"at a paragraph's start: the paragraphs join", R"(^"ab"^"cd")", {1, 1}, Backspace(), R"(^"abcd")", {0, 3}},
+      {"after a page break: only the page break goes", R"(^"ab"!"cd")", {1, 1}, Backspace(), R"(^"ab"^"cd")",
+       {1, 1}},
+      {"an empty paragraph goes", R"(^"ab"^""^"cd")", {1, 1}, Backspace(), R"(^"ab"^"cd")", {0, 3}},
+      {"after an empty paragraph: that one goes", R"(^""^"cd")", {1, 1}, Backspace(), R"(^"cd")", {0, 1}},
+      {"unlike styles: the paragraph continues the one before", R"(^"ab"^"cd"s1)", {1, 1}, Backspace(),
+       R"(^"ab"+"cd"s1)", {0, 3}},
+      {"a picture in a line goes and the text joins", R"(^"ab"+<pic>+"cd")", {1, 1}, Backspace(), R"(^"abcd")",
+       {0, 3}},
+      {"a picture alone on its line leaves an empty line", R"(^"ab"^<pic>)", {1, 1}, Backspace(), R"(^"ab"^"")",
+       {1, 1}},
+      {"a list item's marker goes first", R"(^"ab"^<M>+"cd")", {2, 1}, Backspace(), R"(^"ab"^"cd")", {1, 1}},
+      {"a marker inside a numbered list", R"(^<M>+"a"^<M>+"b"^<M>+"c")", {3, 1}, Backspace(),
+       R"(^<M>+"a"^"b"^<M>+"c")", {2, 1}},
+      {"a persistent checkpoint moves on", R"(^"ab"+<pic>@+<pic32x8>)", {1, 1}, Backspace(),
+       R"(^"ab"+<pic32x8>@)", {0, 3}},
+      {"delete-protected text is not taken", R"(^"ab"+"x"s6+"cd")", {1, 2}, Backspace(), nullptr, {}},
+      {"protected text keeps its characters", R"(^"abcd"s2)", {0, 3}, Backspace(), nullptr, {}},
+      {"in a read-only paragraph: refused", R"(^p2"abcd")", {0, 3}, Backspace(), nullptr, {}},
+      {"text that may not lose its paragraph start", R"(^"ab"^"cd"s5)", {1, 1}, Backspace(), nullptr, {}},
+      {"at the document's start: nothing", R"(^"ab")", {0, 1}, Backspace(), nullptr, {}},
+  });
+}
+
+TEST(RDTyping, DeleteScenarios) {
+  using namespace typingtest;
+  RunScenarios({
+      {"one character", R"(^"abcd")", {0, 2}, Delete(), R"(^"acd")", {0, 2}},
+      {"Ctrl inside a word is one character too", R"(^"abcd")", {0, 2}, Delete(true), R"(^"acd")", {0, 2}},
+      {"at a paragraph's end: the paragraphs join", R"(^"ab"^"cd")", {0, 3}, Delete(), R"(^"abcd")", {0, 3}},
+      {"at the document's end: nothing", R"(^"ab")", {0, 3}, Delete(), nullptr, {}},
+      {"a picture after the caret goes", R"(^"ab"+<pic>+"cd")", {0, 3}, Delete(), R"(^"abcd")", {0, 3}},
+      {"an empty paragraph after the caret goes", R"(^"ab"^""^"cd")", {0, 3}, Delete(), R"(^"ab"^"cd")", {0, 3}},
+      {"in an empty paragraph: it goes", R"(^"ab"^""^"cd")", {1, 1}, Delete(), R"(^"ab"^"cd")", {1, 1}},
+      {"before a list paragraph: its marker goes", R"(^"ab"^<M>+"cd")", {0, 3}, Delete(), R"(^"abcd")", {0, 3}},
+      {"an empty last paragraph goes as with Backspace", R"(^"ab"^"")", {1, 1}, Delete(), R"(^"ab")", {0, 3}},
+      {"before a read-only paragraph: refused", R"(^"ab"^p2"cd")", {0, 3}, Delete(), nullptr, {}},
+      {"protected text keeps its characters", R"(^"abcd"s2)", {0, 2}, Delete(), nullptr, {}},
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Inserted text
+
+TEST(RDTyping, InsertTextScenarios) {
+  RunScenarios({
+      {"a letter, CR LF and a letter: two paragraphs", R"(^"ab")", {0, 2}, Insert("X\r\nY"), R"(^"aX"^"Yb")",
+       {1, 2}},
+      {"a tab becomes eight blanks", R"(^"")", {0, 1}, Insert("a\tb"), R"(^"a        b")", {0, 11}},
+      {"a line end at the end gives an empty paragraph", R"(^"ab")", {0, 3}, Insert("x\r\n"), R"(^"abx"^"")",
+       {1, 1}},
+      {"every kind of line end", R"(^"")", {0, 1}, Insert("1\n\r2\r3\n4\r\n5"), R"(^"1"^"2"^"3"^"4"^"5")",
+       {4, 2}},
+      {"in a list item: list items", R"(^<M>+"ab")", {1, 3}, Insert("x\r\ny"), R"(^<M>+"abx"^<M>+"y")", {3, 2}},
+      {"the caret before the text", R"(^"ab")", {0, 3}, Insert("xy", true), R"(^"abxy")", {0, 3}},
+      {"after a picture", R"(^<pic>)", {0, 1}, Insert("x\r\ny"), R"(^<pic>+"x"^"y")", {2, 2}},
+      {"in a read-only paragraph: refused", R"(^p2"ab")", {0, 2}, Insert("x"), nullptr, {}},
+  });
+}
+
+TEST(RDTyping, TabsTakeTheStyleSheetsBlanksAndANegativeNumberIsNone) {
+  TEditFixture f;
+  f.Style.SpacesInTab = 3;
+  f.Load(R"(^"")", 0, 1);
+  ASSERT_TRUE(InsertText(f.Data(), "a\tb"));
+  EXPECT_EQ(f.Doc(), R"(^"a   b")");
+  f.Style.SpacesInTab = -4;
+  EXPECT_EQ(TabSpaces(f.Style), 0);
+  ASSERT_TRUE(InsertText(f.Data(), "\tc\t"));
+  EXPECT_EQ(f.Doc(), R"(^"a   bc")");
+}
+
+TEST(RDTyping, LinesAreSplitAtEveryKindOfLineEnd) {
+  const std::vector<std::string_view> lines = SplitTextLines("a\r\nb\n\rc\rd\ne\r\n");
+  EXPECT_EQ(lines, (std::vector<std::string_view>{"a", "b", "c", "d", "e", ""}));
+  EXPECT_EQ(SplitTextLines(""), (std::vector<std::string_view>{""}));
+  EXPECT_EQ(SplitTextLines("\r\r\n"), (std::vector<std::string_view>{"", "", ""}));
+}
+
+TEST(RDTyping, ATextFileGoesInWithItsPageBreaks) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/notes.txt";
+  plat::SaveFileAtomically(path, "one\r\ntwo\fthree\tx\r\nfour\xC4\r\n");
+  TEditFixture f;
+  f.Load(R"(^"ab")", 0, 3);
+  ASSERT_TRUE(InsertTextFile(f.Data(), path, false));
+  EXPECT_EQ(f.Doc(), "^\"abone\"^\"two\"!\"three        x\"^\"four\xC4\"");
+  f.ExpectLayoutAsFull("text file");
+  EXPECT_EQ(f.UndoAll(), 1);
+  EXPECT_EQ(f.Doc(), R"(^"ab")");
+  // The OEM code page: 0xC4 is a line-drawing stroke there.
+  f.Load(R"(^"")", 0, 1);
+  ASSERT_TRUE(InsertTextFile(f.Data(), path, true));
+  EXPECT_EQ(f.Doc(), "^\"one\"^\"two\"!\"three        x\"^\"four-\"");
+  // A file that is not there inserts nothing and answers false.
+  f.Load(R"(^"ab")", 0, 3);
+  EXPECT_FALSE(InsertTextFile(f.Data(), dir.path().toStdString() + "/missing.txt", false));
+  EXPECT_EQ(f.Doc(), R"(^"ab")");
+}
+
+// ---------------------------------------------------------------------------
+// Caret movement
+
+TEST(RDTyping, CaretMovesByCharactersWordsAndLines) {
+  TEditFixture f;
+  f.Load(R"(^"ab cd"^"ef")", 0, 1);
+  TRDEditRDData& d = f.Data();
+  EXPECT_TRUE(CaretLeft(d, false, false));  // at the document's start
+  EXPECT_FALSE(CaretRight(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 2}));
+  EXPECT_FALSE(CaretRight(d, false, true));  // to the next word's start
+  EXPECT_EQ(f.Caret(), (TCaret{0, 4}));
+  EXPECT_FALSE(CaretEnd(d, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 6}));
+  EXPECT_TRUE(CaretEnd(d, false));  // already there
+  EXPECT_FALSE(CaretRight(d, false, false));  // onto the next line
+  EXPECT_EQ(f.Caret(), (TCaret{1, 1}));
+  EXPECT_FALSE(CaretLeft(d, false, false));  // back to the line before's end
+  EXPECT_EQ(f.Caret(), (TCaret{0, 6}));
+  EXPECT_FALSE(CaretLeft(d, false, true));  // to the word's start
+  EXPECT_EQ(f.Caret(), (TCaret{0, 4}));
+  EXPECT_FALSE(CaretEnd(d, true));
+  EXPECT_EQ(f.Caret(), (TCaret{1, 3}));
+  EXPECT_TRUE(CaretRight(d, false, false));  // at the document's end
+  EXPECT_FALSE(CaretHome(d, true));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 1}));
+  // Down keeps the column as near as the next line allows.
+  d.SetCaretItemPos(0, 3);
+  EXPECT_FALSE(CaretDown(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{1, 3}));
+  EXPECT_TRUE(CaretDown(d, false, false));  // the last line
+  EXPECT_FALSE(CaretUp(d, false, false));
+  EXPECT_EQ(f.Caret().Item, 0);
+  EXPECT_TRUE(CaretUp(d, false, false));  // the first line
+}
+
+TEST(RDTyping, ShiftMovesByParagraphsWhenTheSheetSelectsParagraphs) {
+  TEditFixture f;
+  f.Style.SelectionMode = rdsmParagraph;
+  f.Load(R"(^"ab"+"cd"s1^"ef")", 1, 2);
+  EXPECT_FALSE(CaretRight(f.Data(), true, false));
+  EXPECT_EQ(f.Caret(), (TCaret{1, 3}));
+  EXPECT_FALSE(CaretRight(f.Data(), true, false));
+  EXPECT_EQ(f.Caret(), (TCaret{2, 3}));
+  EXPECT_FALSE(CaretLeft(f.Data(), true, false));
+  EXPECT_EQ(f.Caret(), (TCaret{2, 1}));
+  EXPECT_FALSE(CaretLeft(f.Data(), true, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 1}));
+}
+
+TEST(RDTyping, PagesMoveTheCaretAndEndAtTheDocumentsEdges) {
+  TEditFixture f;
+  std::string doc;
+  for (int i = 0; i < 60; ++i) doc += "^\"line " + std::to_string(i) + "\"";
+  f.Load(doc, 0, 1);
+  TRDEditRDData& d = f.Data();
+  CaretPageDown(d);
+  const int afterOne = f.Caret().Item;
+  EXPECT_GT(afterOne, 0);
+  EXPECT_LT(afterOne, 59);
+  for (int i = 0; i < 40; ++i) CaretPageDown(d);
+  EXPECT_EQ(f.Caret(), (TCaret{59, 8}));  // the last screen goes to the end
+  for (int i = 0; i < 40; ++i) CaretPageUp(d);
+  EXPECT_EQ(f.Caret(), (TCaret{0, 1}));
+}
+
+TEST(RDTyping, PagesMoveAtLeastOnePixelInAWindowOfNoHeight) {
+  TEditFixture f;
+  std::string doc;
+  for (int i = 0; i < 20; ++i) doc += "^\"line " + std::to_string(i) + "\"";
+  f.Load(doc, 0, 1);
+  f.Data().ClientHeight = 0;
+  CaretPageDown(f.Data());
+  EXPECT_EQ(f.Caret().Item, 1);
+  f.Data().SetCaretItemPos(10, 1);
+  f.Data().ScrollTo(f.Data().DrawItems()[10]->Top, false);
+  CaretPageUp(f.Data());
+  EXPECT_LT(f.Caret().Item, 10);
+}
+
+}  // namespace
+}  // namespace richdoc
