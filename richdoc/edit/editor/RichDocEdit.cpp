@@ -24,6 +24,7 @@
 #include "richdoc/edit/editing/RDResize.h"
 #include "richdoc/edit/editing/RDTyping.h"
 #include "richdoc/edit/editor/RDDragDrop.h"
+#include "widgets/PointerService.h"
 
 namespace richdoc {
 
@@ -302,7 +303,6 @@ bool TCustomRichDocEdit::InsertStringTag(std::string_view text, const TRDTag& ta
   TRDEditRDData& d = EditData();
   std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d);
   item->StyleNo = d.CurTextStyleNo();
-  item->ParaNo = d.CurParaStyleNo();
   item->Tag = tag;
   const bool ok = d.InsertItemAtCaret(ExpandTabs(text, TabSpaces(*Style())), std::move(item), false);
   EndInsertion();
@@ -313,7 +313,6 @@ bool TCustomRichDocEdit::InsertPicture(const std::string& name, std::unique_ptr<
   if (!graphic || !BeginInsertion()) return false;
   TRDEditRDData& d = EditData();
   auto item = std::make_unique<TRDGraphicItemInfo>(&d, std::move(graphic), vAlign);
-  item->ParaNo = d.CurParaStyleNo();
   item->UpdatePalette(DoInPaletteMode(), true, GetRDLogPalette(), false);
   const bool ok = d.InsertItemAtCaret(name, std::move(item), false);
   EndInsertion();
@@ -631,9 +630,8 @@ void TCustomRichDocEdit::KeyDown(uint16_t& key, plat::TShiftState shift) {
       key = 0;
       return;
     }
-    if (alt || ctrl || key == plat::VK_INSERT) return;
     // A key that types replaces the selection.
-    if (d.SelectionExists()) {
+    if (!alt && !ctrl && key != plat::VK_INSERT && d.SelectionExists()) {
       if (!BeforeChange(false)) return;
       d.DeleteSelection();
     }
@@ -1078,9 +1076,11 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
 // ---------------------------------------------------------------------------
 // Dragging the selection
 
-void TCustomRichDocEdit::SelectionDragPending() {
-  const QPoint p = Viewport()->mapFromGlobal(QCursor::pos());
-  dragPressPoint_ = p.x() < 0 ? QPoint(0, 0) : p;
+void TCustomRichDocEdit::SelectionDragPending() { dragPressPoint_ = pressPoint_; }
+
+void TCustomRichDocEdit::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
+  pressPoint_ = QPoint(x, y);
+  TCustomRichDoc::MouseDown(button, shift, x, y);
 }
 
 void TCustomRichDocEdit::MouseMove(plat::TShiftState shift, int x, int y) {
@@ -1136,7 +1136,7 @@ int TCustomRichDocEdit::DoOleDragDrop() {
   // within it has already taken it out).
   if (effect == DROPEFFECT_MOVE && d.StateBits.Contains(rdstDragging)) DeleteSelection();
   if (effect == DROPEFFECT_NONE && d.StateBits.Contains(rdstDraggedNotDropped)) {
-    const QPoint p = Viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint p = Viewport()->mapFromGlobal(widgets::Pointer().Pos());
     int offs = 0, drawItemNo = -1;
     d.FindDrawItemAtPos(p.x() + d.GetHOffs(), p.y() + d.GetVOffs(), false, offs, drawItemNo);
     if (drawItemNo >= 0) {

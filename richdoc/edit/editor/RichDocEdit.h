@@ -260,6 +260,7 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   // platform's drag distance with the button held; a release before that
   // is a click that places the caret.
   void SelectionDragPending() override;
+  void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void MouseMove(plat::TShiftState shift, int x, int y) override;
   void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   // Runs the drag loop with the data and the effects the source allows;
@@ -295,7 +296,9 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   bool selectionRemoved_ = false;
   std::unique_ptr<TRDDropTarget> dropTarget_;
   std::unique_ptr<TRDDropSource> dropSource_;
-  // Where a press that may start a drag was made (x < 0: none pending).
+  // Where the last press was made, and where one that may start a drag was
+  // made (x < 0: none pending).
+  QPoint pressPoint_;
   QPoint dragPressPoint_{-1, -1};
 };
 
