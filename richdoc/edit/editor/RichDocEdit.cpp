@@ -956,10 +956,11 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
           DeleteSelection();
           if (after) PositionFromEnd(d, units, dropItem, dropOffs);
         }
-        if (!d.SelectionExists()) {
-          d.SetCaretItemPos(dropItem, dropOffs);
-          d.PlaceCaret(false);
-        }
+        // The data goes in at the drop place (a copy leaves the dragged
+        // selection where it is).
+        d.Deselect(nullptr, true);
+        d.SetCaretItemPos(dropItem, dropOffs);
+        d.PlaceCaret(false);
         if (InsertDroppedData(*data, format)) effect = move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
       }
     }
@@ -1008,7 +1009,8 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
       const std::string target = TRDDropTarget::GetURL(data);
       if (!target.empty()) inserted = InsertDroppedURL(target, target);
     }
-    if (!inserted && wanted(plat::kMimeText) && accepted.Contains(rdddText) && data.hasText())
+    // (Only real text: a list of links or files is no text here.)
+    if (!inserted && wanted(plat::kMimeText) && accepted.Contains(rdddText) && data.hasFormat(Mime(plat::kMimeText)))
       inserted = InsertText(TRDDropTarget::GetText(data, Mime(plat::kMimeText)));
     if (!inserted && wanted(kMimeImageData) && accepted.Contains(rdddBitmap)) {
       const plat::TBitmap bitmap = TRDDropTarget::GetBitmap(data);
