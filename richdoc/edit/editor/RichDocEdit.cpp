@@ -567,9 +567,15 @@ void TCustomRichDocEdit::PostChar(char ch) {
       Qt::QueuedConnection);
 }
 
-void TCustomRichDocEdit::KeyDown(uint16_t& key, plat::TShiftState shift) {
+void TCustomRichDocEdit::EnsureCaret() {
   TRDEditRDData& d = EditData();
   d.EnsureNotEmpty();
+  if (Style() && d.CaretDrawItemNo() < 0 && !d.HasNoLines()) d.PlaceCaret(false);
+}
+
+void TCustomRichDocEdit::KeyDown(uint16_t& key, plat::TShiftState shift) {
+  TRDEditRDData& d = EditData();
+  EnsureCaret();
   if (key == plat::VK_RETURN && editorOptions_.Contains(rdoDoNotWantReturns)) key = 0;
   const bool ctrl = shift & plat::ssCtrl;
   const bool alt = shift & plat::ssAlt;
@@ -831,7 +837,7 @@ void TCustomRichDocEdit::FocusGained() {
   TCustomRichDoc::FocusGained();
   if (Destroying()) return;
   TRDEditRDData& d = EditData();
-  d.EnsureNotEmpty();
+  EnsureCaret();
   if (Style() && d.CaretDrawItemNo() >= 0) {
     d.ShowCaret();
     Viewport()->update();
@@ -845,6 +851,14 @@ void TCustomRichDocEdit::FocusLost() {
   d.SetCtrlJumpMode(false, false);
   SimulateMouseMove();
   if (Style() && d.CaretDrawItemNo() >= 0) d.HideCaret();
+}
+
+void TCustomRichDocEdit::Resized() {
+  if (RDData().ItemCount() == 0) {
+    TRDScroller::Resized();
+    return;
+  }
+  TCustomRichDoc::Resized();
 }
 
 void TCustomRichDocEdit::DoVScrolled() {
