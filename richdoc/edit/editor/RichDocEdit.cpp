@@ -14,6 +14,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/draw/Clipboard.h"
+#include "platform/gui/InputLanguage.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/items/RDGraphicItem.h"
@@ -131,6 +132,11 @@ TCustomRichDocEdit::TCustomRichDocEdit(QWidget* parent, const TEditDataFactory& 
   RDData().TabNavigation = rdtnNone;
   setAttribute(Qt::WA_InputMethodEnabled, true);
   SetTabStop(true);
+  // The keyboard's language changes while the editor has the focus: the
+  // current text style follows (rdoAutoSwitchLang).
+  plat::WatchInputLanguage(this, [this](int charset) {
+    if (hasFocus()) plat::RunGuarded([&] { InputLanguageChanged(charset); });
+  });
 }
 
 TCustomRichDocEdit::~TCustomRichDocEdit() {
@@ -1116,7 +1122,8 @@ void TCustomRichDocEdit::MouseUp(plat::TMouseButton button, plat::TShiftState sh
     // A click on the selection: the caret goes where it was made.
     d.StateBits.Exclude(rdstDragPending);
     dragPressPoint_ = QPoint(-1, -1);
-    TCustomRichDoc::MouseDown(button, shift & ~plat::ssShift, x, y);
+    d.Deselect(nullptr, true);
+    TCustomRichDoc::MouseDown(button, (shift & ~plat::ssShift) | plat::ssLeft, x, y);
   }
   TCustomRichDoc::MouseUp(button, shift, x, y);
 }
