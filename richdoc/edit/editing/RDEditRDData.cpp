@@ -290,11 +290,30 @@ void TRDEditRDData::PlaceCaret(bool scrollIntoView, bool checkResizer, bool keep
       lastAutoSwitchable_ = styleNo;
     }
   }
+  HighlightCaretJump(itemNo);
   if (scrollIntoView && !resizer_ && caretHeight_ > 0) {
     const int margin = 5;
     ShowRect(caretX_ - margin, caretTop_ - margin, caretHeight_ + 2 * margin, 1 + 2 * margin);
   }
   if (editor) editor->CaretMoved();
+}
+
+void TRDEditRDData::HighlightCaretJump(int itemNo) {
+  TRDStyle* style = GetStyle();
+  int id = -1;
+  if (style && GetOwnerStateFlags().Contains(rdcfHyperlinksActive) &&
+      !EditorOptions().Contains(rdoNoCaretHighlightJumps) && GetItem(itemNo)->GetBoolValueInStyle(rdbpsJump, *style)) {
+    const TRDList<TRDJumpInfo>& jumps = Jumps();
+    for (int j = 0; j < jumps.Count() && id < 0; ++j)
+      if (jumps[j]->DrawItemNo >= 0 && DrawItems()[jumps[j]->DrawItemNo]->ItemNo == itemNo) id = jumps[j]->Id;
+  }
+  const int old = StateBits.Contains(rdstJumpHovered) ? HoveredJump() : -1;
+  if (id == old) return;
+  RestoreJumpHighlight();
+  if (id < 0) return;
+  SetHoveredJump(id);
+  StateBits.Include(rdstJumpHovered);
+  InvalidateJump(id);
 }
 
 void TRDEditRDData::CaretToSelectionEnd() {
@@ -438,6 +457,12 @@ void TRDEditRDData::SetCtrlJumpMode(bool on, bool force) {
   if (!on) PlaceCaret(false, true, true);
 }
 
+int TRDEditRDData::AllowedDragEffects() {
+  int effects = DROPEFFECT_COPY;
+  if (DragAllowed() && !ReadOnly() && CanDeleteSelection()) effects |= DROPEFFECT_MOVE;
+  return effects;
+}
+
 void TRDEditRDData::AddDropCaretRef() {
   if (!IsRoot()) return;
   if (dropCaretRefs_++ == 0) CreateDragDropCaretInfo();
@@ -537,6 +562,23 @@ void TRDEditRDData::GetSelectionStart(int& drawItemNo, int& offs) {
   if (const TRDCharPos* entry = CaretEntry()) {
     drawItemNo = entry->DrawItemNo;
     offs = entry->Offset;
+  }
+}
+
+void TRDEditRDData::GetSelectionRangeForCommand(bool fromStart, int& itemNo, int& offs) {
+  const int caretItem = SelectionExists() ? -1 : CaretItemNo();
+  if (caretItem < 0) {
+    TRichDocRDData::GetSelectionRangeForCommand(fromStart, itemNo, offs);
+    return;
+  }
+  itemNo = caretItem;
+  offs = CaretOffsetInItem();
+  if (fromStart && offs == ItemOffsetAfter(itemNo) && itemNo + 1 < ItemCount()) {
+    ++itemNo;
+    offs = ItemOffsetBefore(itemNo);
+  } else if (!fromStart && offs == ItemOffsetBefore(itemNo) && itemNo > 0) {
+    --itemNo;
+    offs = ItemOffsetAfter(itemNo);
   }
 }
 

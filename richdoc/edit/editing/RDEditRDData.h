@@ -343,6 +343,11 @@ class TRDEditRDData : public TRichDocRDData {
   // for a read-only control unless forced.
   void SetCtrlJumpMode(bool on, bool force);
 
+  // The effects a drag that starts here allows (DROPEFFECT_*): copying,
+  // and moving when dragging is allowed, the control is not read-only and
+  // the selection can be deleted.
+  int AllowedDragEffects();
+
   // The shared record of the drop caret while something is dragged over
   // the control (root data only).
   void AddDropCaretRef();
@@ -385,6 +390,10 @@ class TRDEditRDData : public TRichDocRDData {
   int GetCurrentItemNo() const override { return currentItemNo_; }
   TRDDragDropCaretInfo* GetDragDropCaretInfo() override;
   void GetSelectionStart(int& drawItemNo, int& offs) override;
+  // Without a selection both ends are the caret: a start at an item's end
+  // moves over the boundary to the next item's start, an end at an item's
+  // start to the previous item's end.
+  void GetSelectionRangeForCommand(bool fromStart, int& itemNo, int& offs) override;
   void AfterSelectionChanged(bool byCharacters) override;
   void AfterMouseSelection() override;
 
@@ -400,6 +409,9 @@ class TRDEditRDData : public TRichDocRDData {
   int TextEnd(int itemNo) const;
   void InvalidateCaret();
   void BlinkTick();
+  // While hyperlinks are active, a hyperlink under the caret is shown as
+  // hovered (unless rdoNoCaretHighlightJumps); otherwise no jump is.
+  void HighlightCaretJump(int itemNo);
   // The caret index / draw item of the selection's end when the caret
   // follows a selection.
   void CaretToSelectionEnd();

@@ -666,160 +666,119 @@ std::vector<std::string_view> SplitTextLines(std::string_view text) {
 // Caret movement
 // ---------------------------------------------------------------------------
 
-bool CaretLeft(TRDEditRDData& d, bool shift, bool ctrl) {
-  if (!CaretReady(d)) return true;
-  if (shift && ParagraphSelection(d)) return MoveToParagraphEdge(d, false);
-  const int index = d.CaretIndex();
-  const TRDCharPos entry = *CaretEntry(d);
-  if (index == 0) {
-    int first = 0, last = 0;
-    CaretLine(d, first, last);
-    if (first == 0) return true;
-    d.SetCaretDrawItemPos(first - 1, DrawItemEnd(d, first - 1));
-    d.PlaceCaret();
-    return false;
-  }
-  const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
-  if (ctrl && d.IsTextItem(line.ItemNo)) {
-    const std::string& text = d.GetItemTextRaw(line.ItemNo);
-    int p = line.Offset + entry.Offset - 2;
-    while (p > 1 && !WordStartAt(d, text, p)) --p;
-    MoveInItem(d, entry, std::max(p, 1));
-    return false;
-  }
-  d.SetCaretIndex(index - 1);
-  d.PlaceCaret();
-  return false;
-}
+namespace {
 
-bool CaretRight(TRDEditRDData& d, bool shift, bool ctrl) {
+// One caret stop left or right (forward); see CaretLeft and CaretRight.
+bool CaretSideways(TRDEditRDData& d, bool shift, bool ctrl, bool forward) {
   if (!CaretReady(d)) return true;
-  if (shift && ParagraphSelection(d)) return MoveToParagraphEdge(d, true);
+  if (shift && ParagraphSelection(d)) return MoveToParagraphEdge(d, forward);
   const int index = d.CaretIndex();
   const TRDCharPos entry = *CaretEntry(d);
-  if (index + 1 >= static_cast<int>(d.CharPositions().size())) {
+  if (forward ? index + 1 >= static_cast<int>(d.CharPositions().size()) : index == 0) {
+    // Onto the line before (its end) or after (its start).
     int first = 0, last = 0;
     CaretLine(d, first, last);
-    if (last + 1 >= d.DrawItems().Count()) return true;
-    d.SetCaretDrawItemPos(last + 1, DrawItemStart(d, last + 1));
+    if (forward ? last + 1 >= d.DrawItems().Count() : first == 0) return true;
+    if (forward)
+      d.SetCaretDrawItemPos(last + 1, DrawItemStart(d, last + 1));
+    else
+      d.SetCaretDrawItemPos(first - 1, DrawItemEnd(d, first - 1));
     d.PlaceCaret();
     return false;
   }
   const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
   if (ctrl && d.IsTextItem(line.ItemNo)) {
+    // To the previous or next word start within the item.
     const std::string& text = d.GetItemTextRaw(line.ItemNo);
     const int end = static_cast<int>(text.size()) + 1;
-    int p = line.Offset + entry.Offset;
-    while (p < end && !WordStartAt(d, text, p)) ++p;
-    MoveInItem(d, entry, std::min(p, end));
+    int p = line.Offset + entry.Offset + (forward ? 0 : -2);
+    while (forward ? p < end && !WordStartAt(d, text, p) : p > 1 && !WordStartAt(d, text, p)) p += forward ? 1 : -1;
+    MoveInItem(d, entry, std::clamp(p, 1, end));
     return false;
   }
-  d.SetCaretIndex(index + 1);
+  d.SetCaretIndex(index + (forward ? 1 : -1));
   d.PlaceCaret();
   return false;
 }
 
-bool CaretUp(TRDEditRDData& d, bool shift, bool /*ctrl*/) {
+// To the line above or below (down); see CaretUp and CaretDown.
+bool CaretUpOrDown(TRDEditRDData& d, bool shift, bool down) {
   if (!CaretReady(d)) return true;
   const TRDCharPos entry = *CaretEntry(d);
   int first = 0, last = 0;
   CaretLine(d, first, last);
-  if (first == 0) {
-    if (!shift || d.CaretIndex() == 0) {
-      d.ScrollTo(0, true);
+  if (down ? last + 1 >= d.DrawItems().Count() : first == 0) {
+    // The first or last line: the view scrolls to its edge, or, with Shift
+    // inside the line, the caret goes to the line's edge.
+    const int edge = down ? static_cast<int>(d.CharPositions().size()) - 1 : 0;
+    if (!shift || d.CaretIndex() == edge) {
+      d.ScrollTo(down ? std::max(0, d.DocumentHeight() - d.GetClientHeight()) : 0, true);
       return true;
     }
-    d.SetCaretIndex(0);
+    d.SetCaretIndex(edge);
     d.PlaceCaret();
     return false;
   }
-  MoveToLineAtX(d, first - 1, entry.X);
+  MoveToLineAtX(d, down ? last + 1 : first - 1, entry.X);
   return false;
 }
 
-bool CaretDown(TRDEditRDData& d, bool shift, bool /*ctrl*/) {
-  if (!CaretReady(d)) return true;
-  const TRDCharPos entry = *CaretEntry(d);
-  int first = 0, last = 0;
-  CaretLine(d, first, last);
-  if (last + 1 >= d.DrawItems().Count()) {
-    const int lastIndex = static_cast<int>(d.CharPositions().size()) - 1;
-    if (!shift || d.CaretIndex() == lastIndex) {
-      d.ScrollTo(std::max(0, d.DocumentHeight() - d.GetClientHeight()), true);
-      return true;
-    }
-    d.SetCaretIndex(lastIndex);
-    d.PlaceCaret();
-    return false;
-  }
-  MoveToLineAtX(d, last + 1, entry.X);
-  return false;
-}
-
-bool CaretHome(TRDEditRDData& d, bool ctrl) {
+// To the first or last stop of the line (end), with ctrl of the document;
+// true when the caret stood there already.
+bool CaretToEdge(TRDEditRDData& d, bool ctrl, bool end) {
   if (!CaretReady(d)) return true;
   const int oldDrawItem = d.CaretDrawItemNo(), oldIndex = d.CaretIndex();
-  if (ctrl)
+  const int lastDrawItem = d.DrawItems().Count() - 1;
+  if (ctrl && end)
+    d.SetCaretDrawItemPos(lastDrawItem, DrawItemEnd(d, lastDrawItem));
+  else if (ctrl)
     d.SetCaretDrawItemPos(0, DrawItemStart(d, 0));
   else
-    d.SetCaretIndex(0);
+    d.SetCaretIndex(end ? static_cast<int>(d.CharPositions().size()) - 1 : 0);
   d.PlaceCaret();
   return d.CaretDrawItemNo() == oldDrawItem && d.CaretIndex() == oldIndex;
 }
 
-bool CaretEnd(TRDEditRDData& d, bool ctrl) {
-  if (!CaretReady(d)) return true;
-  const int oldDrawItem = d.CaretDrawItemNo(), oldIndex = d.CaretIndex();
-  if (ctrl) {
-    const int last = d.DrawItems().Count() - 1;
-    d.SetCaretDrawItemPos(last, DrawItemEnd(d, last));
-  } else {
-    d.SetCaretIndex(static_cast<int>(d.CharPositions().size()) - 1);
-  }
-  d.PlaceCaret();
-  return d.CaretDrawItemNo() == oldDrawItem && d.CaretIndex() == oldIndex;
-}
+}  // namespace
 
-void CaretPageUp(TRDEditRDData& d) {
+bool CaretLeft(TRDEditRDData& d, bool shift, bool ctrl) { return CaretSideways(d, shift, ctrl, false); }
+bool CaretRight(TRDEditRDData& d, bool shift, bool ctrl) { return CaretSideways(d, shift, ctrl, true); }
+bool CaretUp(TRDEditRDData& d, bool shift, bool /*ctrl*/) { return CaretUpOrDown(d, shift, false); }
+bool CaretDown(TRDEditRDData& d, bool shift, bool /*ctrl*/) { return CaretUpOrDown(d, shift, true); }
+bool CaretHome(TRDEditRDData& d, bool ctrl) { return CaretToEdge(d, ctrl, false); }
+bool CaretEnd(TRDEditRDData& d, bool ctrl) { return CaretToEdge(d, ctrl, true); }
+
+namespace {
+
+// A page up or down; see CaretPageUp and CaretPageDown.
+void CaretPage(TRDEditRDData& d, bool down) {
   if (!CaretReady(d)) return;
   const int x = CaretEntry(d)->X;
   int first = 0, last = 0;
   CaretLine(d, first, last);
   const int height = d.GetClientHeight();
+  const int sign = down ? 1 : -1;
   // At least one pixel a step: a client area of no height must not keep the
   // search in place.
-  const int step = std::max(1, height / 2);
-  for (int y = d.GetVOffs() - height * 2 / 3; y > 0; y -= step) {
+  const int step = sign * std::max(1, height / 2);
+  for (int y = d.GetVOffs() + sign * (height * 2 / 3); down ? y < d.DocumentHeight() : y > 0; y += step) {
     int offs = 0, drawItemNo = -1;
     d.FindDrawItemAtPos(x, y, false, offs, drawItemNo);
-    if (drawItemNo >= 0 && drawItemNo < first) {
+    if (down ? drawItemNo > last : drawItemNo >= 0 && drawItemNo < first) {
       d.SetCaretDrawItemPos(drawItemNo, offs);
-      d.PlaceCaret();
+      // Down: placed without scrolling, then the view goes to its line.
+      d.PlaceCaret(!down);
+      if (down) d.ScrollTo(d.DrawItems()[d.CaretDrawItemNo()]->Top, true);
       return;
     }
   }
-  CaretHome(d, true);
+  CaretToEdge(d, true, down);
 }
 
-void CaretPageDown(TRDEditRDData& d) {
-  if (!CaretReady(d)) return;
-  const int x = CaretEntry(d)->X;
-  int first = 0, last = 0;
-  CaretLine(d, first, last);
-  const int height = d.GetClientHeight();
-  const int step = std::max(1, height / 2);
-  for (int y = d.GetVOffs() + height * 2 / 3; y < d.DocumentHeight(); y += step) {
-    int offs = 0, drawItemNo = -1;
-    d.FindDrawItemAtPos(x, y, false, offs, drawItemNo);
-    if (drawItemNo > last) {
-      d.SetCaretDrawItemPos(drawItemNo, offs);
-      d.PlaceCaret(false);
-      d.ScrollTo(d.DrawItems()[d.CaretDrawItemNo()]->Top, true);
-      return;
-    }
-  }
-  CaretEnd(d, true);
-}
+}  // namespace
+
+void CaretPageUp(TRDEditRDData& d) { CaretPage(d, false); }
+void CaretPageDown(TRDEditRDData& d) { CaretPage(d, true); }
 
 // ---------------------------------------------------------------------------
 // Typing

@@ -1158,8 +1158,7 @@ int TCustomRichDocEdit::DoOleDragDrop() {
   dropSource_ = std::make_unique<TRDDropSource>(this);
   int effect = DROPEFFECT_NONE;
   try {
-    const int allowed = readOnly_ ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_MOVE;
-    effect = ExecDrag(dropSource_->RenderMimeData(), allowed);
+    effect = ExecDrag(dropSource_->RenderMimeData(), d.AllowedDragEffects());
   } catch (...) {
     d.StateBits.Exclude(rdstDragging).Exclude(rdstDraggedNotDropped);
     dropSource_.reset();

@@ -210,8 +210,8 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   bool CanDragSelection() const override { return true; }
   // The drag source while a drag from this control runs (else null).
   TRDDropSource* DropSource() const { return dropSource_.get(); }
-  // Drags the selection: the drag loop with the source's data (copy and
-  // move allowed; copy only when read-only); a move to another place
+  // Drags the selection: the drag loop with the source's data (copy, and
+  // move when the selection may leave); a move to another place
   // deletes the selection here, no drop places the caret at the pointer.
   // Answers the effect.
   int DoOleDragDrop();

@@ -134,11 +134,44 @@ TEST_F(EditOperations, ProtectedItemsRefuseDeletionWithABeep) {
   EXPECT_EQ(beeps.Count, 1);
   EXPECT_EQ(DocState(d()), before);
   EXPECT_TRUE(d().UndoList().Empty());
+  // A drag of such a selection may copy only.
+  EXPECT_EQ(d().AllowedDragEffects(), DROPEFFECT_COPY);
   // Touching its edge is not.
   Select(0, 3, 0, 6);
+  EXPECT_EQ(d().AllowedDragEffects(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  editor->ReadOnlyValue = true;
+  EXPECT_EQ(d().AllowedDragEffects(), DROPEFFECT_COPY);
+  editor->ReadOnlyValue = false;
   EXPECT_TRUE(d().DeleteSelection());
   EXPECT_EQ(Texts(), "Ke|locked| rest");
   EXPECT_EQ(beeps.Count, 1);
+}
+
+TEST_F(EditOperations, WithoutASelectionTheRangeOfACommandIsTheCaret) {
+  AddParagraph("ab|cd");
+  Format();
+  struct {
+    int CaretItem, CaretOffs;
+    bool FromStart;
+    const char* Range;
+  } const cases[] = {
+      {0, 2, true, "0:2"},  {0, 2, false, "0:2"},  // inside an item
+      {0, 3, true, "1:1"},  {0, 3, false, "0:3"},  // at an item's end
+      {1, 1, true, "1:1"},  {1, 1, false, "0:3"},  // at an item's start
+      {1, 3, true, "1:3"},  {0, 1, false, "0:1"},  // at the document's edges
+  };
+  for (const auto& c : cases) {
+    d().SetCaretItemPos(c.CaretItem, c.CaretOffs);
+    d().PlaceCaret();
+    int itemNo = -1, offs = -1;
+    d().GetSelectionRangeForCommand(c.FromStart, itemNo, offs);
+    EXPECT_EQ(std::to_string(itemNo) + ":" + std::to_string(offs), c.Range)
+        << "caret " << c.CaretItem << ":" << c.CaretOffs << (c.FromStart ? " start" : " end");
+  }
+  Select(0, 2, 1, 2);
+  int itemNo = -1, offs = -1;
+  d().GetSelectionRangeForCommand(false, itemNo, offs);
+  EXPECT_EQ(std::to_string(itemNo) + ":" + std::to_string(offs), "1:2");
 }
 
 TEST_F(EditOperations, ReadOnlyParagraphsGoOnlyAsAWhole) {
@@ -262,6 +295,31 @@ TEST_F(EditOperations, TheCaretKeepsTheStyleItCameFromInNonSwitchingText) {
   d().PlaceCaret();
   EXPECT_EQ(d().CurTextStyleNo(), 0);
   EXPECT_EQ(d().LastAutoSwitchableStyleNo(), 0);
+}
+
+TEST_F(EditOperations, WhileHyperlinksActTheCaretHighlightsTheOneItStandsIn) {
+  style.TextStyles()[3].Jump = true;
+  AddParagraph("Go ");
+  editor->AddText("there", 3, -1);
+  editor->AddText(" now", 0, -1);
+  Format();
+  auto highlighted = [&] { return d().StateBits.Contains(rdstJumpHovered) ? d().HoveredJump() : -1; };
+  auto caretAt = [&](int itemNo, int offs) {
+    d().SetCaretItemPos(itemNo, offs);
+    d().PlaceCaret();
+  };
+  // Hyperlinks do not act in the editor until the Ctrl-jump mode.
+  caretAt(1, 2);
+  EXPECT_EQ(highlighted(), -1);
+  d().SetCtrlJumpMode(true, false);
+  ASSERT_EQ(d().Jumps().Count(), 1);
+  caretAt(1, 3);
+  EXPECT_EQ(highlighted(), d().Jumps()[0]->Id);
+  caretAt(2, 2);
+  EXPECT_EQ(highlighted(), -1);
+  editor->Options.Include(rdoNoCaretHighlightJumps);
+  caretAt(1, 3);
+  EXPECT_EQ(highlighted(), -1);
 }
 
 // ---------------------------------------------------------------------------

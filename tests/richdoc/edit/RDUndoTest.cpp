@@ -128,31 +128,31 @@ TEST(RDUndoList, MisuseRaisesTheFixedErrors) {
   expectError([&] { d.UndoableAddCheckpoint(0, std::make_unique<TRDCPInfo>()); }, "Checkpoint error", true);
 }
 
-TEST(RDUndoList, WithoutUndoTheEditsGoAheadUnrecorded) {
-  TEditFixture f;
+// Types "c" at the end of "ab", presses Enter and types "d", with the
+// undo limit given.
+void EditUnderLimit(TEditFixture& f, int limit) {
   f.Load(R"(^"ab")", 0, 3);
   TRDEditRDData& d = f.Data();
-  d.UndoList().SetLimit(0);
-  ASSERT_TRUE(TypeChar(d, 'c'));
-  ASSERT_TRUE(InsertNewParagraph(d, false));
-  ASSERT_TRUE(DeleteBackward(d, false));
-  EXPECT_EQ(f.Doc(), R"(^"abc")");
-  EXPECT_EQ(d.RecordDestination(), rdrdNone);
-  EXPECT_EQ(d.UndoList().LastGroupKind(), rdutNone);
-  f.ExpectLayoutAsFull("unrecorded edits");
-}
-
-TEST(RDUndoList, TheLimitDropsTheOldestEditsAndUndoStopsThere) {
-  TEditFixture f;
-  f.Load(R"(^"ab")", 0, 3);
-  TRDEditRDData& d = f.Data();
-  d.UndoList().SetLimit(2);
-  // Three groups: typing, Enter, typing.
+  d.UndoList().SetLimit(limit);
   ASSERT_TRUE(TypeChar(d, 'c'));
   ASSERT_TRUE(InsertNewParagraph(d, false));
   ASSERT_TRUE(TypeChar(d, 'd'));
   EXPECT_EQ(f.Doc(), R"(^"abc"^"d")");
-  EXPECT_EQ(d.UndoList().Count(), 2);
+  f.ExpectLayoutAsFull("edits under a limit");
+}
+
+TEST(RDUndoList, WithoutUndoTheEditsGoAheadUnrecorded) {
+  TEditFixture f;
+  EditUnderLimit(f, 0);
+  EXPECT_EQ(f.Data().RecordDestination(), rdrdNone);
+  EXPECT_EQ(f.Data().UndoList().LastGroupKind(), rdutNone);
+}
+
+TEST(RDUndoList, TheLimitDropsTheOldestEditsAndUndoStopsThere) {
+  TEditFixture f;
+  // Three groups: typing, Enter, typing; the first goes.
+  EditUnderLimit(f, 2);
+  EXPECT_EQ(f.Data().UndoList().Count(), 2);
   EXPECT_EQ(f.UndoAll(), 2);
   EXPECT_EQ(f.Doc(), R"(^"abc")");
   f.ExpectLayoutAsFull("undone to the limit");
