@@ -4,7 +4,10 @@
 // drag offers, and a move within one editor.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ByteOrder.h"
 #include "platform/draw/RecordingClipboard.h"
 #include "richdoc/core/select/RDCopy.h"
 #include "tests/richdoc/edit/editor/EditorTestSupport.h"
@@ -109,6 +113,41 @@ TEST(RichDocEditPaste, TheDocumentStreamWinsOverTextOverPicture) {
   }
 }
 
+// An enhanced metafile header whose frame is 2540 x 1270 hundredths of a
+// millimetre (96 x 48 pixels).
+std::string EnhancedMetafile() {
+  std::string emf(88, '\0');
+  auto put = [&](size_t at, uint32_t v) { plat::WriteU32LE(reinterpret_cast<uint8_t*>(emf.data()) + at, v); };
+  put(0, 1);
+  put(4, 88);
+  put(32, 2540);
+  put(36, 1270);
+  put(40, 0x464D4520);
+  return emf;
+}
+
+TEST(RichDocEditPaste, AMetafileKeepsItsSize) {
+  plat::RecordingClipboard clipboard;
+  {
+    plat::TClipboardScope scope(clipboard);
+    clipboard.SetData(kMimeEnhMetafile, EnhancedMetafile());
+  }
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 2);
+  plat::TMessage canPaste{EM_CANPASTE, CF_METAFILEPICT, 0, 0};
+  f.Ed().HandleMessage(canPaste);
+  EXPECT_EQ(canPaste.Result, 1);
+  f.Ed().PasteFromClipboard();
+  EXPECT_EQ(f.Doc(), "^\"a\"+<pic96x48>+\"b\"");
+  // Bytes that are no metafile insert nothing.
+  {
+    plat::TClipboardScope scope(clipboard);
+    clipboard.SetData(kMimeEnhMetafile, "not a metafile");
+  }
+  f.Ed().PasteFromClipboard();
+  EXPECT_EQ(f.Doc(), "^\"a\"+<pic96x48>+\"b\"");
+}
+
 TEST(RichDocEditPaste, CutThenPasteMovesTheSelection) {
   plat::RecordingClipboard clipboard;
   TEditorFixture f;
@@ -193,6 +232,16 @@ TEST(RichDocEditDrop, DroppedFilesTextByLowerCaseExtensionOnlyLocalRegularFiles)
   const QUrl other = write("data.bin", "line");
   const QUrl fakePicture = write("fake.png", "not a picture at all");
   const QUrl folder = QUrl::fromLocalFile(dir.path());
+  QImage image(16, 12, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(dir.filePath("shot.png"), "PNG"));
+  const QUrl picture = QUrl::fromLocalFile(dir.filePath("shot.png"));
+  const QUrl stream = write("part.rdf", Bytes(StreamOf("^\"XY\"s1")));
+  QFile large(dir.filePath("large.txt"));
+  ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(large.resize(kMaxDroppedFileSize + 1));  // sparse: nothing is written
+  large.close();
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.txt")).constData(), 0600), 0);
   struct TCase {
     const char* Name;
     QList<QUrl> Urls;
@@ -204,6 +253,11 @@ TEST(RichDocEditDrop, DroppedFilesTextByLowerCaseExtensionOnlyLocalRegularFiles)
       {"a picture file no decoder recognises", {fakePicture}, "^\"ab\""},
       {"a folder", {folder}, "^\"ab\""},
       {"a missing file", {QUrl::fromLocalFile(dir.filePath("missing.txt"))}, "^\"ab\""},
+      {"a picture file", {picture}, "^\"a\"+<pic>+\"b\""},
+      {"a document-stream file", {stream}, "^\"a\"+\"XY\"s1+\"b\""},
+      {"a text file over the size limit", {QUrl::fromLocalFile(dir.filePath("large.txt"))}, "^\"ab\""},
+      {"a named pipe (never opened)", {QUrl::fromLocalFile(dir.filePath("pipe.txt"))}, "^\"ab\""},
+      {"several files: those that can go in", {other, text, picture}, "^\"aline\"+<pic>+\"b\""},
   };
   for (const TCase& c : table) {
     SCOPED_TRACE(c.Name);
@@ -331,6 +385,26 @@ TEST(RichDocEditDrop, DropEffectTable) {
   data.setText("tt");
   EXPECT_EQ(DropAt(f, data, 0, 2, 0, kLink), kLink);
   EXPECT_EQ(f.Doc(), "^\"attb\"");
+}
+
+TEST(RichDocEditDrop, DraggingNearAnEdgeScrollsSlowly) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 1);
+  QMimeData data;
+  data.setText("tt");
+  TRDDropTarget& target = *f.Ed().DropTarget();
+  const int height = f.Ed().ClientHeight();
+  EXPECT_EQ(target.DragEnter(data, 0, DROPEFFECT_COPY, 10, 5), DROPEFFECT_COPY);
+  EXPECT_TRUE(f.Ed().AutoScrollRunning());
+  EXPECT_EQ(f.Ed().AutoScrollStepV(), -1);
+  target.DragOver(0, DROPEFFECT_COPY, 10, height / 2);
+  EXPECT_EQ(f.Ed().AutoScrollStepV(), 0);
+  target.DragOver(0, DROPEFFECT_COPY, 10, height - 5);
+  EXPECT_EQ(f.Ed().AutoScrollStepV(), 1);
+  target.DragLeave();
+  EXPECT_FALSE(f.Ed().AutoScrollRunning());
+  EXPECT_EQ(f.Data().GetDragDropCaretInfo(), nullptr);
+  EXPECT_EQ(f.Doc(), "^\"ab\"");
 }
 
 TEST(RichDocEditDrop, QtActionsMapToEffects) {
