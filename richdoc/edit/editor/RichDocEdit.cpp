@@ -828,6 +828,7 @@ bool TCustomRichDocEdit::InputLanguageChanged(int charset) {
   TRDEditRDData& d = EditData();
   if (!style || d.ItemCount() == 0 || !editorOptions_.Contains(rdoAutoSwitchLang)) return false;
   const int current = CurrentTextStyleResolved();
+  if (current < 0 || current >= style->TextStyles().Count()) return false;
   const auto set = static_cast<uint8_t>(charset);
   int styleNo = style->TextStyles().FindSimilarCharset(current, set);
   if (styleNo < 0) {
@@ -1031,9 +1032,6 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
         inserted = InsertRDFFromStream(stream);
       else
         d.Beep();
-      if (!format.isEmpty() || !inserted) {
-        // Only a stream that went in ends the search.
-      }
     }
     if (!inserted && format.isEmpty() && accepted.Contains(rdddURL)) {
       const std::string target = TRDDropTarget::GetURL(data);
@@ -1065,6 +1063,9 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
     d.AfterSelectionChanged(true);
   }
   d.ChangeUndoJoinLevel(false);
+  // A drop that inserted nothing leaves no empty step to undo.
+  TRDUndoList& undo = d.UndoList();
+  if (!undo.Empty() && undo.Last()->Empty() && undo.GroupModeCount == 0) undo.Delete(undo.Count() - 1);
   setUpdatesEnabled(updates);
   Viewport()->update();
   return inserted;
