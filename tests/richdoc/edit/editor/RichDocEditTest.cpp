@@ -300,6 +300,23 @@ TEST(RichDocEditChange, CurrentStylesNotifyOnceAndInsertionsTakeThem) {
   EXPECT_EQ(f.Ed().GetCurrentItem(), f.Ed().GetItem(1));
 }
 
+TEST(RichDocEditChange, AnItemPropertyChangeIsOneUndoStep) {
+  TEditorFixture f;
+  f.Load("^\"ab\"+<pic>", 0, 1);
+  int changes = 0;
+  f.Ed().OnChange = [&](QObject*) { ++changes; };
+  f.Ed().ChangeItemIntProperty(1, rdepImageWidth, true, 40);
+  EXPECT_EQ(f.Doc(), "^\"ab\"+<pic40x12>");
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(edittest::LaidOutAsFullFormat(f.Data()));
+  // The same value again changes nothing.
+  f.Ed().ChangeItemIntProperty(1, rdepImageWidth, true, 40);
+  EXPECT_EQ(changes, 1);
+  f.Ed().Undo();
+  EXPECT_EQ(f.Doc(), "^\"ab\"+<pic>");
+  EXPECT_THROW(f.Ed().ChangeItemIntProperty(5, rdepImageWidth, true, 40), ERichDocError);
+}
+
 TEST(RichDocEditChange, ARefusedStreamInsertionAnswersFalse) {
   TEditorFixture f;
   f.Load("^\"abc\"", 0, 4);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "platform/draw/Clipboard.h"
+#include "richdoc/core/select/RDCopy.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/edit/editor/RDDragDrop.h"
 #include "richdoc/edit/editor/RichDocEdit.h"
@@ -103,6 +105,30 @@ TEST_F(RichDocEditWidgetTest, AClickPlacesTheCaretAndADropArrivesThroughQtDragEv
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
   EXPECT_EQ(DocumentText(*editor), "Pat: Employee # 2047[dropped]");
+}
+
+TEST_F(RichDocEditWidgetTest, CopyAndPasteThroughTheSystemClipboard) {
+  editor->Clear();
+  editor->AddText("Week 1", 0, 0);
+  editor->Format();
+  editor->SetOptions(editor->Options() + rdoAutoCopyRDF + rdoAutoCopyText);
+  editor->SetSelectionBounds(0, 1, 0, 5);
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  const plat::IClipboard& clipboard = plat::Clipboard();
+  EXPECT_TRUE(clipboard.HasFormat(kRDFClipboardMime));
+  EXPECT_EQ(clipboard.GetData(plat::kMimeText), "Week");
+  EXPECT_FALSE(clipboard.HasFormat(plat::kMimeImage));
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(DocumentText(*editor), "Week 1Week");
+  // Text another program put there.
+  {
+    plat::TClipboardScope scope(plat::Clipboard());
+    plat::Clipboard().SetText("\u00bd day");
+  }
+  EXPECT_FALSE(clipboard.HasFormat(kRDFClipboardMime));
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(DocumentText(*editor), "Week 1Week\xBD day");
 }
 
 TEST_F(RichDocEditWidgetTest, RendersTheEditorWithItsCaretAndASelection) {
