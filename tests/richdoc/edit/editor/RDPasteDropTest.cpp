@@ -187,6 +187,28 @@ TEST(RichDocEditDrop, DroppedTextAndStreamsGoInAtThePointAndStaySelected) {
   }
 }
 
+TEST(RichDocEditDrop, DroppedPicturesAndMetafiles) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 1);
+  int caretMoves = 0;
+  f.Ed().OnCaretMove = [&](QObject*) { ++caretMoves; };
+  QMimeData picture;
+  QImage image(16, 12, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  picture.setImageData(image);
+  EXPECT_EQ(DropAt(f, picture, 0, 2), DROPEFFECT_COPY);
+  EXPECT_EQ(f.Doc(), "^\"a\"+<pic>+\"b\"");
+  EXPECT_GT(caretMoves, 0);
+  QMimeData metafile;
+  metafile.setData(MimeType(kMimeEnhMetafile), Bytes(EnhancedMetafile()));
+  EXPECT_EQ(DropAt(f, metafile, 0, 1), DROPEFFECT_COPY);
+  EXPECT_EQ(f.Doc(), "^<pic96x48>+\"a\"+<pic>+\"b\"");
+  // Without the formats accepted neither goes in.
+  f.Ed().SetAcceptDragDropFormats(kDefaultDragDropFormats - rdddBitmap - rdddMetafile);
+  EXPECT_EQ(DropAt(f, picture, 0, 1), -1);
+  EXPECT_EQ(DropAt(f, metafile, 0, 1), -1);
+}
+
 TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
   const std::vector<std::string> blocks = {
       std::string(),                          // empty
