@@ -295,13 +295,16 @@ void TForm5::Repaginate() {
   RichDocEdit1->TakeSoftPageBreaksFromPrint(*rdPrint1_);
 }
 
+bool TForm5::PrinterReady() {
+  if (plat::PrinterInstalled()) return true;
+  plat::Messages().MessageBox(kNoPrinter, windowTitle().toStdString(), plat::MsgButtons::OkCancel,
+                              plat::MsgIcon::None, plat::MsgResult::Ok);
+  return false;
+}
+
 void TForm5::ImgBtn_PrintClick() {
   if (RichDocEdit1->GetItemCount() == 0) return;
-  if (!plat::PrinterInstalled()) {
-    plat::Messages().MessageBox(kNoPrinter, windowTitle().toStdString(), plat::MsgButtons::OkCancel,
-                                plat::MsgIcon::None, plat::MsgResult::Ok);
-    return;
-  }
+  if (!PrinterReady()) return;
   BindAndFormatPages();
   const int pages = rdPrint1_->GetPageCount();
   plat::TPrintDialog dialog;
@@ -401,11 +404,7 @@ void TForm5::TextSizeUpClick() { StepTextSize(kTextSizeStep); }
 void TForm5::TextSizeDownClick() { StepTextSize(-kTextSizeStep); }
 
 void TForm5::PrintPreview1Click() {
-  if (!plat::PrinterInstalled()) {
-    plat::Messages().MessageBox(kNoPrinter, windowTitle().toStdString(), plat::MsgButtons::OkCancel,
-                                plat::MsgIcon::None, plat::MsgResult::Ok);
-    return;
-  }
+  if (!PrinterReady()) return;
   Repaginate();
   TfrmPreview frmPreview(rdPrint1_.get(), this);
   frmPreview.exec();

@@ -166,6 +166,9 @@ class TForm5 : public QDialog {
   // Saves RDStyle1 into the style file, unless the file could not be read
   // (then the file stays as it is). A failure shows its message box.
   void SaveStyles();
+  // Whether there is a printer (or PDF output); "No Printer Installed"
+  // when not.
+  bool PrinterReady();
   // RDPrint1 bound to the editor, pages formed for the current printer.
   void BindAndFormatPages();
   // The item at the caret, -1 without one.
