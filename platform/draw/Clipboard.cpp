@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QString>
 #include <memory>
 
 #include "platform/draw/Bitmap.h"
+#include "platform/draw/PictureHeader.h"
 
 namespace plat {
 
@@ -40,8 +42,39 @@ class TQtClipboard : public IClipboard {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
       app->clipboard()->setMimeData(data.release());  // the clipboard owns it
   }
+  bool HasFormat(std::string_view mimeType) const override {
+    const QMimeData* data = Current();
+    if (!data) return false;
+    if (mimeType == kMimeImage) return data->hasImage();
+    if (mimeType == kMimeText) return data->hasText();
+    return data->hasFormat(Type(mimeType));
+  }
+  std::string GetData(std::string_view mimeType) const override {
+    const QMimeData* data = Current();
+    if (!data) return {};
+    const QByteArray bytes = mimeType == kMimeText ? data->text().toUtf8() : data->data(Type(mimeType));
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  }
+  TBitmap GetImage() const override {
+    const QMimeData* data = Current();
+    if (!data || !data->hasImage()) return TBitmap();
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    // A picture from another program is refused when it is larger than
+    // any picture this program reads.
+    if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) return TBitmap();
+    return TBitmap(image);
+  }
 
  private:
+  static QString Type(std::string_view mimeType) {
+    return QString::fromUtf8(mimeType.data(), static_cast<qsizetype>(mimeType.size()));
+  }
+  // What the system clipboard holds now (null without an application).
+  static const QMimeData* Current() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? app->clipboard()->mimeData() : nullptr;
+  }
+
   std::unique_ptr<QMimeData> data_;
 };
 

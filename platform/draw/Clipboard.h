@@ -1,7 +1,8 @@
 // The system clipboard as the engine fills it: a content is opened (which
 // empties the clipboard), given its formats one by one, and closed, which
 // hands it to the system. Formats are MIME types; text is UTF-8 under
-// "text/plain", pictures are image data.
+// "text/plain", pictures are image data. What the clipboard holds now, put
+// there by this program or another, is read back by format.
 //
 // Clipboard() is the service in force: the toolkit's clipboard by default
 // (it needs a QGuiApplication; without one a closed content goes nowhere),
@@ -11,12 +12,14 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+#include "platform/draw/Bitmap.h"
 
-class TBitmap;
+namespace plat {
 
 inline constexpr std::string_view kMimeText = "text/plain";
 inline constexpr std::string_view kMimeRTF = "text/rtf";
+// Picture data, whatever image type carries it.
+inline constexpr std::string_view kMimeImage = "image";
 
 class IClipboard {
  public:
@@ -32,6 +35,13 @@ class IClipboard {
   virtual void SetImage(const TBitmap& image) = 0;
   // Hands the content to the system.
   virtual void Close() = 0;
+
+  // Reading: whether the clipboard holds a format (kMimeImage: a picture),
+  // the bytes of one (text: UTF-8; empty when absent), and the picture (an
+  // empty bitmap when there is none).
+  virtual bool HasFormat(std::string_view mimeType) const = 0;
+  virtual std::string GetData(std::string_view mimeType) const = 0;
+  virtual TBitmap GetImage() const = 0;
 };
 
 // The service in force.

@@ -1,5 +1,7 @@
 // A clipboard for tests: records what is put on it (each content with its
-// formats in order) and installs itself as the service while it lives.
+// formats in order) and installs itself as the service while it lives;
+// reading answers the last content, so a test can also fill it for a
+// paste.
 #pragma once
 
 #include <string>
@@ -34,13 +36,21 @@ class RecordingClipboard : public IClipboard {
   void SetData(std::string_view mimeType, std::string bytes) override { Put(mimeType, std::move(bytes)); }
   void SetText(std::string_view utf8) override { Put(kMimeText, std::string(utf8)); }
   void SetImage(const TBitmap& image) override {
-    Put("image", {});
+    Put(kMimeImage, {});
     Image = image;
   }
   void Close() override {
     ++Closes;
     open_ = false;
   }
+
+  bool HasFormat(std::string_view mimeType) const override {
+    for (const Format& f : Formats)
+      if (f.MimeType == mimeType) return true;
+    return false;
+  }
+  std::string GetData(std::string_view mimeType) const override { return Data(mimeType); }
+  TBitmap GetImage() const override { return HasFormat(kMimeImage) ? Image : TBitmap(); }
 
   bool IsOpen() const { return open_; }
   // The MIME types of the last content, in order.

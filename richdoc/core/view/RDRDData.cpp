@@ -333,4 +333,10 @@ bool TRichDocRDData::FocusNextControl(bool backward) { return richDoc_->FocusNex
 
 bool TRichDocRDData::DragAllowed() const { return IsRoot() && !GetOptions().Contains(rdoDisallowDrag); }
 
+bool TRichDocRDData::CanStartDrag() {
+  return DragAllowed() && !StateBits.Contains(rdstDragging) && richDoc_->CanDragSelection();
+}
+
+void TRichDocRDData::PostDragStart() { richDoc_->SelectionDragPending(); }
+
 }  // namespace richdoc

@@ -167,6 +167,10 @@ class TRichDocRDData : public TRDControlData {
   // --- Dragging (root only) ---
   // Not with rdoDisallowDrag; otherwise while no drag from here runs.
   bool DragAllowed() const;
+  // The selection may be dragged when dragging is allowed and the control
+  // can drag; a press that may start a drag is handed to the control.
+  bool CanStartDrag() override;
+  void PostDragStart() override;
 
  private:
   TCustomRichDoc* richDoc_;

@@ -342,6 +342,20 @@ class TCustomRichDoc : public TRDScroller {
   bool AutoScrollRunning() const { return autoScrollTimer_ != nullptr; }
   int AutoScrollStepV() const { return scrollStepV_; }
   int AutoScrollStepH() const { return scrollStepH_; }
+  // The steps of the next ticks (a drop target sets them while something
+  // is dragged over the control).
+  void SetAutoScrollSteps(int vertical, int horizontal) {
+    scrollStepV_ = vertical;
+    scrollStepH_ = horizontal;
+  }
+
+  // --- Dragging the selection to other controls and programs ---
+  // Whether the control can drag its selection (the viewer cannot; the
+  // editor can).
+  virtual bool CanDragSelection() const { return false; }
+  // A left-button press on the selection may start a drag (the data has
+  // marked it pending).
+  virtual void SelectionDragPending() {}
 
   // --- Cursor ---
   // Shows a cursor over the document (the control's Cursor is the

@@ -505,7 +505,7 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
   // The stream goes between items: after the caret's item when the caret is
   // at its end, else before it; a caret inside a text item splits it first.
   int at = ItemCount();
-  bool widthChanged = false;
+  bool widthChanged = false, split = false;
   if (caretItem >= 0) {
     const int end = End(*this, caretItem);
     if (caretOffs >= end) {
@@ -523,6 +523,7 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
       UndoableDeleteSubstring(caretItem, caretOffs, -1);
       widthChanged = UndoableInsertItem(caretItem + 1, std::move(tail), std::move(rest), false);
       at = caretItem + 1;
+      split = true;
     }
   }
   // The block takes the place of an item that started its line; otherwise
@@ -533,6 +534,7 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
   if (at == 0 || IsFullLineItemNo(at - 1) || takesLineStart)
     firstPara = at < ItemCount() ? GetItem(at)->ParaNo : curParaStyleNo_;
   const int before = ItemCount();
+  const bool hadEndCheckpoint = PendingCheckpoint() != nullptr;
   int index = at, inserted = 0;
   TColor color = GetColor();
   bool ok = false;
@@ -542,7 +544,13 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     ok = false;
   }
   // What went in is recorded and laid out, also when the stream failed part
-  // way.
+  // way. A checkpoint the stream left at the document's end is recorded as
+  // well: it is taken back and attached again through the primitive.
+  if (!hadEndCheckpoint && PendingCheckpoint()) {
+    std::unique_ptr<TRDCPInfo> cp = ReleasePendingCheckpoint();
+    SetCheckpointCount(CheckpointCount() - 1);
+    UndoableAddCheckpoint(-1, std::move(cp));
+  }
   const int count = ItemCount() - before;
   if (count > 0) {
     RecordInsertItems(at, count, false);
@@ -579,11 +587,14 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     Relayout(widthChanged);
     if (lastItem >= 0) SetCaretItemPos(lastItem, lastOffs);
     PlaceCaret();
-    NotifyChanged(true);
   } else {
+    // Nothing went in: the caret stays at its place (the end of the head of
+    // an item split for the block).
     Relayout(widthChanged);
+    if (caretItem >= 0 && caretItem < ItemCount()) SetCaretItemPos(caretItem, std::min(caretOffs, End(*this, caretItem)));
     PlaceCaret();
   }
+  if (count > 0 || split) NotifyChanged(true);
   if (!ok) {
     InvalidateOwner();
     Beep();

@@ -124,7 +124,14 @@ void TRDEditRDData::Relayout(bool widthChanged) {
       hi = mid;
   }
   const int lastDI = std::max(lo - 1, firstDI);
-  ReformatDrawItemRange(firstDI, lastDI, false, delta);
+  relayingOut_ = true;
+  try {
+    ReformatDrawItemRange(firstDI, lastDI, false, delta);
+  } catch (...) {
+    relayingOut_ = false;
+    throw;
+  }
+  relayingOut_ = false;
 }
 
 // ===========================================================================
@@ -397,7 +404,9 @@ bool TRDEditRDData::UndoableSetLineBreak(int itemNo, bool value) {
   if (itemNo < 0 || itemNo >= ItemCount()) return false;
   TCustomRDItemInfo& item = *GetItem(itemNo);
   if ((ItemContinuesPrevious(item) || ItemHasLineBreak(item)) == value) return false;
-  if (value && (itemNo == 0 || IsFullLine(item))) return false;
+  // (The first item may get one for a moment: undo puts it back before the
+  // items before it return.)
+  if (value && IsFullLine(item)) return false;
   const int docWidth = DocumentWidth();
   const int oldWidth = CalcMinItemWidth(itemNo);
   if (value) SetOwnPageBreak(itemNo, false);

@@ -487,7 +487,7 @@ void TRDEditRDData::Format(bool keepPosition, bool reformat, bool notifyFlag, bo
   }
   // The caret is kept as an item position across the pass.
   TRDItemPosition caret;
-  if (const TRDCharPos* entry = CaretEntry(); entry && caretDrawItemNo_ >= 0 && !HasChanges())
+  if (const TRDCharPos* entry = CaretEntry(); entry && caretDrawItemNo_ >= 0 && !HasChanges() && !relayingOut_)
     caret = DrawItemPosToItemPos(entry->DrawItemNo, entry->Offset);
   if (!onlyTail) {
     changedFirst_ = -1;

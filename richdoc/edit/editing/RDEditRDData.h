@@ -448,6 +448,11 @@ class TRDEditRDData : public TRichDocRDData {
   int changedFirst_ = -1;
   int changedLast_ = -1;
   int changedDelta_ = 0;
+  // Set while Relayout lays out a range: the draw items (and the caret's
+  // line table) still describe the items before the change, so a full
+  // format that the range asks for cannot keep the caret; the operation
+  // puts it back itself.
+  bool relayingOut_ = false;
 };
 
 }  // namespace richdoc

@@ -1,21 +1,19 @@
 // A seeded property test of the editing operations: random documents get
 // random edits (selection deletes, items inserted at the caret, paragraph
-// styles, typing, primitives on tags, styles, text, page breaks and
-// checkpoints, document streams) with undo and redo in between. After
-// every step the draw items are those of a full format; at the end undoing
-// everything gives the first document back (items, texts, styles, tags,
-// checkpoints) and redoing everything the last.
+// styles, typing, Enter, Backspace, Delete, inserted text, primitives on
+// tags, styles, text, page breaks and checkpoints, document streams) with
+// undo and redo in between. After every step the draw items are those of a
+// full format, and a step that recorded a group is undone to the document
+// before it and redone to the one after it; at the end undoing everything
+// gives the first document back (items, texts, styles, tags, checkpoints)
+// and redoing everything the last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
-#include <cstdlib>
-#include <cstdio>
-#ifndef SEEDFROM
-#define SEEDFROM 1
-#define SEEDTO 120
-#endif
 
 #include "richdoc/core/items/RDBreakItem.h"
+#include "richdoc/edit/editing/RDTyping.h"
 #include "tests/richdoc/edit/EditTestSupport.h"
 
 namespace richdoc {
@@ -113,21 +111,45 @@ class TRandomEditor {
     return item;
   }
 
+  // Typing a word in the current text style (sometimes another one).
   void Type(const std::string& chars) {
-    for (char c : chars) {
-      const int item = d_.CaretItemNo(), offs = d_.CaretOffsetInItem();
-      if (item < 0 || !d_.IsTextItem(item)) return;
-      d_.UndoList().RecordTypedChar(item, offs, false);
-      d_.Items().MutableText(item).insert(static_cast<size_t>(offs - 1), 1, c);
-      d_.NoteItemsChanged(item, item);
-      d_.Relayout(false);
-      d_.SetCaretItemPos(item, offs + 1);
-      d_.PlaceCaret();
-      d_.NotifyChanged(true);
-    }
+    if (Pick(0, 2) == 0) d_.SetCurrentTextStyle(Pick(0, 3));
+    for (char c : chars) TypeChar(d_, c);
   }
 
+  // Text with tabs and every kind of line end.
+  std::string TextWithLineEnds() {
+    static const char* const kSeparators[] = {"\t", "\r\n", "\n", "\r", "\n\r", " "};
+    std::string text;
+    for (int n = Pick(0, 4); n > 0; --n) {
+      text += Word();
+      text += kSeparators[Pick(0, 5)];
+    }
+    return text;
+  }
+
+  // Text inserted as the editor control inserts it: the selection deleted
+  // and the text inserted in one insertion group.
+  void InsertTextAtCaret() {
+    if (Pick(0, 1))
+      SelectRandomly();
+    else
+      PlaceCaretRandomly();
+    const std::string text = TextWithLineEnds();
+    d_.BeginUndoGroup(rdutInsert);
+    d_.ChangeUndoJoinLevel(true);
+    if (d_.DeleteSelection()) InsertText(d_, text, Pick(0, 3) == 0);
+    d_.ChangeUndoJoinLevel(false);
+    d_.NotifyChanged(true);
+  }
+
+  // Bare primitives in one group. Like every operation of the data, the
+  // step keeps the caret as an item position across the change and puts it
+  // back after the layout (the line table describes the old layout).
   void Primitives() {
+    const int caretItem = d_.CaretItemNo();
+    const int caretOffs = d_.CaretOffsetInItem();
+    const TCustomRDItemInfo* caretObject = caretItem >= 0 ? d_.GetItem(caretItem) : nullptr;
     d_.BeginUndoGroup(rdutModifyItem);
     for (int n = Pick(1, 3); n > 0; --n) {
       int item = 0, offs = 0;
@@ -170,13 +192,24 @@ class TRandomEditor {
       }
     }
     d_.Relayout(false);
+    // The caret's item may have lost text (its offset is clamped to the
+    // new end); without that item the caret goes to the document start.
+    int item = caretObject ? d_.FindItemFrom(0, caretObject) : -1;
+    int offs = caretOffs;
+    if (item < 0) {
+      item = 0;
+      offs = d_.IsTextItem(0) ? 1 : 0;
+    } else if (d_.IsTextItem(item)) {
+      offs = std::clamp(offs, 1, static_cast<int>(d_.GetItemTextRaw(item).size()) + 1);
+    }
+    d_.SetCaretItemPos(item, offs);
     d_.PlaceCaret();
     d_.NotifyChanged(true);
   }
 
   // One random step; answers what it did (for messages).
   std::string Step() {
-    switch (Pick(0, 11)) {
+    switch (Pick(0, 15)) {
       case 0:
       case 1:
         SelectRandomly();
@@ -214,6 +247,21 @@ class TRandomEditor {
       case 9:
         for (int n = Pick(1, 3); n > 0 && !d_.RedoList().Empty(); --n) d_.RedoList().PerformRedo(d_);
         return "redo";
+      case 12:
+        PlaceCaretRandomly();
+        if (InsertNewParagraph(d_, Pick(0, 2) == 0)) d_.NotifyChanged(true);
+        return "enter";
+      case 13:
+        PlaceCaretRandomly();
+        if (DeleteBackward(d_, Pick(0, 2) == 0)) d_.NotifyChanged(true);
+        return "backspace";
+      case 14:
+        PlaceCaretRandomly();
+        if (DeleteForward(d_, false)) d_.NotifyChanged(true);
+        return "delete";
+      case 15:
+        InsertTextAtCaret();
+        return "insert text";
       default: {
         SelectRandomly();
         std::string stream;
@@ -232,11 +280,19 @@ class TRandomEditor {
   std::mt19937 rnd_;
 };
 
+// Groups that hold records (an operation that changed nothing may leave an
+// empty group, which the next group replaces).
+int RecordedGroups(const TRDUndoList& list) {
+  int count = 0;
+  for (int g = 0; g < list.Count(); ++g) count += list[g]->Empty() ? 0 : 1;
+  return count;
+}
+
 TEST(EditProperty, RandomEditsLayOutAsAFullFormatAndUndoAndRedoAllRestoreTheDocuments) {
-  for (uint32_t seed = SEEDFROM; seed <= SEEDTO; ++seed) {
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    if (getenv("TRACE")) printf("SEED %u\n", seed);
     TRDStyle style;
+    style.SpacesInTab = static_cast<int16_t>(seed % 5) - 1;
     TRandomEditor r(style, seed);
     r.Build();
     TTestEditData& d = r.Data();
@@ -244,18 +300,21 @@ TEST(EditProperty, RandomEditsLayOutAsAFullFormatAndUndoAndRedoAllRestoreTheDocu
     const std::string initial = DocState(d);
     for (int step = 0; step < 40; ++step) {
       const std::string before = DocState(d);
-      const int groupsBefore = d.UndoList().Count();
+      const int groupsBefore = RecordedGroups(d.UndoList());
       const std::string what = r.Step();
-      if (getenv("CHECKSTEP") && what != "undo" && what != "redo" && what != "typing" && d.UndoList().Count() == groupsBefore + 1) {
-        const std::string after = DocState(d);
-        d.UndoList().PerformUndo(d);
-        if (DocState(d) != before) printf("STEP %d %s NOT UNDONE\nbefore\n%safter\n%sundone\n%s", step, what.c_str(), before.c_str(), after.c_str(), DocState(d).c_str());
-        d.RedoList().PerformRedo(d);
-        if (DocState(d) != after) printf("STEP %d %s NOT REDONE\n", step, what.c_str());
-      }
-      if (getenv("TRACE")) printf("step %d %s undo %d redo %d\n%s", step, what.c_str(), d.UndoList().Count(), d.RedoList().Count(), DocState(d).c_str());
       ASSERT_TRUE(LaidOutAsFullFormat(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
       ASSERT_TRUE(edittest::CheckpointsInOrder(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
+      // An edit that made groups is undone and redone on its own (typing
+      // that continued the last group has no group of its own).
+      if (what == "undo" || what == "redo" || RecordedGroups(d.UndoList()) <= groupsBefore) continue;
+      const std::string after = DocState(d);
+      const int redoGroups = d.RedoList().Count();
+      while (RecordedGroups(d.UndoList()) > groupsBefore) d.UndoList().PerformUndo(d);
+      ASSERT_EQ(DocState(d), before) << "step " << step << ": " << what << " undone";
+      ASSERT_TRUE(LaidOutAsFullFormat(d)) << "step " << step << ": " << what << " undone";
+      while (d.RedoList().Count() > redoGroups) d.RedoList().PerformRedo(d);
+      ASSERT_EQ(DocState(d), after) << "step " << step << ": " << what << " redone";
+      ASSERT_TRUE(LaidOutAsFullFormat(d)) << "step " << step << ": " << what << " redone";
     }
     // The newest document: what redo gets back from trailing undos.
     while (!d.RedoList().Empty()) d.RedoList().PerformRedo(d);
@@ -265,7 +324,6 @@ TEST(EditProperty, RandomEditsLayOutAsAFullFormatAndUndoAndRedoAllRestoreTheDocu
     while (!d.UndoList().Empty()) {
       d.UndoList().PerformUndo(d);
       ++undone;
-      if (getenv("TRACE")) printf("undo -> undo %d redo %d\n%s", d.UndoList().Count(), d.RedoList().Count(), DocState(d).c_str());
       ASSERT_TRUE(LaidOutAsFullFormat(d)) << "undo " << undone;
     }
     ASSERT_EQ(DocState(d), initial);

@@ -1,0 +1,308 @@
+// The editor control: the key table (undo and redo shortcuts, Tab, returns
+// that the options refuse, Backspace and Delete, caret keys), typing over a
+// selection and its change guard, and the properties with their rules.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/RecordingClipboard.h"
+#include "richdoc/core/base/RDError.h"
+#include "tests/richdoc/edit/editor/EditorTestSupport.h"
+
+namespace richdoc {
+namespace {
+
+using editortest::TEditorFixture;
+
+struct TKeyCase {
+  const char* Name;
+  const char* Before;
+  int CaretItem;
+  int CaretOffs;
+  TRDEditorOptions Options;
+  std::function<void(TEditorFixture&)> Keys;
+  const char* After;
+  // Refused edits that beep (the style sheet's sound on).
+  int Beeps = 0;
+};
+
+void TypeAB(TEditorFixture& f) { f.Type("ab"); }
+
+TEST(RichDocEditKeys, KeyTable) {
+  const TRDEditorOptions defaults = kDefaultEditorOptions;
+  const std::vector<TKeyCase> table = {
+      {"Ctrl+Z undoes one typed character", "^\"Hello\"", 0, 6, defaults,
+       [](TEditorFixture& f) {
+         TypeAB(f);
+         f.Key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       "^\"Helloa\""},
+      {"Shift+Ctrl+Z redoes", "^\"Hello\"", 0, 6, defaults,
+       [](TEditorFixture& f) {
+         TypeAB(f);
+         f.Key(Qt::Key_Z, Qt::ControlModifier);
+         f.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+       },
+       "^\"Helloab\""},
+      {"Alt+Backspace undoes", "^\"Hello\"", 0, 6, defaults,
+       [](TEditorFixture& f) {
+         TypeAB(f);
+         f.Key(Qt::Key_Backspace, Qt::AltModifier);
+       },
+       "^\"Helloa\""},
+      {"Shift+Alt+Backspace redoes", "^\"Hello\"", 0, 6, defaults,
+       [](TEditorFixture& f) {
+         TypeAB(f);
+         f.Key(Qt::Key_Backspace, Qt::AltModifier);
+         f.Key(Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+       },
+       "^\"Helloab\""},
+      {"Ctrl+Alt+Z neither undoes nor redoes", "^\"Hello\"", 0, 6, defaults,
+       [](TEditorFixture& f) {
+         TypeAB(f);
+         f.Key(Qt::Key_Z, Qt::ControlModifier);
+         f.Key(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+         f.Key(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+       },
+       "^\"Helloa\""},
+      {"Tab types SpacesInTab blanks", "^\"ab\"", 0, 2, defaults,
+       [](TEditorFixture& f) { f.Key(Qt::Key_Tab, Qt::NoModifier, "\t"); }, "^\"a        b\""},
+      {"Ctrl+Tab types them through a posted character", "^\"ab\"", 0, 2, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Tab, Qt::ControlModifier, "\t");
+         QCoreApplication::processEvents();
+       },
+       "^\"a        b\""},
+      {"Enter splits the paragraph", "^\"abcd\"", 0, 3, defaults,
+       [](TEditorFixture& f) { f.Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, "^\"ab\"^\"cd\""},
+      {"Shift+Enter breaks the line", "^\"abcd\"", 0, 3, defaults,
+       [](TEditorFixture& f) { f.Key(Qt::Key_Return, Qt::ShiftModifier, "\r"); }, "^\"ab\"/\"cd\""},
+      {"Enter refused by rdoDoNotWantReturns beeps in the character", "^\"abcd\"", 0, 3,
+       TRDEditorOptions{rdoDoNotWantReturns},
+       [](TEditorFixture& f) { f.Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, "^\"abcd\"", 1},
+      {"Shift+Enter refused by rdoDoNotWantShiftReturns", "^\"abcd\"", 0, 3,
+       TRDEditorOptions{rdoDoNotWantShiftReturns},
+       [](TEditorFixture& f) { f.Key(Qt::Key_Return, Qt::ShiftModifier, "\r"); }, "^\"abcd\""},
+      {"rdoDoNotWantShiftReturns leaves Enter splitting", "^\"abcd\"", 0, 3,
+       TRDEditorOptions{rdoDoNotWantShiftReturns},
+       [](TEditorFixture& f) { f.Key(Qt::Key_Return, Qt::NoModifier, "\r"); }, "^\"ab\"^\"cd\""},
+      {"Backspace deletes backward, Ctrl+Backspace a word", "^\"one two three\"", 0, 14, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+         f.Key(Qt::Key_Backspace, Qt::ControlModifier);
+       },
+       "^\"one two \""},
+      {"Delete deletes forward", "^\"abc\"", 0, 1, defaults,
+       [](TEditorFixture& f) { f.Key(Qt::Key_Delete); }, "^\"bc\""},
+      {"Delete removes a selection", "^\"abcdef\"", 0, 2, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Right, Qt::ShiftModifier);
+         f.Key(Qt::Key_Right, Qt::ShiftModifier);
+         f.Key(Qt::Key_Delete);
+       },
+       "^\"adef\""},
+      {"Shift+arrows select, a typed letter replaces the selection", "^\"abcdef\"", 0, 2, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Right, Qt::ShiftModifier);
+         f.Key(Qt::Key_Right, Qt::ShiftModifier);
+         f.Type("x");
+       },
+       "^\"axdef\""},
+      {"An arrow without Shift drops the selection", "^\"abcdef\"", 0, 2, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Right, Qt::ShiftModifier);
+         f.Key(Qt::Key_Right);
+         f.Type("x");
+       },
+       "^\"abcxdef\""},
+      {"Home and End, Ctrl+End", "^\"abc\"^\"def\"", 0, 2, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Home);
+         f.Type("1");
+         f.Key(Qt::Key_End);
+         f.Type("2");
+         f.Key(Qt::Key_End, Qt::ControlModifier);
+         f.Type("3");
+       },
+       "^\"1abc2\"^\"def3\""},
+      {"Ctrl and Alt combinations type nothing", "^\"abc\"", 0, 4, defaults,
+       [](TEditorFixture& f) {
+         f.Key(Qt::Key_Q, Qt::ControlModifier, "\x11");
+         f.Key(Qt::Key_Q, Qt::AltModifier, "q");
+         f.Key(Qt::Key_F5);
+       },
+       "^\"abc\""},
+  };
+  for (const TKeyCase& c : table) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f;
+    edittest::BeepCounter beeps;
+    f.Style.UseSound = true;
+    f.Load(c.Before, c.CaretItem, c.CaretOffs);
+    f.Ed().SetEditorOptions(c.Options);
+    c.Keys(f);
+    EXPECT_EQ(f.Doc(), c.After);
+    EXPECT_EQ(beeps.Count, c.Beeps);
+  }
+}
+
+TEST(RichDocEditKeys, ShiftDeleteCutsTheSelection) {
+  plat::RecordingClipboard clipboard;
+  TEditorFixture f;
+  f.Load("^\"abcdef\"", 0, 2);
+  f.Ed().SetOptions(f.Ed().Options() + rdoAutoCopyText);
+  f.Key(Qt::Key_Right, Qt::ShiftModifier);
+  f.Key(Qt::Key_Right, Qt::ShiftModifier);
+  f.Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(f.Doc(), "^\"adef\"");
+  EXPECT_EQ(clipboard.Data(plat::kMimeText), "bc");
+}
+
+TEST(RichDocEditKeys, RightToLeftSwapsLeftAndRightAndReportsTheMovedDirection) {
+  TEditorFixture f;
+  f.Load("^\"abc\"", 0, 4);
+  std::vector<TRDGetOutDirection> out;
+  f.Ed().OnCaretGetOut = [&](TCustomRichDocEdit*, TRDGetOutDirection d) { out.push_back(d); };
+  f.Ed().SetBiDiMode(rdbdRightToLeft);
+  f.Data().SetCaretItemPos(0, 4);
+  f.Data().PlaceCaret(false);
+  // Left moves as Right does: the caret is at the end and cannot go on.
+  f.Key(Qt::Key_Left);
+  EXPECT_EQ(out, std::vector<TRDGetOutDirection>{rdgoRight});
+  EXPECT_EQ(f.Caret(), std::make_pair(0, 4));
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(f.Caret(), std::make_pair(0, 3));
+  f.Key(Qt::Key_Home);
+  f.Key(Qt::Key_Home);
+  f.Key(Qt::Key_Down);
+  f.Key(Qt::Key_End);
+  f.Key(Qt::Key_End);
+  EXPECT_EQ(out, (std::vector<TRDGetOutDirection>{rdgoRight, rdgoHome, rdgoDown, rdgoEnd}));
+}
+
+TEST(RichDocEditChange, TypingOverASelectionIsRefusedWhenOnChangingSaysNo) {
+  TEditorFixture f;
+  f.Load("^\"abcdef\"", 0, 2);
+  f.Ed().SetSelectionBounds(0, 2, 0, 4);
+  bool allow = false;
+  int asked = 0;
+  f.Ed().OnChanging = [&](TCustomRichDocEdit* sender, bool& canEdit) {
+    EXPECT_EQ(sender, &f.Ed());
+    EXPECT_TRUE(canEdit);
+    ++asked;
+    canEdit = allow;
+  };
+  f.Type("x");
+  EXPECT_EQ(f.Doc(), "^\"abcdef\"");
+  EXPECT_GE(asked, 1);
+  EXPECT_FALSE(f.Ed().Modified());
+  allow = true;
+  f.Type("x");
+  EXPECT_EQ(f.Doc(), "^\"axdef\"");
+  EXPECT_TRUE(f.Ed().Modified());
+  // One undo group for the deletion and the character's own group.
+  f.Ed().Undo();
+  f.Ed().Undo();
+  EXPECT_EQ(f.Doc(), "^\"abcdef\"");
+}
+
+TEST(RichDocEditChange, ReadOnlyRefusesEditsAndUndo) {
+  TEditorFixture f;
+  f.Load("^\"abc\"", 0, 4);
+  f.Type("d");
+  f.Ed().SetReadOnly(true);
+  EXPECT_TRUE(f.Ed().ControlFlags().Contains(rdcfHyperlinksActive));
+  f.Type("e");
+  f.Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+  f.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(f.Ed().InsertText("x"));
+  EXPECT_EQ(f.Doc(), "^\"abcd\"");
+  plat::TMessage canPaste{EM_CANPASTE, 0, 0, 1};
+  f.Ed().HandleMessage(canPaste);
+  EXPECT_EQ(canPaste.Result, 0);
+  f.Ed().SetReadOnly(false);
+  EXPECT_FALSE(f.Ed().ControlFlags().Contains(rdcfHyperlinksActive));
+  f.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Doc(), "^\"abc\"");
+}
+
+TEST(RichDocEditChange, UndoAndRedoMessagesAndTheirQuestions) {
+  TEditorFixture f;
+  f.Load("^\"abc\"", 0, 4);
+  auto send = [&](unsigned msg) {
+    plat::TMessage m{msg, 0, 0, 0};
+    f.Ed().HandleMessage(m);
+    return m.Result;
+  };
+  EXPECT_EQ(send(EM_CANUNDO), 0);
+  f.Type("d");
+  EXPECT_EQ(send(EM_CANUNDO), 1);
+  EXPECT_EQ(send(EM_CANREDO), 0);
+  EXPECT_EQ(send(WM_UNDO), 1);
+  EXPECT_EQ(f.Doc(), "^\"abc\"");
+  EXPECT_EQ(send(EM_CANREDO), 1);
+  send(WM_RDREDO);
+  EXPECT_EQ(f.Doc(), "^\"abcd\"");
+  send(WM_RDUNDO);
+  EXPECT_EQ(send(EM_REDO), 1);
+  EXPECT_EQ(f.Doc(), "^\"abcd\"");
+  // A new change clears the redo list; undo and redo do not.
+  send(EM_UNDO);
+  f.Type("x");
+  EXPECT_FALSE(f.Ed().CanRedo());
+  f.Ed().SetUndoLimit(0);
+  EXPECT_EQ(f.Ed().UndoLimit(), 0);
+  f.Type("y");
+  EXPECT_FALSE(f.Ed().CanUndo());
+}
+
+TEST(RichDocEditChange, PropertiesAndTheirRules) {
+  TEditorFixture f;
+  EXPECT_EQ(f.Ed().AcceptDragDropFormats().Word(), 191);
+  EXPECT_EQ(f.Ed().EditorOptions().Word(), 1);
+  EXPECT_EQ(f.Ed().UndoLimit(), -1);
+  EXPECT_FALSE(f.Ed().ReadOnly());
+  EXPECT_EQ(f.Ed().ControlFlags().Word(), 0x182);
+  EXPECT_EQ(f.Ed().Cursor(), plat::crIBeam);
+  EXPECT_EQ(f.Ed().TabNavigation(), rdtnNone);
+  try {
+    f.Ed().SetTabNavigation(rdtnTab);
+    FAIL() << "no error";
+  } catch (const ERichDocError& e) {
+    EXPECT_STREQ(e.what(), "Not supported in editor");
+  }
+  f.Ed().SetTabNavigation(rdtnNone);
+}
+
+TEST(RichDocEditChange, CurrentStylesNotifyOnceAndInsertionsTakeThem) {
+  TEditorFixture f;
+  f.Load("^\"abc\"", 0, 4);
+  int textChanges = 0, paraChanges = 0;
+  f.Ed().OnCurTextStyleChanged = [&](QObject*) { ++textChanges; };
+  f.Ed().OnCurParaStyleChanged = [&](QObject*) { ++paraChanges; };
+  f.Ed().SetCurrentTextStyle(typingtest::kBold);
+  f.Ed().SetCurrentTextStyle(typingtest::kBold);
+  f.Ed().SetCurrentParaStyle(typingtest::kHeadingPara);
+  f.Ed().SetCurrentParaStyle(typingtest::kNormalPara);
+  EXPECT_EQ(textChanges, 1);
+  EXPECT_EQ(paraChanges, 2);
+  EXPECT_EQ(f.Ed().CurrentTextStyle(), typingtest::kBold);
+  EXPECT_TRUE(f.Ed().InsertStringTag("x\ty", TRDTag(7)));
+  EXPECT_EQ(f.Doc(), "^\"abc\"+\"x        y\"s1");
+  EXPECT_EQ(f.Ed().GetItemTag(1).AsNumber(), 7);
+  EXPECT_EQ(f.Ed().GetCurrentItem(), f.Ed().GetItem(1));
+}
+
+TEST(RichDocEditChange, ARefusedStreamInsertionAnswersFalse) {
+  TEditorFixture f;
+  f.Load("^\"abc\"", 0, 4);
+  f.Ed().OnChanging = [](TCustomRichDocEdit*, bool& canEdit) { canEdit = false; };
+  EXPECT_FALSE(f.Ed().InsertRDFFromStream("anything"));
+  EXPECT_FALSE(f.Ed().InsertRDFFromFile("/nonexistent/file.rdf"));
+}
+
+}  // namespace
+}  // namespace richdoc
