@@ -18,6 +18,7 @@
 #include "platform/printdialog/PrintDialog.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RichDoc.h"
+#include "richdoc/edit/editor/RichDocEdit.h"
 #include "richdoc/edit/print/RDPrint.h"
 #include "server/core/EditorCore.h"
 #include "server/windows/ButtonPictures.h"
@@ -119,7 +120,7 @@ std::string SanitizeReportName(const std::string& name) {
   return out;
 }
 
-std::string ReportSaveName(const richdoc::TRichDoc& doc) {
+std::string ReportSaveName(const richdoc::TCustomRichDoc& doc) {
   if (doc.GetItemCount() < 2) return kPlainReportName;
   const std::string name = SanitizeReportName(doc.GetItemText(0) + " " + doc.GetItemText(1));
   return name.find_first_not_of(' ') == std::string::npos ? kPlainReportName : name;
@@ -181,7 +182,7 @@ void TForm5::FormCreate() {
     RDStyle1DrawPageBreak(canvas, y, xShift, type == richdoc::rdpbtSoft);
   };
 
-  RichDocEdit1 = new richdoc::TRichDoc(this);
+  RichDocEdit1 = new richdoc::TRichDocEdit(this);
   RichDocEdit1->SetStyle(rdStyle1_.get());
   RichDocEdit1->SetHint(" Right Click for more Options ");
   RichDocEdit1->SetShowHint(true);
@@ -344,15 +345,20 @@ void TForm5::Button_SaveClick() {
   if (!fileName.empty()) SaveReportAs(fileName);
 }
 
-int TForm5::CaretItemNo() const { return -1; }
+int TForm5::CaretParaStart() {
+  const int item = RichDocEdit1->CaretItemNo();
+  return item < 0 ? -1 : RichDocEdit1->RDData().FindParaStart(item);
+}
 
-int TForm5::CaretParaStyle() const {
-  const int item = CaretItemNo();
+int TForm5::CaretParaStyle() {
+  const int item = CaretParaStart();
   return item < 0 ? -1 : RichDocEdit1->GetItemPara(item);
 }
 
 void TForm5::SetCaretPageBreak(bool value) {
-  const int item = CaretItemNo();
+  // The break goes before the paragraph: an item inside a line cannot
+  // start a page.
+  const int item = CaretParaStart();
   if (item < 0) return;
   RichDocEdit1->SetPageBreakBefore(item, value);
   Repaginate();
@@ -427,7 +433,7 @@ void TForm5::RDStyle1DrawPageBreak(plat::TCanvas& canvas, int y, int xShift, boo
 void TForm5::Help1Click() { ApplicationHelpContext(kHelpContext); }
 
 void TForm5::PopupMenu1Popup() {
-  const int item = CaretItemNo();
+  const int item = CaretParaStart();
   const bool hasBreak = item >= 0 && RichDocEdit1->GetPageBreakBefore(item);
   AddPageBreak1->setEnabled(item >= 0 && !hasBreak);
   RemovePageBreak1->setEnabled(hasBreak);
@@ -446,6 +452,13 @@ void TForm5::ImgBtn_Report_XClick() { reject(); }
 
 void TForm5::LoadReport(const TReportDoc& doc) {
   RichDocEdit1->Clear();
+  // The scroll bars that Clear takes away lay the empty document out, and
+  // the editor gives an empty document one empty line: not part of the
+  // report.
+  if (RichDocEdit1->GetItemCount() > 0) {
+    RichDocEdit1->ClearFormatting();
+    RichDocEdit1->RDData().Clear();
+  }
   for (const TReportItem& item : doc.Items()) {
     if (item.Tag != 0)
       RichDocEdit1->AddTextWithTag(item.Text, item.Style, item.Para, richdoc::TRDTag(item.Tag));

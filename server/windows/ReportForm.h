@@ -31,7 +31,8 @@ class TCanvas;
 }
 
 namespace richdoc {
-class TRichDoc;
+class TCustomRichDoc;
+class TRichDocEdit;
 class TRDPrint;
 class TRDStyle;
 }  // namespace richdoc
@@ -68,7 +69,7 @@ bool StepReportTextSizes(richdoc::TRDStyle& style, int points);
 // The suggested file name of a saved report: the title (item 0), " " and
 // the date range (item 1), each of "%&()*,./:;<>?\^| and the double quote
 // replaced by "_"; "Report" for a document of fewer than two items.
-std::string ReportSaveName(const richdoc::TRichDoc& doc);
+std::string ReportSaveName(const richdoc::TCustomRichDoc& doc);
 std::string SanitizeReportName(const std::string& name);
 
 // The save dialog of the report window (a QFileDialog): the chosen path,
@@ -97,7 +98,7 @@ class TForm5 : public QDialog {
   static constexpr const char* kPrintTitle = "Vantor Data";
 
   // Controls.
-  richdoc::TRichDoc* RichDocEdit1 = nullptr;
+  richdoc::TRichDocEdit* RichDocEdit1 = nullptr;
   QWidget* Panel1 = nullptr;  // the bottom panel
   widgets::TMyShape* MyShape1 = nullptr;
   widgets::TImgBtn* ImgBtn_Print = nullptr;     // " Print Report"
@@ -171,10 +172,10 @@ class TForm5 : public QDialog {
   bool PrinterReady();
   // RDPrint1 bound to the editor, pages formed for the current printer.
   void BindAndFormatPages();
-  // The item at the caret, -1 without one.
-  int CaretItemNo() const;
+  // The first item of the caret's paragraph, -1 without a caret.
+  int CaretParaStart();
   // The paragraph style of the caret's paragraph, -1 without a caret.
-  int CaretParaStyle() const;
+  int CaretParaStyle();
   void SetCaretPageBreak(bool value);
   void AlignCaretParaStyle(int alignment);
   void StepTextSize(int points);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <algorithm>
 #include <map>
@@ -26,6 +27,7 @@
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RDRDData.h"
 #include "richdoc/core/view/RichDoc.h"
+#include "richdoc/edit/editor/RichDocEdit.h"
 #include "richdoc/edit/print/RDPrint.h"
 #include "server/core/OptionsIni.h"
 #include "server/windows/DateRangeForm.h"
@@ -45,7 +47,7 @@ std::string In(int day, int hour) { return MakeTimeEntry(At(day, hour), kTimeEnt
 std::string Out(int day, int hour) { return MakeTimeEntry(At(day, hour), kTimeEntryOut); }
 
 // The text of each paragraph of the viewer's document: its items joined.
-Lines ViewerParagraphs(const richdoc::TRichDoc& viewer) {
+Lines ViewerParagraphs(const richdoc::TCustomRichDoc& viewer) {
   Lines lines;
   for (int i = 0; i < viewer.GetItemCount(); ++i) {
     if (viewer.RDData().StartsNewLine(i)) lines.emplace_back();
@@ -73,7 +75,7 @@ void ExpectColumnsLineUp(TForm5& form) {
   form.RDStyle1().TextStyles()[rsNormal].ApplyToCanvas(bmp.Canvas(), richdoc::rdbdUnspecified);
   const int advance = bmp.Canvas().TextWidth("0");
   ASSERT_GT(advance, 0);
-  const richdoc::TRichDoc& viewer = *form.RichDocEdit1;
+  const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
   const richdoc::TRichDocRDData& data = viewer.RDData();
   int column = 0;
   for (int d = 0; d < data.DrawItems().Count(); ++d) {
@@ -106,7 +108,7 @@ class ReportFormTest : public DefaultLocaleCoreFixture {
   }
 
   // The items that carry a page break.
-  static std::vector<int> Breaks(const richdoc::TRichDoc& doc) {
+  static std::vector<int> Breaks(const richdoc::TCustomRichDoc& doc) {
     std::vector<int> breaks;
     for (int i = 0; i < doc.GetItemCount(); ++i)
       if (doc.GetPageBreakBefore(i)) breaks.push_back(i);
@@ -147,7 +149,7 @@ TEST_F(ReportFormTest, ShowsTheReportItemByItem) {
     const TReportDoc doc = SmallReport(pageBreaks);
     TForm5 form(core_);
     form.LoadReport(doc);
-    const richdoc::TRichDoc& viewer = *form.RichDocEdit1;
+    const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
 
     // Laid out before the window shows.
     EXPECT_FALSE(form.isVisible());
@@ -659,7 +661,7 @@ TEST_F(SeederReportFormTest, RendersTheWeeklyOverTimeReport) {
   ASSERT_TRUE(image.save(QString::fromStdString(dir + "/weekly-overtime.png"), "PNG"));
 
   // Paper white, the title's navy on the first line.
-  const richdoc::TRichDoc& viewer = *form.RichDocEdit1;
+  const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
   EXPECT_EQ(image.pixel(viewer.ClientWidth() - 20, 60), qRgb(255, 255, 255));
   const richdoc::TRDDrawLineInfo& title = *viewer.RDData().DrawItems()[0];
   bool navy = false;
@@ -672,7 +674,8 @@ TEST_F(SeederReportFormTest, RendersTheWeeklyOverTimeReport) {
   // frame and the bottom panel.
   form.resize(form.width(), viewer.RDData().DocumentHeight() + viewer.TopMargin() + viewer.BottomMargin() + 4 +
                                 form.Panel1->height());
-  EXPECT_FALSE(viewer.VScrollBarShown());
+  // Nothing left to scroll (the editor keeps its vertical bar, disabled).
+  EXPECT_TRUE(!viewer.VScrollBarShown() || !viewer.VScrollBar()->isEnabled());
   const QImage whole = form.grab().toImage();
   ASSERT_TRUE(whole.save(QString::fromStdString(dir + "/weekly-overtime-whole.png"), "PNG"));
 }
