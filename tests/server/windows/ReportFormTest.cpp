@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QRadioButton>
@@ -34,6 +35,7 @@
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/PreviewForm.h"
 #include "server/windows/ReportForm.h"
+#include "richdoc/edit/print/RDPrintPreview.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
 #include "widgets/RangeCalend.h"
@@ -381,6 +383,77 @@ TEST_F(ReportFormTest, PageBreaksBeforeEmployeesToggleTwice) {
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
+TEST_F(ReportFormTest, PageBreaksAndAlignmentAtTheCaret) {
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(false));
+  richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  ASSERT_TRUE(Breaks(editor).empty());
+  auto placeCaret = [&](int item) {
+    editor.EditData().SetCaretItemPos(item, 2);  // inside the item
+    ASSERT_EQ(editor.CaretItemNo(), item);
+  };
+  auto drawItemOf = [&](int item) -> const richdoc::TRDDrawLineInfo& {
+    const richdoc::TRDDrawLines& lines = editor.RDData().DrawItems();
+    for (int d = 0; d < lines.Count(); ++d)
+      if (lines[d]->ItemNo == item) return *lines[d];
+    throw std::runtime_error("item not laid out");
+  };
+
+  // The caret on "AI" inside Ann's first row: the break goes before the row.
+  int marker = 0;
+  while (editor.GetItemStyle(marker) != rsMarker) ++marker;
+  const int row = editor.RDData().FindParaStart(marker);
+  ASSERT_LT(row, marker);
+  placeCaret(marker);
+  form.PopupMenu1Popup();
+  EXPECT_TRUE(form.AddPageBreak1->isEnabled());
+  EXPECT_FALSE(form.RemovePageBreak1->isEnabled());
+  form.AddPageBreak1Click();
+  EXPECT_EQ(Breaks(editor), std::vector<int>{row});
+  EXPECT_FALSE(editor.RDData().StartsNewLine(marker)) << "the row stays one line";
+  EXPECT_EQ(drawItemOf(marker).Top, drawItemOf(row).Top);
+  // The printer's pages follow: the second begins with the row.
+  ASSERT_EQ(form.RDPrint1().GetPageCount(), 2);
+  int startItem = -1, startOffset = -1, extra = 0;
+  form.RDPrint1().GetPageStart(2, startItem, startOffset, extra);
+  EXPECT_EQ(startItem, row);
+  form.PopupMenu1Popup();
+  EXPECT_FALSE(form.AddPageBreak1->isEnabled());
+  EXPECT_TRUE(form.RemovePageBreak1->isEnabled());
+  form.RemovePageBreak1Click();
+  EXPECT_TRUE(Breaks(editor).empty());
+  EXPECT_EQ(form.RDPrint1().GetPageCount(), 1);
+
+  // Alignment of the title's paragraph style (centred), and every paragraph
+  // of that style with it.
+  placeCaret(0);
+  form.PopupMenu1Popup();
+  EXPECT_TRUE(form.AlignCenter1->isChecked());
+  EXPECT_FALSE(form.AlignLeft1->isChecked());
+  const int right = editor.ClientWidth() - editor.RightMargin();
+  struct Case {
+    void (TForm5::*click)();
+    richdoc::TRDAlignment alignment;
+    QAction* TForm5::*checked;
+  };
+  for (const Case c : {Case{&TForm5::AlignRight1Click, richdoc::rdaRight, &TForm5::AlignRight1},
+                       Case{&TForm5::AlignLeft1Click, richdoc::rdaLeft, &TForm5::AlignLeft1},
+                       Case{&TForm5::AlignCenter1Click, richdoc::rdaCenter, &TForm5::AlignCenter1}}) {
+    (form.*c.click)();
+    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaCentred].Alignment, c.alignment);
+    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
+    for (const int item : {0, 1}) {  // title and date range
+      const richdoc::TRDDrawLineInfo& line = drawItemOf(item);
+      if (c.alignment == richdoc::rdaRight) EXPECT_NEAR(line.Left + line.Width, right, 1) << item;
+      if (c.alignment == richdoc::rdaLeft) EXPECT_EQ(line.Left, editor.LeftMargin()) << item;
+      if (c.alignment == richdoc::rdaCenter) EXPECT_NEAR(line.Left - editor.LeftMargin(), right - line.Left - line.Width, 1) << item;
+    }
+    form.PopupMenu1Popup();
+    EXPECT_TRUE((form.*c.checked)->isChecked());
+  }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
 // The text of an RTF file as a reader sees it: paragraphs end with "\n", a
 // page break is "\f"; the font, colour, style and list tables are left out.
 std::string RtfText(const std::string& rtf) {
@@ -620,6 +693,58 @@ TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
   const size_t first = page2.find_first_not_of(" \n\f");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(page2.substr(first, 9), "Bob Brown") << page2;
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// The report window with its page breaks, and its print preview on the PDF
+// printer (test output: reports/report-window.png, reports/report-preview.png).
+TEST_F(ReportFormTest, RendersTheWindowAndItsPreview) {
+  plat::TQtPrinter pdf;
+  ASSERT_GE(pdf.PdfPrinterIndex(), 0);
+  pdf.SetPrinterIndex(pdf.PdfPrinterIndex());
+  plat::SetPrinter(&pdf);
+  const std::string dir = testsupport::OutputDir() + "/reports";
+  QDir().mkpath(QString::fromStdString(dir));
+
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(true));
+  form.resize(680, 720);
+  form.show();
+  const QImage window = form.grab().toImage();
+  ASSERT_TRUE(window.save(QString::fromStdString(dir + "/report-window.png"), "PNG"));
+  // Bob's heading starts a page: the break's flag stands at the right edge
+  // above it, in the grey of a break set by the report (or the soft one on
+  // the same line).
+  const richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  const std::vector<int> breaks = Breaks(editor);
+  ASSERT_EQ(breaks.size(), 1u);
+  const richdoc::TRDDrawLines& lines = editor.RDData().DrawItems();
+  int top = -1;
+  for (int d = 0; d < lines.Count(); ++d)
+    if (lines[d]->ItemNo == breaks[0]) top = lines[d]->Top;
+  ASSERT_GE(top, 0);
+  bool flag = false;
+  const int flagX = editor.ClientWidth() - 6;
+  for (int y = top - 4; y < top + 12 && !flag; ++y) {
+    const QRgb p = window.pixel(editor.mapTo(&form, QPoint(flagX, y + editor.TopMargin() - editor.VPos())));
+    flag = p == qRgb(230, 230, 230) || p == qRgb(195, 195, 195);
+  }
+  EXPECT_TRUE(flag);
+
+  bool previewed = false;
+  WhenModalShows<TfrmPreview>([&](TfrmPreview& preview) {
+    previewed = true;
+    EXPECT_EQ(preview.rdpp->RDPrint(), &form.RDPrint1());
+    EXPECT_EQ(preview.Label1->text().toStdString(), "1 of 2");
+    preview.resize(640, 560);
+    preview.Button4Click();
+    EXPECT_EQ(preview.Label1->text().toStdString(), "2 of 2");
+    ASSERT_TRUE(preview.grab().toImage().save(QString::fromStdString(dir + "/report-preview.png"), "PNG"));
+    preview.FlatButton5Click();
+  });
+  form.PrintPreview1Click();
+  EXPECT_TRUE(previewed);
+  plat::SetPrinter(&printer_);
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
