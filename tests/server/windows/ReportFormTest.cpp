@@ -94,6 +94,13 @@ void ExpectColumnsLineUp(TForm5& form) {
   }
 }
 
+// The test output's folder of report pictures and printouts.
+std::string ReportsOutputDir() {
+  const std::string dir = testsupport::OutputDir() + "/reports";
+  QDir().mkpath(QString::fromStdString(dir));
+  return dir;
+}
+
 class ReportFormTest : public DefaultLocaleCoreFixture {
  protected:
   void SetUp() override {
@@ -123,7 +130,18 @@ class ReportFormTest : public DefaultLocaleCoreFixture {
     return "(none)";
   }
 
+  // The system's printer object on its PDF printer in place of the fake one,
+  // for the rest of the test.
+  plat::TQtPrinter& UsePdfPrinter() {
+    pdf_.emplace();
+    EXPECT_GE(pdf_->PdfPrinterIndex(), 0);
+    pdf_->SetPrinterIndex(pdf_->PdfPrinterIndex());
+    plat::SetPrinter(&*pdf_);
+    return *pdf_;
+  }
+
   plat::TFakePrinter printer_;
+  std::optional<plat::TQtPrinter> pdf_;
 
   // A time card over 2..3 January 2000 for Ann (an IN before the range, and
   // one still open at its end: "AI" and "AO") and Bob (one pair).
@@ -666,13 +684,8 @@ TEST_F(ReportFormTest, PageBreakLinesAndFlags) {
 // through the print dialog onto the PDF printer: Bob's heading opens page 2.
 // The file stays in the test output (reports/two-employees.pdf).
 TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
-  plat::TQtPrinter pdf;
-  ASSERT_GE(pdf.PdfPrinterIndex(), 0);
-  pdf.SetPrinterIndex(pdf.PdfPrinterIndex());
-  plat::SetPrinter(&pdf);
-  const std::string dir = testsupport::OutputDir() + "/reports";
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string path = dir + "/two-employees.pdf";
+  plat::TQtPrinter& pdf = UsePdfPrinter();
+  const std::string path = ReportsOutputDir() + "/two-employees.pdf";
   plat::DeleteFile(path);
   pdf.SetOutputFileName(path);
 
@@ -681,7 +694,6 @@ TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
   form.show();
   plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
   form.ImgBtn_PrintClick();
-  plat::SetPrinter(&printer_);
   ASSERT_TRUE(plat::FileExists(path));
 
   const std::string info = testsupport::RunTool("pdfinfo", {QString::fromStdString(path)});
@@ -699,12 +711,8 @@ TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
 // The report window with its page breaks, and its print preview on the PDF
 // printer (test output: reports/report-window.png, reports/report-preview.png).
 TEST_F(ReportFormTest, RendersTheWindowAndItsPreview) {
-  plat::TQtPrinter pdf;
-  ASSERT_GE(pdf.PdfPrinterIndex(), 0);
-  pdf.SetPrinterIndex(pdf.PdfPrinterIndex());
-  plat::SetPrinter(&pdf);
-  const std::string dir = testsupport::OutputDir() + "/reports";
-  QDir().mkpath(QString::fromStdString(dir));
+  UsePdfPrinter();
+  const std::string dir = ReportsOutputDir();
 
   TForm5 form(core_);
   form.LoadReport(SmallReport(true));
@@ -744,7 +752,6 @@ TEST_F(ReportFormTest, RendersTheWindowAndItsPreview) {
   });
   form.PrintPreview1Click();
   EXPECT_TRUE(previewed);
-  plat::SetPrinter(&printer_);
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
@@ -779,8 +786,7 @@ TEST_F(SeederReportFormTest, RendersTheWeeklyOverTimeReport) {
   std::unique_ptr<QDialog> window = CreateReportWindow(core_, doc, nullptr);
   auto& form = static_cast<TForm5&>(*window);
   form.show();
-  const std::string dir = testsupport::OutputDir() + "/reports";
-  QDir().mkpath(QString::fromStdString(dir));
+  const std::string dir = ReportsOutputDir();
   const QImage image = form.grab().toImage();
   EXPECT_EQ(image.width(), form.width());
   ASSERT_TRUE(image.save(QString::fromStdString(dir + "/weekly-overtime.png"), "PNG"));
