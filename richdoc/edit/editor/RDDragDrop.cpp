@@ -256,8 +256,8 @@ std::string TRDDropTarget::GetStream(const QMimeData& data, const QString& forma
 
 std::string TRDDropTarget::GetText(const QMimeData& data, const QString& format) {
   if (!data.hasFormat(format)) return {};
-  std::string text =
-      format == Mime(plat::kMimeText) ? plat::QStringToAnsi(data.text()) : std::string(BytesOf(data.data(format)));
+  const QByteArray bytes = data.data(format);
+  std::string text = format == Mime(plat::kMimeText) ? plat::Utf8ToAnsi(BytesOf(bytes)) : std::string(BytesOf(bytes));
   if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   return text;
 }

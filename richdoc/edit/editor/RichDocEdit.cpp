@@ -567,9 +567,15 @@ void TCustomRichDocEdit::PostChar(char ch) {
       Qt::QueuedConnection);
 }
 
-void TCustomRichDocEdit::KeyDown(uint16_t& key, plat::TShiftState shift) {
+void TCustomRichDocEdit::EnsureCaret() {
   TRDEditRDData& d = EditData();
   d.EnsureNotEmpty();
+  if (Style() && d.CaretDrawItemNo() < 0 && !d.HasNoLines()) d.PlaceCaret(false);
+}
+
+void TCustomRichDocEdit::KeyDown(uint16_t& key, plat::TShiftState shift) {
+  TRDEditRDData& d = EditData();
+  EnsureCaret();
   if (key == plat::VK_RETURN && editorOptions_.Contains(rdoDoNotWantReturns)) key = 0;
   const bool ctrl = shift & plat::ssCtrl;
   const bool alt = shift & plat::ssAlt;
@@ -831,7 +837,7 @@ void TCustomRichDocEdit::FocusGained() {
   TCustomRichDoc::FocusGained();
   if (Destroying()) return;
   TRDEditRDData& d = EditData();
-  d.EnsureNotEmpty();
+  EnsureCaret();
   if (Style() && d.CaretDrawItemNo() >= 0) {
     d.ShowCaret();
     Viewport()->update();
@@ -845,6 +851,14 @@ void TCustomRichDocEdit::FocusLost() {
   d.SetCtrlJumpMode(false, false);
   SimulateMouseMove();
   if (Style() && d.CaretDrawItemNo() >= 0) d.HideCaret();
+}
+
+void TCustomRichDocEdit::Resized() {
+  if (RDData().ItemCount() == 0) {
+    TRDScroller::Resized();
+    return;
+  }
+  TCustomRichDoc::Resized();
 }
 
 void TCustomRichDocEdit::DoVScrolled() {
@@ -956,10 +970,11 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
           DeleteSelection();
           if (after) PositionFromEnd(d, units, dropItem, dropOffs);
         }
-        if (!d.SelectionExists()) {
-          d.SetCaretItemPos(dropItem, dropOffs);
-          d.PlaceCaret(false);
-        }
+        // The data goes in at the drop place (a copy leaves the dragged
+        // selection where it is).
+        d.Deselect(nullptr, true);
+        d.SetCaretItemPos(dropItem, dropOffs);
+        d.PlaceCaret(false);
         if (InsertDroppedData(*data, format)) effect = move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
       }
     }
@@ -1008,7 +1023,8 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
       const std::string target = TRDDropTarget::GetURL(data);
       if (!target.empty()) inserted = InsertDroppedURL(target, target);
     }
-    if (!inserted && wanted(plat::kMimeText) && accepted.Contains(rdddText) && data.hasText())
+    // (Only real text: a list of links or files is no text here.)
+    if (!inserted && wanted(plat::kMimeText) && accepted.Contains(rdddText) && data.hasFormat(Mime(plat::kMimeText)))
       inserted = InsertText(TRDDropTarget::GetText(data, Mime(plat::kMimeText)));
     if (!inserted && wanted(kMimeImageData) && accepted.Contains(rdddBitmap)) {
       const plat::TBitmap bitmap = TRDDropTarget::GetBitmap(data);

@@ -244,6 +244,9 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   void FocusLost() override;
   void DoVScrolled() override;
   void DoHScrolled() override;
+  // An empty editor is not laid out on a resize: that would give it its
+  // empty line while a document is being built (after Clear).
+  void Resized() override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   bool event(QEvent* event) override;
@@ -277,6 +280,9 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   void EndInsertion();
   // The data is in a state where no edit may start.
   bool DataBusy() const;
+  // The document is not empty and, once laid out, has its caret (at the
+  // start when it had none).
+  void EnsureCaret();
   // Posts a typed character (Ctrl+Tab types a Tab).
   void PostChar(char ch);
   // Pastes the clipboard; false when nothing was pasted.

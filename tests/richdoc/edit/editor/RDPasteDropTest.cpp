@@ -1,0 +1,448 @@
+// Paste and drag and drop: which clipboard format a paste takes and
+// OnPaste's veto, drops of text, document streams, files, links and bogus
+// blocks synthesised as Qt MIME data, the drop-effect table, the formats a
+// drag offers, and a move within one editor.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <string>
+#include <vector>
+
+#include "platform/draw/RecordingClipboard.h"
+#include "richdoc/core/select/RDCopy.h"
+#include "tests/richdoc/edit/editor/EditorTestSupport.h"
+
+namespace richdoc {
+namespace {
+
+using editortest::TEditorFixture;
+
+QString Mime(std::string_view type) { return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())); }
+QByteArray Bytes(std::string_view s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The document stream of a whole document in the notation.
+std::string StreamOf(std::string_view notation) {
+  TEditorFixture source;
+  source.Load(notation);
+  TRDEditRDData& d = source.Data();
+  const int last = d.ItemCount() - 1;
+  d.SetSelection(0, d.ItemOffsetBefore(0), last, d.ItemOffsetAfter(last));
+  std::string stream;
+  EXPECT_TRUE(RDCopyWriters().DocumentStream(d, clWindow, nullptr, stream));
+  return stream;
+}
+
+// The client point of an item position (the test metrics: 8 pixels a
+// character).
+QPoint PointOf(TRDEditRDData& d, int itemNo, int offs) {
+  int drawNo = -1, drawOffs = 0;
+  d.ItemPosToDrawItemPos(itemNo, offs, drawNo, drawOffs);
+  const TRDDrawLineInfo& line = *d.DrawItems()[drawNo];
+  const int x = line.Left + (d.IsTextItem(itemNo) ? (drawOffs - 1) * 8 : drawOffs * line.Width);
+  return QPoint(x - d.GetHOffs(), line.Top + line.Height / 2 - d.GetVOffs());
+}
+
+// A drop on the editor at an item position, as the drag loop makes it.
+int DropAt(TEditorFixture& f, const QMimeData& data, int itemNo, int offs,
+           plat::TShiftState keys = 0, int allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE) {
+  TRDDropTarget* target = f.Ed().DropTarget();
+  EXPECT_NE(target, nullptr);
+  const QPoint p = PointOf(f.Data(), itemNo, offs);
+  if (target->DragEnter(data, keys, allowed, p.x(), p.y()) == DROPEFFECT_NONE) {
+    target->DragLeave();
+    return -1;  // not even entered
+  }
+  target->DragOver(keys, allowed, p.x(), p.y());
+  return target->Drop(data, keys, allowed, p.x(), p.y());
+}
+
+// ---------------------------------------------------------------------------
+// Paste
+
+struct TPasteCase {
+  const char* Name;
+  bool Stream;
+  bool Text;
+  bool Picture;
+  std::string Block;  // a document-stream block of its own (bogus ones)
+  bool VetoInOnPaste;
+  const char* After;
+};
+
+TEST(RichDocEditPaste, TheDocumentStreamWinsOverTextOverPicture) {
+  const std::string block = DocumentStreamBlock(StreamOf("^\"XY\"s1"));
+  const std::vector<TPasteCase> table = {
+      {"stream, text and picture: the stream", true, true, true, "", false, "^\"a\"+\"XY\"s1+\"b\""},
+      {"text and picture: the text", false, true, true, "", false, "^\"attb\""},
+      {"picture alone", false, false, true, "", false, "^\"a\"+<pic>+\"b\""},
+      {"OnPaste clears DoDefault: nothing", true, true, true, "", true, "^\"ab\""},
+      {"a block announcing more than follows", false, true, false, std::string("\x64\0\0\0XYZ", 7), false,
+       "^\"ab\""},
+      {"a block shorter than its length field", false, true, false, std::string("\x01\0", 2), false, "^\"ab\""},
+  };
+  for (const TPasteCase& c : table) {
+    SCOPED_TRACE(c.Name);
+    plat::RecordingClipboard clipboard;
+    {
+      plat::TClipboardScope scope(clipboard);
+      if (c.Stream) clipboard.SetData(kRDFClipboardMime, block);
+      if (!c.Block.empty()) clipboard.SetData(kRDFClipboardMime, c.Block);
+      if (c.Text) clipboard.SetText("tt");
+      if (c.Picture) clipboard.SetImage(plat::TBitmap(16, 12));
+    }
+    TEditorFixture f;
+    f.Load("^\"ab\"", 0, 2);
+    int asked = 0;
+    f.Ed().OnPaste = [&](TCustomRichDocEdit* sender, bool& doDefault) {
+      EXPECT_EQ(sender, &f.Ed());
+      EXPECT_TRUE(doDefault);
+      ++asked;
+      if (c.VetoInOnPaste) doDefault = false;
+    };
+    EXPECT_TRUE(f.Ed().CanPaste());
+    f.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.Doc(), c.After);
+  }
+}
+
+TEST(RichDocEditPaste, CutThenPasteMovesTheSelection) {
+  plat::RecordingClipboard clipboard;
+  TEditorFixture f;
+  f.Load("^\"abcdef\"", 0, 2);
+  f.Ed().SetOptions(f.Ed().Options() + rdoAutoCopyRDF + rdoAutoCopyText);
+  f.Ed().SetSelectionBounds(0, 2, 0, 4);
+  f.Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(f.Doc(), "^\"adef\"");
+  f.Key(Qt::Key_End);
+  f.Key(Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(f.Doc(), "^\"adefbc\"");
+}
+
+// ---------------------------------------------------------------------------
+// Drops
+
+TEST(RichDocEditDrop, DroppedTextAndStreamsGoInAtThePointAndStaySelected) {
+  {
+    TEditorFixture f;
+    f.Load("^\"ab\"", 0, 1);
+    QMimeData data;
+    data.setText("tt");
+    EXPECT_EQ(DropAt(f, data, 0, 2), DROPEFFECT_COPY);
+    EXPECT_EQ(f.Doc(), "^\"attb\"");
+    EXPECT_EQ(f.Data().GetSelectedText(false), "tt");
+    f.Ed().Undo();
+    EXPECT_EQ(f.Doc(), "^\"ab\"");
+  }
+  {
+    TEditorFixture f;
+    f.Load("^\"ab\"", 0, 1);
+    QMimeData data;
+    data.setData(Mime(kRDFClipboardMime), Bytes(DocumentStreamBlock(StreamOf("^\"XY\"s1"))));
+    data.setText("not this");
+    EXPECT_EQ(DropAt(f, data, 0, 2), DROPEFFECT_COPY);
+    EXPECT_EQ(f.Doc(), "^\"a\"+\"XY\"s1+\"b\"");
+  }
+}
+
+TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
+  const std::vector<std::string> blocks = {
+      std::string(),                          // empty
+      std::string("\x02\0", 2),               // shorter than the length field
+      std::string("\x05\0\0\0ab", 6),         // announces more than follows
+      std::string("\xFF\xFF\xFF\xFF" "abc", 7),  // a length near 4 GiB
+      std::string("\x03\0\0\0xyz", 7),        // a length that fits, no stream
+  };
+  auto text = [](TEditorFixture& f) {
+    std::string all;
+    for (int i = 0; i < f.Ed().GetItemCount(); ++i) all += f.Ed().GetItemText(i);
+    return all;
+  };
+  for (const std::string& block : blocks) {
+    SCOPED_TRACE(block.size());
+    TEditorFixture f;
+    f.Load("^\"ab\"", 0, 1);
+    QMimeData data;
+    data.setData(Mime(kRDFClipboardMime), Bytes(block));
+    EXPECT_LE(DropAt(f, data, 0, 2), DROPEFFECT_NONE);
+    EXPECT_EQ(text(f), "ab");
+  }
+}
+
+TEST(RichDocEditDrop, ABlockOfLengthTenYieldsExactlyTheTenBytesAfterIt) {
+  QMimeData data;
+  data.setData(Mime(kRDFClipboardMime), Bytes(std::string("\x0A\0\0\0" "0123456789extra", 19)));
+  EXPECT_EQ(TRDDropTarget::GetStream(data, Mime(kRDFClipboardMime)), "0123456789");
+  data.setData(Mime(kRDFClipboardMime), Bytes(std::string("\x0A\0", 2)));
+  EXPECT_EQ(TRDDropTarget::GetStream(data, Mime(kRDFClipboardMime)), "");
+}
+
+TEST(RichDocEditDrop, DroppedFilesTextByLowerCaseExtensionOnlyLocalRegularFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return QUrl::fromLocalFile(dir.filePath(name));
+  };
+  const QUrl text = write("notes.TXT", "line");
+  const QUrl other = write("data.bin", "line");
+  const QUrl fakePicture = write("fake.png", "not a picture at all");
+  const QUrl folder = QUrl::fromLocalFile(dir.path());
+  struct TCase {
+    const char* Name;
+    QList<QUrl> Urls;
+    const char* After;
+  };
+  const std::vector<TCase> table = {
+      {"a text file named in capitals", {text}, "^\"alineb\""},
+      {"neither picture nor stream nor text", {other}, "^\"ab\""},
+      {"a picture file no decoder recognises", {fakePicture}, "^\"ab\""},
+      {"a folder", {folder}, "^\"ab\""},
+      {"a missing file", {QUrl::fromLocalFile(dir.filePath("missing.txt"))}, "^\"ab\""},
+  };
+  for (const TCase& c : table) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f;
+    f.Load("^\"ab\"", 0, 1);
+    QMimeData data;
+    data.setUrls(c.Urls);
+    const int effect = DropAt(f, data, 0, 2);
+    EXPECT_EQ(f.Doc(), c.After);
+    EXPECT_EQ(effect, std::string(c.After) == "^\"ab\"" ? DROPEFFECT_NONE : DROPEFFECT_COPY);
+  }
+}
+
+TEST(RichDocEditDrop, OnDropFilesTakesTheFilesOver) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("a.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("line");
+  file.close();
+  for (TRDDropFileAction action : {rddfaNone, rddfaOther}) {
+    TEditorFixture f;
+    f.Load("^\"ab\"", 0, 1);
+    plat::TStringList seen;
+    f.Ed().OnDropFiles = [&](TCustomRichDocEdit*, const plat::TStringList& files, TRDDropFileAction& fileAction,
+                             bool& doDefault) {
+      seen = files;
+      EXPECT_EQ(fileAction, rddfaNone);
+      fileAction = action;
+      doDefault = false;
+    };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("a.txt"))});
+    EXPECT_EQ(DropAt(f, data, 0, 2), action == rddfaNone ? DROPEFFECT_NONE : DROPEFFECT_COPY);
+    EXPECT_EQ(f.Doc(), "^\"ab\"");
+    ASSERT_EQ(seen.Count(), 1);
+    EXPECT_EQ(seen[0], QFile::encodeName(dir.filePath("a.txt")).toStdString());
+  }
+}
+
+TEST(RichDocEditDrop, ALinkIsInsertedAsTextNeverOpened) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 1);
+  QMimeData data;
+  data.setUrls({QUrl("http://example.com/report?x=1")});
+  // Links are not taken by default.
+  EXPECT_EQ(DropAt(f, data, 0, 2), DROPEFFECT_NONE);
+  f.Ed().SetAcceptDragDropFormats(f.Ed().AcceptDragDropFormats() + rdddURL);
+  EXPECT_EQ(DropAt(f, data, 0, 2), DROPEFFECT_COPY);
+  EXPECT_EQ(f.Doc(), "^\"ahttp://example.com/report?x=1b\"");
+  // With OnReadHyperlink the handler's style and tag and the title go in.
+  TEditorFixture g;
+  g.Load("^\"ab\"", 0, 1);
+  g.Ed().SetAcceptDragDropFormats(g.Ed().AcceptDragDropFormats() + rdddURL);
+  g.Ed().OnReadHyperlink = [](TCustomRichDoc*, const std::string& target, const std::string&, TRDLoadFormat format,
+                              int& styleNo, TRDTag& tag, std::string& name) {
+    EXPECT_EQ(format, kDroppedLinkFormat);
+    EXPECT_EQ(target, "http://example.com/report?x=1");
+    styleNo = typingtest::kBold;
+    tag = TRDTag(5);
+    name = "report";
+  };
+  EXPECT_EQ(DropAt(g, data, 0, 2), DROPEFFECT_COPY);
+  EXPECT_EQ(g.Doc(), "^\"a\"+\"report\"s1+\"b\"");
+}
+
+TEST(RichDocEditDrop, RefusedWhenReadOnlyOrFormatsNotAccepted) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 1);
+  QMimeData data;
+  data.setText("tt");
+  f.Ed().SetReadOnly(true);
+  EXPECT_EQ(DropAt(f, data, 0, 2), -1);
+  f.Ed().SetControlFlags(TRDControlFlags::FromWord(f.Ed().ControlFlags().Word() | 0x200));
+  f.Ed().SetReadOnly(false);
+  f.Ed().SetAcceptDragDropFormats(TRDDragDropFormats{rdddRDF});
+  EXPECT_EQ(DropAt(f, data, 0, 2), -1);
+  data.setData(Mime(plat::kMimeRTF), "{\\rtf1 x}");
+  EXPECT_EQ(DropAt(f, data, 0, 2), -1);
+  EXPECT_EQ(f.Doc(), "^\"ab\"");
+}
+
+// ---------------------------------------------------------------------------
+// Drop effects
+
+TEST(RichDocEditDrop, DropEffectTable) {
+  constexpr int kCopy = DROPEFFECT_COPY, kMove = DROPEFFECT_MOVE, kLink = DROPEFFECT_LINK;
+  struct TCase {
+    const char* Name;
+    bool Own;
+    bool Ctrl;
+    int Allowed;
+    int Effect;
+  };
+  const std::vector<TCase> table = {
+      {"own drag without Ctrl moves", true, false, kCopy | kMove, kMove},
+      {"own drag with Ctrl copies", true, true, kCopy | kMove, kCopy},
+      {"own drag whose source allows no move copies", true, false, kCopy, kCopy},
+      {"another program's drag copies", false, false, kCopy | kMove, kCopy},
+      {"another program allowing only copy", false, false, kCopy, kCopy},
+      {"another program allowing only link", false, false, kLink, kLink},
+  };
+  for (const TCase& c : table) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f;
+    f.Load("^\"abcdef\"", 0, 1);
+    const plat::TShiftState keys = c.Ctrl ? plat::ssCtrl : 0;
+    int effect = -1;
+    if (c.Own) {
+      f.Ed().SetSelectionBounds(0, 2, 0, 3);
+      f.Ed().DropOnDrag = [&](const QMimeData&, int) {
+        effect = f.Ed().DropTarget()->GetEffect(keys, c.Allowed);
+        return DROPEFFECT_NONE;
+      };
+      f.Ed().DoOleDragDrop();
+    } else {
+      effect = f.Ed().DropTarget()->GetEffect(keys, c.Allowed);
+    }
+    EXPECT_EQ(effect, c.Effect);
+  }
+  // A copy into the editor from a source that allows only a link reports
+  // the link.
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 1);
+  QMimeData data;
+  data.setText("tt");
+  EXPECT_EQ(DropAt(f, data, 0, 2, 0, kLink), kLink);
+  EXPECT_EQ(f.Doc(), "^\"attb\"");
+}
+
+TEST(RichDocEditDrop, QtActionsMapToEffects) {
+  EXPECT_EQ(DropEffectToAction(DROPEFFECT_COPY), Qt::CopyAction);
+  EXPECT_EQ(DropEffectToAction(DROPEFFECT_MOVE), Qt::MoveAction);
+  EXPECT_EQ(DropEffectToAction(DROPEFFECT_LINK), Qt::LinkAction);
+  EXPECT_EQ(DropEffectToAction(DROPEFFECT_NONE), Qt::IgnoreAction);
+  EXPECT_EQ(DropActionsToEffects(Qt::CopyAction | Qt::MoveAction), DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  EXPECT_EQ(DropActionsToEffects(Qt::LinkAction), DROPEFFECT_LINK);
+}
+
+// ---------------------------------------------------------------------------
+// Dragging
+
+TEST(RichDocEditDrag, TextOffersThreeFormatsAPictureFour) {
+  TEditorFixture f;
+  f.Load("^\"ab\"+<pic>+\"cd\"", 0, 1);
+  f.Ed().SetSelectionBounds(0, 1, 0, 3);
+  f.Ed().DoOleDragDrop();
+  const QStringList text{Mime(kRDFClipboardMime), Mime(plat::kMimeRTF), Mime(plat::kMimeText)};
+  EXPECT_EQ(f.Ed().LastDragFormats, text);
+  f.Ed().SetSelectionBounds(1, 0, 1, 1);
+  TRDEnumFormatEtc formats(f.Ed().GetSelectedImage(), 0);
+  f.Ed().DoOleDragDrop();
+  EXPECT_EQ(f.Ed().LastDragFormats, text + QStringList{Mime(kMimeImageData)});
+  QStringList listed;
+  EXPECT_TRUE(formats.Next(2, listed));
+  EXPECT_FALSE(formats.Next(3, listed));
+  EXPECT_EQ(listed, text + QStringList{Mime(kMimeImageData)});
+  formats.Reset();
+  EXPECT_TRUE(formats.Skip(3));
+  EXPECT_FALSE(formats.Skip(2));
+}
+
+TEST(RichDocEditDrag, EscapeCancelsAndADragWithoutDropChangesNothing) {
+  TEditorFixture f;
+  f.Load("^\"abcdef\"", 0, 1);
+  f.Ed().SetSelectionBounds(0, 2, 0, 4);
+  TRDDragState state = TRDDragState::Drop;
+  f.Ed().DropOnDrag = [&](const QMimeData&, int) {
+    state = f.Ed().DropSource()->QueryContinueDrag(true, plat::ssLeft);
+    return DROPEFFECT_NONE;
+  };
+  EXPECT_EQ(f.Ed().DoOleDragDrop(), DROPEFFECT_NONE);
+  EXPECT_EQ(state, TRDDragState::Cancel);
+  EXPECT_EQ(f.Doc(), "^\"abcdef\"");
+  EXPECT_EQ(f.Ed().DropSource(), nullptr);
+  EXPECT_FALSE(f.Data().IsDragging());
+}
+
+struct TMoveCase {
+  const char* Name;
+  const char* Before;
+  int SelStart[2];
+  int SelEnd[2];
+  int Drop[2];
+  bool Ctrl;
+  const char* After;
+  int Effect;
+};
+
+TEST(RichDocEditDrag, AMoveInOneEditorMapsTheDropPlaceThroughTheDeletion) {
+  const std::vector<TMoveCase> table = {
+      {"after the selection", "^\"abcdef\"", {0, 2}, {0, 4}, {0, 6}, false, "^\"adebcf\"", DROPEFFECT_MOVE},
+      {"before the selection", "^\"abcdef\"", {0, 4}, {0, 6}, {0, 2}, false, "^\"adebcf\"", DROPEFFECT_MOVE},
+      {"with Ctrl a copy", "^\"abcdef\"", {0, 2}, {0, 4}, {0, 6}, true, "^\"abcdebcf\"", DROPEFFECT_COPY},
+      {"inside the selection: cancelled", "^\"abcdef\"", {0, 2}, {0, 5}, {0, 3}, false, "^\"abcdef\"",
+       DROPEFFECT_NONE},
+      {"across paragraphs, dropped in a later one", "^\"ab\"^\"cd\"^\"ef\"", {0, 2}, {1, 2}, {2, 2}, false,
+       "^\"ad\"^\"eb\"^\"cf\"", DROPEFFECT_MOVE},
+  };
+  for (const TMoveCase& c : table) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f;
+    f.Load(c.Before, 0, 1);
+    f.Ed().SetSelectionBounds(c.SelStart[0], c.SelStart[1], c.SelEnd[0], c.SelEnd[1]);
+    const plat::TShiftState keys = c.Ctrl ? plat::ssCtrl : 0;
+    int dropped = -2;
+    f.Ed().DropOnDrag = [&](const QMimeData& data, int allowed) {
+      dropped = DropAt(f, data, c.Drop[0], c.Drop[1], keys, allowed);
+      return dropped;
+    };
+    EXPECT_EQ(f.Ed().DoOleDragDrop(), c.Effect);
+    EXPECT_EQ(dropped, c.Effect);
+    EXPECT_EQ(f.Doc(), c.After);
+    if (c.Effect != DROPEFFECT_NONE) {
+      // The whole drop is one undo step.
+      f.Ed().Undo();
+      EXPECT_EQ(f.Doc(), c.Before);
+    }
+  }
+}
+
+TEST(RichDocEditDrag, AMoveToAnotherEditorDeletesHereARefusedOneKeepsTheData) {
+  TEditorFixture source, target;
+  source.Load("^\"abcdef\"", 0, 1);
+  target.Load("^\"xy\"", 0, 1);
+  source.Ed().SetSelectionBounds(0, 2, 0, 4);
+  source.Ed().DropOnDrag = [&](const QMimeData& data, int allowed) {
+    return DropAt(target, data, 0, 2, 0, allowed) == DROPEFFECT_COPY ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+  };
+  EXPECT_EQ(source.Ed().DoOleDragDrop(), DROPEFFECT_MOVE);
+  EXPECT_EQ(target.Doc(), "^\"xbcy\"");
+  EXPECT_EQ(source.Doc(), "^\"adef\"");
+  // A target that refuses the change: the source keeps its selection.
+  source.Ed().SetSelectionBounds(0, 1, 0, 3);
+  target.Ed().OnChanging = [](TCustomRichDocEdit*, bool& canEdit) { canEdit = false; };
+  EXPECT_EQ(source.Ed().DoOleDragDrop(), DROPEFFECT_NONE);
+  EXPECT_EQ(source.Doc(), "^\"adef\"");
+  EXPECT_EQ(target.Doc(), "^\"xbcy\"");
+}
+
+}  // namespace
+}  // namespace richdoc

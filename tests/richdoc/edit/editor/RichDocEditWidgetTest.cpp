@@ -1,0 +1,130 @@
+// A real editor in a window with real fonts: typed into with Qt's test key
+// events, clicked with the mouse, a drop delivered as Qt drag events to its
+// client area, and rendered to a picture for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QWidget>
+#include <string>
+
+#include "TestSupport.h"
+#include "richdoc/core/style/RDStyle.h"
+#include "richdoc/edit/editor/RDDragDrop.h"
+#include "richdoc/edit/editor/RichDocEdit.h"
+
+namespace richdoc {
+namespace {
+
+std::string DocumentText(TCustomRichDoc& doc) {
+  std::string text;
+  for (int i = 0; i < doc.GetItemCount(); ++i) {
+    if (i > 0 && doc.GetItem(i)->ParaNo >= 0 && ItemStartsPara(*doc.GetItem(i))) text += '|';
+    text += doc.GetItemText(i);
+  }
+  return text;
+}
+
+class RichDocEditWidgetTest : public ::testing::Test {
+ protected:
+  RichDocEditWidgetTest() {
+    style.UseSound = false;
+    style.TextStyles()[0].FontName = "Arial";
+    style.TextStyles()[0].Size = 11;
+    window.resize(360, 200);
+    editor = new TRichDocEdit(&window);
+    editor->SetBounds(10, 10, 340, 180);
+    editor->SetStyle(&style);
+    window.show();
+    editor->setFocus();
+    QApplication::processEvents();
+  }
+
+  TRDStyle style;
+  QWidget window;
+  TRichDocEdit* editor = nullptr;
+};
+
+TEST_F(RichDocEditWidgetTest, TypedIntoWithQtTestKeyEvents) {
+  editor->Format();
+  int changes = 0;
+  editor->OnChange = [&](QObject*) { ++changes; };
+  QTest::keyClicks(editor, "Time card");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, "Pat Sampel");
+  // Fix the typo: two characters back, typed again.
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClicks(editor, "le");
+  EXPECT_EQ(DocumentText(*editor), "Time card|Pat Sample");
+  EXPECT_TRUE(editor->Modified());
+  EXPECT_GT(changes, 0);
+  // Select "Sample" with Shift+Ctrl+Left and type over it.
+  QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(editor->SelectionExists());
+  QTest::keyClicks(editor, "Doe");
+  EXPECT_EQ(DocumentText(*editor), "Time card|Pat Doe");
+  // Undo twice: the typed word, then the deletion of the selection.
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocumentText(*editor), "Time card|Pat Sample");
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NE(DocumentText(*editor), "Time card|Pat Sample");
+}
+
+TEST_F(RichDocEditWidgetTest, AClickPlacesTheCaretAndADropArrivesThroughQtDragEvents) {
+  // (The focus gave the empty editor its one empty line; a document is
+  // built from a cleared editor.)
+  editor->Clear();
+  editor->AddText("Employee # 2047", 0, 0);
+  editor->Format();
+  TRDEditRDData& d = editor->EditData();
+  // A click at the document's left edge puts the caret before the text.
+  QTest::mouseClick(editor->Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 8));
+  EXPECT_EQ(d.CaretItemNo(), 0);
+  EXPECT_EQ(d.CaretOffsetInItem(), 1);
+  QTest::keyClicks(editor, "Pat: ");
+
+  QMimeData data;
+  data.setText("[dropped]");
+  const QPoint end(editor->ClientWidth() - 10, 8);
+  QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor->Viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(end), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor->Viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_EQ(DocumentText(*editor), "Pat: Employee # 2047[dropped]");
+}
+
+TEST_F(RichDocEditWidgetTest, RendersTheEditorWithItsCaretAndASelection) {
+  style.TextStyles()[1].Size = 14;
+  style.TextStyles()[1].Style = plat::fsBold;
+  editor->Clear();
+  editor->AddText("Weekly Report", 1, 0);
+  editor->AddText("Pat Sample", 0, 0);
+  editor->AddText("Week 1    40.00 hours", 0, 0);
+  editor->AddText("Week 2    38.50 hours", 0, 0);
+  editor->Format();
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(editor, " (edited)");
+  QTest::keyClick(editor, Qt::Key_Up);
+  QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_TRUE(editor->SelectionExists());
+  const QImage image = window.grab().toImage();
+  const std::string path = testsupport::OutputDir() + "/richdoc-editor.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+  EXPECT_EQ(DocumentText(*editor).substr(0, 13), "Weekly Report");
+}
+
+}  // namespace
+}  // namespace richdoc
