@@ -452,13 +452,6 @@ void TForm5::ImgBtn_Report_XClick() { reject(); }
 
 void TForm5::LoadReport(const TReportDoc& doc) {
   RichDocEdit1->Clear();
-  // The scroll bars that Clear takes away lay the empty document out, and
-  // the editor gives an empty document one empty line: not part of the
-  // report.
-  if (RichDocEdit1->GetItemCount() > 0) {
-    RichDocEdit1->ClearFormatting();
-    RichDocEdit1->RDData().Clear();
-  }
   for (const TReportItem& item : doc.Items()) {
     if (item.Tag != 0)
       RichDocEdit1->AddTextWithTag(item.Text, item.Style, item.Para, richdoc::TRDTag(item.Tag));
