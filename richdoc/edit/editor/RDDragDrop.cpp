@@ -28,8 +28,6 @@ namespace richdoc {
 
 namespace {
 
-QString Mime(std::string_view type) { return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())); }
-
 std::string_view BytesOf(const QByteArray& bytes) {
   return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
@@ -52,6 +50,10 @@ const TGraphicClass* PictureClassOf(std::string_view bytes) {
 
 // ---------------------------------------------------------------------------
 // Helpers
+
+QString MimeType(std::string_view type) {
+  return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size()));
+}
 
 bool DocumentStreamOfBlock(std::string_view block, std::string_view& stream) {
   stream = {};
@@ -96,7 +98,10 @@ bool ReadInsertedFile(const std::string& path, std::string& bytes) {
 
 std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path) {
   std::string bytes;
-  if (!ReadInsertedFile(path, bytes)) return nullptr;
+  return ReadInsertedFile(path, bytes) ? LoadPicture(bytes) : nullptr;
+}
+
+std::unique_ptr<TGraphic> LoadPicture(std::string_view bytes) {
   const TGraphicClass* cls = PictureClassOf(bytes);
   if (!cls) return nullptr;
   std::unique_ptr<TGraphic> graphic = CreateGraphic(*cls);
@@ -176,7 +181,7 @@ int TRDDropTarget::DragEnter(const QMimeData& data, TRDDragKeyState keys, int al
   bool offered = false;
   for (const QString& format : data.formats())
     if (CanAcceptFormat(format)) offered = true;
-  if (data.hasImage() && CanAcceptFormat(Mime(kMimeImageData))) offered = true;
+  if (data.hasImage() && CanAcceptFormat(MimeType(kMimeImageData))) offered = true;
   accepted_ = offered && TRDScrollerInternalIfcObject::DragEnter(x, y);
   return accepted_ ? GetEffect(keys, allowed) : DROPEFFECT_NONE;
 }
@@ -241,14 +246,14 @@ bool TRDDropTarget::eventFilter(QObject* watched, QEvent* event) {
 // --- Readers ---
 
 bool TRDDropTarget::HasFormat(const QMimeData& data, const QString& format) {
-  if (format == Mime(kMimeImageData)) return data.hasImage();
+  if (format == MimeType(kMimeImageData)) return data.hasImage();
   return data.hasFormat(format);
 }
 
 std::string TRDDropTarget::GetStream(const QMimeData& data, const QString& format) {
   if (!data.hasFormat(format)) return {};
   const QByteArray bytes = data.data(format);
-  if (format != Mime(kRDFClipboardMime)) return std::string(BytesOf(bytes));
+  if (format != MimeType(kRDFClipboardMime)) return std::string(BytesOf(bytes));
   std::string_view stream;
   DocumentStreamOfBlock(BytesOf(bytes), stream);
   return std::string(stream);
@@ -257,7 +262,7 @@ std::string TRDDropTarget::GetStream(const QMimeData& data, const QString& forma
 std::string TRDDropTarget::GetText(const QMimeData& data, const QString& format) {
   if (!data.hasFormat(format)) return {};
   const QByteArray bytes = data.data(format);
-  std::string text = format == Mime(plat::kMimeText) ? plat::Utf8ToAnsi(BytesOf(bytes)) : std::string(BytesOf(bytes));
+  std::string text = format == MimeType(plat::kMimeText) ? plat::Utf8ToAnsi(BytesOf(bytes)) : std::string(BytesOf(bytes));
   if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   return text;
 }
@@ -270,8 +275,8 @@ plat::TBitmap TRDDropTarget::GetBitmap(const QMimeData& data) {
 }
 
 std::unique_ptr<TGraphic> TRDDropTarget::GetMetafile(const QMimeData& data) {
-  if (!data.hasFormat(Mime(kMimeEnhMetafile))) return nullptr;
-  return LoadMetafile(BytesOf(data.data(Mime(kMimeEnhMetafile))));
+  if (!data.hasFormat(MimeType(kMimeEnhMetafile))) return nullptr;
+  return LoadMetafile(BytesOf(data.data(MimeType(kMimeEnhMetafile))));
 }
 
 plat::TStringList TRDDropTarget::GetFileNames(const QMimeData& data) {
@@ -293,11 +298,11 @@ std::string TRDDropTarget::GetURL(const QMimeData& data) {
 // TRDEnumFormatEtc
 
 QStringList TRDEnumFormatEtc::Formats(const TGraphic* picture) {
-  QStringList formats{Mime(kRDFClipboardMime), Mime(plat::kMimeRTF), Mime(plat::kMimeText)};
+  QStringList formats{MimeType(kRDFClipboardMime), MimeType(plat::kMimeRTF), MimeType(plat::kMimeText)};
   if (dynamic_cast<const TRasterGraphic*>(picture))
-    formats << Mime(kMimeImageData);
+    formats << MimeType(kMimeImageData);
   else if (const auto* metafile = dynamic_cast<const TMetafileGraphic*>(picture); metafile && metafile->Enhanced())
-    formats << Mime(kMimeEnhMetafile);
+    formats << MimeType(kMimeEnhMetafile);
   return formats;
 }
 
@@ -346,22 +351,22 @@ bool TRDDropSource::Render(const QString& format, std::string& bytes) {
   TRichDocRDData& data = editor->RDData();
   bytes.clear();
   try {
-    if (format == Mime(kRDFClipboardMime)) {
+    if (format == MimeType(kRDFClipboardMime)) {
       const TRDSelectionWriter& writer = RDCopyWriters().DocumentStream;
       std::string stream;
       if (!writer || !writer(data, editor->DocumentColor(), &editor->Background(), stream)) return false;
       bytes = DocumentStreamBlock(stream);
       return true;
     }
-    if (format == Mime(plat::kMimeRTF)) {
+    if (format == MimeType(plat::kMimeRTF)) {
       const TRDSelectionWriter& writer = RDCopyWriters().RTF;
       return writer && writer(data, editor->DocumentColor(), &editor->Background(), bytes);
     }
-    if (format == Mime(plat::kMimeText)) {
+    if (format == MimeType(plat::kMimeText)) {
       bytes = plat::AnsiToUtf8(data.GetSelectedText(false));
       return true;
     }
-    if (format == Mime(kMimeImageData)) {
+    if (format == MimeType(kMimeImageData)) {
       const auto* raster = dynamic_cast<const TRasterGraphic*>(picture);
       if (!raster) return false;
       QByteArray png;
@@ -371,7 +376,7 @@ bool TRDDropSource::Render(const QString& format, std::string& bytes) {
       bytes.assign(png.constData(), static_cast<size_t>(png.size()));
       return true;
     }
-    if (format == Mime(kMimeEnhMetafile)) {
+    if (format == MimeType(kMimeEnhMetafile)) {
       bytes = picture->SaveToBytes();
       return true;
     }
@@ -406,9 +411,9 @@ std::unique_ptr<QMimeData> TRDDropSource::RenderMimeData() {
   for (const QString& format : TRDEnumFormatEtc::Formats(editor ? editor->GetSelectedImage() : nullptr)) {
     std::string bytes;
     if (!GetData(format, bytes)) continue;
-    if (format == Mime(kMimeImageData)) {
+    if (format == MimeType(kMimeImageData)) {
       mime->setImageData(QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "PNG"));
-    } else if (format == Mime(plat::kMimeText)) {
+    } else if (format == MimeType(plat::kMimeText)) {
       mime->setText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
     } else {
       mime->setData(format, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));

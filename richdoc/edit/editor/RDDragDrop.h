@@ -49,6 +49,9 @@ inline constexpr std::string_view kMimeImageData = "application/x-qt-image";
 // The largest file a drop inserts, and the largest picture file.
 inline constexpr int64_t kMaxDroppedFileSize = 64 * 1024 * 1024;
 
+// A MIME type as Qt takes it.
+QString MimeType(std::string_view type);
+
 // The document stream in a "RichDoc Format" block: the 32-bit length, then
 // the stream. False (stream empty) when the block is shorter than 4 bytes
 // or announces more than follows; bytes after the stream are left out.
@@ -60,8 +63,10 @@ std::unique_ptr<TGraphic> LoadMetafile(std::string_view bytes);
 // Reads a local regular file of at most kMaxDroppedFileSize bytes; false
 // for anything else.
 bool ReadInsertedFile(const std::string& path, std::string& bytes);
-// A picture file that a decoder recognises (PNG, BMP, icon, metafile), of
-// a picture within the size limits; null otherwise.
+// A picture that a decoder recognises (PNG, BMP, icon, metafile) within
+// the size limits, from its bytes or from a file read as ReadInsertedFile
+// reads; null otherwise.
+std::unique_ptr<TGraphic> LoadPicture(std::string_view bytes);
 std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path);
 
 // The drop effects as Qt actions and back.

@@ -14,6 +14,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/draw/Clipboard.h"
+#include "platform/gui/InputLanguage.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/items/RDGraphicItem.h"
@@ -79,8 +80,6 @@ constexpr int kDragScrollEdge = 20;
 // The flags-word bit that lets a read-only editor take drops.
 constexpr uint16_t kReadOnlyAcceptsDrops = 0x200;
 
-QString Mime(std::string_view type) { return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())); }
-
 // Caret units from a position to the document's end: the characters (a
 // non-text item counts one) and a unit for every line start after the
 // position. A deletion before the position leaves the number as it is, so
@@ -131,6 +130,11 @@ TCustomRichDocEdit::TCustomRichDocEdit(QWidget* parent, const TEditDataFactory& 
   RDData().TabNavigation = rdtnNone;
   setAttribute(Qt::WA_InputMethodEnabled, true);
   SetTabStop(true);
+  // The keyboard's language changes while the editor has the focus: the
+  // current text style follows (rdoAutoSwitchLang).
+  plat::WatchInputLanguage(this, [this](int charset) {
+    if (hasFocus()) plat::RunGuarded([&] { InputLanguageChanged(charset); });
+  });
 }
 
 TCustomRichDocEdit::~TCustomRichDocEdit() {
@@ -389,29 +393,21 @@ bool TCustomRichDocEdit::CanRedo() const {
   return const_cast<TCustomRichDocEdit*>(this)->EditData().RedoList().LastGroupKind() != rdutNone;
 }
 
-void TCustomRichDocEdit::Undo() {
-  TRDEditRDData& d = EditData();
-  if (readOnly_) {
-    plat::Beep();
-    return;
-  }
-  if (CanUndo()) {
-    d.UndoList().PerformUndo(d);
-    Change(false);
-  } else {
-    d.Beep();
-  }
-  if (isVisible()) SetFocusSafe();
-}
+void TCustomRichDocEdit::Undo() { UndoOrRedo(true); }
 
-void TCustomRichDocEdit::Redo() {
+void TCustomRichDocEdit::Redo() { UndoOrRedo(false); }
+
+void TCustomRichDocEdit::UndoOrRedo(bool undo) {
   TRDEditRDData& d = EditData();
   if (readOnly_) {
     plat::Beep();
     return;
   }
-  if (CanRedo()) {
-    d.RedoList().PerformRedo(d);
+  if (undo ? CanUndo() : CanRedo()) {
+    if (undo)
+      d.UndoList().PerformUndo(d);
+    else
+      d.RedoList().PerformRedo(d);
     Change(false);
   } else {
     d.Beep();
@@ -518,14 +514,12 @@ void TCustomRichDocEdit::HandleMessage(plat::TMessage& message) {
         message.Result = 0;
       } else if (message.WParam == 0) {
         message.Result = CanPaste() ? 1 : 0;
-      } else if (message.WParam == CF_TEXT) {
+      } else if (message.WParam == CF_TEXT || message.WParam == CF_UNICODETEXT) {
         message.Result = clipboard.HasFormat(plat::kMimeText) ? 1 : 0;
       } else if (message.WParam == CF_BITMAP) {
         message.Result = clipboard.HasFormat(plat::kMimeImage) ? 1 : 0;
       } else if (message.WParam == CF_METAFILEPICT) {
-        message.Result = clipboard.HasFormat(kMimeMetafile) ? 1 : 0;
-      } else if (message.WParam == CF_ENHMETAFILE) {
-        message.Result = clipboard.HasFormat(kMimeEnhMetafile) ? 1 : 0;
+        message.Result = clipboard.HasFormat(kMimeMetafile) || clipboard.HasFormat(kMimeEnhMetafile) ? 1 : 0;
       } else if (message.WParam == CF_RICHDOC) {
         message.Result = clipboard.HasFormat(kRDFClipboardMime) ? 1 : 0;
       } else {
@@ -750,6 +744,21 @@ void TCustomRichDocEdit::KeyPress(char& key) {
 }
 
 bool TCustomRichDocEdit::event(QEvent* event) {
+  // Keys the editor itself uses are not taken by the window's shortcuts.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const plat::TShiftState shift = plat::ShiftStateOf(keyEvent->modifiers());
+    const uint16_t vk = plat::QtKeyToVirtualKey(keyEvent->key());
+    const bool plain = !(shift & (plat::ssCtrl | plat::ssAlt)) && (vk || !keyEvent->text().isEmpty());
+    const bool editing = (shift & plat::ssCtrl) && !(shift & plat::ssAlt) &&
+                         (vk == 'Z' || IsCopyShortcut(vk, shift) || IsCutShortcut(vk, shift) ||
+                          IsPasteShortcut(vk, shift) || IsCaretKey(vk) || vk == plat::VK_BACK ||
+                          vk == plat::VK_DELETE);
+    if ((plain && vk != plat::VK_ESCAPE) || editing) {
+      event->accept();
+      return true;
+    }
+  }
   // The key part first, then the character it types, whatever the key part
   // did with the key (as the window system translates a key into its
   // character before the control sees it).
@@ -759,6 +768,8 @@ bool TCustomRichDocEdit::event(QEvent* event) {
     uint16_t vk = plat::QtKeyToVirtualKey(keyEvent->key());
     if (vk == plat::VK_TAB && !WantsKey(vk, shift)) return TCustomRichDoc::event(event);
     bool consumed = false;
+    // Enter that the editor does not want goes on to the window.
+    const bool unwantedReturn = vk == plat::VK_RETURN && editorOptions_.Contains(rdoDoNotWantReturns);
     plat::RunGuarded([&] {
       if (vk) {
         KeyDown(vk, shift);
@@ -773,7 +784,7 @@ bool TCustomRichDocEdit::event(QEvent* event) {
         consumed = consumed || ch == 0;
       }
     });
-    keyEvent->setAccepted(consumed);
+    keyEvent->setAccepted(consumed && !unwantedReturn);
     return true;
   }
   return TCustomRichDoc::event(event);
@@ -863,13 +874,16 @@ void TCustomRichDocEdit::Resized() {
 
 void TCustomRichDocEdit::DoVScrolled() {
   TRDScroller::DoVScrolled();
-  EditData().PlaceCaret(false, false, true);
-  SimulateMouseMove();
-  RefreshChain(false);
+  AfterScrolling();
 }
 
 void TCustomRichDocEdit::DoHScrolled() {
   TRDScroller::DoHScrolled();
+  AfterScrolling();
+}
+
+void TCustomRichDocEdit::AfterScrolling() {
+  // The caret moves with the document, without scrolling it back.
   EditData().PlaceCaret(false, false, true);
   SimulateMouseMove();
   RefreshChain(false);
@@ -880,23 +894,23 @@ void TCustomRichDocEdit::DoHScrolled() {
 
 bool TCustomRichDocEdit::CanAcceptFormat(const QString& mimeType) const {
   const TRDDragDropFormats accepted = acceptDragDropFormats_;
-  if (mimeType == Mime(kRDFClipboardMime)) return accepted.Contains(rdddRDF);
-  if (mimeType == Mime(plat::kMimeText)) return accepted.Contains(rdddText);
-  if (mimeType == Mime(kMimeImageData)) return accepted.Contains(rdddBitmap);
-  if (mimeType == Mime(kMimeEnhMetafile)) return accepted.Contains(rdddMetafile);
-  if (mimeType == Mime(kMimeUriList)) return accepted.Contains(rdddFiles) || accepted.Contains(rdddURL);
+  if (mimeType == MimeType(kRDFClipboardMime)) return accepted.Contains(rdddRDF);
+  if (mimeType == MimeType(plat::kMimeText)) return accepted.Contains(rdddText);
+  if (mimeType == MimeType(kMimeImageData)) return accepted.Contains(rdddBitmap);
+  if (mimeType == MimeType(kMimeEnhMetafile)) return accepted.Contains(rdddMetafile);
+  if (mimeType == MimeType(kMimeUriList)) return accepted.Contains(rdddFiles) || accepted.Contains(rdddURL);
   // No RTF reader: RTF is never taken.
   return false;
 }
 
 QString TCustomRichDocEdit::OwnPreferredFormat() const {
   const TRDDragDropFormats accepted = acceptDragDropFormats_;
-  if (accepted.Contains(rdddRDF)) return Mime(kRDFClipboardMime);
+  if (accepted.Contains(rdddRDF)) return MimeType(kRDFClipboardMime);
   const TGraphic* picture = GetSelectedImage();
-  if (dynamic_cast<const TRasterGraphic*>(picture) && accepted.Contains(rdddBitmap)) return Mime(kMimeImageData);
+  if (dynamic_cast<const TRasterGraphic*>(picture) && accepted.Contains(rdddBitmap)) return MimeType(kMimeImageData);
   if (dynamic_cast<const TMetafileGraphic*>(picture) && accepted.Contains(rdddMetafile))
-    return Mime(kMimeEnhMetafile);
-  if (accepted.Contains(rdddText)) return Mime(plat::kMimeText);
+    return MimeType(kMimeEnhMetafile);
+  if (accepted.Contains(rdddText)) return MimeType(plat::kMimeText);
   return QString();
 }
 
@@ -977,6 +991,8 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
         d.PlaceCaret(false);
         if (InsertDroppedData(*data, format)) effect = move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
       }
+    } else {
+      d.Beep();  // no place for the data here
     }
   } catch (const std::exception&) {
     effect = DROPEFFECT_NONE;
@@ -995,7 +1011,7 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
 bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString& format) {
   TRDEditRDData& d = EditData();
   const TRDDragDropFormats accepted = acceptDragDropFormats_;
-  auto wanted = [&](std::string_view mime) { return format.isEmpty() || format == Mime(mime); };
+  auto wanted = [&](std::string_view mime) { return format.isEmpty() || format == MimeType(mime); };
   // One bracket around the insertion: one undo group, the window locked,
   // the inserted range selected afterwards.
   d.BeginUndoGroup(rdutInsert);
@@ -1007,10 +1023,10 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
   bool inserted = false;
   try {
     if (!inserted && wanted(kRDFClipboardMime) && accepted.Contains(rdddRDF) &&
-        data.hasFormat(Mime(kRDFClipboardMime))) {
+        data.hasFormat(MimeType(kRDFClipboardMime))) {
       // A block without its length, or shorter than it says, is refused.
       std::string_view stream;
-      const QByteArray block = data.data(Mime(kRDFClipboardMime));
+      const QByteArray block = data.data(MimeType(kRDFClipboardMime));
       if (DocumentStreamOfBlock(std::string_view(block.constData(), static_cast<size_t>(block.size())), stream))
         inserted = InsertRDFFromStream(stream);
       else
@@ -1024,8 +1040,8 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
       if (!target.empty()) inserted = InsertDroppedURL(target, target);
     }
     // (Only real text: a list of links or files is no text here.)
-    if (!inserted && wanted(plat::kMimeText) && accepted.Contains(rdddText) && data.hasFormat(Mime(plat::kMimeText)))
-      inserted = InsertText(TRDDropTarget::GetText(data, Mime(plat::kMimeText)));
+    if (!inserted && wanted(plat::kMimeText) && accepted.Contains(rdddText) && data.hasFormat(MimeType(plat::kMimeText)))
+      inserted = InsertText(TRDDropTarget::GetText(data, MimeType(plat::kMimeText)));
     if (!inserted && wanted(kMimeImageData) && accepted.Contains(rdddBitmap)) {
       const plat::TBitmap bitmap = TRDDropTarget::GetBitmap(data);
       if (!bitmap.Empty())
@@ -1076,7 +1092,7 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
     std::string bytes;
     // Only local regular files within the size limit are read.
     if (!ReadInsertedFile(path, bytes)) continue;
-    if (std::unique_ptr<TGraphic> picture = LoadPictureFile(path)) {
+    if (std::unique_ptr<TGraphic> picture = LoadPicture(bytes)) {
       any = InsertPicture(std::string(), std::move(picture), rdvaBaseline) || any;
       continue;
     }
@@ -1116,7 +1132,8 @@ void TCustomRichDocEdit::MouseUp(plat::TMouseButton button, plat::TShiftState sh
     // A click on the selection: the caret goes where it was made.
     d.StateBits.Exclude(rdstDragPending);
     dragPressPoint_ = QPoint(-1, -1);
-    TCustomRichDoc::MouseDown(button, shift & ~plat::ssShift, x, y);
+    d.Deselect(nullptr, true);
+    TCustomRichDoc::MouseDown(button, (shift & ~plat::ssShift) | plat::ssLeft, x, y);
   }
   TCustomRichDoc::MouseUp(button, shift, x, y);
 }

@@ -94,7 +94,7 @@ inline constexpr unsigned WM_RDREDO = plat::WM_USER + 14;
 inline constexpr unsigned CF_TEXT = 1;
 inline constexpr unsigned CF_BITMAP = 2;
 inline constexpr unsigned CF_METAFILEPICT = 3;
-inline constexpr unsigned CF_ENHMETAFILE = 14;
+inline constexpr unsigned CF_UNICODETEXT = 13;
 inline constexpr unsigned CF_RICHDOC = 0xC000;
 
 // Metafiles on the clipboard and in drags.
@@ -283,6 +283,9 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   // The document is not empty and, once laid out, has its caret (at the
   // start when it had none).
   void EnsureCaret();
+  void UndoOrRedo(bool undo);
+  // After scrolling.
+  void AfterScrolling();
   // Posts a typed character (Ctrl+Tab types a Tab).
   void PostChar(char ch);
   // Pastes the clipboard; false when nothing was pasted.

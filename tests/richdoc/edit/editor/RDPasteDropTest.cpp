@@ -21,7 +21,6 @@ namespace {
 
 using editortest::TEditorFixture;
 
-QString Mime(std::string_view type) { return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())); }
 QByteArray Bytes(std::string_view s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The document stream of a whole document in the notation.
@@ -142,7 +141,7 @@ TEST(RichDocEditDrop, DroppedTextAndStreamsGoInAtThePointAndStaySelected) {
     TEditorFixture f;
     f.Load("^\"ab\"", 0, 1);
     QMimeData data;
-    data.setData(Mime(kRDFClipboardMime), Bytes(DocumentStreamBlock(StreamOf("^\"XY\"s1"))));
+    data.setData(MimeType(kRDFClipboardMime), Bytes(DocumentStreamBlock(StreamOf("^\"XY\"s1"))));
     data.setText("not this");
     EXPECT_EQ(DropAt(f, data, 0, 2), DROPEFFECT_COPY);
     EXPECT_EQ(f.Doc(), "^\"a\"+\"XY\"s1+\"b\"");
@@ -167,7 +166,7 @@ TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
     TEditorFixture f;
     f.Load("^\"ab\"", 0, 1);
     QMimeData data;
-    data.setData(Mime(kRDFClipboardMime), Bytes(block));
+    data.setData(MimeType(kRDFClipboardMime), Bytes(block));
     EXPECT_LE(DropAt(f, data, 0, 2), DROPEFFECT_NONE);
     EXPECT_EQ(text(f), "ab");
   }
@@ -175,10 +174,10 @@ TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
 
 TEST(RichDocEditDrop, ABlockOfLengthTenYieldsExactlyTheTenBytesAfterIt) {
   QMimeData data;
-  data.setData(Mime(kRDFClipboardMime), Bytes(std::string("\x0A\0\0\0" "0123456789extra", 19)));
-  EXPECT_EQ(TRDDropTarget::GetStream(data, Mime(kRDFClipboardMime)), "0123456789");
-  data.setData(Mime(kRDFClipboardMime), Bytes(std::string("\x0A\0", 2)));
-  EXPECT_EQ(TRDDropTarget::GetStream(data, Mime(kRDFClipboardMime)), "");
+  data.setData(MimeType(kRDFClipboardMime), Bytes(std::string("\x0A\0\0\0" "0123456789extra", 19)));
+  EXPECT_EQ(TRDDropTarget::GetStream(data, MimeType(kRDFClipboardMime)), "0123456789");
+  data.setData(MimeType(kRDFClipboardMime), Bytes(std::string("\x0A\0", 2)));
+  EXPECT_EQ(TRDDropTarget::GetStream(data, MimeType(kRDFClipboardMime)), "");
 }
 
 TEST(RichDocEditDrop, DroppedFilesTextByLowerCaseExtensionOnlyLocalRegularFiles) {
@@ -281,7 +280,7 @@ TEST(RichDocEditDrop, RefusedWhenReadOnlyOrFormatsNotAccepted) {
   f.Ed().SetReadOnly(false);
   f.Ed().SetAcceptDragDropFormats(TRDDragDropFormats{rdddRDF});
   EXPECT_EQ(DropAt(f, data, 0, 2), -1);
-  data.setData(Mime(plat::kMimeRTF), "{\\rtf1 x}");
+  data.setData(MimeType(plat::kMimeRTF), "{\\rtf1 x}");
   EXPECT_EQ(DropAt(f, data, 0, 2), -1);
   EXPECT_EQ(f.Doc(), "^\"ab\"");
 }
@@ -351,16 +350,16 @@ TEST(RichDocEditDrag, TextOffersThreeFormatsAPictureFour) {
   f.Load("^\"ab\"+<pic>+\"cd\"", 0, 1);
   f.Ed().SetSelectionBounds(0, 1, 0, 3);
   f.Ed().DoOleDragDrop();
-  const QStringList text{Mime(kRDFClipboardMime), Mime(plat::kMimeRTF), Mime(plat::kMimeText)};
+  const QStringList text{MimeType(kRDFClipboardMime), MimeType(plat::kMimeRTF), MimeType(plat::kMimeText)};
   EXPECT_EQ(f.Ed().LastDragFormats, text);
   f.Ed().SetSelectionBounds(1, 0, 1, 1);
   TRDEnumFormatEtc formats(f.Ed().GetSelectedImage(), 0);
   f.Ed().DoOleDragDrop();
-  EXPECT_EQ(f.Ed().LastDragFormats, text + QStringList{Mime(kMimeImageData)});
+  EXPECT_EQ(f.Ed().LastDragFormats, text + QStringList{MimeType(kMimeImageData)});
   QStringList listed;
   EXPECT_TRUE(formats.Next(2, listed));
   EXPECT_FALSE(formats.Next(3, listed));
-  EXPECT_EQ(listed, text + QStringList{Mime(kMimeImageData)});
+  EXPECT_EQ(listed, text + QStringList{MimeType(kMimeImageData)});
   formats.Reset();
   EXPECT_TRUE(formats.Skip(3));
   EXPECT_FALSE(formats.Skip(2));

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/draw/RecordingClipboard.h"
+#include "platform/gui/InputLanguage.h"
 #include "richdoc/core/base/RDError.h"
 #include "tests/richdoc/edit/editor/EditorTestSupport.h"
 
@@ -302,6 +306,83 @@ TEST(RichDocEditChange, ARefusedStreamInsertionAnswersFalse) {
   f.Ed().OnChanging = [](TCustomRichDocEdit*, bool& canEdit) { canEdit = false; };
   EXPECT_FALSE(f.Ed().InsertRDFFromStream("anything"));
   EXPECT_FALSE(f.Ed().InsertRDFFromFile("/nonexistent/file.rdf"));
+}
+
+// ---------------------------------------------------------------------------
+// Input method, input language, the mouse
+
+TEST(RichDocEditInput, CommittedInputMethodTextIsTyped) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 2);
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromUtf8("d\u00e9j\u00e0"));
+  QCoreApplication::sendEvent(f.Editor.get(), &event);
+  EXPECT_EQ(f.Doc(), "^\"ad\xE9j\xE0" "b\"");
+  EXPECT_TRUE(static_cast<QWidget&>(f.Ed()).inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+TEST(RichDocEditInput, ANewInputLanguageSwitchesTheTextStyle) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 2);
+  const int styles = f.Style.TextStyles().Count();
+  EXPECT_FALSE(f.Ed().InputLanguageChanged(plat::RUSSIAN_CHARSET));
+  f.Ed().SetEditorOptions(kDefaultEditorOptions + rdoAutoSwitchLang);
+  EXPECT_TRUE(f.Ed().InputLanguageChanged(plat::RUSSIAN_CHARSET));
+  ASSERT_EQ(f.Style.TextStyles().Count(), styles + 1);
+  const TFontInfo& added = f.Style.TextStyles()[styles];
+  EXPECT_EQ(added.Charset, plat::RUSSIAN_CHARSET);
+  EXPECT_FALSE(added.Standard);
+  EXPECT_EQ(added.FontName, f.Style.TextStyles()[0].FontName);
+  EXPECT_EQ(f.Ed().CurrentTextStyle(), styles);
+  // The style is found again, not made twice.
+  f.Ed().SetCurrentTextStyle(0);
+  EXPECT_TRUE(f.Ed().InputLanguageChanged(plat::RUSSIAN_CHARSET));
+  EXPECT_EQ(f.Style.TextStyles().Count(), styles + 1);
+  EXPECT_EQ(f.Ed().CurrentTextStyle(), styles);
+
+  const std::vector<std::pair<const char*, int>> languages = {
+      {"en_US", plat::ANSI_CHARSET},     {"ru_RU", plat::RUSSIAN_CHARSET},  {"el_GR", plat::GREEK_CHARSET},
+      {"pl_PL", plat::EASTEUROPE_CHARSET}, {"sr_Latn_RS", plat::EASTEUROPE_CHARSET},
+      {"sr_Cyrl_RS", plat::RUSSIAN_CHARSET}, {"zh_CN", plat::GB2312_CHARSET}, {"zh_TW", plat::CHINESEBIG5_CHARSET},
+      {"he_IL", plat::HEBREW_CHARSET},   {"lt_LT", plat::BALTIC_CHARSET},   {"de_DE", plat::ANSI_CHARSET},
+  };
+  for (const auto& [name, charset] : languages) EXPECT_EQ(plat::CharsetOfLanguage(QLocale(name)), charset) << name;
+}
+
+TEST(RichDocEditMouse, APressOnTheSelectionDragsItOnceThePointerMovesAClickPlacesTheCaret) {
+  TEditorFixture f;
+  f.Load("^\"abcdef\"", 0, 1);
+  f.Ed().SetSelectionBounds(0, 2, 0, 5);
+  int drags = 0;
+  f.Ed().DropOnDrag = [&](const QMimeData& data, int allowed) {
+    ++drags;
+    EXPECT_EQ(data.text(), "bcd");
+    EXPECT_EQ(allowed, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    return DROPEFFECT_COPY;
+  };
+  // Inside "bcd": the selection stays while the button is held.
+  const QPoint inside(5 + 8 * 2 + 3, 8);
+  QWidget* area = f.Ed().Viewport();
+  QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, inside);
+  EXPECT_TRUE(f.Ed().SelectionExists());
+  QTest::mouseMove(area, inside + QPoint(1, 0));
+  EXPECT_EQ(drags, 0);
+  QTest::mouseMove(area, inside + QPoint(40, 0));
+  EXPECT_EQ(drags, 1);
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, inside + QPoint(40, 0));
+  EXPECT_EQ(f.Doc(), "^\"abcdef\"");
+  // A click on the selection without moving: the caret goes there.
+  // (Sent as plain events: Qt's test clicks so soon after the release
+  // above would make a double click.)
+  f.Ed().SetSelectionBounds(0, 2, 0, 5);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, QPointF(inside), area->mapToGlobal(QPointF(inside)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &click);
+  }
+  EXPECT_EQ(drags, 1);
+  EXPECT_FALSE(f.Ed().SelectionExists());
+  EXPECT_EQ(f.Caret(), std::make_pair(0, 3));
 }
 
 }  // namespace
