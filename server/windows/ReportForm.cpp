@@ -1,17 +1,29 @@
 #include "server/windows/ReportForm.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
+#include "common/UseHTMLHelp.h"
 #include "platform/core/Files.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/print/Printers.h"
+#include "platform/printdialog/PrintDialog.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RichDoc.h"
+#include "richdoc/edit/editor/RichDocEdit.h"
+#include "richdoc/edit/print/RDPrint.h"
 #include "server/core/EditorCore.h"
 #include "server/windows/ButtonPictures.h"
 #include "server/windows/DialogLook.h"
+#include "server/windows/PreviewForm.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
 
@@ -24,8 +36,24 @@ constexpr int kPanelHeight = 50;
 constexpr int kShapeInset = 100;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 36;
-// The exit button's left edge from the middle of the window.
+// The buttons' left edges from the middle of the window.
+constexpr int kPrintOffset = -80;
+constexpr int kSaveOffset = -25;
 constexpr int kExitOffset = 30;
+constexpr int kHelpContext = 90;
+
+// Text style 0's sizes beyond which the text is not made larger or smaller.
+constexpr int kLargestBaseSize = 17;
+constexpr int kSmallestBaseSize = 5;
+constexpr int kTextSizeStep = 2;
+
+// The page-break lines: set by the user or the report, and soft (a page
+// start of the printer).
+constexpr plat::TColor kHardBreakColor = plat::RGB(230, 230, 230);
+constexpr plat::TColor kSoftBreakColor = plat::RGB(195, 195, 195);
+
+constexpr const char* kNoPrinter = "No Printer Installed";
+constexpr const char* kPlainReportName = "Report";
 
 void SetBlack(QWidget& w) {
   w.setAutoFillBackground(true);
@@ -69,15 +97,72 @@ void SetReportStyles(richdoc::TRDStyle& style) {
   style.Color = plat::clWhite;
 }
 
+bool CanEnlargeReportText(const richdoc::TRDStyle& style) {
+  return style.TextStyles().GetStyle(0).Size <= kLargestBaseSize;
+}
+
+bool CanShrinkReportText(const richdoc::TRDStyle& style) {
+  return style.TextStyles().GetStyle(0).Size >= kSmallestBaseSize;
+}
+
+bool StepReportTextSizes(richdoc::TRDStyle& style, int points) {
+  if (points > 0 ? !CanEnlargeReportText(style) : !CanShrinkReportText(style)) return false;
+  richdoc::TFontInfos& fonts = style.TextStyles();
+  for (int i = 0; i < fonts.Count(); ++i) fonts[i].Size = std::max(1, fonts[i].Size + points);
+  return true;
+}
+
+std::string SanitizeReportName(const std::string& name) {
+  static constexpr const char kReplaced[] = "\"%&()*,./:;<>?\\^|";
+  std::string out = name;
+  for (char& c : out)
+    if (c != '\0' && std::strchr(kReplaced, c)) c = '_';
+  return out;
+}
+
+std::string ReportSaveName(const richdoc::TCustomRichDoc& doc) {
+  if (doc.GetItemCount() < 2) return kPlainReportName;
+  const std::string name = SanitizeReportName(doc.GetItemText(0) + " " + doc.GetItemText(1));
+  return name.find_first_not_of(' ') == std::string::npos ? kPlainReportName : name;
+}
+
+namespace {
+
+TReportSaveChooser& SaveChooser() {
+  static TReportSaveChooser chooser;
+  return chooser;
+}
+
+// The save dialog: title "Save Report", RTF files, the default extension
+// ".RTF" added to a name without one; replacing a file is confirmed there.
+std::string ChooseReportFile(QWidget* parent, const std::string& defaultName) {
+  if (SaveChooser()) return SaveChooser()(parent, defaultName);
+  QFileDialog dialog(parent, QStringLiteral("Save Report"), QString::fromLatin1(defaultName.c_str()),
+                     QStringLiteral("Rich Text files (*.rtf *.RTF)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("RTF"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+}  // namespace
+
+void SetReportSaveChooserForTesting(TReportSaveChooser chooser) { SaveChooser() = std::move(chooser); }
+
 TForm5::TForm5(TEditorCore& core, QWidget* parent)
     : QDialog(parent), core_(core), rdStyle1_(std::make_unique<richdoc::TRDStyle>()) {
   FormCreate();
 }
 
 TForm5::~TForm5() {
-  // The viewer refers to the style sheet, which goes before the children.
+  FormDestroy();
+  // The print component and the editor refer to the style sheet, which goes
+  // before the children.
+  rdPrint1_.reset();
   delete RichDocEdit1;
 }
+
+void TForm5::FormDestroy() { SaveStyles(); }
 
 void TForm5::FormCreate() {
   setWindowTitle(QStringLiteral("Vantor Report"));
@@ -90,21 +175,61 @@ void TForm5::FormCreate() {
 
   LoadStyles();
 
-  RichDocEdit1 = new richdoc::TRichDoc(this);
+  rdStyle1_->OnDrawPageBreak = [this](richdoc::TRDStyle&, plat::TCanvas& canvas, int y, int xShift,
+                                      richdoc::TRDPageBreakType type, const richdoc::TRDHostControl*,
+                                      bool& doDefault) {
+    doDefault = false;
+    RDStyle1DrawPageBreak(canvas, y, xShift, type == richdoc::rdpbtSoft);
+  };
+
+  RichDocEdit1 = new richdoc::TRichDocEdit(this);
   RichDocEdit1->SetStyle(rdStyle1_.get());
+  RichDocEdit1->SetHint(" Right Click for more Options ");
+  RichDocEdit1->SetShowHint(true);
+  rdPrint1_ = std::make_unique<richdoc::TRDPrint>();
+  CreatePopupMenu();
 
   Panel1 = new QWidget(this);
   SetBlack(*Panel1);
   MyShape1 =
       AddRoundRect(Panel1, kShapeInset, 3, kWidth - 2 * kShapeInset, kPanelHeight - 6, 40, plat::clRed, 1, plat::clRed);
-  ImgBtn_Report_X = new widgets::TImgBtn(Panel1);
-  ImgBtn_Report_X->SetBounds(0, (kPanelHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
-  SetButtonPictures(*ImgBtn_Report_X, "X");
-  ImgBtn_Report_X->SetHint(" Exit ");
-  ImgBtn_Report_X->SetShowHint(true);
-  ImgBtn_Report_X->OnClick = [this](QObject*) { ImgBtn_Report_XClick(); };
+  auto button = [this](widgets::TImgBtn*& b, const char* symbol, const char* hint, void (TForm5::*click)()) {
+    b = new widgets::TImgBtn(Panel1);
+    b->SetBounds(0, (kPanelHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
+    SetButtonPictures(*b, symbol);
+    b->SetHint(hint);
+    b->SetShowHint(true);
+    b->OnClick = [this, click](QObject*) { (this->*click)(); };
+  };
+  button(ImgBtn_Print, "P", " Print Report", &TForm5::ImgBtn_PrintClick);
+  button(Button_Save, "S", " Save Report", &TForm5::Button_SaveClick);
+  button(ImgBtn_Report_X, "X", " Exit ", &TForm5::ImgBtn_Report_XClick);
 
   FormResize();
+}
+
+void TForm5::CreatePopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  auto item = [this](QAction*& action, const char* caption, void (TForm5::*click)(), bool checkable = false) {
+    action = PopupMenu1->addAction(QString::fromLatin1(caption));
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, click] { plat::RunGuarded([this, click] { (this->*click)(); }); });
+  };
+  item(AddPageBreak1, "Add Page Break", &TForm5::AddPageBreak1Click);
+  item(RemovePageBreak1, "Remove Page Break", &TForm5::RemovePageBreak1Click);
+  item(PageBreaksBeforeEmployees1, "Page Break Before Employees", &TForm5::PageBreaksBeforeEmployees1Click, true);
+  PopupMenu1->addSeparator();
+  item(AlignLeft1, "Align Left", &TForm5::AlignLeft1Click, true);
+  item(AlignCenter1, "Align Center", &TForm5::AlignCenter1Click, true);
+  item(AlignRight1, "Align Right", &TForm5::AlignRight1Click, true);
+  PopupMenu1->addSeparator();
+  item(LargerText1, "Larger Text", &TForm5::TextSizeUpClick);
+  item(SmallerText1, "Smaller Text", &TForm5::TextSizeDownClick);
+  PopupMenu1->addSeparator();
+  item(PrintPreview1, "Print Preview", &TForm5::PrintPreview1Click);
+  item(Help1, "Help", &TForm5::Help1Click);
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { plat::RunGuarded([this] { PopupMenu1Popup(); }); });
+  RichDocEdit1->SetPopupMenu(PopupMenu1);
 }
 
 void TForm5::LoadStyles() {
@@ -125,6 +250,11 @@ void TForm5::LoadStyles() {
   }
 }
 
+void TForm5::SaveStyles() {
+  if (styleSource_ == TStyleSource::StyleFileUnreadable) return;
+  plat::RunGuarded([this] { rdStyle1_->SaveINI(StyleFilePath(), kStyleSection); });
+}
+
 std::string TForm5::StyleFilePath() const { return core_.ResourceDir + kStyleFileName; }
 
 void TForm5::resizeEvent(QResizeEvent* event) {
@@ -138,7 +268,184 @@ void TForm5::FormResize() {
   RichDocEdit1->SetBounds(0, 0, w, std::max(0, h - kPanelHeight));
   Panel1->setGeometry(0, h - kPanelHeight, w, kPanelHeight);
   MyShape1->SetBounds(kShapeInset, MyShape1->Top(), std::max(0, w - 2 * kShapeInset), MyShape1->Height());
+  ImgBtn_Print->SetLeft(w / 2 + kPrintOffset);
+  Button_Save->SetLeft(w / 2 + kSaveOffset);
   ImgBtn_Report_X->SetLeft(w / 2 + kExitOffset);
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  plat::RunGuarded([this] { FormShow(); });
+}
+
+void TForm5::FormShow() {
+  rdPrint1_->SetDocumentSource(RichDocEdit1);
+  Repaginate();
+}
+
+void TForm5::BindAndFormatPages() {
+  rdPrint1_->SetDocumentSource(RichDocEdit1);
+  rdPrint1_->FormatPages();
+}
+
+void TForm5::Repaginate() {
+  if (!plat::PrinterInstalled()) return;
+  BindAndFormatPages();
+  RichDocEdit1->TakeSoftPageBreaksFromPrint(*rdPrint1_);
+}
+
+bool TForm5::PrinterReady() {
+  if (plat::PrinterInstalled()) return true;
+  plat::Messages().MessageBox(kNoPrinter, windowTitle().toStdString(), plat::MsgButtons::OkCancel,
+                              plat::MsgIcon::None, plat::MsgResult::Ok);
+  return false;
+}
+
+void TForm5::ImgBtn_PrintClick() {
+  if (RichDocEdit1->GetItemCount() == 0) return;
+  if (!PrinterReady()) return;
+  BindAndFormatPages();
+  const int pages = rdPrint1_->GetPageCount();
+  plat::TPrintDialog dialog;
+  dialog.SetOptions(plat::poPageNums);
+  dialog.SetMinPage(1);
+  dialog.SetMaxPage(pages);
+  dialog.SetFromPage(1);
+  dialog.SetToPage(pages);
+  dialog.SetPrintRange(plat::prAllPages);
+  if (!dialog.Execute(this)) return;
+  // The dialog may have chosen another printer: its pages.
+  BindAndFormatPages();
+  switch (dialog.PrintRange()) {
+    case plat::prAllPages:
+      rdPrint1_->Print(kPrintTitle, dialog.Copies(), dialog.Collate());
+      break;
+    case plat::prPageNums:
+      rdPrint1_->PrintPages(dialog.FromPage(), dialog.ToPage(), kPrintTitle, dialog.Copies(), dialog.Collate());
+      break;
+    case plat::prSelection:
+      break;
+  }
+  RichDocEdit1->TakeSoftPageBreaksFromPrint(*rdPrint1_);
+}
+
+bool TForm5::SaveReportAs(const std::string& fileName) {
+  std::string rtf;
+  if (!RichDocEdit1->SaveRTFToStream(rtf, false)) {
+    plat::Messages().ShowMessage("The report could not be written as RTF.");
+    return false;
+  }
+  return plat::RunGuarded([&] { plat::SaveFileAtomically(fileName, rtf); });
+}
+
+void TForm5::Button_SaveClick() {
+  const std::string fileName = ChooseReportFile(this, ReportSaveName(*RichDocEdit1));
+  if (!fileName.empty()) SaveReportAs(fileName);
+}
+
+int TForm5::CaretParaStart() {
+  const int item = RichDocEdit1->CaretItemNo();
+  return item < 0 ? -1 : RichDocEdit1->RDData().FindParaStart(item);
+}
+
+int TForm5::CaretParaStyle() {
+  const int item = CaretParaStart();
+  return item < 0 ? -1 : RichDocEdit1->GetItemPara(item);
+}
+
+void TForm5::SetCaretPageBreak(bool value) {
+  // The break goes before the paragraph: an item inside a line cannot
+  // start a page.
+  const int item = CaretParaStart();
+  if (item < 0) return;
+  RichDocEdit1->SetPageBreakBefore(item, value);
+  Repaginate();
+}
+
+void TForm5::AddPageBreak1Click() { SetCaretPageBreak(true); }
+
+void TForm5::RemovePageBreak1Click() { SetCaretPageBreak(false); }
+
+bool TForm5::PageBreaksForAllEmps() const {
+  return core_.OptionsIni && core_.ReadPageBreaksForAllEmps() == "TRUE";
+}
+
+void TForm5::PageBreaksBeforeEmployees1Click() {
+  const bool on = !PageBreaksForAllEmps();
+  core_.WritePageBreaksForAllEmps(on ? "TRUE" : "FALSE");
+  {
+    // The choice is kept at once, as the options dialog keeps its changes.
+    TServerLockHold hold(core_);
+    core_.SaveOptions();
+  }
+  for (int i = 0; i < RichDocEdit1->GetItemCount(); ++i)
+    if (RichDocEdit1->GetItemTag(i).AsNumber() == kEmployeeTag) RichDocEdit1->SetPageBreakBefore(i, on);
+  Repaginate();
+}
+
+void TForm5::AlignCaretParaStyle(int alignment) {
+  const int para = CaretParaStyle();
+  if (para < 0 || para >= rdStyle1_->ParaStyles().Count()) return;
+  rdStyle1_->ParaStyles()[para].Alignment = static_cast<richdoc::TRDAlignment>(alignment);
+  RichDocEdit1->Format();
+  Repaginate();
+}
+
+void TForm5::AlignLeft1Click() { AlignCaretParaStyle(richdoc::rdaLeft); }
+
+void TForm5::AlignCenter1Click() { AlignCaretParaStyle(richdoc::rdaCenter); }
+
+void TForm5::AlignRight1Click() { AlignCaretParaStyle(richdoc::rdaRight); }
+
+void TForm5::StepTextSize(int points) {
+  if (!StepReportTextSizes(*rdStyle1_, points)) return;
+  RichDocEdit1->Format();
+  Repaginate();
+}
+
+void TForm5::TextSizeUpClick() { StepTextSize(kTextSizeStep); }
+
+void TForm5::TextSizeDownClick() { StepTextSize(-kTextSizeStep); }
+
+void TForm5::PrintPreview1Click() {
+  if (!PrinterReady()) return;
+  Repaginate();
+  TfrmPreview frmPreview(rdPrint1_.get(), this);
+  frmPreview.exec();
+}
+
+void TForm5::RDStyle1DrawPageBreak(plat::TCanvas& canvas, int y, int xShift, bool softBreak) {
+  const int right = canvas.ClipRect().Right;
+  const int end = right - 12;
+  canvas.Pen().SetWidth(1);
+  canvas.Pen().SetColor(softBreak ? kSoftBreakColor : kHardBreakColor);
+  canvas.Pen().SetStyle(plat::psDash);
+  canvas.MoveTo(-xShift, y);
+  canvas.LineTo(end, y);
+  canvas.Pen().SetStyle(plat::psSolid);
+  canvas.LineTo(right - 2, y + 10);
+  canvas.LineTo(right - 12, y + 10);
+  canvas.LineTo(end, y);
+}
+
+void TForm5::Help1Click() { ApplicationHelpContext(kHelpContext); }
+
+void TForm5::PopupMenu1Popup() {
+  const int item = CaretParaStart();
+  const bool hasBreak = item >= 0 && RichDocEdit1->GetPageBreakBefore(item);
+  AddPageBreak1->setEnabled(item >= 0 && !hasBreak);
+  RemovePageBreak1->setEnabled(hasBreak);
+  PageBreaksBeforeEmployees1->setChecked(PageBreaksForAllEmps());
+  LargerText1->setEnabled(CanEnlargeReportText(*rdStyle1_));
+  SmallerText1->setEnabled(CanShrinkReportText(*rdStyle1_));
+  const int para = CaretParaStyle();
+  std::optional<richdoc::TRDAlignment> alignment;
+  if (para >= 0) alignment = rdStyle1_->ParaStyles().GetStyle(para).Alignment;
+  AlignLeft1->setChecked(alignment == richdoc::rdaLeft);
+  AlignCenter1->setChecked(alignment == richdoc::rdaCenter);
+  AlignRight1->setChecked(alignment == richdoc::rdaRight);
 }
 
 void TForm5::ImgBtn_Report_XClick() { reject(); }

@@ -1,5 +1,11 @@
-// The report window "Vantor Report" (TForm5): a built report shown in the
-// rich document viewer, with the " Exit " button on the bottom panel.
+// The report window "Vantor Report" (TForm5): a built report in the rich
+// document editor. Its context menu adds and removes page breaks (at the
+// caret, or before every employee), aligns the caret's paragraph style,
+// makes all text larger or smaller and opens the print preview; the bottom
+// panel prints the report (print dialog), saves it as an RTF file and
+// closes the window. The page starts of the current printer show in the
+// editor as soft page breaks, formed again after every change the window
+// makes.
 //
 // The window's style sheet RDStyle1 is the report style file (section
 // "ReportStyles" of "rddata" in the resource folder) when there is one, and
@@ -8,16 +14,26 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "server/core/Reports.h"
 
+class QAction;
+class QMenu;
 class QResizeEvent;
+class QShowEvent;
 class TEditorCore;
 
+namespace plat {
+class TCanvas;
+}
+
 namespace richdoc {
-class TRichDoc;
+class TCustomRichDoc;
+class TRichDocEdit;
+class TRDPrint;
 class TRDStyle;
 }  // namespace richdoc
 
@@ -42,6 +58,26 @@ class TMyShape;
 // character of a row takes the same width.
 void SetReportStyles(richdoc::TRDStyle& style);
 
+// Text sizes: "Larger Text" is refused once text style 0 is above 17 points,
+// "Smaller Text" once it is below 5.
+bool CanEnlargeReportText(const richdoc::TRDStyle& style);
+bool CanShrinkReportText(const richdoc::TRDStyle& style);
+// Adds points (2 or -2) to every text style, none going below 1 point;
+// false, changing nothing, when the step is refused.
+bool StepReportTextSizes(richdoc::TRDStyle& style, int points);
+
+// The suggested file name of a saved report: the title (item 0), " " and
+// the date range (item 1), each of "%&()*,./:;<>?\^| and the double quote
+// replaced by "_"; "Report" for a document of fewer than two items.
+std::string ReportSaveName(const richdoc::TCustomRichDoc& doc);
+std::string SanitizeReportName(const std::string& name);
+
+// The save dialog of the report window (a QFileDialog): the chosen path,
+// empty when cancelled. Tests put their own chooser in its place (an empty
+// function brings the dialog back).
+using TReportSaveChooser = std::function<std::string(QWidget* parent, const std::string& defaultName)>;
+void SetReportSaveChooserForTesting(TReportSaveChooser chooser);
+
 class TForm5 : public QDialog {
   Q_OBJECT
 
@@ -58,15 +94,51 @@ class TForm5 : public QDialog {
   explicit TForm5(TEditorCore& core, QWidget* parent = nullptr);
   ~TForm5() override;
 
+  // The print job's title.
+  static constexpr const char* kPrintTitle = "Vantor Data";
+
   // Controls.
-  richdoc::TRichDoc* RichDocEdit1 = nullptr;
+  richdoc::TRichDocEdit* RichDocEdit1 = nullptr;
   QWidget* Panel1 = nullptr;  // the bottom panel
   widgets::TMyShape* MyShape1 = nullptr;
+  widgets::TImgBtn* ImgBtn_Print = nullptr;     // " Print Report"
+  widgets::TImgBtn* Button_Save = nullptr;      // " Save Report"
   widgets::TImgBtn* ImgBtn_Report_X = nullptr;  // " Exit "
+  QMenu* PopupMenu1 = nullptr;
+  QAction* AddPageBreak1 = nullptr;
+  QAction* RemovePageBreak1 = nullptr;
+  QAction* PageBreaksBeforeEmployees1 = nullptr;
+  QAction* AlignLeft1 = nullptr;
+  QAction* AlignCenter1 = nullptr;
+  QAction* AlignRight1 = nullptr;
+  QAction* LargerText1 = nullptr;
+  QAction* SmallerText1 = nullptr;
+  QAction* PrintPreview1 = nullptr;
+  QAction* Help1 = nullptr;
   richdoc::TRDStyle& RDStyle1() { return *rdStyle1_; }
+  richdoc::TRDPrint& RDPrint1() { return *rdPrint1_; }
 
   // Handlers.
+  void FormShow();
   void FormResize();
+  // The current printer's pages, shown as soft page breaks (nothing without
+  // a printer).
+  void Repaginate();
+  void ImgBtn_PrintClick();
+  void Button_SaveClick();
+  void AddPageBreak1Click();
+  void RemovePageBreak1Click();
+  void PageBreaksBeforeEmployees1Click();
+  void AlignLeft1Click();
+  void AlignCenter1Click();
+  void AlignRight1Click();
+  void TextSizeUpClick();
+  void TextSizeDownClick();
+  void PrintPreview1Click();
+  void RDStyle1DrawPageBreak(plat::TCanvas& canvas, int y, int xShift, bool softBreak);
+  void Help1Click();
+  // Enables and checks the menu items for the caret and the options.
+  void PopupMenu1Popup();
   void ImgBtn_Report_XClick();
 
   // Replaces the document with the report: each item added in order with
@@ -74,21 +146,47 @@ class TForm5 : public QDialog {
   // when the report asks for them, then the layout.
   void LoadReport(const TReportDoc& doc);
 
+  // Writes the whole document as RTF to the file (atomically); a failure
+  // shows its message box. Answers whether it was written.
+  bool SaveReportAs(const std::string& fileName);
+
   std::string StyleFilePath() const;
   TStyleSource StyleSource() const { return styleSource_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate();
+  void FormDestroy();
+  void CreatePopupMenu();
   // The report style file when it has the report's section, else the
   // built-in sheet. A file that cannot be read shows its error.
   void LoadStyles();
+  // Saves RDStyle1 into the style file, unless the file could not be read
+  // (then the file stays as it is). A failure shows its message box.
+  void SaveStyles();
+  // Whether there is a printer (or PDF output); "No Printer Installed"
+  // when not.
+  bool PrinterReady();
+  // RDPrint1 bound to the editor, pages formed for the current printer.
+  void BindAndFormatPages();
+  // The first item of the caret's paragraph, -1 without a caret.
+  int CaretParaStart();
+  // The paragraph style of the caret's paragraph, -1 without a caret.
+  int CaretParaStyle();
+  void SetCaretPageBreak(bool value);
+  void AlignCaretParaStyle(int alignment);
+  void StepTextSize(int points);
+  // Reads whether page breaks stand before employees (option "TRUE").
+  bool PageBreaksForAllEmps() const;
 
   TEditorCore& core_;
   std::unique_ptr<richdoc::TRDStyle> rdStyle1_;
+  std::unique_ptr<richdoc::TRDPrint> rdPrint1_;
   TStyleSource styleSource_ = TStyleSource::BuiltIn;
+  bool shown_ = false;
 };
 
 // The report window for a built report, filled and laid out, not shown yet

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <algorithm>
 #include <map>
@@ -11,17 +15,27 @@
 
 #include "../core/ServerFixture.h"
 #include "ModalSupport.h"
+#include "PdfTestSupport.h"
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "platform/core/IniFile.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/Canvas.h"
+#include "platform/draw/RecordingCanvas.h"
+#include "platform/print/FakePrinter.h"
+#include "platform/print/QtPrinter.h"
+#include "platform/printdialog/PrintDialog.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RDRDData.h"
 #include "richdoc/core/view/RichDoc.h"
+#include "richdoc/edit/editor/RichDocEdit.h"
+#include "richdoc/edit/print/RDPrint.h"
+#include "server/core/OptionsIni.h"
 #include "server/windows/DateRangeForm.h"
 #include "server/windows/Editor_MainForm.h"
+#include "server/windows/PreviewForm.h"
 #include "server/windows/ReportForm.h"
+#include "richdoc/edit/print/RDPrintPreview.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
 #include "widgets/RangeCalend.h"
@@ -35,7 +49,7 @@ std::string In(int day, int hour) { return MakeTimeEntry(At(day, hour), kTimeEnt
 std::string Out(int day, int hour) { return MakeTimeEntry(At(day, hour), kTimeEntryOut); }
 
 // The text of each paragraph of the viewer's document: its items joined.
-Lines ViewerParagraphs(const richdoc::TRichDoc& viewer) {
+Lines ViewerParagraphs(const richdoc::TCustomRichDoc& viewer) {
   Lines lines;
   for (int i = 0; i < viewer.GetItemCount(); ++i) {
     if (viewer.RDData().StartsNewLine(i)) lines.emplace_back();
@@ -63,7 +77,7 @@ void ExpectColumnsLineUp(TForm5& form) {
   form.RDStyle1().TextStyles()[rsNormal].ApplyToCanvas(bmp.Canvas(), richdoc::rdbdUnspecified);
   const int advance = bmp.Canvas().TextWidth("0");
   ASSERT_GT(advance, 0);
-  const richdoc::TRichDoc& viewer = *form.RichDocEdit1;
+  const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
   const richdoc::TRichDocRDData& data = viewer.RDData();
   int column = 0;
   for (int d = 0; d < data.DrawItems().Count(); ++d) {
@@ -80,12 +94,54 @@ void ExpectColumnsLineUp(TForm5& form) {
   }
 }
 
+// The test output's folder of report pictures and printouts.
+std::string ReportsOutputDir() {
+  const std::string dir = testsupport::OutputDir() + "/reports";
+  QDir().mkpath(QString::fromStdString(dir));
+  return dir;
+}
+
 class ReportFormTest : public DefaultLocaleCoreFixture {
  protected:
+  void SetUp() override {
+    DefaultLocaleCoreFixture::SetUp();
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    plat::SetPrinter(&printer_);
+  }
   void TearDown() override {
+    plat::SetPrinter(nullptr);
+    plat::SetPrintDialogHandler({});
+    SetReportSaveChooserForTesting({});
     SetReportViewer({});
     DefaultLocaleCoreFixture::TearDown();
   }
+
+  // The items that carry a page break.
+  static std::vector<int> Breaks(const richdoc::TCustomRichDoc& doc) {
+    std::vector<int> breaks;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+      if (doc.GetPageBreakBefore(i)) breaks.push_back(i);
+    return breaks;
+  }
+  // The option as stored in the options file.
+  std::string StoredPageBreakOption() {
+    for (const std::string& line : ReadStored("init"))
+      if (line.rfind("PageBreaksForAllEmps=", 0) == 0) return line.substr(line.find('=') + 1);
+    return "(none)";
+  }
+
+  // The system's printer object on its PDF printer in place of the fake one,
+  // for the rest of the test.
+  plat::TQtPrinter& UsePdfPrinter() {
+    pdf_.emplace();
+    EXPECT_GE(pdf_->PdfPrinterIndex(), 0);
+    pdf_->SetPrinterIndex(pdf_->PdfPrinterIndex());
+    plat::SetPrinter(&*pdf_);
+    return *pdf_;
+  }
+
+  plat::TFakePrinter printer_;
+  std::optional<plat::TQtPrinter> pdf_;
 
   // A time card over 2..3 January 2000 for Ann (an IN before the range, and
   // one still open at its end: "AI" and "AO") and Bob (one pair).
@@ -113,7 +169,7 @@ TEST_F(ReportFormTest, ShowsTheReportItemByItem) {
     const TReportDoc doc = SmallReport(pageBreaks);
     TForm5 form(core_);
     form.LoadReport(doc);
-    const richdoc::TRichDoc& viewer = *form.RichDocEdit1;
+    const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
 
     // Laid out before the window shows.
     EXPECT_FALSE(form.isVisible());
@@ -156,6 +212,17 @@ TEST_F(ReportFormTest, WindowLayout) {
   EXPECT_EQ(form.windowTitle().toStdString(), "Vantor Report");
   EXPECT_EQ(form.RichDocEdit1->Style(), &form.RDStyle1());
   EXPECT_EQ(form.ImgBtn_Report_X->Hint(), " Exit ");
+  EXPECT_EQ(form.ImgBtn_Print->Hint(), " Print Report");
+  EXPECT_EQ(form.Button_Save->Hint(), " Save Report");
+  EXPECT_EQ(form.RichDocEdit1->Hint(), " Right Click for more Options ");
+  EXPECT_EQ(form.RichDocEdit1->PopupMenu(), form.PopupMenu1);
+  std::vector<std::string> menu;
+  for (const QAction* a : form.PopupMenu1->actions())
+    if (!a->isSeparator()) menu.push_back(a->text().toStdString());
+  EXPECT_EQ(menu, (std::vector<std::string>{"Add Page Break", "Remove Page Break", "Page Break Before Employees",
+                                            "Align Left", "Align Center", "Align Right", "Larger Text",
+                                            "Smaller Text", "Print Preview", "Help"}));
+  EXPECT_EQ(testsupport::HelpContextsOpenedBy([&] { form.Help1->trigger(); }), std::vector<std::uintptr_t>{90});
 
   form.show();
   struct Case {
@@ -168,6 +235,8 @@ TEST_F(ReportFormTest, WindowLayout) {
     EXPECT_EQ(w, c.expectedWidth);
     EXPECT_EQ(form.MyShape1->Left(), 100);
     EXPECT_EQ(form.MyShape1->Width(), w - 200);
+    EXPECT_EQ(form.ImgBtn_Print->Left(), w / 2 - 80);
+    EXPECT_EQ(form.Button_Save->Left(), w / 2 - 25);
     EXPECT_EQ(form.ImgBtn_Report_X->Left(), w / 2 + 30);
     EXPECT_EQ(form.RichDocEdit1->Width(), w);
     EXPECT_EQ(form.RichDocEdit1->Height() + form.Panel1->height(), form.height());
@@ -254,6 +323,438 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// ---- Editing, printing and saving ------------------------------------------------
+
+TEST(ReportTextSize, StepsStopAtTheirLimits) {
+  struct Case {
+    int base;   // text style 0
+    int other;  // text style 1
+    int points;
+    bool done;
+    int baseAfter, otherAfter;
+  };
+  const Case cases[] = {
+      {10, 16, +2, true, 12, 18},  {16, 20, +2, true, 18, 22},  {17, 20, +2, true, 19, 22},
+      {18, 20, +2, false, 18, 20}, {6, 12, -2, true, 4, 10},    {5, 12, -2, true, 3, 10},
+      {4, 12, -2, false, 4, 12},   {10, 2, -2, true, 8, 1},     {10, 1, -2, true, 8, 1},
+      {5, 1, -2, true, 3, 1},
+  };
+  for (const Case& c : cases) {
+    richdoc::TRDStyle sheet;
+    sheet.TextStyles()[0].Size = c.base;
+    sheet.TextStyles()[1].Size = c.other;
+    EXPECT_EQ(StepReportTextSizes(sheet, c.points), c.done) << c.base << " " << c.points;
+    EXPECT_EQ(sheet.TextStyles()[0].Size, c.baseAfter) << c.base << " " << c.points;
+    EXPECT_EQ(sheet.TextStyles()[1].Size, c.otherAfter) << c.base << " " << c.points;
+  }
+  // Enlarging again and again stops once style 0 is above 17 points.
+  richdoc::TRDStyle sheet;
+  SetReportStyles(sheet);
+  int steps = 0;
+  while (StepReportTextSizes(sheet, 2)) ++steps;
+  EXPECT_EQ(steps, 4);  // 10 -> 18
+  EXPECT_EQ(sheet.TextStyles()[rsNormal].Size, 18);
+  EXPECT_EQ(sheet.TextStyles()[rsTitle].Size, 24);
+}
+
+TEST(ReportSaveName, TitleAndDateRangeWithoutFileNameCharacters) {
+  EXPECT_EQ(SanitizeReportName("Time Card Report 1/2/2000 - 1/3/2000"), "Time Card Report 1_2_2000 - 1_3_2000");
+  EXPECT_EQ(SanitizeReportName("a\"b%c&d(e)f*g,h.i/j:k;l<m>n?o\\p^q|r"), "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p_q_r");
+  EXPECT_EQ(SanitizeReportName("Keep 'these' - [all] {of} #them# ~!@$=+"), "Keep 'these' - [all] {of} #them# ~!@$=+");
+
+  richdoc::TRDStyle sheet;
+  richdoc::TRichDoc doc;
+  doc.SetStyle(&sheet);
+  EXPECT_EQ(ReportSaveName(doc), "Report");
+  doc.AddText("Weekly Report", 0, 0);
+  EXPECT_EQ(ReportSaveName(doc), "Report");
+  doc.AddText("1.3.2000 - 1.9.2000", 0, 0);
+  EXPECT_EQ(ReportSaveName(doc), "Weekly Report 1_3_2000 - 1_9_2000");
+}
+
+TEST_F(ReportFormTest, PageBreaksBeforeEmployeesToggleTwice) {
+  for (const bool startOn : {true, false}) {
+    SCOPED_TRACE(startOn ? "on" : "off");
+    core_.WritePageBreaksForAllEmps(startOn ? "TRUE" : "FALSE");
+    TForm5 form(core_);
+    form.LoadReport(SmallReport(startOn));
+    const std::vector<int> before = Breaks(*form.RichDocEdit1);
+    EXPECT_EQ(before.size(), startOn ? 1u : 0u);
+    const std::vector<std::string> text = ViewerParagraphs(*form.RichDocEdit1);
+
+    form.PopupMenu1Popup();
+    EXPECT_EQ(form.PageBreaksBeforeEmployees1->isChecked(), startOn);
+    form.PageBreaksBeforeEmployees1Click();
+    // The other state, in the document and in the stored options at once.
+    EXPECT_EQ(Breaks(*form.RichDocEdit1).size(), startOn ? 0u : 1u);
+    EXPECT_EQ(core_.ReadPageBreaksForAllEmps(), startOn ? "FALSE" : "TRUE");
+    EXPECT_EQ(StoredPageBreakOption(), startOn ? "FALSE" : "TRUE");
+    form.PopupMenu1Popup();
+    EXPECT_EQ(form.PageBreaksBeforeEmployees1->isChecked(), !startOn);
+
+    form.PageBreaksBeforeEmployees1Click();
+    EXPECT_EQ(Breaks(*form.RichDocEdit1), before);
+    EXPECT_EQ(ViewerParagraphs(*form.RichDocEdit1), text);
+    EXPECT_EQ(core_.ReadPageBreaksForAllEmps(), startOn ? "TRUE" : "FALSE");
+    EXPECT_EQ(StoredPageBreakOption(), startOn ? "TRUE" : "FALSE");
+  }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(ReportFormTest, PageBreaksAndAlignmentAtTheCaret) {
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(false));
+  richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  ASSERT_TRUE(Breaks(editor).empty());
+  auto placeCaret = [&](int item) {
+    editor.EditData().SetCaretItemPos(item, 2);  // inside the item
+    ASSERT_EQ(editor.CaretItemNo(), item);
+  };
+  auto drawItemOf = [&](int item) -> const richdoc::TRDDrawLineInfo& {
+    const richdoc::TRDDrawLines& lines = editor.RDData().DrawItems();
+    for (int d = 0; d < lines.Count(); ++d)
+      if (lines[d]->ItemNo == item) return *lines[d];
+    throw std::runtime_error("item not laid out");
+  };
+
+  // The caret on "AI" inside Ann's first row: the break goes before the row.
+  int marker = 0;
+  while (editor.GetItemStyle(marker) != rsMarker) ++marker;
+  const int row = editor.RDData().FindParaStart(marker);
+  ASSERT_LT(row, marker);
+  placeCaret(marker);
+  form.PopupMenu1Popup();
+  EXPECT_TRUE(form.AddPageBreak1->isEnabled());
+  EXPECT_FALSE(form.RemovePageBreak1->isEnabled());
+  form.AddPageBreak1Click();
+  EXPECT_EQ(Breaks(editor), std::vector<int>{row});
+  EXPECT_FALSE(editor.RDData().StartsNewLine(marker)) << "the row stays one line";
+  EXPECT_EQ(drawItemOf(marker).Top, drawItemOf(row).Top);
+  // The printer's pages follow: the second begins with the row.
+  ASSERT_EQ(form.RDPrint1().GetPageCount(), 2);
+  int startItem = -1, startOffset = -1, extra = 0;
+  form.RDPrint1().GetPageStart(2, startItem, startOffset, extra);
+  EXPECT_EQ(startItem, row);
+  form.PopupMenu1Popup();
+  EXPECT_FALSE(form.AddPageBreak1->isEnabled());
+  EXPECT_TRUE(form.RemovePageBreak1->isEnabled());
+  form.RemovePageBreak1Click();
+  EXPECT_TRUE(Breaks(editor).empty());
+  EXPECT_EQ(form.RDPrint1().GetPageCount(), 1);
+
+  // Alignment of the title's paragraph style (centred), and every paragraph
+  // of that style with it.
+  placeCaret(0);
+  form.PopupMenu1Popup();
+  EXPECT_TRUE(form.AlignCenter1->isChecked());
+  EXPECT_FALSE(form.AlignLeft1->isChecked());
+  const int right = editor.ClientWidth() - editor.RightMargin();
+  struct Case {
+    void (TForm5::*click)();
+    richdoc::TRDAlignment alignment;
+    QAction* TForm5::*checked;
+  };
+  for (const Case c : {Case{&TForm5::AlignRight1Click, richdoc::rdaRight, &TForm5::AlignRight1},
+                       Case{&TForm5::AlignLeft1Click, richdoc::rdaLeft, &TForm5::AlignLeft1},
+                       Case{&TForm5::AlignCenter1Click, richdoc::rdaCenter, &TForm5::AlignCenter1}}) {
+    (form.*c.click)();
+    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaCentred].Alignment, c.alignment);
+    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
+    for (const int item : {0, 1}) {  // title and date range
+      const richdoc::TRDDrawLineInfo& line = drawItemOf(item);
+      if (c.alignment == richdoc::rdaRight) EXPECT_NEAR(line.Left + line.Width, right, 1) << item;
+      if (c.alignment == richdoc::rdaLeft) EXPECT_EQ(line.Left, editor.LeftMargin()) << item;
+      if (c.alignment == richdoc::rdaCenter) EXPECT_NEAR(line.Left - editor.LeftMargin(), right - line.Left - line.Width, 1) << item;
+    }
+    form.PopupMenu1Popup();
+    EXPECT_TRUE((form.*c.checked)->isChecked());
+  }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// The text of an RTF file as a reader sees it: paragraphs end with "\n", a
+// page break is "\f"; the font, colour, style and list tables are left out.
+std::string RtfText(const std::string& rtf) {
+  std::string text;
+  std::vector<bool> skip{false};
+  for (size_t i = 0; i < rtf.size();) {
+    const char c = rtf[i];
+    if (c == '{') {
+      skip.push_back(skip.back());
+      ++i;
+    } else if (c == '}') {
+      if (skip.size() > 1) skip.pop_back();
+      ++i;
+    } else if (c == '\\') {
+      const char n = i + 1 < rtf.size() ? rtf[i + 1] : '\0';
+      if (n == '\\' || n == '{' || n == '}') {
+        if (!skip.back()) text += n;
+        i += 2;
+      } else if (n == '\'') {
+        if (!skip.back()) text += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+        i += 4;
+      } else if (n == '*') {
+        skip.back() = true;
+        i += 2;
+      } else {
+        size_t j = i + 1;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+        const std::string word = rtf.substr(i + 1, j - i - 1);
+        while (j < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[j])) || rtf[j] == '-')) ++j;
+        if (j < rtf.size() && rtf[j] == ' ') ++j;
+        if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "listtable" ||
+            word == "listoverridetable" || word == "info")
+          skip.back() = true;
+        else if (!skip.back() && word == "par")
+          text += '\n';
+        else if (!skip.back() && word == "page")
+          text += '\f';
+        else if (!skip.back() && word == "tab")
+          text += '\t';
+        i = j;
+      }
+    } else {
+      if (!skip.back() && c != '\r' && c != '\n') text += c;
+      ++i;
+    }
+  }
+  return text;
+}
+
+TEST_F(ReportFormTest, SavedAsRtfWithTheReportsTextAndPageBreaks) {
+  const TReportDoc doc = SmallReport(true);
+  TForm5 form(core_);
+  form.LoadReport(doc);
+  std::string offered;
+  const std::string path = ResDir() + "saved report.rtf";
+  SetReportSaveChooserForTesting([&](QWidget* parent, const std::string& name) {
+    EXPECT_EQ(parent, &form);
+    offered = name;
+    return path;
+  });
+  form.Button_SaveClick();
+  EXPECT_EQ(offered, SanitizeReportName(doc.Item(0).Text + " " + doc.Item(1).Text));
+  EXPECT_EQ(offered.find('/'), std::string::npos);
+  ASSERT_TRUE(plat::FileExists(path));
+
+  // The report's lines, with a page break before Bob's heading.
+  std::string expected;
+  const Lines paragraphs = doc.Paragraphs();
+  int para = -1;
+  for (int i = 0; i < doc.ItemCount(); ++i) {
+    if (doc.Item(i).Para == kParaContinue) continue;
+    ++para;
+    if (doc.PageBreakBefore(i)) expected += '\f';
+    expected += paragraphs[static_cast<size_t>(para)] + '\n';
+  }
+  ASSERT_NE(expected.find("\fBob Brown"), std::string::npos);
+  EXPECT_EQ(RtfText(Bytes(path)), expected);
+
+  // A file that cannot be written: its error, and nothing else changes.
+  SetReportSaveChooserForTesting([&](QWidget*, const std::string&) { return ResDir() + "no folder/report.rtf"; });
+  form.Button_SaveClick();
+  ASSERT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_NE(messages_.Texts()[0].find("no folder"), std::string::npos) << messages_.Texts()[0];
+  // Cancelled: nothing.
+  SetReportSaveChooserForTesting([&](QWidget*, const std::string&) { return std::string(); });
+  form.Button_SaveClick();
+  EXPECT_EQ(messages_.Texts().size(), 1u);
+}
+
+TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(true));
+  form.show();
+  // Shown: the printer's page starts stand as soft page breaks.
+  EXPECT_EQ(form.RDPrint1().DocumentSource(), form.RichDocEdit1);
+  const int pages = form.RDPrint1().GetPageCount();
+  ASSERT_EQ(pages, 2);
+  ASSERT_EQ(form.RichDocEdit1->RDData().SoftPageBreaks().size(), 2u);  // every page's start
+
+  struct Case {
+    plat::TPrintRange range;
+    int from, to, copies;
+    bool collate;
+    size_t jobs;        // jobs after this case
+    size_t pagesInJob;  // of the last job
+  };
+  const Case cases[] = {
+      {plat::prAllPages, 0, 0, 1, false, 1, 2},
+      {plat::prPageNums, 2, 2, 2, true, 2, 2},  // page 2, twice (the printer makes no copies)
+      {plat::prSelection, 0, 0, 1, false, 2, 2},
+  };
+  for (const Case& c : cases) {
+    plat::SetPrintDialogHandler([&](plat::TPrintDialog& dialog) {
+      EXPECT_EQ(dialog.MinPage(), 1);
+      EXPECT_EQ(dialog.MaxPage(), pages);
+      EXPECT_EQ(dialog.FromPage(), 1);
+      EXPECT_EQ(dialog.ToPage(), pages);
+      EXPECT_EQ(dialog.PrintRange(), plat::prAllPages);
+      EXPECT_TRUE(dialog.Options() & plat::poPageNums);
+      dialog.SetPrintRange(c.range);
+      dialog.SetFromPage(c.from);
+      dialog.SetToPage(c.to);
+      dialog.SetCopies(c.copies);
+      dialog.SetCollate(c.collate);
+      return true;
+    });
+    form.ImgBtn_PrintClick();
+    ASSERT_EQ(printer_.Jobs().size(), c.jobs);
+    const plat::TFakePrinter::Job& job = printer_.Jobs().back();
+    EXPECT_EQ(job.Title, "Vantor Data");
+    EXPECT_TRUE(job.Ended);
+    EXPECT_EQ(job.Pages.size(), c.pagesInJob);
+  }
+  // Cancelled: no job.
+  plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return false; });
+  form.ImgBtn_PrintClick();
+  EXPECT_EQ(printer_.Jobs().size(), 2u);
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(ReportFormTest, WithoutPrintersNothingPrintsOrPaginates) {
+  printer_.SetPrinters({});
+  ASSERT_FALSE(plat::PrinterInstalled());
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(true));
+  form.show();
+  EXPECT_TRUE(form.RichDocEdit1->RDData().SoftPageBreaks().empty());
+  EXPECT_EQ(form.RDPrint1().GetPageCount(), 0);
+  plat::SetPrintDialogHandler([](plat::TPrintDialog&) {
+    ADD_FAILURE() << "no print dialog without a printer";
+    return false;
+  });
+  form.ImgBtn_PrintClick();
+  form.PrintPreview1Click();
+  const std::vector<plat::RecordingMessageService::Entry> entries = messages_.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  for (const plat::RecordingMessageService::Entry& e : entries) {
+    EXPECT_EQ(e.Text, "No Printer Installed");
+    EXPECT_EQ(e.Buttons, plat::MsgButtons::OkCancel);
+  }
+  EXPECT_TRUE(printer_.Jobs().empty());
+}
+
+TEST_F(ReportFormTest, TextSizeChangesPersistInTheStyleFile) {
+  {
+    TForm5 form(core_);
+    form.LoadReport(SmallReport(true));
+    form.PopupMenu1Popup();
+    EXPECT_TRUE(form.LargerText1->isEnabled());
+    EXPECT_TRUE(form.SmallerText1->isEnabled());
+    const int widthBefore = form.RichDocEdit1->RDData().DrawItems()[0]->Width;
+    for (int i = 0; i < 5; ++i) form.TextSizeUpClick();
+    EXPECT_EQ(form.RDStyle1().TextStyles()[rsNormal].Size, 18);  // the fifth step refused
+    EXPECT_GT(form.RichDocEdit1->RDData().DrawItems()[0]->Width, widthBefore) << "laid out again";
+    form.PopupMenu1Popup();
+    EXPECT_FALSE(form.LargerText1->isEnabled());
+    form.TextSizeDownClick();
+  }
+  // Saved when the window closed, read by the next one.
+  TForm5 next(core_);
+  EXPECT_EQ(next.StyleSource(), TForm5::TStyleSource::StyleFile);
+  EXPECT_EQ(next.RDStyle1().TextStyles()[rsNormal].Size, 16);
+  EXPECT_EQ(next.RDStyle1().TextStyles()[rsTitle].Size, 22);
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(ReportFormTest, PageBreakLinesAndFlags) {
+  TForm5 form(core_);
+  plat::RecordingCanvas canvas;
+  const plat::TRect clip(0, 0, 300, 200);
+  canvas.SelectClipRect(&clip);
+  for (const bool soft : {false, true}) {
+    canvas.Clear();
+    form.RDStyle1DrawPageBreak(canvas, 50, 4, soft);
+    const std::vector<plat::RecordingCanvas::Record>& r = canvas.Records();
+    ASSERT_EQ(r.size(), 4u);
+    const plat::TColor color = soft ? plat::RGB(195, 195, 195) : plat::RGB(230, 230, 230);
+    EXPECT_EQ(r[0].Points, (std::vector<plat::TPoint>{{-4, 50}, {288, 50}}));
+    EXPECT_EQ(r[0].PenStyle, plat::psDash);
+    const std::vector<plat::TPoint> flag[] = {{{288, 50}, {298, 60}}, {{298, 60}, {288, 60}}, {{288, 60}, {288, 50}}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(r[i + 1].Points, flag[i]) << i;
+      EXPECT_EQ(r[i + 1].PenStyle, plat::psSolid) << i;
+    }
+    for (const plat::RecordingCanvas::Record& rec : r) EXPECT_EQ(rec.PenColor, color);
+  }
+}
+
+// A report of two employees with page breaks before employees, printed
+// through the print dialog onto the PDF printer: Bob's heading opens page 2.
+// The file stays in the test output (reports/two-employees.pdf).
+TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
+  plat::TQtPrinter& pdf = UsePdfPrinter();
+  const std::string path = ReportsOutputDir() + "/two-employees.pdf";
+  plat::DeleteFile(path);
+  pdf.SetOutputFileName(path);
+
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(true));
+  form.show();
+  plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
+  form.ImgBtn_PrintClick();
+  ASSERT_TRUE(plat::FileExists(path));
+
+  const std::string info = testsupport::RunTool("pdfinfo", {QString::fromStdString(path)});
+  EXPECT_EQ(testsupport::InfoField(info, "Pages"), "2");
+  EXPECT_EQ(testsupport::InfoField(info, "Title"), "Vantor Data");
+  const std::string page1 = testsupport::PageText(path, 1), page2 = testsupport::PageText(path, 2);
+  EXPECT_NE(page1.find("Ann Adams"), std::string::npos) << page1;
+  EXPECT_EQ(page1.find("Bob Brown"), std::string::npos) << page1;
+  const size_t first = page2.find_first_not_of(" \n\f");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(page2.substr(first, 9), "Bob Brown") << page2;
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// The report window with its page breaks, and its print preview on the PDF
+// printer (test output: reports/report-window.png, reports/report-preview.png).
+TEST_F(ReportFormTest, RendersTheWindowAndItsPreview) {
+  UsePdfPrinter();
+  const std::string dir = ReportsOutputDir();
+
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(true));
+  form.resize(680, 720);
+  form.show();
+  const QImage window = form.grab().toImage();
+  ASSERT_TRUE(window.save(QString::fromStdString(dir + "/report-window.png"), "PNG"));
+  // Bob's heading starts a page: the break's flag stands at the right edge
+  // above it, in the grey of a break set by the report (or the soft one on
+  // the same line).
+  const richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  const std::vector<int> breaks = Breaks(editor);
+  ASSERT_EQ(breaks.size(), 1u);
+  const richdoc::TRDDrawLines& lines = editor.RDData().DrawItems();
+  int top = -1;
+  for (int d = 0; d < lines.Count(); ++d)
+    if (lines[d]->ItemNo == breaks[0]) top = lines[d]->Top;
+  ASSERT_GE(top, 0);
+  bool flag = false;
+  const int flagX = editor.ClientWidth() - 6;
+  for (int y = top - 4; y < top + 12 && !flag; ++y) {
+    const QRgb p = window.pixel(editor.mapTo(&form, QPoint(flagX, y + editor.TopMargin() - editor.VPos())));
+    flag = p == qRgb(230, 230, 230) || p == qRgb(195, 195, 195);
+  }
+  EXPECT_TRUE(flag);
+
+  bool previewed = false;
+  WhenModalShows<TfrmPreview>([&](TfrmPreview& preview) {
+    previewed = true;
+    EXPECT_EQ(preview.rdpp->RDPrint(), &form.RDPrint1());
+    EXPECT_EQ(preview.Label1->text().toStdString(), "1 of 2");
+    preview.resize(640, 560);
+    preview.Button4Click();
+    EXPECT_EQ(preview.Label1->text().toStdString(), "2 of 2");
+    ASSERT_TRUE(preview.grab().toImage().save(QString::fromStdString(dir + "/report-preview.png"), "PNG"));
+    preview.FlatButton5Click();
+  });
+  form.PrintPreview1Click();
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
 // ---- The seeder's files ---------------------------------------------------------
 
 class SeederReportFormTest : public SeederCoreFixture {
@@ -285,14 +786,13 @@ TEST_F(SeederReportFormTest, RendersTheWeeklyOverTimeReport) {
   std::unique_ptr<QDialog> window = CreateReportWindow(core_, doc, nullptr);
   auto& form = static_cast<TForm5&>(*window);
   form.show();
-  const std::string dir = testsupport::OutputDir() + "/reports";
-  QDir().mkpath(QString::fromStdString(dir));
+  const std::string dir = ReportsOutputDir();
   const QImage image = form.grab().toImage();
   EXPECT_EQ(image.width(), form.width());
   ASSERT_TRUE(image.save(QString::fromStdString(dir + "/weekly-overtime.png"), "PNG"));
 
   // Paper white, the title's navy on the first line.
-  const richdoc::TRichDoc& viewer = *form.RichDocEdit1;
+  const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
   EXPECT_EQ(image.pixel(viewer.ClientWidth() - 20, 60), qRgb(255, 255, 255));
   const richdoc::TRDDrawLineInfo& title = *viewer.RDData().DrawItems()[0];
   bool navy = false;
@@ -305,7 +805,8 @@ TEST_F(SeederReportFormTest, RendersTheWeeklyOverTimeReport) {
   // frame and the bottom panel.
   form.resize(form.width(), viewer.RDData().DocumentHeight() + viewer.TopMargin() + viewer.BottomMargin() + 4 +
                                 form.Panel1->height());
-  EXPECT_FALSE(viewer.VScrollBarShown());
+  // Nothing left to scroll (the editor keeps its vertical bar, disabled).
+  EXPECT_TRUE(!viewer.VScrollBarShown() || !viewer.VScrollBar()->isEnabled());
   const QImage whole = form.grab().toImage();
   ASSERT_TRUE(whole.save(QString::fromStdString(dir + "/weekly-overtime-whole.png"), "PNG"));
 }

@@ -1,0 +1,176 @@
+// The print preview window: the zoom box's texts, paging with the label,
+// and a picture of the window (test output: preview/print-preview.png).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+
+#include "TestSupport.h"
+#include "platform/core/Messages.h"
+#include "platform/print/QtPrinter.h"
+#include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/view/RichDoc.h"
+#include "richdoc/edit/print/RDPrint.h"
+#include "richdoc/edit/print/RDPrintPreview.h"
+#include "server/windows/PreviewForm.h"
+#include "widgets/TFlatButtonUnit.h"
+#include "widgets/TFlatComboBoxUnit.h"
+
+namespace {
+
+TEST(ZoomText, ParsedAsTheZoomBoxTakesIt) {
+  using Z = TZoomChoice;
+  struct Case {
+    const char* text;
+    TZoomChoice expected;
+  };
+  const Case cases[] = {
+      {"75", {Z::zcPercent, 75}},
+      {"75%", {Z::zcPercent, 75}},
+      {" 75 ", {Z::zcPercent, 75}},
+      {"10", {Z::zcPercent, 10}},
+      {"500%", {Z::zcPercent, 500}},
+      {"5", {}},
+      {"9", {}},
+      {"501", {}},
+      {"75%%", {}},
+      {"%", {}},
+      {"", {}},
+      {"7 5", {}},
+      {"Page width", {Z::zcPageWidth, 0}},
+      {"  Page width ", {Z::zcPageWidth, 0}},
+      {"Full page", {Z::zcFullPage, 0}},
+      // Only the words as the list shows them choose a mode; others are
+      // numbers, and refused.
+      {"page width", {}},
+      {"FULL PAGE", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseZoomText(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// A three-page document on the PDF printer (A4 at 600 pixels per inch), in
+// the preview window.
+class PreviewFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::SetMessageService(&messages_);
+    ASSERT_GE(printer_.PdfPrinterIndex(), 0);
+    printer_.SetPrinterIndex(printer_.PdfPrinterIndex());
+    plat::SetPrinter(&printer_);
+    style_.TextStyles()[1].Size = 16;
+    style_.TextStyles()[1].Style = plat::fsBold;
+    source_.SetStyle(&style_);
+    for (int page = 1; page <= 3; ++page) {
+      source_.AddText("Page " + std::to_string(page), 1, 0);
+      if (page > 1) source_.SetPageBreakBefore(source_.GetItemCount() - 1, true);
+      for (int line = 1; line <= 5; ++line) source_.AddText("Line " + std::to_string(line), 0, 0);
+    }
+    source_.Format();
+    print_.SetDocumentSource(&source_);
+    print_.FormatPages();
+    ASSERT_EQ(print_.GetPageCount(), 3);
+  }
+  void TearDown() override {
+    plat::SetPrinter(nullptr);
+    plat::SetMessageService(nullptr);
+  }
+
+  plat::RecordingMessageService messages_;
+  plat::TQtPrinter printer_;
+  richdoc::TRDStyle style_;
+  richdoc::TRichDoc source_;
+  richdoc::TRDPrint print_;
+};
+
+TEST_F(PreviewFormTest, PagesThroughTheDocument) {
+  TfrmPreview form(&print_);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Print Preview");
+  EXPECT_EQ(form.rdpp->RDPrint(), &print_);
+  EXPECT_EQ(form.cmb->Items().Lines(), (std::vector<std::string>{"200%", "150%", "100%", "75%", "50%", "25%", "10%",
+                                                                 "Page width", "Full page"}));
+  EXPECT_EQ(form.Button1->Caption(), "First");
+  EXPECT_EQ(form.Button2->Caption(), "Previous");
+  EXPECT_EQ(form.Button3->Caption(), "Next");
+  EXPECT_EQ(form.Button4->Caption(), "Last");
+  EXPECT_EQ(form.FlatButton5->Caption(), "Close");
+
+  form.show();  // runs "First"
+  auto label = [&] { return form.Label1->text().toStdString(); };
+  EXPECT_EQ(label(), "1 of 3");
+  struct Step {
+    void (TfrmPreview::*click)();
+    int page;
+  };
+  for (const Step s : {Step{&TfrmPreview::Button3Click, 2}, Step{&TfrmPreview::Button3Click, 3},
+                       Step{&TfrmPreview::Button3Click, 3}, Step{&TfrmPreview::Button2Click, 2},
+                       Step{&TfrmPreview::Button1Click, 1}, Step{&TfrmPreview::Button2Click, 1},
+                       Step{&TfrmPreview::Button4Click, 3}}) {
+    (form.*s.click)();
+    EXPECT_EQ(form.rdpp->PageNo(), s.page);
+    EXPECT_EQ(label(), std::to_string(s.page) + " of 3");
+  }
+  form.FlatButton5Click();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
+  TfrmPreview form(&print_);
+  form.resize(700, 600);
+  form.show();
+  // The box shows the zoom that the full-page mode computed.
+  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmFullPage);
+  EXPECT_EQ(form.cmb->Text(), std::to_string(form.rdpp->ZoomPercent()) + "%");
+
+  for (const char* typed : {"75", "75%"}) {
+    form.cmb->SetText("150%");
+    form.ApplyZoomText();
+    form.cmb->SetText(typed);
+    uint16_t enter = plat::VK_RETURN;
+    form.cmbKeyDown(enter);
+    EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent) << typed;
+    EXPECT_EQ(form.rdpp->ZoomPercent(), 75) << typed;
+    EXPECT_EQ(form.cmb->Text(), "75%") << typed;
+  }
+
+  form.cmb->SetText("Page width");
+  form.cmbExit();
+  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPageWidth);
+  EXPECT_EQ(form.cmb->Text(), std::to_string(form.rdpp->ZoomPercent()) + "%");
+  const int pageWidthZoom = form.rdpp->ZoomPercent();
+
+  for (const char* refused : {"5", "501", "page width"}) {
+    form.cmb->SetText(refused);
+    form.ApplyZoomText();
+    EXPECT_EQ(form.rdpp->ZoomPercent(), pageWidthZoom) << refused;
+  }
+  const std::vector<plat::RecordingMessageService::Entry> entries = messages_.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  for (const plat::RecordingMessageService::Entry& e : entries) {
+    EXPECT_EQ(e.Text, "Please enter number from 10 to 500");
+    EXPECT_EQ(e.Caption, "Scale");
+    EXPECT_EQ(e.Icon, plat::MsgIcon::Error);
+  }
+
+  form.cmb->SetText("Full page");
+  form.ApplyZoomText();
+  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmFullPage);
+}
+
+TEST_F(PreviewFormTest, RendersTheSecondPage) {
+  TfrmPreview form(&print_);
+  form.resize(640, 520);
+  form.show();
+  form.Button3Click();
+  const std::string dir = testsupport::OutputDir() + "/preview";
+  QDir().mkpath(QString::fromStdString(dir));
+  const QImage image = form.grab().toImage();
+  ASSERT_TRUE(image.save(QString::fromStdString(dir + "/print-preview.png"), "PNG"));
+  // A white page stands in the middle of the preview.
+  const plat::TRect page = form.rdpp->PageRect();
+  ASSERT_GT(page.Width(), 100);
+  const QPoint inside = form.rdpp->mapTo(&form, QPoint(page.Left + page.Width() / 2, page.Bottom - 10));
+  EXPECT_EQ(image.pixel(inside), qRgb(255, 255, 255));
+}
+
+}  // namespace
