@@ -462,9 +462,15 @@ TEST_F(ReportFormTest, PageBreaksAndAlignmentAtTheCaret) {
     EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
     for (const int item : {0, 1}) {  // title and date range
       const richdoc::TRDDrawLineInfo& line = drawItemOf(item);
-      if (c.alignment == richdoc::rdaRight) EXPECT_NEAR(line.Left + line.Width, right, 1) << item;
-      if (c.alignment == richdoc::rdaLeft) EXPECT_EQ(line.Left, editor.LeftMargin()) << item;
-      if (c.alignment == richdoc::rdaCenter) EXPECT_NEAR(line.Left - editor.LeftMargin(), right - line.Left - line.Width, 1) << item;
+      if (c.alignment == richdoc::rdaRight) {
+        EXPECT_NEAR(line.Left + line.Width, right, 1) << item;
+      }
+      if (c.alignment == richdoc::rdaLeft) {
+        EXPECT_EQ(line.Left, editor.LeftMargin()) << item;
+      }
+      if (c.alignment == richdoc::rdaCenter) {
+        EXPECT_NEAR(line.Left - editor.LeftMargin(), right - line.Left - line.Width, 1) << item;
+      }
     }
     form.PopupMenu1Popup();
     EXPECT_TRUE((form.*c.checked)->isChecked());

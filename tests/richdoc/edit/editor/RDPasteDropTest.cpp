@@ -230,7 +230,9 @@ TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
     data.setData(MimeType(kRDFClipboardMime), Bytes(block));
     EXPECT_LE(DropAt(f, data, 0, 2), DROPEFFECT_NONE);
     EXPECT_EQ(text(f), "ab");
-    if (block.size() < 7) EXPECT_FALSE(f.Ed().CanUndo());
+    if (block.size() < 7) {
+      EXPECT_FALSE(f.Ed().CanUndo());
+    }
   }
 }
 
