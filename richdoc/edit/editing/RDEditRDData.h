@@ -346,7 +346,7 @@ class TRDEditRDData : public TRichDocRDData {
   // The effects a drag that starts here allows (DROPEFFECT_*): copying,
   // and moving when dragging is allowed, the control is not read-only and
   // the selection can be deleted.
-  int AllowedDragEffects();
+  int AllowedDragEffects() override;
 
   // The shared record of the drop caret while something is dragged over
   // the control (root data only).
