@@ -156,8 +156,10 @@ class TCustomRDData : public TRDItemOwner {
   // (RDRTFWriter.h; path: the folder handed to the items and the owner;
   // color: the document colour, added to the colour table). An empty range
   // writes nothing. False when it failed (stream keeps what was written).
-  bool SaveRTFToStream(const std::string& path, std::string& stream, bool selectionOnly,
-                       const TRDBackground* background, TColor color);
+  // Every RTF output goes through it (file, copy, drag); the editing data
+  // brings its hyperlink numbers up to date first.
+  virtual bool SaveRTFToStream(const std::string& path, std::string& stream, bool selectionOnly,
+                               const TRDBackground* background, TColor color);
   // The same saved as a file (atomically); false when it failed, the file
   // then left as it was.
   bool SaveRTFToFile(const std::string& fileName, bool selectionOnly, const TRDBackground* background,

@@ -10,6 +10,23 @@
 
 namespace richdoc {
 
+std::string DocumentStreamBlock(std::string_view stream) {
+  if (stream.size() > UINT32_MAX) throw std::bad_alloc();
+  std::string block(4, '\0');
+  plat::WriteU32LE(reinterpret_cast<uint8_t*>(block.data()), static_cast<uint32_t>(stream.size()));
+  block += stream;
+  return block;
+}
+
+bool DocumentStreamOfBlock(std::string_view block, std::string_view& stream) {
+  stream = {};
+  if (block.size() < 4) return false;
+  const uint32_t length = plat::ReadU32LE(reinterpret_cast<const uint8_t*>(block.data()));
+  if (length > block.size() - 4) return false;
+  stream = block.substr(4, length);
+  return true;
+}
+
 TRDCopyWriters& RDCopyWriters() {
   static TRDCopyWriters writers{WriteSelectionAsDocumentStream, WriteSelectionAsRTF, WriteRangeAsPlainText};
   return writers;
@@ -89,12 +106,7 @@ void TCustomRDFormattedData::CopyDocumentStream(TColor color, const TRDBackgroun
   std::string block;
   RunWriter([&] {
     std::string stream;
-    if (!writer(*this, color, background, stream)) return;
-    if (stream.size() > UINT32_MAX) throw std::bad_alloc();
-    // The length of the stream, then the stream.
-    block.assign(4, '\0');
-    plat::WriteU32LE(reinterpret_cast<uint8_t*>(block.data()), static_cast<uint32_t>(stream.size()));
-    block += stream;
+    if (writer(*this, color, background, stream)) block = DocumentStreamBlock(stream);
   });
   if (!block.empty()) plat::Clipboard().SetData(kRDFClipboardMime, std::move(block));
 }

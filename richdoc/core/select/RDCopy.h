@@ -26,6 +26,14 @@ inline constexpr std::string_view kRDFClipboardMime = "application/x-vantor-rich
 // The line width handed to items that render themselves as text.
 inline constexpr int kCopyTextLineWidth = 80;
 
+// A kRDFClipboardMime block of a document stream: its 32-bit length, then
+// the stream (std::bad_alloc for a stream of 4 GiB or more).
+std::string DocumentStreamBlock(std::string_view stream);
+// The document stream in such a block. False (stream empty) when the block
+// is shorter than 4 bytes or announces more than follows; bytes after the
+// stream are left out.
+bool DocumentStreamOfBlock(std::string_view block, std::string_view& stream);
+
 // Writes the selection of data in a document format (with the colour and
 // background of the control); false when it could not.
 using TRDSelectionWriter =

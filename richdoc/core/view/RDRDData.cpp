@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Ansi.h"
+#include "richdoc/core/view/RDDragSource.h"
 #include "richdoc/core/view/RDFlagScope.h"
 #include "richdoc/core/view/RichDoc.h"
 #include "widgets/PointerService.h"
@@ -331,11 +332,23 @@ bool TRichDocRDData::InplaceEditorActive() const { return richDoc_->GetInplaceEd
 
 bool TRichDocRDData::FocusNextControl(bool backward) { return richDoc_->FocusNextControl(backward); }
 
-bool TRichDocRDData::DragAllowed() const { return IsRoot() && !GetOptions().Contains(rdoDisallowDrag); }
+bool TRichDocRDData::DragAllowed() const { return IsRoot() && !GetOptions().Contains(rdoDisallowDrag) && !dropSource_; }
 
-bool TRichDocRDData::CanStartDrag() {
-  return DragAllowed() && !StateBits.Contains(rdstDragging) && richDoc_->CanDragSelection();
+bool TRichDocRDData::CanStartDrag() { return DragAllowed() && !StateBits.Contains(rdstDragging); }
+
+TRDDropSource* TRichDocRDData::GetDropSource(bool& created) {
+  created = false;
+  if (!IsRoot() || GetOptions().Contains(rdoDisallowDrag)) return nullptr;
+  if (!dropSource_) {
+    dropSource_ = std::make_unique<TRDDropSource>(richDoc_);
+    created = true;
+  }
+  return dropSource_.get();
 }
+
+void TRichDocRDData::ReleaseDropSource() { dropSource_.reset(); }
+
+int TRichDocRDData::AllowedDragEffects() { return DROPEFFECT_COPY; }
 
 void TRichDocRDData::PostDragStart() { richDoc_->SelectionDragPending(); }
 

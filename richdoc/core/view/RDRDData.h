@@ -5,7 +5,8 @@
 // the document is drawn (the vertical alignment shift), how the scroll range
 // stays within the scroll bar's 32000 steps, and the document-level parts
 // that only the control's own top-level document has (the root flag 0x100
-// of the control's flags word): document properties and dragging. The
+// of the control's flags word): document properties and dragging (the
+// drag source, RDDragSource.h, exists from the start of a drag to its end). The
 // keyboard focus among the items (Tab navigation) is the control data's.
 //
 // The editor's data and the printable view's data derive from it.
@@ -19,6 +20,7 @@
 namespace richdoc {
 
 class TCustomRichDoc;
+class TRDDropSource;
 
 class TRichDocRDData : public TRDControlData {
  public:
@@ -165,15 +167,26 @@ class TRichDocRDData : public TRDControlData {
   bool FocusNextControl(bool backward) override;
 
   // --- Dragging (root only) ---
-  // Not with rdoDisallowDrag; otherwise while no drag from here runs.
+  // Not with rdoDisallowDrag; otherwise while no drag from here runs (no
+  // drag source exists).
   bool DragAllowed() const;
-  // The selection may be dragged when dragging is allowed and the control
-  // can drag; a press that may start a drag is handed to the control.
+  // The selection may be dragged when dragging is allowed; a press that
+  // may start a drag is handed to the control.
   bool CanStartDrag() override;
   void PostDragStart() override;
+  // The drag source of the control: none with rdoDisallowDrag (or for a
+  // data that is not the root); otherwise made when none exists (created
+  // true). ReleaseDropSource forgets (frees) it.
+  TRDDropSource* GetDropSource(bool& created);
+  void ReleaseDropSource();
+  bool HasDropSource() const { return dropSource_ != nullptr; }
+  TRDDropSource* DropSource() const { return dropSource_.get(); }
+  // The effects a drag of the selection allows: a viewer's copy.
+  virtual int AllowedDragEffects();
 
  private:
   TCustomRichDoc* richDoc_;
+  std::unique_ptr<TRDDropSource> dropSource_;
   bool handingOver_ = false;
 };
 

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <utility>
 
 #include "platform/core/Ansi.h"
@@ -14,6 +16,7 @@
 #include "platform/gui/FocusTracker.h"
 #include "richdoc/core/paint/RDPaint.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/view/RDDragSource.h"
 #include "richdoc/core/view/RDFlagScope.h"
 #include "richdoc/core/view/RDRDData.h"
 #include "richdoc/core/view/RDWidgetControl.h"
@@ -422,6 +425,7 @@ void TCustomRichDoc::PaintNoStyleMessage() {
 // Mouse
 
 void TCustomRichDoc::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
+  pressPoint_ = QPoint(x, y);
   if (!GetInplaceEditor() && !(shift & plat::ssDouble) && !Focused()) {
     // Focus that a click brings leaves the items as they are.
     data_->StateBits.Include(rdstSkipTabNavigation);
@@ -434,6 +438,12 @@ void TCustomRichDoc::MouseDown(plat::TMouseButton button, plat::TShiftState shif
 }
 
 void TCustomRichDoc::MouseMove(plat::TShiftState shift, int x, int y) {
+  if (data_->StateBits.Contains(rdstDragPending)) {
+    if ((shift & plat::ssLeft) &&
+        (QPoint(x, y) - dragPressPoint_).manhattanLength() >= QApplication::startDragDistance())
+      DoOleDragDrop();
+    return;
+  }
   scrollStepV_ = AutoScrollStep(y, ClientHeight());
   scrollStepH_ = AutoScrollStep(x, ClientWidth());
   data_->MouseMove(shift, x, y);
@@ -441,6 +451,14 @@ void TCustomRichDoc::MouseMove(plat::TShiftState shift, int x, int y) {
 }
 
 void TCustomRichDoc::MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
+  if (data_->StateBits.Contains(rdstDragPending) && button == plat::mbLeft) {
+    // A click on the selection: it collapses where the click was made (an
+    // editor's caret goes there).
+    data_->StateBits.Exclude(rdstDragPending);
+    dragPressPoint_ = QPoint(-1, -1);
+    data_->Deselect(nullptr, true);
+    TCustomRichDoc::MouseDown(button, (shift & ~plat::ssShift) | plat::ssLeft, x, y);
+  }
   TRDScroller::MouseUp(button, shift, x, y);
   if (button == plat::mbLeft) StopAutoScrollTimer();
   data_->MouseUp(button, shift, x, y);
@@ -451,6 +469,56 @@ void TCustomRichDoc::MouseUp(plat::TMouseButton button, plat::TShiftState shift,
                               Viewport()->mapToGlobal(client), QGuiApplication::queryKeyboardModifiers());
     QCoreApplication::sendEvent(this, &request);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Dragging the selection
+
+TRDDropSource* TCustomRichDoc::DropSource() const { return data_->DropSource(); }
+
+bool TCustomRichDoc::OleDragDropOwner() const { return data_->HasDropSource(); }
+
+int TCustomRichDoc::ExecDrag(std::unique_ptr<QMimeData> data, int allowedEffects) {
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data.release());
+  return DropActionsToEffects(drag->exec(DropEffectsToActions(allowedEffects), Qt::CopyAction));
+}
+
+int TCustomRichDoc::DoOleDragDrop() {
+  TRichDocRDData& d = *data_;
+  d.StateBits.Exclude(rdstDragPending);
+  dragPressPoint_ = QPoint(-1, -1);
+  if (d.HasDropSource() || !d.SelectionExists()) return DROPEFFECT_NONE;
+  const int allowed = d.AllowedDragEffects();
+  bool created = false;
+  TRDDropSource* source = d.GetDropSource(created);
+  if (!source) return DROPEFFECT_NONE;
+  // The drag's state bits and its source end with the drag, also when it
+  // fails.
+  struct TDragEnd {
+    TRichDocRDData& Data;
+    ~TDragEnd() {
+      Data.StateBits.Exclude(rdstDragging).Exclude(rdstDraggedNotDropped);
+      Data.ReleaseDropSource();
+    }
+  } end{d};
+  d.StateBits.Include(rdstDragging).Include(rdstDraggedNotDropped);
+  const int effect = ExecDrag(source->RenderMimeData(), allowed);
+  // A move to another place: the selection leaves this document (a move
+  // within it has already taken it out).
+  if (effect == DROPEFFECT_MOVE && d.StateBits.Contains(rdstDragging)) DraggedSelectionMoved();
+  if (effect == DROPEFFECT_NONE && d.StateBits.Contains(rdstDraggedNotDropped)) {
+    const QPoint p = Viewport()->mapFromGlobal(widgets::Pointer().Pos());
+    int offs = 0, drawItemNo = -1;
+    d.FindDrawItemAtPos(p.x() + d.GetHOffs(), p.y() + d.GetVOffs(), false, offs, drawItemNo);
+    if (drawItemNo >= 0) {
+      d.Deselect(nullptr, true);
+      d.SetSelectionBoundsInDrawItems(drawItemNo, offs, drawItemNo, offs);
+      d.AfterSelectionChanged(true);
+    }
+    Viewport()->update();
+  }
+  return effect;
 }
 
 void TCustomRichDoc::contextMenuEvent(QContextMenuEvent* event) {

@@ -18,7 +18,8 @@
 // (the data raises the control's events); the left button starts the
 // auto-scroll timer, which scrolls while the pointer is held outside the
 // client area. Ctrl+C and Ctrl+Insert copy the selection in the formats that
-// Options enables.
+// Options enables. A press on the selection drags it to other controls and
+// programs (RDDragSource.h) unless Options hold rdoDisallowDrag.
 //
 // Tab navigation (TabNavigation): Tab, or Ctrl+Tab, moves the keyboard focus
 // through the document's focusable items (hyperlinks get a focus rectangle,
@@ -38,6 +39,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QPoint>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -59,12 +61,15 @@
 #include "richdoc/core/text/RDBackground.h"
 #include "richdoc/core/view/RDScroller.h"
 
+class QMimeData;
+
 namespace richdoc {
 
 class TCustomRDData;
 class TCustomRDInfo;
 class TCustomRichDoc;
 class TRichDocRDData;
+class TRDDropSource;
 class TRDStyle;
 
 // Vertical placement of a document shorter than the window.
@@ -350,12 +355,20 @@ class TCustomRichDoc : public TRDScroller {
   }
 
   // --- Dragging the selection to other controls and programs ---
-  // Whether the control can drag its selection (the viewer cannot; the
-  // editor can).
-  virtual bool CanDragSelection() const { return false; }
-  // A left-button press on the selection may start a drag (the data has
-  // marked it pending).
-  virtual void SelectionDragPending() {}
+  // (RDDragSource.h). A left-button press on the selection (the data marks
+  // the drag pending) starts the drag once the pointer has moved Qt's drag
+  // distance with the button held; a release before that is a click there.
+  // The drag source while a drag from this control runs (else null).
+  TRDDropSource* DropSource() const;
+  // Drags the selection: the drag loop with the source's data and the
+  // effects the data allows (a viewer copies; an editor may also move).
+  // A move to another place takes the selection out of this document
+  // (DraggedSelectionMoved); no drop collapses the selection at the
+  // pointer. Answers the effect; none without a selection, while a drag
+  // runs, or with rdoDisallowDrag.
+  int DoOleDragDrop();
+  // The data marked a press on the selection as a pending drag.
+  void SelectionDragPending() { dragPressPoint_ = pressPoint_; }
 
   // --- Cursor ---
   // Shows a cursor over the document (the control's Cursor is the
@@ -428,6 +441,14 @@ class TCustomRichDoc : public TRDScroller {
   void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void MouseMove(plat::TShiftState shift, int x, int y) override;
   void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
+  // Runs the drag loop with the data and the effects the source allows;
+  // answers the effect of the drop.
+  virtual int ExecDrag(std::unique_ptr<QMimeData> data, int allowedEffects);
+  // A drag moved the selection to another place (only an editor allows a
+  // move).
+  virtual void DraggedSelectionMoved() {}
+  // The drag source answers whether a drag comes from this control.
+  bool OleDragDropOwner() const override;
   void DblClick() override;
   void CMMouseLeave() override;
   void KeyDown(uint16_t& key, plat::TShiftState shift) override;
@@ -468,6 +489,10 @@ class TCustomRichDoc : public TRDScroller {
   void PaintNoStyleMessage();
 
   std::unique_ptr<TRichDocRDData> data_;
+  // Where the last press was made, and where one that may start a drag was
+  // made (x < 0: none pending).
+  QPoint pressPoint_;
+  QPoint dragPressPoint_{-1, -1};
   TRDBackground background_{false};
   TRDStyle* style_ = nullptr;
   TRDOptions options_ = kDefaultRDOptions;

@@ -547,6 +547,23 @@ void TRDEditRDData::SetActiveSubData(TCustomRDFormattedData* sub) {
   if (IRDEditor* editor = Editor()) editor->CaretMoved();
 }
 
+bool TRDEditRDData::SaveRTFToStream(const std::string& path, std::string& stream, bool selectionOnly,
+                                    const TRDBackground* background, TColor color) {
+  const TRDControlFlags flags = GetOwnerStateFlags();
+  if (!flags.Contains(rdcfEditor) || flags.Contains(rdcfHyperlinksActive))
+    return TRichDocRDData::SaveRTFToStream(path, stream, selectionOnly, background, color);
+  SetCtrlJumpMode(true, false);
+  bool saved = false;
+  try {
+    saved = TRichDocRDData::SaveRTFToStream(path, stream, selectionOnly, background, color);
+  } catch (...) {
+    SetCtrlJumpMode(false, false);
+    throw;
+  }
+  SetCtrlJumpMode(false, false);
+  return saved;
+}
+
 void TRDEditRDData::MarkStylesInUse(TRDIntegerList& textUsed, TRDIntegerList& paraUsed,
                                     TRDIntegerList& listUsed) const {
   TRichDocRDData::MarkStylesInUse(textUsed, paraUsed, listUsed);

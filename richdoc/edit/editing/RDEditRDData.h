@@ -346,7 +346,7 @@ class TRDEditRDData : public TRichDocRDData {
   // The effects a drag that starts here allows (DROPEFFECT_*): copying,
   // and moving when dragging is allowed, the control is not read-only and
   // the selection can be deleted.
-  int AllowedDragEffects();
+  int AllowedDragEffects() override;
 
   // The shared record of the drop caret while something is dragged over
   // the control (root data only).
@@ -384,6 +384,11 @@ class TRDEditRDData : public TRichDocRDData {
   void ToggleXorMarker() override;
   void SetActiveSubData(TCustomRDFormattedData* sub) override;
   void MarkStylesInUse(TRDIntegerList& textUsed, TRDIntegerList& paraUsed, TRDIntegerList& listUsed) const override;
+  // Hyperlinks are numbered only while they are active: an editor whose
+  // Ctrl-jump mode is off switches it on for the writer (so the numbers
+  // are current) and off again after it.
+  bool SaveRTFToStream(const std::string& path, std::string& stream, bool selectionOnly,
+                       const TRDBackground* background, TColor color) override;
   void MouseMove(plat::TShiftState shift, int x, int y) override;
   void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
   void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;

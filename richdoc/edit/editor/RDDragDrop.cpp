@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -12,11 +11,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
-#include <algorithm>
 #include <exception>
 
 #include "platform/core/Ansi.h"
-#include "platform/core/ByteOrder.h"
 #include "platform/core/Files.h"
 #include "platform/core/Messages.h"
 #include "platform/draw/Clipboard.h"
@@ -50,27 +47,6 @@ const TGraphicClass* PictureClassOf(std::string_view bytes) {
 
 // ---------------------------------------------------------------------------
 // Helpers
-
-QString MimeType(std::string_view type) {
-  return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size()));
-}
-
-bool DocumentStreamOfBlock(std::string_view block, std::string_view& stream) {
-  stream = {};
-  if (block.size() < 4) return false;
-  const uint32_t length = plat::ReadU32LE(reinterpret_cast<const uint8_t*>(block.data()));
-  if (length > block.size() - 4) return false;
-  stream = block.substr(4, length);
-  return true;
-}
-
-std::string DocumentStreamBlock(std::string_view stream) {
-  if (stream.size() > UINT32_MAX) throw std::bad_alloc();
-  std::string block(4, '\0');
-  plat::WriteU32LE(reinterpret_cast<uint8_t*>(block.data()), static_cast<uint32_t>(stream.size()));
-  block += stream;
-  return block;
-}
 
 std::unique_ptr<TGraphic> LoadMetafile(std::string_view bytes) {
   if (PictureClassOf(bytes) != &TMetafileGraphic::Class()) return nullptr;
@@ -114,27 +90,6 @@ std::unique_ptr<TGraphic> LoadPicture(std::string_view bytes) {
   if (graphic->Empty() || !plat::PictureSizeAllowed(graphic->Width(), graphic->Height())) return nullptr;
   AfterLoadGraphic(*graphic);
   return graphic;
-}
-
-Qt::DropAction DropEffectToAction(int effect) {
-  switch (effect) {
-    case DROPEFFECT_COPY:
-      return Qt::CopyAction;
-    case DROPEFFECT_MOVE:
-      return Qt::MoveAction;
-    case DROPEFFECT_LINK:
-      return Qt::LinkAction;
-    default:
-      return Qt::IgnoreAction;
-  }
-}
-
-int DropActionsToEffects(Qt::DropActions actions) {
-  int effects = DROPEFFECT_NONE;
-  if (actions & Qt::CopyAction) effects |= DROPEFFECT_COPY;
-  if (actions & Qt::MoveAction) effects |= DROPEFFECT_MOVE;
-  if (actions & Qt::LinkAction) effects |= DROPEFFECT_LINK;
-  return effects;
 }
 
 // ---------------------------------------------------------------------------
@@ -292,134 +247,6 @@ std::string TRDDropTarget::GetURL(const QMimeData& data) {
   for (const QUrl& url : data.urls())
     if (url.isValid() && !url.isLocalFile()) return plat::QStringToAnsi(url.toString());
   return {};
-}
-
-// ---------------------------------------------------------------------------
-// TRDEnumFormatEtc
-
-QStringList TRDEnumFormatEtc::Formats(const TGraphic* picture) {
-  QStringList formats{MimeType(kRDFClipboardMime), MimeType(plat::kMimeRTF), MimeType(plat::kMimeText)};
-  if (dynamic_cast<const TRasterGraphic*>(picture))
-    formats << MimeType(kMimeImageData);
-  else if (const auto* metafile = dynamic_cast<const TMetafileGraphic*>(picture); metafile && metafile->Enhanced())
-    formats << MimeType(kMimeEnhMetafile);
-  return formats;
-}
-
-bool TRDEnumFormatEtc::Next(int count, QStringList& formats) {
-  const QStringList all = Formats(picture_);
-  int fetched = 0;
-  for (; fetched < count && index_ < all.size(); ++fetched) formats << all[index_++];
-  return fetched == count;
-}
-
-bool TRDEnumFormatEtc::Skip(int count) {
-  const int total = static_cast<int>(Formats(picture_).size());
-  const int skipped = std::min(count, std::max(0, total - index_));
-  index_ += skipped;
-  return skipped == count;
-}
-
-// ---------------------------------------------------------------------------
-// TRDDropSource
-
-TRDDropSource::TRDDropSource(TCustomRichDocEdit* control) : TRDScrollerInternalIfcObject(control) {}
-
-TRDDropSource::~TRDDropSource() = default;
-
-TCustomRichDocEdit* TRDDropSource::Editor() const { return static_cast<TCustomRichDocEdit*>(Control()); }
-
-TRDDragState TRDDropSource::QueryContinueDrag(bool escapePressed, plat::TShiftState keys) {
-  if (escapePressed) return TRDDragState::Cancel;
-  if (keys & plat::ssLeft) {
-    if (TCustomRichDocEdit* editor = Editor()) editor->RDData().StateBits.Exclude(rdstDraggedNotDropped);
-    return TRDDragState::Continue;
-  }
-  return TRDDragState::Drop;
-}
-
-TRDEnumFormatEtc TRDDropSource::EnumFormatEtc() const {
-  TCustomRichDocEdit* editor = Editor();
-  return TRDEnumFormatEtc(editor ? editor->GetSelectedImage() : nullptr, 0);
-}
-
-bool TRDDropSource::Render(const QString& format, std::string& bytes) {
-  TCustomRichDocEdit* editor = Editor();
-  if (!editor) return false;
-  const TGraphic* picture = editor->GetSelectedImage();
-  if (!TRDEnumFormatEtc::Formats(picture).contains(format)) return false;
-  TRichDocRDData& data = editor->RDData();
-  bytes.clear();
-  try {
-    if (format == MimeType(kRDFClipboardMime)) {
-      const TRDSelectionWriter& writer = RDCopyWriters().DocumentStream;
-      std::string stream;
-      if (!writer || !writer(data, editor->DocumentColor(), &editor->Background(), stream)) return false;
-      bytes = DocumentStreamBlock(stream);
-      return true;
-    }
-    if (format == MimeType(plat::kMimeRTF)) {
-      const TRDSelectionWriter& writer = RDCopyWriters().RTF;
-      return writer && writer(data, editor->DocumentColor(), &editor->Background(), bytes);
-    }
-    if (format == MimeType(plat::kMimeText)) {
-      bytes = plat::AnsiToUtf8(data.GetSelectedText(false));
-      return true;
-    }
-    if (format == MimeType(kMimeImageData)) {
-      const auto* raster = dynamic_cast<const TRasterGraphic*>(picture);
-      if (!raster) return false;
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      if (!raster->Bitmap().Image().save(&buffer, "PNG")) return false;
-      bytes.assign(png.constData(), static_cast<size_t>(png.size()));
-      return true;
-    }
-    if (format == MimeType(kMimeEnhMetafile)) {
-      bytes = picture->SaveToBytes();
-      return true;
-    }
-  } catch (const std::exception&) {
-    return false;
-  }
-  return false;
-}
-
-bool TRDDropSource::GetData(const QString& format, std::string& bytes) {
-  if (hasCache_ && cachedFormat_ == format) {
-    bytes = std::move(cached_);
-    hasCache_ = false;
-    cached_.clear();
-    return true;
-  }
-  return Render(format, bytes);
-}
-
-bool TRDDropSource::HasFormat(const QString& format) {
-  std::string bytes;
-  if (!Render(format, bytes)) return false;
-  cachedFormat_ = format;
-  cached_ = std::move(bytes);
-  hasCache_ = true;
-  return true;
-}
-
-std::unique_ptr<QMimeData> TRDDropSource::RenderMimeData() {
-  auto mime = std::make_unique<QMimeData>();
-  TCustomRichDocEdit* editor = Editor();
-  for (const QString& format : TRDEnumFormatEtc::Formats(editor ? editor->GetSelectedImage() : nullptr)) {
-    std::string bytes;
-    if (!GetData(format, bytes)) continue;
-    if (format == MimeType(kMimeImageData)) {
-      mime->setImageData(QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "PNG"));
-    } else if (format == MimeType(plat::kMimeText)) {
-      mime->setText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    } else {
-      mime->setData(format, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    }
-  }
-  return mime;
 }
 
 }  // namespace richdoc

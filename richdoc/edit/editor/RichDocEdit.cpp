@@ -1,8 +1,6 @@
 #include "richdoc/edit/editor/RichDocEdit.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDrag>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,7 +23,6 @@
 #include "richdoc/edit/editing/RDResize.h"
 #include "richdoc/edit/editing/RDTyping.h"
 #include "richdoc/edit/editor/RDDragDrop.h"
-#include "widgets/PointerService.h"
 
 namespace richdoc {
 
@@ -915,8 +912,6 @@ QString TCustomRichDocEdit::OwnPreferredFormat() const {
   return QString();
 }
 
-bool TCustomRichDocEdit::OleDragDropOwner() const { return dropSource_ != nullptr; }
-
 bool TCustomRichDocEdit::OleDragEnter(int x, int y) {
   if (!Style() || (readOnly_ && !(ControlFlags().Word() & kReadOnlyAcceptsDrops))) return false;
   EditData().AddDropCaretRef();
@@ -1109,79 +1104,6 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
 // ---------------------------------------------------------------------------
 // Dragging the selection
 
-void TCustomRichDocEdit::SelectionDragPending() { dragPressPoint_ = pressPoint_; }
-
-void TCustomRichDocEdit::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
-  pressPoint_ = QPoint(x, y);
-  TCustomRichDoc::MouseDown(button, shift, x, y);
-}
-
-void TCustomRichDocEdit::MouseMove(plat::TShiftState shift, int x, int y) {
-  TRDEditRDData& d = EditData();
-  if (d.StateBits.Contains(rdstDragPending)) {
-    if ((shift & plat::ssLeft) &&
-        (QPoint(x, y) - dragPressPoint_).manhattanLength() >= QApplication::startDragDistance())
-      DoOleDragDrop();
-    return;
-  }
-  TCustomRichDoc::MouseMove(shift, x, y);
-}
-
-void TCustomRichDocEdit::MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {
-  TRDEditRDData& d = EditData();
-  if (d.StateBits.Contains(rdstDragPending) && button == plat::mbLeft) {
-    // A click on the selection: the caret goes where it was made.
-    d.StateBits.Exclude(rdstDragPending);
-    dragPressPoint_ = QPoint(-1, -1);
-    d.Deselect(nullptr, true);
-    TCustomRichDoc::MouseDown(button, (shift & ~plat::ssShift) | plat::ssLeft, x, y);
-  }
-  TCustomRichDoc::MouseUp(button, shift, x, y);
-}
-
-int TCustomRichDocEdit::ExecDrag(std::unique_ptr<QMimeData> data, int allowedEffects) {
-  auto* drag = new QDrag(this);
-  drag->setMimeData(data.release());
-  Qt::DropActions actions;
-  if (allowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
-  if (allowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
-  if (allowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
-  const Qt::DropAction action = drag->exec(actions, Qt::CopyAction);
-  return DropActionsToEffects(action);
-}
-
-int TCustomRichDocEdit::DoOleDragDrop() {
-  TRDEditRDData& d = EditData();
-  d.StateBits.Exclude(rdstDragPending);
-  dragPressPoint_ = QPoint(-1, -1);
-  if (dropSource_ || !d.SelectionExists()) return DROPEFFECT_NONE;
-  d.StateBits.Include(rdstDragging).Include(rdstDraggedNotDropped);
-  dropSource_ = std::make_unique<TRDDropSource>(this);
-  int effect = DROPEFFECT_NONE;
-  try {
-    effect = ExecDrag(dropSource_->RenderMimeData(), d.AllowedDragEffects());
-  } catch (...) {
-    d.StateBits.Exclude(rdstDragging).Exclude(rdstDraggedNotDropped);
-    dropSource_.reset();
-    throw;
-  }
-  // A move to another place: the selection leaves this document (a move
-  // within it has already taken it out).
-  if (effect == DROPEFFECT_MOVE && d.StateBits.Contains(rdstDragging)) DeleteSelection();
-  if (effect == DROPEFFECT_NONE && d.StateBits.Contains(rdstDraggedNotDropped)) {
-    const QPoint p = Viewport()->mapFromGlobal(widgets::Pointer().Pos());
-    int offs = 0, drawItemNo = -1;
-    d.FindDrawItemAtPos(p.x() + d.GetHOffs(), p.y() + d.GetVOffs(), false, offs, drawItemNo);
-    if (drawItemNo >= 0) {
-      d.Deselect(nullptr, true);
-      d.SetCaretDrawItemPos(drawItemNo, offs);
-      d.PlaceCaret(false);
-    }
-    Viewport()->update();
-  }
-  d.StateBits.Exclude(rdstDragging).Exclude(rdstDraggedNotDropped);
-  dropSource_.reset();
-  return effect;
-}
+void TCustomRichDocEdit::DraggedSelectionMoved() { DeleteSelection(); }
 
 }  // namespace richdoc

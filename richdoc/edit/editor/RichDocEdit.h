@@ -2,8 +2,9 @@
 // the editor as windows place it. It is the viewer control (RichDoc.h) with
 // the editor's document data (TRDEditRDData) and everything that turns
 // input into editing: keys and typed characters, the clipboard messages
-// (cut, paste, clear, undo, redo), the input method, and drops from other
-// controls and programs (RDDragDrop.h). Every change is guarded by
+// (cut, paste, clear, undo, redo), the input method, drops from other
+// controls and programs (RDDragDrop.h), and a dragged selection that may
+// move (the viewer drags it, RichDoc.h). Every change is guarded by
 // BeforeChange (read-only, no style sheet, OnChanging) and announced by
 // Change (modified flag, OnChange).
 //
@@ -26,6 +27,7 @@
 
 #include "platform/core/StringList.h"
 #include "richdoc/core/base/RDSet.h"
+#include "richdoc/core/view/RDDragSource.h"
 #include "richdoc/core/view/RichDoc.h"
 #include "richdoc/edit/editing/RDEditRDData.h"
 
@@ -35,7 +37,6 @@ class QMimeData;
 namespace richdoc {
 
 class TCustomRichDocEdit;
-class TRDDropSource;
 class TRDDropTarget;
 class TGraphic;
 
@@ -97,8 +98,8 @@ inline constexpr unsigned CF_METAFILEPICT = 3;
 inline constexpr unsigned CF_UNICODETEXT = 13;
 inline constexpr unsigned CF_RICHDOC = 0xC000;
 
-// Metafiles on the clipboard and in drags.
-inline constexpr std::string_view kMimeEnhMetafile = "image/x-emf";
+// Metafiles on the clipboard and in drops (enhanced metafiles:
+// kMimeEnhMetafile, RDDragSource.h).
 inline constexpr std::string_view kMimeMetafile = "image/x-wmf";
 
 // Events (called only when assigned; the sender first).
@@ -206,16 +207,6 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   // the first that succeeds). True when something went in.
   bool InsertDroppedData(const QMimeData& data, const QString& format);
 
-  // --- Dragging the selection ---
-  bool CanDragSelection() const override { return true; }
-  // The drag source while a drag from this control runs (else null).
-  TRDDropSource* DropSource() const { return dropSource_.get(); }
-  // Drags the selection: the drag loop with the source's data (copy, and
-  // move when the selection may leave); a move to another place
-  // deletes the selection here, no drop places the caret at the pointer.
-  // Answers the effect.
-  int DoOleDragDrop();
-
   // --- Events ---
   TRDOnCaretGetOutEvent OnCaretGetOut;
   plat::TNotifyEvent OnChange;
@@ -257,18 +248,9 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   void OleDragLeave() override;
   int OleDrop(const QMimeData* data, bool move, int x, int y) override;
   bool OleCanAcceptFormat(const QString& mimeType) const override { return CanAcceptFormat(mimeType); }
-  bool OleDragDropOwner() const override;
-
-  // A press on the selection starts a drag once the pointer has moved the
-  // platform's drag distance with the button held; a release before that
-  // is a click that places the caret.
-  void SelectionDragPending() override;
-  void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
-  void MouseMove(plat::TShiftState shift, int x, int y) override;
-  void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
-  // Runs the drag loop with the data and the effects the source allows;
-  // answers the effect of the drop.
-  virtual int ExecDrag(std::unique_ptr<QMimeData> data, int allowedEffects);
+  // A drag moved the selection to another place (a move within this
+  // editor has already taken it out): it is deleted here.
+  void DraggedSelectionMoved() override;
 
  private:
   // The editor hosting the root document (this control: no nested editors
@@ -304,11 +286,6 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   // A selection removed by a caret key (repainted at the end of the key).
   bool selectionRemoved_ = false;
   std::unique_ptr<TRDDropTarget> dropTarget_;
-  std::unique_ptr<TRDDropSource> dropSource_;
-  // Where the last press was made, and where one that may start a drag was
-  // made (x < 0: none pending).
-  QPoint pressPoint_;
-  QPoint dragPressPoint_{-1, -1};
 };
 
 // The editor control.

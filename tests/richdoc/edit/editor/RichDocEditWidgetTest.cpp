@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/draw/Clipboard.h"
@@ -129,6 +130,37 @@ TEST_F(RichDocEditWidgetTest, CopyAndPasteThroughTheSystemClipboard) {
   EXPECT_FALSE(clipboard.HasFormat(kRDFClipboardMime));
   QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(DocumentText(*editor), "Week 1Week\xBD day");
+}
+
+TEST_F(RichDocEditWidgetTest, SavedRTFNumbersTheHyperlinksWithTheCtrlJumpModeOff) {
+  // Hyperlinks of an editor are numbered only while they act (Ctrl-jump
+  // mode); the save switches the mode on for the writer and off again.
+  editor->Clear();
+  editor->AddText("See ", 0, 0);
+  editor->AddText("first", 4, -1);
+  editor->AddText(" and ", 0, -1);
+  editor->AddText("second", 4, -1);
+  editor->SetFirstJumpNo(10);
+  editor->Format();
+  ASSERT_FALSE(editor->ControlFlags().Contains(rdcfHyperlinksActive));
+  std::vector<int> ids;
+  editor->OnWriteHyperlink = [&](TCustomRichDoc*, int id, TCustomRDData*, int, TRDSaveFormat, std::string& target,
+                                 std::string&) {
+    ids.push_back(id);
+    target = "http://example.com/" + std::to_string(id);
+  };
+  std::string rtf;
+  ASSERT_TRUE(editor->SaveRTFToStream(rtf, false));
+  EXPECT_EQ(ids, (std::vector<int>{10, 11}));
+  EXPECT_NE(rtf.find("HYPERLINK \"http://example.com/11\""), std::string::npos) << rtf;
+  EXPECT_FALSE(editor->ControlFlags().Contains(rdcfHyperlinksActive));
+  // A read-only editor keeps its hyperlinks acting.
+  editor->SetReadOnly(true);
+  ids.clear();
+  rtf.clear();
+  ASSERT_TRUE(editor->SaveRTFToStream(rtf, false));
+  EXPECT_EQ(ids, (std::vector<int>{10, 11}));
+  EXPECT_TRUE(editor->ControlFlags().Contains(rdcfHyperlinksActive));
 }
 
 TEST_F(RichDocEditWidgetTest, RendersTheEditorWithItsCaretAndASelection) {
