@@ -79,9 +79,11 @@ bool TCustomRDFormattedData::CopyToClipboard(TColor color, const TRDBackground* 
   return true;
 }
 
+std::string SelectedTextUtf8(TCustomRDFormattedData& data) { return Utf16BytesToUtf8(data.GetSelectedText(true)); }
+
 void TCustomRDFormattedData::CopyText() {
   std::string utf8;
-  RunWriter([&] { utf8 = Utf16BytesToUtf8(GetSelectedText(true)); });
+  RunWriter([&] { utf8 = SelectedTextUtf8(*this); });
   plat::Clipboard().SetText(utf8);
 }
 

@@ -34,6 +34,10 @@ std::string DocumentStreamBlock(std::string_view stream);
 // stream are left out.
 bool DocumentStreamOfBlock(std::string_view block, std::string_view& stream);
 
+// The selected text as UTF-8, with every character of Unicode items (the
+// text that the clipboard and a drag offer).
+std::string SelectedTextUtf8(TCustomRDFormattedData& data);
+
 // Writes the selection of data in a document format (with the colour and
 // background of the control); false when it could not.
 using TRDSelectionWriter =

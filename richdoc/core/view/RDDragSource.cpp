@@ -116,7 +116,7 @@ bool TRDDropSource::Render(const QString& format, std::string& bytes) {
       return writer && writer(data, doc->DocumentColor(), &doc->Background(), bytes);
     }
     if (format == MimeType(plat::kMimeText)) {
-      bytes = plat::AnsiToUtf8(data.GetSelectedText(false));
+      bytes = SelectedTextUtf8(data);
       return true;
     }
     if (format == MimeType(kMimeImageData)) {

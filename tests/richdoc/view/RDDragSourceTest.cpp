@@ -116,6 +116,25 @@ TEST_F(RDDragSourceTest, DragOffersTheSelectionInThreeFormatsForCopyOnly) {
   EXPECT_EQ(viewer->RDData().GetSelectedText(false), "Hours worked this week");
 }
 
+TEST_F(RDDragSourceTest, DraggedTextKeepsTheCharactersOfUnicodeItems) {
+  viewer->AddText(std::string("\xA9\x03z\0", 4), 0, 0);  // Omega, z
+  viewer->RDData().GetItem(1)->ItemOptions.Include(rdioUnicodeText);
+  viewer->Format();
+  viewer->SetSelectionBounds(1, 1, 1, 3);
+  std::string text;
+  viewer->OnDrag = [&](const QMimeData& data, int) {
+    text = Bytes(data.data(MimeType(plat::kMimeText)));
+    return DROPEFFECT_COPY;
+  };
+  const TRDDrawLineInfo& line = *viewer->RDData().DrawItems()[1];
+  x = line.Left + line.Width / 2;
+  y = line.Top + line.Height / 2;
+  PressAndMove(QApplication::startDragDistance());
+  Release(QApplication::startDragDistance());
+  ASSERT_EQ(viewer->drags, 1);
+  EXPECT_EQ(text, "\xCE\xA9z");
+}
+
 TEST_F(RDDragSourceTest, AClickOnTheSelectionCollapsesIt) {
   viewer->SetSelectionBounds(0, 1, 0, 23);
   PressAndMove(0);
