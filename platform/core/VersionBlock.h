@@ -78,7 +78,7 @@ struct VersionStringTable {
   VersionTranslation Translation;
   std::span<const VersionString> Strings;
 };
-struct VersionBlockSpec {
+struct VersionBlockContents {
   VS_FIXEDFILEINFO Fixed{};
   // "StringFileInfo" is written only when there are string tables, and
   // "VarFileInfo" only when there are translations.
@@ -138,17 +138,17 @@ class Writer {
   std::size_t pos_ = 0;
 };
 
-constexpr void WriteBlock(const VersionBlockSpec& spec, Writer& w) {
+constexpr void WriteBlock(const VersionBlockContents& contents, Writer& w) {
   const std::size_t root = w.Begin(u"VS_VERSION_INFO", sizeof(VS_FIXEDFILEINFO), 0);
   w.Align();
-  const VS_FIXEDFILEINFO& f = spec.Fixed;
+  const VS_FIXEDFILEINFO& f = contents.Fixed;
   for (std::uint32_t v : {f.dwSignature, f.dwStrucVersion, f.dwFileVersionMS, f.dwFileVersionLS, f.dwProductVersionMS,
                           f.dwProductVersionLS, f.dwFileFlagsMask, f.dwFileFlags, f.dwFileOS, f.dwFileType,
                           f.dwFileSubtype, f.dwFileDateMS, f.dwFileDateLS})
     w.U32(v);
-  if (!spec.StringTables.empty()) {
+  if (!contents.StringTables.empty()) {
     const std::size_t info = w.Begin(u"StringFileInfo", 0, 1);
-    for (const VersionStringTable& table : spec.StringTables) {
+    for (const VersionStringTable& table : contents.StringTables) {
       const std::array<char, 9> key = TranslationKey(table.Translation);
       char16_t key16[8] = {};
       for (int i = 0; i < 8; ++i) key16[i] = char16_t(key[i]);
@@ -163,11 +163,11 @@ constexpr void WriteBlock(const VersionBlockSpec& spec, Writer& w) {
     }
     w.End(info);
   }
-  if (!spec.Translations.empty()) {
+  if (!contents.Translations.empty()) {
     const std::size_t info = w.Begin(u"VarFileInfo", 0, 1);
-    const std::size_t var = w.Begin(u"Translation", 4 * spec.Translations.size(), 0);
+    const std::size_t var = w.Begin(u"Translation", 4 * contents.Translations.size(), 0);
     w.Align();
-    for (VersionTranslation t : spec.Translations) {
+    for (VersionTranslation t : contents.Translations) {
       w.U16(t.Language);
       w.U16(t.CodePage);
     }
@@ -179,27 +179,27 @@ constexpr void WriteBlock(const VersionBlockSpec& spec, Writer& w) {
 
 }  // namespace versionblock_detail
 
-// Size in bytes of the block the spec makes (the root node's length).
-constexpr std::size_t VersionBlockSize(const VersionBlockSpec& spec) {
+// Size in bytes of the block made of contents (the root node's length).
+constexpr std::size_t VersionBlockSize(const VersionBlockContents& contents) {
   versionblock_detail::Writer w(nullptr);
-  versionblock_detail::WriteBlock(spec, w);
+  versionblock_detail::WriteBlock(contents, w);
   return w.Size();
 }
 
-// The block as a constant: N must be VersionBlockSize(spec).
+// The block as a constant: N must be VersionBlockSize(contents).
 template <std::size_t N>
-constexpr std::array<std::uint8_t, N> MakeVersionBlock(const VersionBlockSpec& spec) {
+constexpr std::array<std::uint8_t, N> MakeVersionBlock(const VersionBlockContents& contents) {
   std::array<std::uint8_t, N> block{};
-  if (VersionBlockSize(spec) != N) throw std::length_error("version block size mismatch");
+  if (VersionBlockSize(contents) != N) throw std::length_error("version block size mismatch");
   versionblock_detail::Writer w(block.data());
-  versionblock_detail::WriteBlock(spec, w);
+  versionblock_detail::WriteBlock(contents, w);
   return block;
 }
 
-inline std::vector<std::uint8_t> BuildVersionBlock(const VersionBlockSpec& spec) {
-  std::vector<std::uint8_t> block(VersionBlockSize(spec));
+inline std::vector<std::uint8_t> BuildVersionBlock(const VersionBlockContents& contents) {
+  std::vector<std::uint8_t> block(VersionBlockSize(contents));
   versionblock_detail::Writer w(block.data());
-  versionblock_detail::WriteBlock(spec, w);
+  versionblock_detail::WriteBlock(contents, w);
   return block;
 }
 
