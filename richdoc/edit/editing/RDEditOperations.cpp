@@ -12,13 +12,6 @@ namespace richdoc {
 
 namespace {
 
-// The caret offsets before and after an item (text offsets in bytes, as
-// the draw items count them).
-int Before(const TCustomRDData& data, int itemNo) { return data.IsTextItem(itemNo) ? 1 : 0; }
-int End(const TCustomRDData& data, int itemNo) {
-  return data.IsTextItem(itemNo) ? static_cast<int>(data.GetItemTextRaw(itemNo).size()) + 1 : 1;
-}
-
 int RunEnd(const TCustomRDData& data, int itemNo) {
   int end = itemNo;
   while (end + 1 < data.ItemCount() && !data.StartsParagraph(end + 1)) ++end;
@@ -88,7 +81,7 @@ bool TRDEditRDData::JoinTextItems(int itemNo) {
     UndoableSetTag(itemNo, GetItemTag(next));
     UndoableSetStyleNo(itemNo, GetItem(next)->StyleNo);
   }
-  UndoableInsertSubstring(itemNo, End(*this, itemNo), GetItemTextRaw(next));
+  UndoableInsertSubstring(itemNo, ItemEndOffs(itemNo), GetItemTextRaw(next));
   MoveCheckpoint(next, itemNo);
   return UndoableDeleteItem(next);
 }
@@ -107,7 +100,7 @@ bool TRDEditRDData::InsertItemAtCaret(std::string text, std::unique_ptr<TCustomR
     return false;
   }
   Relayout(result.WidthChanged || CalcMinItemWidth(result.ItemNo) > DocumentWidth());
-  SetCaretItemPos(result.ItemNo, caretBefore ? Before(*this, result.ItemNo) : End(*this, result.ItemNo));
+  SetCaretItemPos(result.ItemNo, caretBefore ? ItemOffsetBefore(result.ItemNo) : ItemEndOffs(result.ItemNo));
   PlaceCaret();
   return true;
 }
@@ -160,7 +153,7 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
         insertAt = caretItem;
       }
     } else {
-      const int end = End(*this, caretItem);
+      const int end = ItemEndOffs(caretItem);
       if (end == 1) {
         // An empty text item gives its place to the item.
         if (caretItem > 0 && caretItem + 1 < ItemCount() && ItemHasProtection(caretItem - 1, rdprSticking) &&
@@ -278,26 +271,26 @@ bool TRDEditRDData::CanDeleteSelection() {
   auto paragraphCovered = [&](int itemNo) {
     int first = 0, last = 0;
     ExpandToParas(itemNo, itemNo, first, last);
-    const bool fromStart = s < first || (s == first && so <= Before(*this, s));
-    const bool toEnd = e > last || (e == last && eo >= End(*this, e));
+    const bool fromStart = s < first || (s == first && so <= ItemOffsetBefore(s));
+    const bool toEnd = e > last || (e == last && eo >= ItemEndOffs(e));
     return fromStart && toEnd;
   };
   auto boundaryAllowed = [&](int itemNo, int from, int to) {
-    const bool whole = from <= Before(*this, itemNo) && to >= End(*this, itemNo);
+    const bool whole = from <= ItemOffsetBefore(itemNo) && to >= ItemEndOffs(itemNo);
     const bool partly = !whole && from < to;
     if (IsTextItem(itemNo) && partly && ItemHasProtection(itemNo, rdprModifyProtect)) return false;
     if (whole && ItemHasProtection(itemNo, rdprDeleteProtect)) return false;
     if ((whole || partly) && IsParaReadOnly(itemNo) && !paragraphCovered(itemNo)) return false;
     return true;
   };
-  if (!boundaryAllowed(s, so, e == s ? eo : End(*this, s))) return false;
-  if (e != s && !boundaryAllowed(e, Before(*this, e), eo)) return false;
+  if (!boundaryAllowed(s, so, e == s ? eo : ItemEndOffs(s))) return false;
+  if (e != s && !boundaryAllowed(e, ItemOffsetBefore(e), eo)) return false;
   if (ParaHasOption(curParaStyleNo_, rdpaoReadOnly)) return false;
   // A paragraph holding a persistent checkpoint is not cut in two by
   // joining it to a paragraph before the selection's end.
   bool spans = false;
   for (int i = s + 1; i <= e && !spans; ++i) spans = StartsParagraph(i);
-  const bool endsInside = eo < End(*this, e) || (e + 1 < ItemCount() && !StartsParagraph(e + 1));
+  const bool endsInside = eo < ItemEndOffs(e) || (e + 1 < ItemCount() && !StartsParagraph(e + 1));
   if (spans && endsInside && ParagraphHasPersistentCheckpoint(e)) return false;
   return true;
 }
@@ -316,35 +309,35 @@ bool TRDEditRDData::DeleteSelection() {
   Deselect(nullptr, true);
   // A start before an item that continues a line is the end of the item
   // before; no end stands on a list marker.
-  if (s < e && so <= Before(*this, s) && s > 0 && ItemContinuesPrevious(*GetItem(s)) && !IsMarkerItem(s - 1)) {
+  if (s < e && so <= ItemOffsetBefore(s) && s > 0 && ItemContinuesPrevious(*GetItem(s)) && !IsMarkerItem(s - 1)) {
     --s;
-    so = End(*this, s);
+    so = ItemEndOffs(s);
   }
   if (s < e && IsMarkerItem(s) && so == 0) {
     ++s;
-    so = Before(*this, s);
+    so = ItemOffsetBefore(s);
   }
   if (e > s && IsMarkerItem(e)) {
     if (eo == 0) {
       --e;
-      eo = End(*this, e);
+      eo = ItemEndOffs(e);
     } else if (e + 1 < ItemCount()) {
       ++e;
-      eo = Before(*this, e);
+      eo = ItemOffsetBefore(e);
     }
   }
   const TRDIntegerList lists = CollectListNumbers(s, e);
-  const bool firstWhole = so <= Before(*this, s) && (e > s || eo >= End(*this, s));
+  const bool firstWhole = so <= ItemOffsetBefore(s) && (e > s || eo >= ItemEndOffs(s));
 
   // One persistent checkpoint of the deleted range survives.
   int source = -1;
-  if (so <= Before(*this, s) && HasPersistentCheckpoint(s)) source = s;
+  if (so <= ItemOffsetBefore(s) && HasPersistentCheckpoint(s)) source = s;
   for (int i = s + 1; i < e && source < 0 && !StartsParagraph(i); ++i)
     if (HasPersistentCheckpoint(i)) source = i;
-  if (source < 0 && e > s && eo >= End(*this, e) && !StartsParagraph(e) && HasPersistentCheckpoint(e)) source = e;
+  if (source < 0 && e > s && eo >= ItemEndOffs(e) && !StartsParagraph(e) && HasPersistentCheckpoint(e)) source = e;
   std::unique_ptr<TRDCPInfo> savedCP;
   if (source >= 0) {
-    const int target = so > Before(*this, s) || s == 0 || StartsParagraph(s) ? s : s - 1;
+    const int target = so > ItemOffsetBefore(s) || s == 0 || StartsParagraph(s) ? s : s - 1;
     if (target != s || !firstWhole)
       MoveCheckpoint(source, target);
     else
@@ -353,7 +346,7 @@ bool TRDEditRDData::DeleteSelection() {
 
   bool flag = false, lastCut = false, reachesLineEnd = false;
   if (e > s) {
-    if (eo < End(*this, e)) {
+    if (eo < ItemEndOffs(e)) {
       if (IsTextItem(e) && eo > 1) UndoableDeleteSubstring(e, 1, eo - 1);
       lastCut = true;
     } else {
@@ -383,7 +376,7 @@ bool TRDEditRDData::DeleteSelection() {
     } else if (ItemContinuesPrevious(first) || s == ItemCount() - 1) {
       flag = UndoableDeleteItem(s) || flag;
       caretItem = s - 1;
-      caretOffs = End(*this, caretItem);
+      caretOffs = ItemEndOffs(caretItem);
       if (lastCut && s < ItemCount() && !ItemContinuesPrevious(*GetItem(s)))
         flag = UndoableSetParaStart(s, true, -1) || flag;
       if (savedCP && !GetItemCheckpoint(caretItem)) UndoableAddCheckpoint(caretItem, std::move(savedCP));
@@ -396,12 +389,12 @@ bool TRDEditRDData::DeleteSelection() {
           flag = UndoableSetLineBreak(s, options.Contains(rdioLineBreakBefore)) || flag;
         if (options.Contains(rdioPageBreakBefore)) UndoableSetPageBreak(s, true);
       }
-      caretOffs = Before(*this, s);
+      caretOffs = ItemOffsetBefore(s);
       if (savedCP && !GetItemCheckpoint(s)) UndoableAddCheckpoint(s, std::move(savedCP));
     }
   } else {
     if (IsTextItem(s)) {
-      const int count = (e == s ? eo : End(*this, s)) - so;
+      const int count = (e == s ? eo : ItemEndOffs(s)) - so;
       if (count > 0) UndoableDeleteSubstring(s, so, count);
     }
     if (lastCut && s + 1 < ItemCount() && !ItemContinuesPrevious(*GetItem(s + 1)))
@@ -507,10 +500,10 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
   int at = ItemCount();
   bool widthChanged = false, split = false;
   if (caretItem >= 0) {
-    const int end = End(*this, caretItem);
+    const int end = ItemEndOffs(caretItem);
     if (caretOffs >= end) {
       at = caretItem + 1;
-    } else if (caretOffs <= Before(*this, caretItem)) {
+    } else if (caretOffs <= ItemOffsetBefore(caretItem)) {
       at = caretItem;
     } else {
       if (ItemHasProtection(caretItem, rdprModifyProtect)) {
@@ -569,12 +562,12 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     }
     // The caret goes behind the block; mergeable text joins at both seams.
     TCustomRDItemInfo* last = GetItem(next - 1);
-    int lastOffs = End(*this, next - 1);
+    int lastOffs = ItemEndOffs(next - 1);
     if (next < ItemCount() && CanMergeTextItems(next - 1, last, false, GetItem(next)))
       widthChanged = JoinTextItems(next - 1) || widthChanged;
     if (at > 0 && at < ItemCount() && CanMergeTextItems(at - 1, GetItem(at - 1), false, GetItem(at))) {
       const bool lastJoined = GetItem(at) == last;
-      const int headEnd = End(*this, at - 1);
+      const int headEnd = ItemEndOffs(at - 1);
       widthChanged = JoinTextItems(at - 1) || widthChanged;
       if (lastJoined) {
         last = GetItem(at - 1);
@@ -591,7 +584,8 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     // Nothing went in: the caret stays at its place (the end of the head of
     // an item split for the block).
     Relayout(widthChanged);
-    if (caretItem >= 0 && caretItem < ItemCount()) SetCaretItemPos(caretItem, std::min(caretOffs, End(*this, caretItem)));
+    if (caretItem >= 0 && caretItem < ItemCount())
+      SetCaretItemPos(caretItem, std::min(caretOffs, ItemEndOffs(caretItem)));
     PlaceCaret();
   }
   if (count > 0 || split) NotifyChanged(true);

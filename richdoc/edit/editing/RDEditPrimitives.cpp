@@ -465,11 +465,9 @@ bool TRDEditRDData::UndoableResizeItem(int itemNo, int width, bool reformat, int
   const int docWidth = DocumentWidth();
   const int oldWidth = CalcMinItemWidth(itemNo);
   Record(std::make_unique<TRDUndoResizeInfo>(itemNo, item.Control->Width(), item.Control->Height()));
-  resizingControl_ = item.Control.get();
   item.Control->SetWidth(width);
   if (auto* widget = dynamic_cast<TRDWidgetControl*>(item.Control.get()); widget && widget->Widget())
     widget->Widget()->resize(width, height);
-  resizingControl_ = nullptr;
   NoteItemsChanged(itemNo, itemNo);
   if (!reformat) return false;
   const bool flag = oldWidth >= docWidth || CalcMinItemWidth(itemNo) > docWidth;

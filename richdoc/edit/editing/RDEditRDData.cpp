@@ -57,7 +57,9 @@ bool TRDEditRDData::HasPersistentCheckpoint(int itemNo) const {
   return cp && cp->Persistent;
 }
 
-int TRDEditRDData::TextEnd(int itemNo) const { return static_cast<int>(GetItemTextRaw(itemNo).size()) + 1; }
+int TRDEditRDData::ItemEndOffs(int itemNo) const {
+  return IsTextItem(itemNo) ? static_cast<int>(GetItemTextRaw(itemNo).size()) + 1 : 1;
+}
 
 // ===========================================================================
 // The caret

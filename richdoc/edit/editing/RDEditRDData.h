@@ -135,6 +135,8 @@ class TRDEditRDData : public TRichDocRDData {
   int CaretDrawItemNo() const { return caretDrawItemNo_; }
   // The entry of the line table the caret stands at (-1: none).
   int CaretIndex() const { return caretIndex_; }
+  // The caret's entry, or null.
+  const TRDCharPos* CaretEntry() const;
   const TRDCharPosCollection& CharPositions() const { return charPositions_; }
   // Height of the caret shown at the last placement (0: none).
   int CaretHeight() const { return caretHeight_; }
@@ -303,6 +305,13 @@ class TRDEditRDData : public TRichDocRDData {
   // cannot move.
   bool MoveCheckpointOut(int itemNo, bool preferPrevious);
   bool ParagraphHasPersistentCheckpoint(int itemNo) const;
+  bool HasPersistentCheckpoint(int itemNo) const;
+  // The list-marker and full-line questions (false outside the items).
+  bool IsMarkerItem(int itemNo) const;
+  bool IsFullLineItemNo(int itemNo) const;
+  // The caret offset after an item: after the last byte of a text item's
+  // text (as the draw items count), 1 for any other item.
+  int ItemEndOffs(int itemNo) const;
   // Joins item itemNo + 1 onto itemNo.
   bool JoinTextItems(int itemNo);
   // Inserts an item at the caret (the caller deletes a selection first);
@@ -366,9 +375,6 @@ class TRDEditRDData : public TRichDocRDData {
   void ResizeItem(int itemNo, int width, int height);
   // Esc while a handle is dragged: the drag ends with nothing changed.
   bool CancelItemResize();
-  // The control being resized right now (its own resize notice is passed
-  // over).
-  const IRDControl* ResizingControl() const { return resizingControl_; }
 
   // ---------------------------------------------------------------------
   // Overrides
@@ -403,15 +409,7 @@ class TRDEditRDData : public TRichDocRDData {
   void AfterMouseSelection() override;
 
  private:
-  // The list-marker and full-line questions.
-  bool IsMarkerItem(int itemNo) const;
-  bool IsFullLineItemNo(int itemNo) const;
   bool IsFullLine(const TCustomRDItemInfo& item) const;
-  bool HasPersistentCheckpoint(int itemNo) const;
-  // The caret's entry, or null.
-  const TRDCharPos* CaretEntry() const;
-  // Text offsets in bytes of a text item (offset 1 .. bytes + 1).
-  int TextEnd(int itemNo) const;
   void InvalidateCaret();
   void BlinkTick();
   // While hyperlinks are active, a hyperlink under the caret is shown as
@@ -442,7 +440,6 @@ class TRDEditRDData : public TRichDocRDData {
   int lastAutoSwitchable_ = 0;
   std::optional<TRDTag> selectedTag_;
   std::unique_ptr<TRDItemResizer> resizer_;
-  const IRDControl* resizingControl_ = nullptr;
   int caretHeight_ = 0;
   TRDCharPosCollection charPositions_;
   int dropCaretRefs_ = 0;

@@ -30,16 +30,6 @@ bool Refuse(const TRDEditRDData& d) {
   return false;
 }
 
-int ItemStart(const TRDEditRDData& d, int itemNo) { return d.IsTextItem(itemNo) ? 1 : 0; }
-int ItemEnd(const TRDEditRDData& d, int itemNo) {
-  return d.IsTextItem(itemNo) ? static_cast<int>(d.GetItemTextRaw(itemNo).size()) + 1 : 1;
-}
-bool IsMarker(const TRDEditRDData& d, int itemNo) {
-  return itemNo >= 0 && itemNo < d.ItemCount() && d.GetItem(itemNo)->StyleNo == rdsListMarker;
-}
-bool IsFullLine(const TRDEditRDData& d, int itemNo) {
-  return itemNo >= 0 && itemNo < d.ItemCount() && d.GetItem(itemNo)->GetBoolValue(rdbpFullWidth);
-}
 bool IsEmptyText(const TRDEditRDData& d, int itemNo) {
   return d.IsTextItem(itemNo) && d.GetItemTextRaw(itemNo).empty();
 }
@@ -48,7 +38,7 @@ bool ContinuesPrevious(const TRDEditRDData& d, int itemNo) {
 }
 // The item continues a list marker's line.
 bool AfterMarker(const TRDEditRDData& d, int itemNo) {
-  return ContinuesPrevious(d, itemNo) && IsMarker(d, itemNo - 1);
+  return ContinuesPrevious(d, itemNo) && d.IsMarkerItem(itemNo - 1);
 }
 // The item begins its line, or only a list marker stands before it.
 bool LineStartItem(const TRDEditRDData& d, int itemNo) {
@@ -61,7 +51,7 @@ bool LastOfLine(const TRDEditRDData& d, int itemNo) {
 // The list marker that leads the item's paragraph, or -1.
 int ParaMarker(const TRDEditRDData& d, int itemNo) {
   const int start = d.FindParaStart(itemNo);
-  return IsMarker(d, start) ? start : -1;
+  return d.IsMarkerItem(start) ? start : -1;
 }
 bool HasProtection(const TRDEditRDData& d, int itemNo, TRDProtectOption option) {
   return d.ItemHasProtection(itemNo, option);
@@ -69,18 +59,14 @@ bool HasProtection(const TRDEditRDData& d, int itemNo, TRDProtectOption option) 
 const TParaInfo& ParaOf(const TRDEditRDData& d, int itemNo) {
   return d.GetStyle()->ParaStyles().GetStyle(d.GetItemParaNo(itemNo));
 }
-bool HasPersistentCheckpoint(const TRDEditRDData& d, int itemNo) {
-  const TRDCPInfo* cp = d.GetItemCheckpoint(itemNo);
-  return cp && cp->Persistent;
-}
 // Whether MoveCheckpointOut (without preferring the previous item) can
 // take the item's persistent checkpoint away: asked before anything
 // changes, so that a refusal leaves the undo lists alone.
 bool CheckpointCanMove(const TRDEditRDData& d, int itemNo) {
-  if (!HasPersistentCheckpoint(d, itemNo)) return true;
-  if (itemNo + 1 < d.ItemCount() && !d.StartsParagraph(itemNo + 1) && !HasPersistentCheckpoint(d, itemNo + 1))
+  if (!d.HasPersistentCheckpoint(itemNo)) return true;
+  if (itemNo + 1 < d.ItemCount() && !d.StartsParagraph(itemNo + 1) && !d.HasPersistentCheckpoint(itemNo + 1))
     return true;
-  return itemNo > 0 && !d.StartsParagraph(itemNo) && !HasPersistentCheckpoint(d, itemNo - 1);
+  return itemNo > 0 && !d.StartsParagraph(itemNo) && !d.HasPersistentCheckpoint(itemNo - 1);
 }
 // The item may be removed as a whole.
 bool CanRemoveItem(const TRDEditRDData& d, int itemNo) {
@@ -208,12 +194,12 @@ void RemoveWholeItem(TEdit& e, int k) {
   e.Begin();
   if (d.CalcMinItemWidth(k) >= d.DocumentWidth()) e.WidthChanged = true;
   TRDIntegerList lists = d.CollectListNumbers(k, k);
-  if (HasPersistentCheckpoint(d, k)) d.MoveCheckpointOut(k, false);
+  if (d.HasPersistentCheckpoint(k)) d.MoveCheckpointOut(k, false);
   const bool kContinues = ContinuesPrevious(d, k);
   const bool nextContinues = ContinuesPrevious(d, k + 1);
   if (nextContinues && kContinues &&
       d.CanMergeTextItems(k - 1, d.GetItem(k - 1), false, d.GetItem(k + 1))) {
-    const int prevEnd = ItemEnd(d, k - 1);
+    const int prevEnd = d.ItemEndOffs(k - 1);
     e.WidthChanged |= d.UndoableDeleteItem(k);
     d.JoinTextItems(k - 1);
     e.SetCaret(k - 1, prevEnd);
@@ -221,13 +207,13 @@ void RemoveWholeItem(TEdit& e, int k) {
     if (nextContinues && !kContinues) GiveLineState(d, k, k + 1);
     e.WidthChanged |= d.UndoableDeleteItem(k);
     if (kContinues)
-      e.SetCaret(k - 1, ItemEnd(d, k - 1));
+      e.SetCaret(k - 1, d.ItemEndOffs(k - 1));
     else if (k < d.ItemCount() && nextContinues)
-      e.SetCaret(k, ItemStart(d, k));
+      e.SetCaret(k, d.ItemOffsetBefore(k));
     else if (k > 0)
-      e.SetCaret(k - 1, ItemEnd(d, k - 1));
+      e.SetCaret(k - 1, d.ItemEndOffs(k - 1));
     else
-      e.SetCaret(0, ItemStart(d, 0));
+      e.SetCaret(0, d.ItemOffsetBefore(0));
   }
   if (lists.Count() > 0) {
     e.RenumberFrom = std::max(0, std::min(k, d.ItemCount() - 1));
@@ -302,7 +288,7 @@ bool BackspaceAtLineStart(TEdit& e, int i) {
   if (paraStart && ItemHasPageBreak(*d.GetItem(i))) {
     e.Begin();
     d.UndoableSetPageBreak(i, false);
-    e.SetCaret(i, ItemStart(d, i));
+    e.SetCaret(i, d.ItemOffsetBefore(i));
     return true;
   }
   const int prev = i - 1;
@@ -311,14 +297,14 @@ bool BackspaceAtLineStart(TEdit& e, int i) {
     if (!CanRemoveItem(d, i)) return false;
     e.Begin();
     RemoveWholeItem(e, i);
-    e.SetCaret(prev, ItemEnd(d, prev));
+    e.SetCaret(prev, d.ItemEndOffs(prev));
     e.ApplyPara = paraStart;
     return true;
   }
   if (HasProtection(d, i, rdprParaStartProtect)) return false;
   if (d.CanMergeTextItems(prev, d.GetItem(prev), true, d.GetItem(i)) && !IsEmptyText(d, prev)) {
     e.Begin();
-    const int join = ItemEnd(d, prev);
+    const int join = d.ItemEndOffs(prev);
     d.JoinTextItems(prev);
     e.SetCaret(prev, join);
     e.ApplyPara = true;
@@ -327,16 +313,16 @@ bool BackspaceAtLineStart(TEdit& e, int i) {
   if (IsEmptyText(d, prev)) {
     if (!CanRemoveItem(d, prev)) return false;
     e.Begin();
-    if (HasPersistentCheckpoint(d, prev)) d.MoveCheckpointOut(prev, false);
+    if (d.HasPersistentCheckpoint(prev)) d.MoveCheckpointOut(prev, false);
     GiveLineState(d, prev, i);
     e.WidthChanged |= d.UndoableDeleteItem(prev);
-    e.SetCaret(prev, ItemStart(d, prev));
+    e.SetCaret(prev, d.ItemOffsetBefore(prev));
     e.ApplyPara = true;
     return true;
   }
   e.Begin();
   e.WidthChanged |= d.UndoableSetParaStart(i, true, -1);
-  e.SetCaret(i, ItemStart(d, i));
+  e.SetCaret(i, d.ItemOffsetBefore(i));
   e.ApplyPara = true;
   return true;
 }
@@ -346,11 +332,11 @@ bool BackspaceAt(TEdit& e, int i, int o, bool ctrl) {
   TRDEditRDData& d = e.Data();
   // At the start of an item that continues its line the deletion runs from
   // the end of the item before.
-  if (o == ItemStart(d, i) && ContinuesPrevious(d, i)) {
+  if (o == d.ItemOffsetBefore(i) && ContinuesPrevious(d, i)) {
     --i;
-    o = ItemEnd(d, i);
+    o = d.ItemEndOffs(i);
   }
-  const bool ok = (o == ItemStart(d, i) && i > 0) ? BackspaceAtLineStart(e, i) : BackspaceInLine(e, i, o, ctrl);
+  const bool ok = (o == d.ItemOffsetBefore(i) && i > 0) ? BackspaceAtLineStart(e, i) : BackspaceInLine(e, i, o, ctrl);
   if (!ok) return Refuse(d);
   return true;
 }
@@ -371,14 +357,14 @@ bool DeleteAtLineEnd(TEdit& e, int i) {
     RemoveWholeItem(e, k);
     if (withMarker) RemoveWholeItem(e, k - 1);
     const int caretItem = thisEmpty ? std::min(withMarker ? i - 1 : i, d.ItemCount() - 1) : i;
-    e.SetCaret(caretItem, thisEmpty ? ItemStart(d, caretItem) : ItemEnd(d, caretItem));
+    e.SetCaret(caretItem, thisEmpty ? d.ItemOffsetBefore(caretItem) : d.ItemEndOffs(caretItem));
     e.ApplyPara = paraStart;
     return true;
   }
-  if (IsMarker(d, next)) {
+  if (d.IsMarkerItem(next)) {
     // The next paragraph loses its marker and continues this one.
     if (!CanRemoveItem(d, next)) return false;
-    const int caretOffs = ItemEnd(d, i);
+    const int caretOffs = d.ItemEndOffs(i);
     e.Begin();
     RemoveWholeItem(e, next);
     if (next < d.ItemCount() && d.StartsParagraph(next)) e.WidthChanged |= d.UndoableSetParaStart(next, true, -1);
@@ -388,7 +374,7 @@ bool DeleteAtLineEnd(TEdit& e, int i) {
     return true;
   }
   if (HasProtection(d, next, rdprParaStartProtect)) return false;
-  const int caretOffs = ItemEnd(d, i);
+  const int caretOffs = d.ItemEndOffs(i);
   e.Begin();
   if (d.CanMergeTextItems(i, d.GetItem(i), true, d.GetItem(next)))
     d.JoinTextItems(i);
@@ -445,13 +431,13 @@ bool InsertLines(TRDEditRDData& d, std::vector<TTextLine>& lines, bool caretBefo
   // The seams: the last line joins what follows it, the first what stands
   // before it, when they can merge.
   int lastNo = index - 1;
-  int endOffs = ItemEnd(d, lastNo);
+  int endOffs = d.ItemEndOffs(lastNo);
   int startOffs = 1;
   if (lastNo + 1 < d.ItemCount() && d.CanMergeTextItems(lastNo, d.GetItem(lastNo), false, d.GetItem(lastNo + 1)))
     d.JoinTextItems(lastNo);
   if (firstNo > 0 && d.CanMergeTextItems(firstNo - 1, d.GetItem(firstNo - 1), false, d.GetItem(firstNo))) {
     // (A join of a Unicode and a plain item keeps them apart.)
-    const int shift = ItemEnd(d, firstNo - 1) - 1;
+    const int shift = d.ItemEndOffs(firstNo - 1) - 1;
     const int countBefore = d.ItemCount();
     d.JoinTextItems(firstNo - 1);
     if (d.ItemCount() < countBefore) {
@@ -490,7 +476,7 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   };
   bool newItem = false;
   if (!hasCurStyle(item)) {
-    if (offs == ItemEnd(d, item) && item + 1 < d.ItemCount() && ContinuesPrevious(d, item + 1) &&
+    if (offs == d.ItemEndOffs(item) && item + 1 < d.ItemCount() && ContinuesPrevious(d, item + 1) &&
         hasCurStyle(item + 1)) {
       ++item;
       offs = 1;
@@ -501,7 +487,7 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   if (!newItem) {
     // Protected text takes no typing inside; at its edges the text goes
     // into an item of its own.
-    const bool inside = offs > 1 && offs < ItemEnd(d, item);
+    const bool inside = offs > 1 && offs < d.ItemEndOffs(item);
     if (HasProtection(d, item, rdprModifyProtect)) {
       if (inside) return Refuse(d);
       newItem = true;
@@ -542,13 +528,6 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   PutCaret(d, item, offs + static_cast<int>(bytes.size()));
   d.NotifyChanged(true);
   return true;
-}
-
-// The caret's entry of the line table, or null.
-const TRDCharPos* CaretEntry(const TRDEditRDData& d) {
-  const int index = d.CaretIndex();
-  const TRDCharPosCollection& table = d.CharPositions();
-  return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<size_t>(index)] : nullptr;
 }
 
 // A position is a word start: a non-delimiter after a delimiter.
@@ -599,23 +578,23 @@ bool MoveToParagraphEdge(TRDEditRDData& d, bool forward) {
   if (item < 0) return true;
   if (!forward) {
     int start = d.FindParaStart(item);
-    if (IsMarker(d, start) && start + 1 < d.ItemCount()) ++start;
-    if (item == start && offs == ItemStart(d, start)) {
+    if (d.IsMarkerItem(start) && start + 1 < d.ItemCount()) ++start;
+    if (item == start && offs == d.ItemOffsetBefore(start)) {
       if (d.FindParaStart(item) == 0) return true;
       start = d.FindParaStart(d.FindParaStart(item) - 1);
-      if (IsMarker(d, start) && start + 1 < d.ItemCount()) ++start;
+      if (d.IsMarkerItem(start) && start + 1 < d.ItemCount()) ++start;
     }
-    PutCaret(d, start, ItemStart(d, start));
+    PutCaret(d, start, d.ItemOffsetBefore(start));
     return false;
   }
   int last = item;
   while (last + 1 < d.ItemCount() && !d.StartsParagraph(last + 1)) ++last;
-  if (item == last && offs == ItemEnd(d, last)) {
+  if (item == last && offs == d.ItemEndOffs(last)) {
     if (last + 1 >= d.ItemCount()) return true;
     ++last;
     while (last + 1 < d.ItemCount() && !d.StartsParagraph(last + 1)) ++last;
   }
-  PutCaret(d, last, ItemEnd(d, last));
+  PutCaret(d, last, d.ItemEndOffs(last));
   return false;
 }
 
@@ -624,7 +603,7 @@ bool ParagraphSelection(const TRDEditRDData& d) { return d.GetStyle()->Selection
 bool CaretReady(TRDEditRDData& d) {
   if (!Ready(d)) return false;
   d.EnsureNotEmpty();
-  return CaretEntry(d) != nullptr;
+  return d.CaretEntry() != nullptr;
 }
 
 // Splits a text into lines with the line ends of a text file (CR LF, LF,
@@ -673,7 +652,7 @@ bool CaretSideways(TRDEditRDData& d, bool shift, bool ctrl, bool forward) {
   if (!CaretReady(d)) return true;
   if (shift && ParagraphSelection(d)) return MoveToParagraphEdge(d, forward);
   const int index = d.CaretIndex();
-  const TRDCharPos entry = *CaretEntry(d);
+  const TRDCharPos entry = *d.CaretEntry();
   if (forward ? index + 1 >= static_cast<int>(d.CharPositions().size()) : index == 0) {
     // Onto the line before (its end) or after (its start).
     int first = 0, last = 0;
@@ -704,7 +683,7 @@ bool CaretSideways(TRDEditRDData& d, bool shift, bool ctrl, bool forward) {
 // To the line above or below (down); see CaretUp and CaretDown.
 bool CaretUpOrDown(TRDEditRDData& d, bool shift, bool down) {
   if (!CaretReady(d)) return true;
-  const TRDCharPos entry = *CaretEntry(d);
+  const TRDCharPos entry = *d.CaretEntry();
   int first = 0, last = 0;
   CaretLine(d, first, last);
   if (down ? last + 1 >= d.DrawItems().Count() : first == 0) {
@@ -753,7 +732,7 @@ namespace {
 // A page up or down; see CaretPageUp and CaretPageDown.
 void CaretPage(TRDEditRDData& d, bool down) {
   if (!CaretReady(d)) return;
-  const int x = CaretEntry(d)->X;
+  const int x = d.CaretEntry()->X;
   int first = 0, last = 0;
   CaretLine(d, first, last);
   const int height = d.GetClientHeight();
@@ -839,7 +818,7 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
   if (ParaOf(d, i).Options.Contains(rdpaoDoNotWantReturns)) return Refuse(d);
 
   // The case, from the caret.
-  const bool atStart = o == ItemStart(d, i), atEnd = o == ItemEnd(d, i);
+  const bool atStart = o == d.ItemOffsetBefore(i), atEnd = o == d.ItemEndOffs(i);
   TEnterCase c;
   if (atEnd && LastOfLine(d, i))
     c = TEnterCase::NewItemAtLineEnd;
@@ -978,7 +957,7 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
   if (ParaOf(d, caretItem).Options.Contains(rdpaoNoWrap) && wasWide) widthChanged = true;
   if (markerCopy >= 0) d.RenumberListsAfter(markerCopy, d.CollectListNumbers(markerCopy, markerCopy));
   d.Relayout(widthChanged);
-  PutCaret(d, caretItem, ItemStart(d, caretItem));
+  PutCaret(d, caretItem, d.ItemOffsetBefore(caretItem));
   return true;
 }
 
@@ -992,8 +971,8 @@ bool DeleteBackward(TRDEditRDData& d, bool ctrl) {
   const int o = d.CaretOffsetInItem();
   if (i < 0) return false;
   if (d.IsParaReadOnly(i)) return Refuse(d);
-  if (i == 0 && o == ItemStart(d, 0)) return false;
-  if (IsFullLine(d, i) || (IsFullLine(d, i - 1) && d.IsCaretAtLineStart())) {
+  if (i == 0 && o == d.ItemOffsetBefore(0)) return false;
+  if (d.IsFullLineItemNo(i) || (d.IsFullLineItemNo(i - 1) && d.IsCaretAtLineStart())) {
     CaretLeft(d, false, false);
     return false;
   }
@@ -1009,8 +988,8 @@ bool DeleteForward(TRDEditRDData& d, bool /*ctrl*/) {
   int o = d.CaretOffsetInItem();
   if (i < 0) return false;
   if (d.IsParaReadOnly(i)) return Refuse(d);
-  const bool atEnd = o == ItemEnd(d, i);
-  if (IsFullLine(d, i) || (atEnd && IsFullLine(d, i + 1))) {
+  const bool atEnd = o == d.ItemEndOffs(i);
+  if (d.IsFullLineItemNo(i) || (atEnd && d.IsFullLineItemNo(i + 1))) {
     CaretRight(d, false, false);
     return false;
   }
@@ -1026,7 +1005,7 @@ bool DeleteForward(TRDEditRDData& d, bool /*ctrl*/) {
     // One position right, and Backspace there for exactly one character.
     if (atEnd) {
       ++i;
-      o = ItemStart(d, i);
+      o = d.ItemOffsetBefore(i);
     }
     ok = BackspaceInLine(e, i, o + 1, false);
   }

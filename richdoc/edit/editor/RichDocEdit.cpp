@@ -250,13 +250,15 @@ TCustomRDItemInfo* TCustomRichDocEdit::GetCurrentItem() {
 // ---------------------------------------------------------------------------
 // Insertion
 
+bool TCustomRichDocEdit::CanReplaceSelection() {
+  if (!DataBusy() && EditData().CanDeleteSelection()) return true;
+  EditData().Beep();
+  return false;
+}
+
 bool TCustomRichDocEdit::BeginInsertion() {
   TRDEditRDData& d = EditData();
-  if (DataBusy() || !d.CanDeleteSelection()) {
-    d.Beep();
-    return false;
-  }
-  if (!BeforeChange(false)) return false;
+  if (!CanReplaceSelection() || !BeforeChange(false)) return false;
   d.BeginUndoGroup(rdutInsert);
   d.ChangeUndoJoinLevel(true);
   const int styleNo = d.CurTextStyleNo();
@@ -323,12 +325,8 @@ bool TCustomRichDocEdit::InsertPicture(const std::string& name, std::unique_ptr<
 bool TCustomRichDocEdit::InsertRDFFromStream(std::string_view stream) {
   // A refused insertion answers false, so that a drop that moves the data
   // reports no move and the source keeps it.
-  if (!BeforeChange(false)) return false;
+  if (!BeforeChange(false) || !CanReplaceSelection()) return false;
   TRDEditRDData& d = EditData();
-  if (DataBusy() || !d.CanDeleteSelection()) {
-    d.Beep();
-    return false;
-  }
   d.BeginUndoGroup(rdutInsert);
   d.ChangeUndoJoinLevel(true);
   bool ok = false;
@@ -433,15 +431,7 @@ void TCustomRichDocEdit::PasteFromClipboard() {
 
 bool TCustomRichDocEdit::PasteDefault() {
   plat::IClipboard& clipboard = plat::Clipboard();
-  if (clipboard.HasFormat(kRDFClipboardMime)) {
-    const std::string block = clipboard.GetData(kRDFClipboardMime);
-    std::string_view stream;
-    if (!DocumentStreamOfBlock(block, stream)) {
-      EditData().Beep();
-      return false;
-    }
-    return InsertRDFFromStream(stream);
-  }
+  if (clipboard.HasFormat(kRDFClipboardMime)) return InsertRDFBlock(clipboard.GetData(kRDFClipboardMime));
   if (clipboard.HasFormat(plat::kMimeText)) return InsertText(plat::Utf8ToAnsi(clipboard.GetData(plat::kMimeText)));
   if (clipboard.HasFormat(plat::kMimeImage)) {
     const plat::TBitmap image = clipboard.GetImage();
@@ -450,6 +440,16 @@ bool TCustomRichDocEdit::PasteDefault() {
   for (std::string_view mime : {kMimeEnhMetafile, kMimeMetafile})
     if (clipboard.HasFormat(mime)) return InsertMetafile(LoadMetafile(clipboard.GetData(mime)));
   return false;
+}
+
+bool TCustomRichDocEdit::InsertRDFBlock(std::string_view block) {
+  // A block without its length, or shorter than it says, is refused.
+  std::string_view stream;
+  if (!DocumentStreamOfBlock(block, stream)) {
+    EditData().Beep();
+    return false;
+  }
+  return InsertRDFFromStream(stream);
 }
 
 bool TCustomRichDocEdit::InsertMetafile(std::unique_ptr<TGraphic> graphic) {
@@ -1020,13 +1020,8 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
   try {
     if (!inserted && wanted(kRDFClipboardMime) && accepted.Contains(rdddRDF) &&
         data.hasFormat(MimeType(kRDFClipboardMime))) {
-      // A block without its length, or shorter than it says, is refused.
-      std::string_view stream;
       const QByteArray block = data.data(MimeType(kRDFClipboardMime));
-      if (DocumentStreamOfBlock(std::string_view(block.constData(), static_cast<size_t>(block.size())), stream))
-        inserted = InsertRDFFromStream(stream);
-      else
-        d.Beep();
+      inserted = InsertRDFBlock(std::string_view(block.constData(), static_cast<size_t>(block.size())));
     }
     if (!inserted && format.isEmpty() && accepted.Contains(rdddURL)) {
       const std::string target = TRDDropTarget::GetURL(data);

@@ -272,6 +272,12 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   void PostChar(char ch);
   // Pastes the clipboard; false when nothing was pasted.
   bool PasteDefault();
+  // Whether the selection may be replaced now (nothing busy, nothing
+  // protected in it); beeps when not.
+  bool CanReplaceSelection();
+  // A document stream in its clipboard block (length first) at the caret;
+  // a block shorter than it says is refused with a beep.
+  bool InsertRDFBlock(std::string_view block);
   bool InsertMetafile(std::unique_ptr<TGraphic> metafile);
   // The parts of a drop.
   bool InsertDroppedFiles(const plat::TStringList& files);

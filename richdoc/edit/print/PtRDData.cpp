@@ -414,7 +414,6 @@ bool TCustomMainPtblRDData::GetExtraRange(int& listNo, int& level) {
 void TCustomMainPtblRDData::SetContinuation(bool startsInPara, int listNo, int level, bool endsInPara) {
   StateBits.Set(rdstRangeStartsInPara, startsInPara);
   StateBits.Set(rdstRangeEndsInPara, endsInPara);
-  continuesList_ = startsInPara;
   continuedListNo_ = startsInPara ? listNo : -1;
   continuedLevel_ = startsInPara ? level : -1;
 }
@@ -436,7 +435,6 @@ TCanvas* TCustomMainPtblRDData::GetFormatCanvas() {
 void TCustomMainPtblRDData::Clear() {
   pages_.Clear();
   TCustomPrintableRDData::Clear();
-  continuesList_ = false;
   continuedListNo_ = -1;
   continuedLevel_ = -1;
 }
@@ -489,7 +487,7 @@ int TPrintableRDData::GetPrintAreaLeft(int pageNo) const {
 
 void TPrintableRDData::PageRects(int pageNo, TRect& pageRect, TRect& printAreaRect) const {
   printAreaRect = plat::Bounds(GetPrintAreaLeft(pageNo), TmpTM(), GetClientWidth(), GetClientHeight());
-  pageRect = plat::Rect(0, 0, GetClientWidth() + TmpLM() + TmpRM(), GetClientHeight() + TmpTM() + TmpBM());
+  pageRect = plat::Rect(0, 0, FullPageWidth(), FullPageHeight());
 }
 
 void TPrintableRDData::DoPagePrepaint(TCanvas& canvas, int pageNo, bool preview, bool /*correction*/) {

@@ -102,10 +102,6 @@ class TCustomPrintableRDData : public TRichDocRDData {
     clientHeight_ = height;
   }
 
- protected:
-  // The draw item being drawn and its Y on the page (DrawPage).
-  int CurrentDrawItem() const { return drawItemNo_; }
-
  private:
   class TPagePainter;
   friend class TPagePainter;
@@ -142,6 +138,9 @@ class TCustomMainPtblRDData : public TCustomPrintableRDData {
   int TmpTM() const { return tmpTM_; }
   int TmpRM() const { return tmpRM_; }
   int TmpBM() const { return tmpBM_; }
+  // The whole page: the print area and the margins around it.
+  int FullPageWidth() const { return GetClientWidth() + tmpLM_ + tmpRM_; }
+  int FullPageHeight() const { return GetClientHeight() + tmpTM_ + tmpBM_; }
   // Screen and printer pixels per inch.
   const TRDScaleRatio& PrinterRatio() const { return printerRatio_; }
   // The document's top and bottom margins: in screen pixels as the source
@@ -227,7 +226,6 @@ class TCustomMainPtblRDData : public TCustomPrintableRDData {
   int tmpTM_ = 0;
   int tmpRM_ = 0;
   int tmpBM_ = 0;
-  bool continuesList_ = false;
   int continuedListNo_ = -1;
   int continuedLevel_ = -1;
   bool printerReady_ = false;

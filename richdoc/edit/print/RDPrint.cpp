@@ -90,24 +90,16 @@ int TCustomRDPrint::GetPageCount() const { return richDoc_->PageData().PageCount
 
 bool TCustomRDPrint::IsPrinterReady() const { return richDoc_->PageData().IsPrinterReady(); }
 
-int TCustomRDPrint::FullPageWidth() const {
-  const TCustomMainPtblRDData& data = richDoc_->PageData();
-  return data.GetClientWidth() + data.TmpLM() + data.TmpRM();
-}
-
-int TCustomRDPrint::FullPageHeight() const {
-  const TCustomMainPtblRDData& data = richDoc_->PageData();
-  return data.GetClientHeight() + data.TmpTM() + data.TmpBM();
-}
-
 int TCustomRDPrint::GetPaperWidth() const {
   const TRDScaleRatio& ratio = richDoc_->PageData().PrinterRatio();
-  return ratio.DevicePPIX > 0 ? plat::MulDiv(FullPageWidth(), ratio.ScreenPPIX, ratio.DevicePPIX) : 0;
+  return ratio.DevicePPIX > 0 ? plat::MulDiv(richDoc_->PageData().FullPageWidth(), ratio.ScreenPPIX, ratio.DevicePPIX)
+                              : 0;
 }
 
 int TCustomRDPrint::GetPaperHeight() const {
   const TRDScaleRatio& ratio = richDoc_->PageData().PrinterRatio();
-  return ratio.DevicePPIY > 0 ? plat::MulDiv(FullPageHeight(), ratio.ScreenPPIY, ratio.DevicePPIY) : 0;
+  return ratio.DevicePPIY > 0 ? plat::MulDiv(richDoc_->PageData().FullPageHeight(), ratio.ScreenPPIY, ratio.DevicePPIY)
+                              : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -192,8 +184,8 @@ void TCustomRDPrint::DrawPreview(int pageNo, plat::TCanvas& canvas, const plat::
   canvas.Brush().SetColor(clWhite);
   canvas.Pen().SetColor(clWhite);
   canvas.FillRect(r);
-  const int width = FullPageWidth();
-  const int height = FullPageHeight();
+  const int width = richDoc_->PageData().FullPageWidth();
+  const int height = richDoc_->PageData().FullPageHeight();
   if (width <= 0 || height <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
   // The page in printer pixels mapped onto r; fonts are made at the
   // printer's size inside the mapping.
@@ -207,8 +199,8 @@ void TCustomRDPrint::DrawPreview(int pageNo, plat::TCanvas& canvas, const plat::
 
 void TCustomRDPrint::DrawMarginsRect(plat::TCanvas& canvas, const plat::TRect& r, int pageNo) {
   const TCustomMainPtblRDData& data = richDoc_->PageData();
-  const int width = FullPageWidth();
-  const int height = FullPageHeight();
+  const int width = data.FullPageWidth();
+  const int height = data.FullPageHeight();
   if (width <= 0 || height <= 0) return;
   const int left = data.GetPrintAreaLeft(pageNo);
   canvas.Rectangle(r.Left + plat::MulDiv(left, r.Width(), width), r.Top + plat::MulDiv(data.TmpTM(), r.Height(), height),

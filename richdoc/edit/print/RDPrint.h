@@ -161,9 +161,6 @@ class TCustomRDPrint : public QObject, public IRDPageStarts {
   void RefreshIfSourceChanged();
   // The source went away: the view forgets its items.
   void SourceDestroyed();
-  // The full page in printer pixels.
-  int FullPageWidth() const;
-  int FullPageHeight() const;
 
   // The empty item list the view shares while it has no source.
   TCustomRDData noSource_;

@@ -133,6 +133,14 @@ int TRDPaginator::ChooseBreak(int i, bool forced) const {
   return result;
 }
 
+void TRDPaginator::StartSlicePage(int drawItemNo, int startPart) {
+  AddPage(drawItemNo, -SpaceBefore(drawItemNo), startPart);
+  if (OnPageDone) OnPageDone(pages_.Count() - 1);
+  carried_ = 0;
+  pageStartY_ = 0;
+  sliceRoom_ = room_ + CurrentPage().StartY - SpaceAfter(drawItemNo);
+}
+
 void TRDPaginator::ContinueSlices() {
   auto& item = static_cast<TRDMultiDrawItemInfo&>(*lines_.GetLine(next_));
   const int spaceBefore = SpaceBefore(next_);
@@ -142,11 +150,7 @@ void TRDPaginator::ContinueSlices() {
     TRDPageInfo& previous = CurrentPage();
     if (previousBeganHere)
       previous.StartY2 = item.Top + item.Height - item.PartsList[item.PartCount() - 2]->Height - spaceBefore;
-    AddPage(next_, -spaceBefore, item.PartCount());
-    if (OnPageDone) OnPageDone(pages_.Count() - 1);
-    carried_ = 0;
-    pageStartY_ = 0;
-    sliceRoom_ = room_ + CurrentPage().StartY - SpaceAfter(next_);
+    StartSlicePage(next_, item.PartCount());
     return;
   }
   // The rest fits: the draw items after it follow on this page.
@@ -198,11 +202,7 @@ bool TRDPaginator::SplitPage() {
         i = next_ - 1;
         continue;
       }
-      AddPage(i, -spaceBefore, 1);
-      if (OnPageDone) OnPageDone(pages_.Count() - 1);
-      pageStartY_ = 0;
-      carried_ = 0;
-      sliceRoom_ = room_ + CurrentPage().StartY - SpaceAfter(i);
+      StartSlicePage(i, 1);
       sliceMode_ = true;
       return true;
     }

@@ -130,6 +130,9 @@ class TRDPaginator {
   int ChooseBreak(int i, bool forced) const;
   TRDPageInfo& AddPage(int drawItemNo, int startY, int startPart);
   TRDPageInfo& CurrentPage() const { return *pages_.Last(); }
+  // A new page that begins with slice startPart (1-based) of the item
+  // drawItemNo; the room for its slices.
+  void StartSlicePage(int drawItemNo, int startPart);
   // Slice mode: the next part of the item being cut.
   void ContinueSlices();
   // The end of the layout (EndAt).
