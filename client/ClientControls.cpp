@@ -130,9 +130,7 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
 // What the window's handlers throw is reported here and never reaches the
 // event loop.
 bool TEdit::event(QEvent* event) {
-  bool result = true;
-  plat::RunGuarded([&] { result = QLineEdit::event(event); });
-  return result;
+  return plat::RunGuardedEvent([&] { return QLineEdit::event(event); });
 }
 
 }  // namespace client

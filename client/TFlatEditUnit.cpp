@@ -373,15 +373,13 @@ void TCustomFlatEdit::changeEvent(QEvent* event) {
 // Handlers of the window code run inside these events; what they throw is
 // reported here and never reaches the event loop.
 bool TCustomFlatEdit::event(QEvent* event) {
-  bool result = true;
-  plat::RunGuarded([&] {
+  return plat::RunGuardedEvent([&] {
     if (event->type() == QEvent::ParentChange) {
       if (parentColor_) ParentColorChanged();
       if (parentFont_) SetParentFont(true);
     }
-    result = QLineEdit::event(event);
+    return QLineEdit::event(event);
   });
-  return result;
 }
 
 }  // namespace client

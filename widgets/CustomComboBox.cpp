@@ -34,8 +34,6 @@ QColor ToQColor(TColor color) {
 TRect ToTRect(const QRect& r) { return plat::Bounds(r.left(), r.top(), r.width(), r.height()); }
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height())); }
 
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -99,10 +97,10 @@ int ComboKeyTarget(uint16_t key, int current, int count, int page, bool allKeys)
 int NextItemStartingWith(const std::vector<std::string>& items, int current, char ch) {
   const int n = static_cast<int>(items.size());
   const int from = current >= 0 && current < n ? current : -1;
-  const char wanted = FoldAscii(ch);
+  const char wanted = plat::AsciiUpperChar(ch);
   for (int k = 1; k <= n; ++k) {
     const int i = (from + k) % n;
-    if (!items[static_cast<size_t>(i)].empty() && FoldAscii(items[static_cast<size_t>(i)][0]) == wanted) return i;
+    if (!items[static_cast<size_t>(i)].empty() && plat::AsciiUpperChar(items[static_cast<size_t>(i)][0]) == wanted) return i;
   }
   return -1;
 }

@@ -661,9 +661,7 @@ void TNumSpinEdit::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 bool TNumSpinEdit::event(QEvent* event) {
-  bool result = true;
-  plat::RunGuarded([&] { result = QLineEdit::event(event); });
-  return result;
+  return plat::RunGuardedEvent([&] { return QLineEdit::event(event); });
 }
 
 void TNumSpinEdit::dropEvent(QDropEvent* event) {

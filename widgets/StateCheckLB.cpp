@@ -410,15 +410,11 @@ void TStateCheckListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TStateCheckListBox::event(QEvent* event) {
-  bool result = true;
-  plat::RunGuarded([&] { result = QListWidget::event(event); });
-  return result;
+  return plat::RunGuardedEvent([&] { return QListWidget::event(event); });
 }
 
 bool TStateCheckListBox::viewportEvent(QEvent* event) {
-  bool result = true;
-  plat::RunGuarded([&] { result = QListWidget::viewportEvent(event); });
-  return result;
+  return plat::RunGuardedEvent([&] { return QListWidget::viewportEvent(event); });
 }
 
 void TStateCheckListBox::focusInEvent(QFocusEvent* event) {

@@ -66,8 +66,7 @@ std::string AnsiUpper(std::string_view s) {
 
 std::string AsciiUpper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = AsciiUpperChar(c);
   return out;
 }
 

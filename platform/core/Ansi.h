@@ -31,6 +31,7 @@ std::string AnsiUpper(std::string_view s);
 
 // Case folding of ASCII letters only, as the comparisons of stored names
 // require.
+constexpr char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string AsciiUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 // Compares without regard to the case of ASCII letters: <0, 0, >0.

@@ -224,8 +224,6 @@ std::string_view TrimSpaces(std::string_view s) {
   return s;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Significant digits of std::to_chars that hold the exact value of a double
 // far enough to decide any rounding of FloatToStrFixed, and those the
 // reports' numbers are taken to before they are rounded.
@@ -323,7 +321,7 @@ std::string FloatToStr(double value) {
   std::string s(buf, r.ptr);
   const char sep = Locale().DecimalSeparator;
   // "1.5e+20" becomes "1.5E+20", "inf" "INF", as the general format writes them.
-  for (char& c : s) c = c == kPoint ? sep : UpperAscii(c);
+  for (char& c : s) c = c == kPoint ? sep : AsciiUpperChar(c);
   return s;
 }
 
@@ -481,7 +479,7 @@ std::string IntToHex(unsigned long long value, int digits) {
   char buf[24];
   const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, 16);
   std::string s(buf, r.ptr);
-  for (char& c : s) c = UpperAscii(c);
+  for (char& c : s) c = AsciiUpperChar(c);
   if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
   return s;
 }
