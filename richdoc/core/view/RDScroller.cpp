@@ -43,9 +43,7 @@ class TRDScroller::TClientArea : public QWidget {
 
  protected:
   bool event(QEvent* event) override {
-    bool result = true;
-    plat::RunGuarded([&] { result = QWidget::event(event); });
-    return result;
+    return plat::RunGuardedEvent([&] { return QWidget::event(event); });
   }
   void paintEvent(QPaintEvent* event) override { owner_->PaintClient(this, event->region()); }
   void mousePressEvent(QMouseEvent* event) override { owner_->ForwardMouse(event); }
