@@ -105,18 +105,14 @@ bool TCustomRDFormattedData::CheckSelectionProtection(int itemNo, int offs) cons
 
 void TCustomRDFormattedData::Deselect(TCustomRDFormattedData* newActiveSub, bool notify) {
   if (StateBits.Contains(rdstDeselecting)) return;
-  StateBits.Include(rdstDeselecting);
-  try {
+  {
+    TRDStateBitScope deselecting(StateBits, rdstDeselecting);
     SetSelectionBoundsInDrawItems(-1, 0, -1, 0);
     StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
     selectingInfo_.reset();
     focusedItemNo_ = -1;
     ChangeActiveSubData(newActiveSub);
-  } catch (...) {
-    StateBits.Exclude(rdstDeselecting);
-    throw;
   }
-  StateBits.Exclude(rdstDeselecting);
   if (notify) DoSelect();
 }
 
