@@ -202,17 +202,11 @@ void TRDControlData::ResetFormatting() {
 
 void TRDControlData::Deselect(TCustomRDFormattedData* newActiveSub, bool notify) {
   if (!StateBits.Contains(rdstDeselecting)) {
-    StateBits.Include(rdstDeselecting);
-    try {
-      UnfocusItem();
-      if (focusedItem_ >= 0) InvalidateOwner();
-      focusedItem_ = -1;
-      focusedData_ = nullptr;
-    } catch (...) {
-      StateBits.Exclude(rdstDeselecting);
-      throw;
-    }
-    StateBits.Exclude(rdstDeselecting);
+    TRDStateBitScope deselecting(StateBits, rdstDeselecting);
+    UnfocusItem();
+    if (focusedItem_ >= 0) InvalidateOwner();
+    focusedItem_ = -1;
+    focusedData_ = nullptr;
   }
   TCustomRDFormattedData::Deselect(newActiveSub, notify);
 }

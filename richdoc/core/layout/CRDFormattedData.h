@@ -134,6 +134,20 @@ struct TRDItemPosition {
   int32_t Offset = 0;
 };
 
+// Sets a state bit for the life of a scope and clears it however the scope
+// is left (also when an exception passes).
+class TRDStateBitScope {
+ public:
+  TRDStateBitScope(TRDStateBits& bits, TRDStateBit bit) : bits_(bits), bit_(bit) { bits_.Include(bit_); }
+  ~TRDStateBitScope() { bits_.Exclude(bit_); }
+  TRDStateBitScope(const TRDStateBitScope&) = delete;
+  TRDStateBitScope& operator=(const TRDStateBitScope&) = delete;
+
+ private:
+  TRDStateBits& bits_;
+  const TRDStateBit bit_;
+};
+
 class TCustomRDFormattedData : public TCustomRDData {
  public:
   TCustomRDFormattedData();

@@ -102,14 +102,18 @@ void TCustomRDFormattedData::CopyImage() {
   plat::Clipboard().SetImage(bitmap);
 }
 
-void TCustomRDFormattedData::CopyDocumentStream(TColor color, const TRDBackground* background) {
+bool SelectedDocumentStreamBlock(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
+                                 std::string& block) {
   const TRDSelectionWriter& writer = RDCopyWriters().DocumentStream;
-  if (!writer) return;
+  std::string stream;
+  if (!writer || !writer(data, color, background, stream)) return false;
+  block = DocumentStreamBlock(stream);
+  return true;
+}
+
+void TCustomRDFormattedData::CopyDocumentStream(TColor color, const TRDBackground* background) {
   std::string block;
-  RunWriter([&] {
-    std::string stream;
-    if (writer(*this, color, background, stream)) block = DocumentStreamBlock(stream);
-  });
+  RunWriter([&] { SelectedDocumentStreamBlock(*this, color, background, block); });
   if (!block.empty()) plat::Clipboard().SetData(kRDFClipboardMime, std::move(block));
 }
 

@@ -37,6 +37,11 @@ bool DocumentStreamOfBlock(std::string_view block, std::string_view& stream);
 // The selected text as UTF-8, with every character of Unicode items (the
 // text that the clipboard and a drag offer).
 std::string SelectedTextUtf8(TCustomRDFormattedData& data);
+// The selection in a kRDFClipboardMime block, written by the DocumentStream
+// writer in force (the block that the clipboard and a drag offer). False,
+// block untouched, without a writer or when it fails.
+bool SelectedDocumentStreamBlock(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,
+                                 std::string& block);
 
 // Writes the selection of data in a document format (with the colour and
 // background of the control); false when it could not.

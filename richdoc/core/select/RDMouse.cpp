@@ -7,15 +7,10 @@
 
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/layout/CRDFormattedData.h"
+#include "richdoc/core/select/RDSelectSupport.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
-
-namespace {
-
-bool Before(int aNo, int aOffs, int bNo, int bOffs) { return aNo < bNo || (aNo == bNo && aOffs < bOffs); }
-
-}  // namespace
 
 // ===========================================================================
 // Points
@@ -85,8 +80,8 @@ bool TCustomRDFormattedData::ExtendSelectionByCharacters(int drawItemNo, int off
   selStartNo_ = info->StartNo;
   selStartOffs_ = info->StartOffs;
   if (info->StartWordState == rdwsOutsideWord)
-    selStartOffs_ = Before(drawItemNo, offs, info->StartNo, info->StartWordFirst) ? info->StartWordLast
-                                                                                  : info->StartWordFirst;
+    selStartOffs_ = PositionPrecedes(drawItemNo, offs, info->StartNo, info->StartWordFirst) ? info->StartWordLast
+                                                                                            : info->StartWordFirst;
   // The end: snapped to the word it stands in while it moves outward.
   int first = 0, last = 0;
   if (inStartWord || !GetWordBounds(drawItemNo, offs, first, last)) {
@@ -95,7 +90,7 @@ bool TCustomRDFormattedData::ExtendSelectionByCharacters(int drawItemNo, int off
     selEndOffs_ = offs;
     return changed();
   }
-  const bool endBeforeStart = Before(drawItemNo, offs, selStartNo_, selStartOffs_);
+  const bool endBeforeStart = PositionPrecedes(drawItemNo, offs, selStartNo_, selStartOffs_);
   if (drawItemNo == info->EndNo && first == info->EndWordFirst) {
     const bool outward = endBeforeStart ? offs <= info->EndOffs : offs >= info->EndOffs;
     if (info->EndWordState == rdwsInsideWord && !outward) info->EndWordState = rdwsFree;

@@ -13,6 +13,17 @@ namespace richdoc {
 // it refuses drops.
 inline constexpr int kItemRefusesDrop = 10;
 
+// Position (aNo, aOffs) lies before position (bNo, bOffs): draw items or
+// items with their offsets.
+inline bool PositionPrecedes(int aNo, int aOffs, int bNo, int bOffs) {
+  return aNo < bNo || (aNo == bNo && aOffs < bOffs);
+}
+// Position (no, offs) lies from the start to the end position, both
+// included.
+inline bool PositionInRange(int no, int offs, int startNo, int startOffs, int endNo, int endOffs) {
+  return !PositionPrecedes(no, offs, startNo, startOffs) && !PositionPrecedes(endNo, endOffs, no, offs);
+}
+
 // The first draw item of an item (the index the item keeps, checked; a
 // search when it does not hold), -1 when it has none.
 int CheckedFirstDrawItemOfItem(const TCustomRDFormattedData& data, int itemNo);

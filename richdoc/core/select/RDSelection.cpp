@@ -11,13 +11,6 @@
 
 namespace richdoc {
 
-namespace {
-
-// Position a lies before position b.
-bool Before(int aNo, int aOffs, int bNo, int bOffs) { return aNo < bNo || (aNo == bNo && aOffs < bOffs); }
-
-}  // namespace
-
 // ===========================================================================
 // The ends
 // ===========================================================================
@@ -28,7 +21,7 @@ void TCustomRDFormattedData::SelectionBoundsInDrawItems(int& startNo, int& start
   startOffs = selStartOffs_;
   endNo = selEndNo_;
   endOffs = selEndOffs_;
-  if (ordered && Before(endNo, endOffs, startNo, startOffs)) {
+  if (ordered && PositionPrecedes(endNo, endOffs, startNo, startOffs)) {
     std::swap(startNo, endNo);
     std::swap(startOffs, endOffs);
   }
@@ -92,14 +85,14 @@ bool TCustomRDFormattedData::SelectionExistsInRange(bool deselectIfEmpty, bool c
 }
 
 bool TCustomRDFormattedData::SelectionIsForward() const {
-  return !Before(selEndNo_, selEndOffs_, selStartNo_, selStartOffs_);
+  return !PositionPrecedes(selEndNo_, selEndOffs_, selStartNo_, selStartOffs_);
 }
 
 bool TCustomRDFormattedData::IsPosInSelection(int drawItemNo, int offs) const {
   if (!SelectionExists()) return false;
   int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;
   SelectionBoundsInDrawItems(startNo, startOffs, endNo, endOffs, true);
-  return !Before(drawItemNo, offs, startNo, startOffs) && !Before(endNo, endOffs, drawItemNo, offs);
+  return PositionInRange(drawItemNo, offs, startNo, startOffs, endNo, endOffs);
 }
 
 bool TCustomRDFormattedData::CheckSelectionProtection(int itemNo, int offs) const {
@@ -107,23 +100,19 @@ bool TCustomRDFormattedData::CheckSelectionProtection(int itemNo, int offs) cons
   if (!SelectionExists()) return false;
   int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
   GetSelectionBoundsItems(startItem, startOffs, endItem, endOffs, true);
-  return !Before(itemNo, offs, startItem, startOffs) && !Before(endItem, endOffs, itemNo, offs);
+  return PositionInRange(itemNo, offs, startItem, startOffs, endItem, endOffs);
 }
 
 void TCustomRDFormattedData::Deselect(TCustomRDFormattedData* newActiveSub, bool notify) {
   if (StateBits.Contains(rdstDeselecting)) return;
-  StateBits.Include(rdstDeselecting);
-  try {
+  {
+    TRDStateBitScope deselecting(StateBits, rdstDeselecting);
     SetSelectionBoundsInDrawItems(-1, 0, -1, 0);
     StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
     selectingInfo_.reset();
     focusedItemNo_ = -1;
     ChangeActiveSubData(newActiveSub);
-  } catch (...) {
-    StateBits.Exclude(rdstDeselecting);
-    throw;
   }
-  StateBits.Exclude(rdstDeselecting);
   if (notify) DoSelect();
 }
 

@@ -104,13 +104,8 @@ bool TRDDropSource::Render(const QString& format, std::string& bytes) {
   TRichDocRDData& data = doc->RDData();
   bytes.clear();
   try {
-    if (format == MimeType(kRDFClipboardMime)) {
-      const TRDSelectionWriter& writer = RDCopyWriters().DocumentStream;
-      std::string stream;
-      if (!writer || !writer(data, doc->DocumentColor(), &doc->Background(), stream)) return false;
-      bytes = DocumentStreamBlock(stream);
-      return true;
-    }
+    if (format == MimeType(kRDFClipboardMime))
+      return SelectedDocumentStreamBlock(data, doc->DocumentColor(), &doc->Background(), bytes);
     if (format == MimeType(plat::kMimeRTF)) {
       const TRDSelectionWriter& writer = RDCopyWriters().RTF;
       return writer && writer(data, doc->DocumentColor(), &doc->Background(), bytes);

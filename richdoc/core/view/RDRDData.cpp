@@ -13,8 +13,6 @@ namespace richdoc {
 
 namespace {
 
-// The scroll bar's limit of steps.
-constexpr int kMaxScrollSteps = 32000;
 // The unit a document returns to when the limit no longer needs another.
 constexpr int kNormalScrollUnit = 10;
 
@@ -251,6 +249,7 @@ void TRichDocRDData::SetDocumentAreaSize(int width, int height, bool redraw) {
 }
 
 void TRichDocRDData::AdjustScrollStep() {
+  constexpr int kMaxScrollSteps = TCustomRichDoc::kMaxScrollSteps;
   // Wherever the document's height would need more steps than a scroll bar
   // has, the unit grows; it returns to 10 once that is enough again.
   const int height = DocumentHeight();

@@ -27,9 +27,6 @@ namespace richdoc {
 
 namespace {
 
-// A document taller than this many steps of the unit needs a larger unit
-// while the vertical bar is in use.
-constexpr int kMaxScrollSteps = 32000;
 // Auto-scrolling: the timer's intervals, and the steps when the pointer is
 // beyond the edge by up to kNearEdge pixels or further.
 constexpr unsigned kAutoScrollFast = 100;

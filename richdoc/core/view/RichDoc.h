@@ -530,6 +530,10 @@ class TCustomRichDoc : public TRDScroller {
   // focus gain of this control: the window the focus came from.
   std::optional<QPointer<QWidget>> enteringFrom_;
 
+  // A document taller than this many steps of the unit needs a larger unit
+  // while the vertical bar is in use.
+  static constexpr int kMaxScrollSteps = 32000;
+
   friend class TRichDocRDData;
 };
 
