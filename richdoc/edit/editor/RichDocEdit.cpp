@@ -104,9 +104,6 @@ void PositionFromEnd(const TCustomRDData& data, int64_t units, int& itemNo, int&
   offs = data.ItemCount() > 0 ? data.ItemOffsetBefore(0) : 0;
 }
 
-// Whether (a, ao) comes before (b, bo).
-bool PositionBefore(int a, int ao, int b, int bo) { return a < b || (a == b && ao < bo); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -961,8 +958,8 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
       const bool own = OleDragDropOwner();
       int s = 0, so = 0, e = 0, eo = 0;
       d.GetSelectionBoundsItems(s, so, e, eo, true);
-      const bool insideSelection = own && d.SelectionExists() && !PositionBefore(dropItem, dropOffs, s, so) &&
-                                   !PositionBefore(e, eo, dropItem, dropOffs);
+      const bool insideSelection =
+          own && d.SelectionExists() && PositionInRange(dropItem, dropOffs, s, so, e, eo);
       const QString format = own ? OwnPreferredFormat() : QString();
       const bool formatOk = format.isEmpty() || TRDDropTarget::HasFormat(*data, format);
       if (!insideSelection && formatOk) {
@@ -973,7 +970,7 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
           grouped = true;
           // The drop position after the selection is gone: as far from the
           // document's end as it was.
-          const bool after = PositionBefore(e, eo, dropItem, dropOffs);
+          const bool after = PositionPrecedes(e, eo, dropItem, dropOffs);
           const int64_t units = after ? UnitsToEnd(d, dropItem, dropOffs) : 0;
           // The moved data leaves here: the drag loop does not delete it again.
           d.StateBits.Exclude(rdstDragging);
