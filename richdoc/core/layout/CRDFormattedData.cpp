@@ -1364,6 +1364,14 @@ void TCustomRDFormattedData::GetScreenLineRange(int drawItem, int& first, int& l
   while (last + 1 < count && !drawItems_[last + 1]->StartsScreenLine()) ++last;
 }
 
+int TCustomRDFormattedData::ScreenLineTop(int drawItem) const {
+  int first = drawItem, last = drawItem;
+  GetScreenLineRange(drawItem, first, last);
+  int top = INT_MAX;
+  for (int j = first; j <= last; ++j) top = std::min(top, drawItems_[j]->Top);
+  return top;
+}
+
 int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
   const int count = drawItems_.Count();
   if (count == 0) return -1;

@@ -392,6 +392,9 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The index the item keeps (-1 for itemNo -1).
   int FirstDrawItemOfItem(int itemNo) const;
   void GetScreenLineRange(int drawItem, int& first, int& last) const;
+  // The top of the screen line that holds the draw item: the smallest top
+  // of its draw items.
+  int ScreenLineTop(int drawItem) const;
   // The draw item whose rectangle holds the point (document coordinates),
   // or -1.
   int FindDrawItemAtPoint(int x, int y) const;

@@ -43,8 +43,6 @@ class TDocumentPainter {
   }
   bool FirstOfItem(int i) const { return i == 0 || Line(i - 1).ItemNo != Line(i).ItemNo; }
   bool LastOfItem(int i) const { return i + 1 == count_ || Line(i + 1).ItemNo != Line(i).ItemNo; }
-  // The smallest Top of the screen line of draw item i.
-  int LineTop(int i) const;
 
   // Steps of the painting.
   int FirstDrawItem() const;
@@ -92,14 +90,6 @@ class TDocumentPainter {
   bool bandValid_ = false;
   int bandTop_ = 0, bandBottom_ = 0;
 };
-
-int TDocumentPainter::LineTop(int i) const {
-  int first = i, last = i;
-  data_.GetScreenLineRange(i, first, last);
-  int top = INT_MAX;
-  for (int j = first; j <= last; ++j) top = std::min(top, Line(j).Top);
-  return top;
-}
 
 void TDocumentPainter::Run() {
   // 1. The selection, ordered; the states every item shares.
@@ -229,7 +219,7 @@ void TDocumentPainter::PaintSoftPageBreaks(int first, int end) {
     const bool inside = pageBreak.ExtraData > 0;
     if (drawItem == 0 && !inside) continue;
     const TRDDrawLineInfo& line = Line(drawItem);
-    const int y = inside && line.HasParts() ? line.Top + line.GetPartPosition(pageBreak.ExtraData) : LineTop(drawItem);
+    const int y = inside && line.HasParts() ? line.Top + line.GetPartPosition(pageBreak.ExtraData) : data_.ScreenLineTop(drawItem);
     style_.DrawPageBreak(canvas_, y - oy_ - 1, ox_, rdpbtSoft, control_);
   }
 }

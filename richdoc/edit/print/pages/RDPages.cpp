@@ -67,14 +67,6 @@ int TRDPaginator::ParaStart(int i) const {
   return i;
 }
 
-int TRDPaginator::LineTop(int i) const {
-  int first = i, last = i;
-  data_.GetScreenLineRange(i, first, last);
-  int top = INT_MAX;
-  for (int j = first; j <= last; ++j) top = std::min(top, Line(j).Top);
-  return top;
-}
-
 bool TRDPaginator::ForcedBreak(int i) const {
   return i > 0 && Line(i).ItemNo != Line(i - 1).ItemNo &&
          data_.GetItem(Line(i).ItemNo)->ItemOptions.Contains(rdioPageBreakBefore) &&
@@ -211,7 +203,7 @@ bool TRDPaginator::SplitPage() {
     const int at = ChooseBreak(i, forced);
     if (at >= count_) break;
     // The new page's start is the start for the test of what follows.
-    pageStartY_ = LineTop(at) - SpaceBefore(at);
+    pageStartY_ = data_.ScreenLineTop(at) - SpaceBefore(at);
     AddPage(at, pageStartY_, 0);
     if (OnPageDone) OnPageDone(pages_.Count() - 1);
     carried_ = 0;

@@ -122,8 +122,6 @@ class TRDPaginator {
   bool IsParaStart(int drawItemNo) const;
   int LineStart(int drawItemNo) const;
   int ParaStart(int drawItemNo) const;
-  // The smallest Top among the draw items of the line of drawItemNo.
-  int LineTop(int drawItemNo) const;
   // Whether draw item i starts a new page by its item's page-break-before.
   bool ForcedBreak(int i) const;
   // Where the page ends when draw item i does not fit (or breaks).
