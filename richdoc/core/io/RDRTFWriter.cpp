@@ -520,10 +520,9 @@ void TRDRTFWriter::WriteMarker(std::string& out, const TRDMarkerItemInfo& marker
     if (const TGraphic* picture = level->Picture()) WriteRTFPicture(out, *picture, 0, 0, options_, twipsPerPixel_);
     return;
   }
-  if (level->ListType == rdlstImageList || level->ListType == rdlstImageListCounter) {
-    int32_t index = level->ImageIndex;
-    if (level->ListType == rdlstImageListCounter) index = AddWrapping(index, AddWrapping(marker.Counter, -1));
-    if (const TCustomImageList* list = level->ImageList()) WriteRTFImageListPicture(out, *list, index, options_);
+  if (IsImageListType(level->ListType)) {
+    if (const TCustomImageList* list = level->ImageList())
+      WriteRTFImageListPicture(out, *list, marker.ImageIndexIn(*level), options_);
     return;
   }
   out += "{\\listtext\\pard\\plain" + WriteRTFFontProps(level->MarkerFont()) + " " +
