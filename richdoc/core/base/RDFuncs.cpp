@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -238,22 +239,32 @@ int HTMLFontSize(int pointSize) {
 
 // --- RTF -------------------------------------------------------------------------
 
+void AppendRTFKeyword(std::string& out, std::string_view word, long long value) {
+  char buffer[24];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out += word;
+  out.append(buffer, r.ptr);
+}
+
+void AppendRTFHexByte(std::string& out, unsigned char value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += "\\'";
+  out += kDigits[value >> 4];
+  out += kDigits[value & 15];
+}
+
 namespace {
 
 // Every byte below 26 or above 127 as \'hh (lower-case hex).
 std::string EscapeRTFBytes(std::string_view s) {
-  static const char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(s.size());
   for (char ch : s) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b < 26 || b > 127) {
-      out += "\\'";
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 15]);
-    } else {
+    if (b < 26 || b > 127)
+      AppendRTFHexByte(out, b);
+    else
       out.push_back(ch);
-    }
   }
   return out;
 }

@@ -69,6 +69,10 @@ int HTMLFontSize(int pointSize);
 
 // --- RTF -------------------------------------------------------------------------
 
+// A control word with its number ("\fs20").
+void AppendRTFKeyword(std::string& out, std::string_view word, long long value);
+// "\'" and the byte as two lower-case hexadecimal digits.
+void AppendRTFHexByte(std::string& out, unsigned char value);
 // Unless skipEscaping, "\", "{" and "}" get a backslash before them; then
 // every byte below 26 or above 127 becomes "\'" and two lower-case hex
 // digits.

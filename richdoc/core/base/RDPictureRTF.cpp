@@ -17,9 +17,14 @@ constexpr size_t kBitmapFileHeaderSize = 14;
 // Twips per pixel of the goal sizes of a bitmap.
 constexpr int kBitmapGoalTwips = 15;
 
-void AppendKeyword(std::string& stream, std::string_view keyword, int value) {
-  stream += keyword;
-  stream += std::to_string(value);
+// A white bitmap of width x height with draw's output over it.
+template <typename Draw>
+plat::TBitmap OnWhite(int width, int height, Draw draw) {
+  plat::TBitmap white(width, height);
+  white.Canvas().Brush().SetColor(plat::clWhite);
+  white.Canvas().FillRect(plat::Rect(0, 0, width, height));
+  draw(white.Canvas());
+  return white;
 }
 
 // A bitmap of the picture, laid over white where it is transparent (our
@@ -27,20 +32,13 @@ void AppendKeyword(std::string& stream, std::string_view keyword, int value) {
 // white when it is no raster picture.
 plat::TBitmap OpaqueBitmap(const plat::TBitmap& bitmap) {
   if (!bitmap.Transparent()) return bitmap;
-  plat::TBitmap white(bitmap.Width(), bitmap.Height());
-  white.Canvas().Brush().SetColor(plat::clWhite);
-  white.Canvas().FillRect(plat::Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  white.Canvas().Draw(0, 0, bitmap);
-  return white;
+  return OnWhite(bitmap.Width(), bitmap.Height(), [&](plat::TCanvas& canvas) { canvas.Draw(0, 0, bitmap); });
 }
 
 plat::TBitmap OpaqueBitmap(const TGraphic& graphic) {
   if (const auto* raster = dynamic_cast<const TRasterGraphic*>(&graphic)) return OpaqueBitmap(raster->Bitmap());
-  plat::TBitmap white(graphic.Width(), graphic.Height());
-  white.Canvas().Brush().SetColor(plat::clWhite);
-  white.Canvas().FillRect(plat::Rect(0, 0, graphic.Width(), graphic.Height()));
-  graphic.Draw(white.Canvas(), plat::Rect(0, 0, graphic.Width(), graphic.Height()));
-  return white;
+  const plat::TRect bounds = plat::Rect(0, 0, graphic.Width(), graphic.Height());
+  return OnWhite(graphic.Width(), graphic.Height(), [&](plat::TCanvas& canvas) { graphic.Draw(canvas, bounds); });
 }
 
 // "\dibitmap0" with the bytes per row, the size and the goal size, then the
@@ -49,11 +47,11 @@ void WriteBitmapBody(std::string& stream, const plat::TBitmap& bitmap) {
   const std::string bmp = bitmap.SaveToBmpBytes();
   const int w = bitmap.Width();
   const int h = bitmap.Height();
-  AppendKeyword(stream, "\\dibitmap0\\wbmwidthbytes", (w * 24 + 31) / 32 * 4);
-  AppendKeyword(stream, "\\picw", w);
-  AppendKeyword(stream, "\\pich", h);
-  AppendKeyword(stream, "\\picwgoal", w * kBitmapGoalTwips);
-  AppendKeyword(stream, "\\pichgoal", h * kBitmapGoalTwips);
+  AppendRTFKeyword(stream, "\\dibitmap0\\wbmwidthbytes", (w * 24 + 31) / 32 * 4);
+  AppendRTFKeyword(stream, "\\picw", w);
+  AppendRTFKeyword(stream, "\\pich", h);
+  AppendRTFKeyword(stream, "\\picwgoal", w * kBitmapGoalTwips);
+  AppendRTFKeyword(stream, "\\pichgoal", h * kBitmapGoalTwips);
   stream += ' ';
   stream += BytesToHex(std::string_view(bmp).substr(kBitmapFileHeaderSize));
 }
@@ -62,8 +60,8 @@ void WriteBitmapBody(std::string& stream, const plat::TBitmap& bitmap) {
 // (hundredths of a millimetre; pixels for "\wmetafile1"), the bytes.
 void WriteMetafileBody(std::string& stream, std::string_view keyword, int width, int height, std::string_view bytes) {
   stream += keyword;
-  AppendKeyword(stream, "\\picw", width);
-  AppendKeyword(stream, "\\pich", height);
+  AppendRTFKeyword(stream, "\\picw", width);
+  AppendRTFKeyword(stream, "\\pich", height);
   stream += ' ';
   stream += BytesToHex(bytes);
 }
@@ -72,7 +70,7 @@ void WriteMetafileBody(std::string& stream, std::string_view keyword, int width,
 // without a display size or when the natural size is unknown (0).
 void WriteScale(std::string& stream, std::string_view keyword, int display, int natural) {
   if (display <= 0 || natural <= 0) return;
-  AppendKeyword(stream, keyword, plat::RoundToInt(display * 100.0 / natural));
+  AppendRTFKeyword(stream, keyword, plat::RoundToInt(display * 100.0 / natural));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "richdoc/core/data/CRDData.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "platform/core/Files.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/data/RDMarkerList.h"
 #include "richdoc/core/items/RDControlItem.h"
@@ -640,6 +642,18 @@ int TCustomRDData::FindLastMarkerOfLists(int markerIndex, const TRDIntegerList& 
   for (int i = list->Count() - 1; i > markerIndex; --i)
     if (listNos.IndexOf(list->ListNoAt(i)) >= 0) return i;
   return -1;
+}
+
+bool TCustomRDData::SaveOutputToFile(const std::string& fileName,
+                                     const std::function<bool(const std::string& path, std::string& out)>& write) {
+  std::string out;
+  if (!write(plat::ExtractFilePath(fileName), out)) return false;
+  try {
+    plat::SaveFileAtomically(fileName, out);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // ---------------------------------------------------------------------------

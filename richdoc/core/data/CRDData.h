@@ -350,6 +350,11 @@ class TCustomRDData : public TRDItemOwner {
   void LinkAfterTail(TRDCPInfo* cp);
   // Inserts at index with the item's hooks and the marker registration.
   void InsertWithHooks(int index, std::string text, std::unique_ptr<TCustomRDItemInfo> item);
+  // Saves fileName atomically with what write appends to an empty string
+  // (handed the file's folder); false when write fails or the file cannot
+  // be saved, the file then left as it was.
+  static bool SaveOutputToFile(const std::string& fileName,
+                               const std::function<bool(const std::string& path, std::string& out)>& write);
 
   std::unique_ptr<TRDItemList> ownItems_;
   TRDItemList* items_;

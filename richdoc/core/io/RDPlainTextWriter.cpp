@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/core/Ansi.h"
-#include "platform/core/Files.h"
 #include "richdoc/core/select/RDCopy.h"
 
 namespace richdoc {
@@ -118,14 +117,9 @@ bool TCustomRDData::SaveTextToStream(const std::string& path, std::string& strea
 }
 
 bool TCustomRDData::SaveTextToFile(const std::string& fileName, int lineWidth, bool selectionOnly, bool textOnly) {
-  std::string text;
-  if (!SaveTextToStream(plat::ExtractFilePath(fileName), text, lineWidth, selectionOnly, textOnly)) return false;
-  try {
-    plat::SaveFileAtomically(fileName, text);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return SaveOutputToFile(fileName, [&](const std::string& path, std::string& text) {
+    return SaveTextToStream(path, text, lineWidth, selectionOnly, textOnly);
+  });
 }
 
 bool WriteRangeAsPlainText(TCustomRDData& data, const TRDItemRange& range, int lineWidth, bool textOnly, bool unicode,

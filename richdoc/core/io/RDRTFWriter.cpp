@@ -1,14 +1,12 @@
 #include "richdoc/core/io/RDRTFWriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <random>
 #include <set>
 #include <utility>
 
 #include "platform/core/Ansi.h"
-#include "platform/core/Files.h"
 #include "platform/core/MathUtil.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDPictureRTF.h"
@@ -36,26 +34,6 @@ constexpr TColor kFixedColors[] = {clWindowText, 0x000000, 0xFF0000, 0xFFFF00, 0
                                    0x0000FF,     0x00FFFF, 0xFFFFFF, 0x800000, 0x808000, 0x008000,
                                    0x800080,     0x000080, 0x008080, 0x808080, 0xC0C0C0};
 
-void AppendInt(std::string& out, long long value) {
-  char buffer[24];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, r.ptr);
-}
-
-// A control word with its number ("\fs20").
-void Keyword(std::string& out, std::string_view word, long long value) {
-  out += word;
-  AppendInt(out, value);
-}
-
-// "\'" and two lower-case hexadecimal digits.
-void AppendHexByte(std::string& out, unsigned value) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  out += "\\'";
-  out += kDigits[(value >> 4) & 15];
-  out += kDigits[value & 15];
-}
-
 // A name in a table whose entries end with ";" (fonts, styles, level
 // texts): escaped as text, and its own semicolons as bytes.
 std::string MakeRTFName(std::string_view name) {
@@ -64,7 +42,7 @@ std::string MakeRTFName(std::string_view name) {
   out.reserve(escaped.size());
   for (char c : escaped) {
     if (c == ';')
-      AppendHexByte(out, static_cast<unsigned char>(c));
+      AppendRTFHexByte(out, static_cast<unsigned char>(c));
     else
       out += c;
   }
@@ -86,7 +64,7 @@ void AppendUnicodeRTF(std::string& out, std::string_view units, bool rtfCode, bo
     }
     out += MakeRTFText(ascii, rtfCode);
     ascii.clear();
-    Keyword(out, "\\u", static_cast<int16_t>(unit));
+    AppendRTFKeyword(out, "\\u", static_cast<int16_t>(unit));
     if (!duplicate) {
       out += ' ';
       continue;
@@ -176,13 +154,13 @@ void LevelTexts(const TRDListLevel& level, std::string& text, std::string& numbe
     return;
   }
   if (raw.size() > kMaxLevelTextLength) raw.resize(kMaxLevelTextLength);
-  AppendHexByte(text, static_cast<unsigned>(raw.size()));
+  AppendRTFHexByte(text, static_cast<unsigned char>(raw.size()));
   // Bytes below 26 are written "\'0N": the placeholders come out as RTF
   // wants them.
   text += MakeRTFName(raw);
   if (level.ListType == rdlstBullet) return;
   for (size_t i = 0; i < raw.size(); ++i)
-    if (static_cast<unsigned char>(raw[i]) < kRTFListLevels) AppendHexByte(numbers, static_cast<unsigned>(i + 1));
+    if (static_cast<unsigned char>(raw[i]) < kRTFListLevels) AppendRTFHexByte(numbers, static_cast<unsigned char>(i + 1));
 }
 
 }  // namespace
@@ -335,9 +313,9 @@ void TRDRTFWriter::BuildListTables(const std::vector<const TRDMarkerItemInfo*>& 
 // --- Header --------------------------------------------------------------------------
 
 void TRDRTFWriter::WriteHeader(std::string& out) {
-  Keyword(out, "{\\rtf1\\ansi\\ansicpg", kCodePage);
-  Keyword(out, "\\uc1\\deff0\\deflang", kDefaultLanguage);
-  Keyword(out, "\\deflangfe", kDefaultLanguage);
+  AppendRTFKeyword(out, "{\\rtf1\\ansi\\ansicpg", kCodePage);
+  AppendRTFKeyword(out, "\\uc1\\deff0\\deflang", kDefaultLanguage);
+  AppendRTFKeyword(out, "\\deflangfe", kDefaultLanguage);
   const TRDBiDiMode bidi = data_.GetBiDiMode();
   if (bidi == rdbdLeftToRight) out += "\\ltrdoc";
   if (bidi == rdbdRightToLeft) out += "\\rtldoc";
@@ -348,8 +326,8 @@ void TRDRTFWriter::WriteHeader(std::string& out) {
   out += "{\\fonttbl";
   for (int i = 0; i < fonts_.Count(); ++i) {
     const uint8_t charset = fonts_[i]->Charset;
-    Keyword(out, "{\\f", i);
-    Keyword(out, "\\fnil\\fcharset", charset == plat::DEFAULT_CHARSET ? int{plat::ANSI_CHARSET} : int{charset});
+    AppendRTFKeyword(out, "{\\f", i);
+    AppendRTFKeyword(out, "\\fnil\\fcharset", charset == plat::DEFAULT_CHARSET ? int{plat::ANSI_CHARSET} : int{charset});
     out += ' ';
     out += MakeRTFName(fonts_[i]->FontName);
     out += ";}";
@@ -360,9 +338,9 @@ void TRDRTFWriter::WriteHeader(std::string& out) {
   out += "{\\colortbl;";
   for (int i = 1; i < colors_.Count(); ++i) {
     const TColor rgb = plat::ColorToRGB(colors_[i]);
-    Keyword(out, "\\red", rgb & 0xFF);
-    Keyword(out, "\\green", (rgb >> 8) & 0xFF);
-    Keyword(out, "\\blue", (rgb >> 16) & 0xFF);
+    AppendRTFKeyword(out, "\\red", rgb & 0xFF);
+    AppendRTFKeyword(out, "\\green", (rgb >> 8) & 0xFF);
+    AppendRTFKeyword(out, "\\blue", (rgb >> 16) & 0xFF);
     out += ';';
   }
   out += "}";
@@ -378,7 +356,7 @@ void TRDRTFWriter::WriteStyleSheet(std::string& out) {
   out += "{\\stylesheet";
   const TParaInfos& paraStyles = style_->ParaStyles();
   for (int i = 0; i < paraStyles.Count(); ++i) {
-    Keyword(out, "{\\s", i);
+    AppendRTFKeyword(out, "{\\s", i);
     out += ParagraphProps(i, nullptr, false);
     // The blank ends the last control word before the name.
     out += ' ';
@@ -387,7 +365,7 @@ void TRDRTFWriter::WriteStyleSheet(std::string& out) {
   }
   const TFontInfos& textStyles = style_->TextStyles();
   for (int i = 0; i < textStyles.Count(); ++i) {
-    Keyword(out, "{\\*\\cs", i + paraStyles.Count());
+    AppendRTFKeyword(out, "{\\*\\cs", i + paraStyles.Count());
     out += CharacterProps(i, true);
     out += MakeRTFName(textStyles[i].StyleName);
     out += ";}";
@@ -401,12 +379,12 @@ void TRDRTFWriter::WriteListTables(std::string& out) const {
   for (int l = 0; l < listStyles.Count(); ++l) {
     const TRDListInfo& list = listStyles[l];
     const TListOverrides& ids = lists_[static_cast<size_t>(l)];
-    Keyword(out, "{\\list\\listtemplateid", ids.TemplateID);
+    AppendRTFKeyword(out, "{\\list\\listtemplateid", ids.TemplateID);
     if (list.Levels.Count() == 1) out += "\\listsimple1";
     out += "\r\n";
     const int levels = RTFLevelCount(list);
     for (int k = 0; k < levels; ++k) WriteListLevel(out, list.Levels[std::min(k, list.Levels.Count() - 1)]);
-    Keyword(out, "\\listid", ids.ListID);
+    AppendRTFKeyword(out, "\\listid", ids.ListID);
     out += "}\r\n";
   }
   out += "}\r\n";
@@ -414,15 +392,15 @@ void TRDRTFWriter::WriteListTables(std::string& out) const {
   out += "{\\*\\listoverridetable\r\n";
   for (const TListOverrides& ids : lists_) {
     int ls = ids.FirstLs;
-    Keyword(out, "{\\listoverride\\listid", ids.ListID);
-    Keyword(out, "\\listoverridecount0\\ls", ls);
+    AppendRTFKeyword(out, "{\\listoverride\\listid", ids.ListID);
+    AppendRTFKeyword(out, "\\listoverridecount0\\ls", ls);
     out += "}\r\n";
     for (const auto& [level, startFrom] : ids.Restarts) {
-      Keyword(out, "{\\listoverride\\listid", ids.ListID);
-      Keyword(out, "\\listoverridecount", level + 1);
+      AppendRTFKeyword(out, "{\\listoverride\\listid", ids.ListID);
+      AppendRTFKeyword(out, "\\listoverridecount", level + 1);
       for (int k = 0; k < level; ++k) out += "{\\lfolevel}";
-      Keyword(out, "{\\lfolevel\\listoverridestartat\\levelstartat", startFrom);
-      Keyword(out, "}\\ls", ++ls);
+      AppendRTFKeyword(out, "{\\lfolevel\\listoverridestartat\\levelstartat", startFrom);
+      AppendRTFKeyword(out, "}\\ls", ++ls);
       out += "}\r\n";
     }
   }
@@ -431,12 +409,12 @@ void TRDRTFWriter::WriteListTables(std::string& out) const {
 
 void TRDRTFWriter::WriteListLevel(std::string& out, const TRDListLevel& level) const {
   const int format = LevelNumberFormat(level.ListType);
-  Keyword(out, "{\\listlevel\\levelnfc", format);
-  Keyword(out, "\\leveljc", LevelAlignment(level.MarkerAlignment));
-  Keyword(out, "\\li", Twips(level.LeftIndent));
-  Keyword(out, "\\fi", Twips(int64_t{level.MarkerIndent} - level.LeftIndent));
-  Keyword(out, "\\jclisttab\\tx", Twips(int64_t{level.LeftIndent} + level.FirstIndent));
-  if (format != kNoNumberFormat) Keyword(out, "\\levelstartat", level.StartFrom);
+  AppendRTFKeyword(out, "{\\listlevel\\levelnfc", format);
+  AppendRTFKeyword(out, "\\leveljc", LevelAlignment(level.MarkerAlignment));
+  AppendRTFKeyword(out, "\\li", Twips(level.LeftIndent));
+  AppendRTFKeyword(out, "\\fi", Twips(int64_t{level.MarkerIndent} - level.LeftIndent));
+  AppendRTFKeyword(out, "\\jclisttab\\tx", Twips(int64_t{level.LeftIndent} + level.FirstIndent));
+  if (format != kNoNumberFormat) AppendRTFKeyword(out, "\\levelstartat", level.StartFrom);
   if (level.Options.Contains(rdloLegalStyleNumbering)) out += "\\levellegal1";
   if (!level.Options.Contains(rdloLevelReset)) out += "\\levelnorestart1";
   std::string text, numbers;
@@ -509,7 +487,7 @@ void TRDRTFWriter::WriteParagraphStart(std::string& out, int itemNo) {
   }
   if (pageBreak) out += "\\page";
   out += "\\pard";
-  if (options_.Contains(rdrtfSaveStyleSheet)) Keyword(out, "\\s", item.ParaNo);
+  if (options_.Contains(rdrtfSaveStyleSheet)) AppendRTFKeyword(out, "\\s", item.ParaNo);
   const auto* marker = dynamic_cast<const TRDMarkerItemInfo*>(&item);
   out += ParagraphProps(item.ParaNo, marker ? marker->GetLevelInfo(*style_) : nullptr, true);
   paraHasMarker_ = marker != nullptr;
@@ -522,7 +500,7 @@ void TRDRTFWriter::WriteTextItem(std::string& out, int itemNo, int from, int to)
   if (font.Options.Contains(rdteoHTMLCode) && !font.Options.Contains(rdteoRTFCode)) return;
   out += "\\plain ";
   if (options_.Contains(rdrtfSaveStyleSheet))
-    Keyword(out, "\\cs", TextStyleIndex(styleNo) + style_->ParaStyles().Count());
+    AppendRTFKeyword(out, "\\cs", TextStyleIndex(styleNo) + style_->ParaStyles().Count());
   out += RunProps(styleNo);
   std::string replaced;
   if (data_.DoSaveItemToFile(path_, &data_, itemNo, rdsfRTF, false, replaced))
@@ -542,22 +520,21 @@ void TRDRTFWriter::WriteMarker(std::string& out, const TRDMarkerItemInfo& marker
     if (const TGraphic* picture = level->Picture()) WriteRTFPicture(out, *picture, 0, 0, options_, twipsPerPixel_);
     return;
   }
-  if (level->ListType == rdlstImageList || level->ListType == rdlstImageListCounter) {
-    int32_t index = level->ImageIndex;
-    if (level->ListType == rdlstImageListCounter) index = AddWrapping(index, AddWrapping(marker.Counter, -1));
-    if (const TCustomImageList* list = level->ImageList()) WriteRTFImageListPicture(out, *list, index, options_);
+  if (IsImageListType(level->ListType)) {
+    if (const TCustomImageList* list = level->ImageList())
+      WriteRTFImageListPicture(out, *list, marker.ImageIndexIn(*level), options_);
     return;
   }
   out += "{\\listtext\\pard\\plain" + WriteRTFFontProps(level->MarkerFont()) + " " +
          MakeRTFText(marker.DisplayString) + "\\tab}";
-  Keyword(out, "\\ls", ListOverrideNo(marker));
-  Keyword(out, "\\ilvl", RTFLevelOf(marker, *style_));
+  AppendRTFKeyword(out, "\\ls", ListOverrideNo(marker));
+  AppendRTFKeyword(out, "\\ilvl", RTFLevelOf(marker, *style_));
 }
 
 void TRDRTFWriter::WriteBookmark(std::string& out, const TRDCPInfo& checkpoint) {
   std::string name;
   if (checkpoint.Name.empty())
-    Keyword(name, "RichDocCheckpoint", checkpointNo_);
+    AppendRTFKeyword(name, "RichDocCheckpoint", checkpointNo_);
   else
     name = MakeIdentifier(checkpoint.Name);
   ++checkpointNo_;
@@ -584,27 +561,27 @@ std::string TRDRTFWriter::ParagraphProps(int paraNo, const TRDListLevel* level, 
   const TParaInfo& para = ParaStyle(paraNo);
   std::string out;
   if (para.LineSpacingType == rdlsPercent && para.LineSpacing > 100) {
-    Keyword(out, "\\sl", int64_t{para.LineSpacing} * 240 / 100);
+    AppendRTFKeyword(out, "\\sl", int64_t{para.LineSpacing} * 240 / 100);
     out += "\\slmult1";
   }
   if (para.Options.Contains(rdpaoKeepLinesTogether)) out += "\\keep";
   if (para.Options.Contains(rdpaoKeepWithNext)) out += "\\keepn";
   if (level) {
-    Keyword(out, "\\li", Twips(level->LeftIndent));
-    Keyword(out, "\\fi", Twips(int64_t{level->MarkerIndent} - level->LeftIndent));
-    Keyword(out, "\\jclisttab\\tx", Twips(int64_t{level->LeftIndent} + level->FirstIndent));
+    AppendRTFKeyword(out, "\\li", Twips(level->LeftIndent));
+    AppendRTFKeyword(out, "\\fi", Twips(int64_t{level->MarkerIndent} - level->LeftIndent));
+    AppendRTFKeyword(out, "\\jclisttab\\tx", Twips(int64_t{level->LeftIndent} + level->FirstIndent));
   } else {
-    Keyword(out, "\\fi", Twips(para.FirstIndent));
-    Keyword(out, "\\li", Twips(para.LeftIndent));
+    AppendRTFKeyword(out, "\\fi", Twips(para.FirstIndent));
+    AppendRTFKeyword(out, "\\li", Twips(para.LeftIndent));
   }
   out += "\\q";
   out += kAlignment[std::min<int>(para.Alignment, 3)];
-  Keyword(out, "\\ri", Twips(para.RightIndent));
-  Keyword(out, "\\sb", Twips(para.SpaceBefore));
-  Keyword(out, "\\sa", Twips(para.SpaceAfter));
+  AppendRTFKeyword(out, "\\ri", Twips(para.RightIndent));
+  AppendRTFKeyword(out, "\\sb", Twips(para.SpaceBefore));
+  AppendRTFKeyword(out, "\\sa", Twips(para.SpaceAfter));
   if (para.BiDiMode == rdbdLeftToRight) out += "\\ltrpar";
   if (para.BiDiMode == rdbdRightToLeft) out += "\\rtlpar";
-  if (para.Background.Color != clNone) Keyword(out, "\\cbpat", ColorIndex(para.Background.Color));
+  if (para.Background.Color != clNone) AppendRTFKeyword(out, "\\cbpat", ColorIndex(para.Background.Color));
 
   const TRDBorder& border = para.Border;
   if (border.Style != rdbNone && border.Color != clNone) {
@@ -622,9 +599,9 @@ std::string TRDRTFWriter::ParagraphProps(int paraNo, const TRDListLevel* level, 
       out += word;
       out += "\\brdr";
       out += kKinds[kind];
-      Keyword(out, "\\brsp", Twips(padding));
-      Keyword(out, "\\brdrcf", ColorIndex(border.Color));
-      Keyword(out, "\\brdrw", width);
+      AppendRTFKeyword(out, "\\brsp", Twips(padding));
+      AppendRTFKeyword(out, "\\brdrcf", ColorIndex(border.Color));
+      AppendRTFKeyword(out, "\\brdrw", width);
     };
     side(border.VisibleBorders.Left, "\\brdrl", border.BorderOffsets.Left, false);
     side(border.VisibleBorders.Top, "\\brdrt", border.BorderOffsets.Top, false);
@@ -640,26 +617,26 @@ std::string TRDRTFWriter::CharacterProps(int styleNo, bool inStyleSheet) {
   const int index = TextStyleIndex(styleNo);
   const TFontInfo& font = TextStyle(index);
   std::string out;
-  Keyword(out, "\\f", styleFonts_[static_cast<size_t>(index)]);
+  AppendRTFKeyword(out, "\\f", styleFonts_[static_cast<size_t>(index)]);
   if (font.Style & plat::fsBold) out += "\\b";
   if (font.Style & plat::fsItalic) out += "\\i";
   if (font.Style & plat::fsUnderline) out += "\\ul";
   if (font.Style & plat::fsStrikeOut) out += "\\strike";
   if (font.VShift < 0) out += "\\sub";
   if (font.VShift > 0) out += "\\super";
-  if (font.CharScale != 100) Keyword(out, "\\charscalex", font.CharScale);
-  if (font.CharSpacing != 0) Keyword(out, "\\expndtw", Twips(font.CharSpacing));
+  if (font.CharScale != 100) AppendRTFKeyword(out, "\\charscalex", font.CharScale);
+  if (font.CharSpacing != 0) AppendRTFKeyword(out, "\\expndtw", Twips(font.CharSpacing));
   if (font.StyleEx.Contains(rdfsAllCaps)) out += "\\caps";
   if (font.BiDiMode == rdbdLeftToRight) out += "\\ltrch";
   if (font.BiDiMode == rdbdRightToLeft) out += "\\rtlch";
   const int language = CharsetToLanguage(font.Charset);
   if (font.Charset != plat::DEFAULT_CHARSET && font.Charset != TextStyle(0).Charset && language != 0)
-    Keyword(out, "\\lang", language);
+    AppendRTFKeyword(out, "\\lang", language);
   // A raised or lowered text is made smaller by the reader: twice the size
   // keeps it as large as it is shown here.
-  Keyword(out, "\\fs", static_cast<long long>(font.Size) * (font.VShift != 0 ? 4 : 2));
-  if (font.BackColor != clNone) Keyword(out, "\\chcbpat", ColorIndex(font.BackColor));
-  if (font.Color != clWindowText && font.Color != clNone) Keyword(out, "\\cf", ColorIndex(font.Color));
+  AppendRTFKeyword(out, "\\fs", static_cast<long long>(font.Size) * (font.VShift != 0 ? 4 : 2));
+  if (font.BackColor != clNone) AppendRTFKeyword(out, "\\chcbpat", ColorIndex(font.BackColor));
+  if (font.Color != clWindowText && font.Color != clNone) AppendRTFKeyword(out, "\\cf", ColorIndex(font.Color));
   out += data_.DoSaveRTFExtra(rdrtfsTextStyle, &font, index, -1, inStyleSheet);
   out += ' ';
   return out;
@@ -676,13 +653,13 @@ const std::string& TRDRTFWriter::RunProps(int styleNo) {
 
 std::string TRDRTFWriter::WriteRTFFontProps(const plat::TFont& font) const {
   std::string out;
-  Keyword(out, "\\f", std::max(fonts_.Find(font.Name(), font.Charset()), 0));
+  AppendRTFKeyword(out, "\\f", std::max(fonts_.Find(font.Name(), font.Charset()), 0));
   if (font.Style() & plat::fsBold) out += "\\b";
   if (font.Style() & plat::fsItalic) out += "\\i";
   if (font.Style() & plat::fsUnderline) out += "\\ul";
   if (font.Style() & plat::fsStrikeOut) out += "\\strike";
-  Keyword(out, "\\fs", static_cast<long long>(font.Size()) * 2);
-  if (font.Color() != clWindowText && font.Color() != clNone) Keyword(out, "\\cf", ColorIndex(font.Color()));
+  AppendRTFKeyword(out, "\\fs", static_cast<long long>(font.Size()) * 2);
+  if (font.Color() != clWindowText && font.Color() != clNone) AppendRTFKeyword(out, "\\cf", ColorIndex(font.Color()));
   return out;
 }
 
@@ -721,14 +698,9 @@ bool TCustomRDData::SaveRTFToStream(const std::string& path, std::string& stream
 
 bool TCustomRDData::SaveRTFToFile(const std::string& fileName, bool selectionOnly, const TRDBackground* background,
                                   TColor color) {
-  std::string rtf;
-  if (!SaveRTFToStream(plat::ExtractFilePath(fileName), rtf, selectionOnly, background, color)) return false;
-  try {
-    plat::SaveFileAtomically(fileName, rtf);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return SaveOutputToFile(fileName, [&](const std::string& path, std::string& rtf) {
+    return SaveRTFToStream(path, rtf, selectionOnly, background, color);
+  });
 }
 
 bool WriteSelectionAsRTF(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,

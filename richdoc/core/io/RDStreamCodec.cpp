@@ -27,7 +27,7 @@ bool DecodeBody(std::string_view body, bool hex, std::string& bytes) {
     bytes.assign(body);
     return true;
   }
-  return body.size() % 2 == 0 && HexToBytes(body, bytes);
+  return HexToBytes(body, bytes);
 }
 
 bool LoadGraphicBody(std::string_view body, bool hex, TGraphic& graphic) {
@@ -71,27 +71,25 @@ bool LoadComponentFromRaw(std::string_view bytes, IRDControl& control) {
 
 // --- Document properties -------------------------------------------------------------
 
-std::string EscapeLineBreaks(std::string_view s) {
+namespace {
+
+// s with every a made b and every c made d.
+std::string ReplaceTwoChars(std::string_view s, char a, char b, char c, char d) {
   std::string out(s);
-  for (char& c : out) {
-    if (c == '\r')
-      c = '\x01';
-    else if (c == '\n')
-      c = '\x02';
+  for (char& ch : out) {
+    if (ch == a)
+      ch = b;
+    else if (ch == c)
+      ch = d;
   }
   return out;
 }
 
-std::string UnescapeLineBreaks(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c == '\x01')
-      c = '\r';
-    else if (c == '\x02')
-      c = '\n';
-  }
-  return out;
-}
+}  // namespace
+
+std::string EscapeLineBreaks(std::string_view s) { return ReplaceTwoChars(s, '\r', '\x01', '\n', '\x02'); }
+
+std::string UnescapeLineBreaks(std::string_view s) { return ReplaceTwoChars(s, '\x01', '\r', '\x02', '\n'); }
 
 // --- Header tokens ---------------------------------------------------------------------
 

@@ -20,11 +20,6 @@ namespace {
 // The rules run this far inside their line, and this far below its top.
 constexpr int kRuleInset = 5;
 
-// The selection colour: the active one while the control has the focus.
-TColor SelectionColor(const TRDStyle& style, TRDDrawStates state) {
-  return state.Contains(rddsFocused) ? style.SelColor : style.InactiveSelColor;
-}
-
 // A one-pixel solid outline with a clear brush.
 void FrameRectangle(TCanvas& canvas, const TRect& r, TColor color) {
   canvas.Pen().SetColor(color);
@@ -116,7 +111,7 @@ void TRDRectItemInfo::PaintFrames(int x, int y, TRDStyle& style, TRDDrawStates s
   if (state.Contains(rddsHot) && style.CurrentItemColor != clNone)
     FrameRectangle(canvas, plat::Rect(x - 1, y - 1, right + 1, bottom + 1), style.CurrentItemColor);
   if (withSelection && state.Contains(rddsSelected)) {
-    const TColor color = SelectionColor(style, state);
+    const TColor color = style.SelectionColor(state);
     if (color != clNone) FrameRectangle(canvas, plat::Rect(x, y, right, bottom), color);
   }
 }
@@ -177,7 +172,7 @@ void TRDGraphicItemInfo::UpdatePalette(TRDPaletteAction action, bool recreate, c
 void TRDBulletItemInfo::PaintObject(int x, int y, int /*baseline*/, TRDStyle& style, TRDDrawStates state,
                                     TCanvas& canvas, TRDItemOwner* /*rdData*/) {
   if (const TCustomImageList* list = ImageList()) {
-    const TColor blend = state.Contains(rddsSelected) ? SelectionColor(style, state) : clNone;
+    const TColor blend = state.Contains(rddsSelected) ? style.SelectionColor(state) : clNone;
     list->DrawEx(canvas, x + spacing, y + spacing, GetImageIndex(state.Contains(rddsHoveredJump)), blend);
   }
   PaintFrames(x, y, style, state, canvas, false);
@@ -199,7 +194,7 @@ void TRDBreakItemInfo::PaintFullLine(int left, int right, int top, TRDStyle& sty
   const int y = top + kRuleInset;
   DrawRule(canvas, Style, x1, x2, y, LineWidth, 1, RuleColor(Color, &style), clBtnShadow, clBtnFace);
   if (state.Contains(rddsSelected)) {
-    const TColor selColor = SelectionColor(style, state);
+    const TColor selColor = style.SelectionColor(state);
     if (selColor != clNone) HorizontalLine(canvas, x1, x2, y, selColor, LineWidth);
   }
   ResetPen(canvas);

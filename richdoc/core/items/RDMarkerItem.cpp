@@ -41,8 +41,6 @@ std::string_view SymbolAsText(unsigned char c) {
   }
 }
 
-bool IsImageListType(TRDListType type) { return type == rdlstImageList || type == rdlstImageListCounter; }
-
 }  // namespace
 
 TRDMarkerItemInfo::TRDMarkerItemInfo(TRDItemOwner* rdData) : TRDRectItemInfo(rdData) { StyleNo = rdsListMarker; }
@@ -83,6 +81,11 @@ bool TRDMarkerItemInfo::LevelIndents(const TRDStyle& style, int& leftIndent, int
   firstIndent = level->FirstIndent;
   markerIndent = level->MarkerIndent;
   return true;
+}
+
+int32_t TRDMarkerItemInfo::ImageIndexIn(const TRDListLevel& level) const {
+  if (level.ListType != rdlstImageListCounter) return level.ImageIndex;
+  return AddWrapping(level.ImageIndex, AddWrapping(Counter, -1));
 }
 
 // --- Measuring and drawing ------------------------------------------------------------
@@ -161,8 +164,7 @@ void TRDMarkerItemInfo::DrawMarker(plat::TCanvas& canvas, int x, int y, const TR
     case rdlstImageList:
     case rdlstImageListCounter:
       if (const TCustomImageList* images = level->ImageList()) {
-        int32_t index = level->ImageIndex;
-        if (level->ListType == rdlstImageListCounter) index = AddWrapping(index, AddWrapping(Counter, -1));
+        const int32_t index = ImageIndexIn(*level);
         if (!images->ValidIndex(index)) break;
         if (scaling) {
           // Drawn at its screen size into a bitmap that is stretched to

@@ -67,6 +67,9 @@ class TRDMarkerItemInfo : public TRDRectItemInfo {
   // for the line indents of the paragraph the marker leads; false (and
   // nothing set) without a level.
   bool LevelIndents(const TRDStyle& style, int& leftIndent, int& firstIndent, int& markerIndent) const;
+  // The image a marker of an image-list level shows: the level's
+  // ImageIndex, moved on by Counter - 1 for the image counter.
+  int32_t ImageIndexIn(const TRDListLevel& level) const;
 
   // --- Measuring and drawing ---
   // Measures the marker on canvas (scaling: the resolution record when the

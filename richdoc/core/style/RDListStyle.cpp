@@ -1,9 +1,9 @@
 #include "richdoc/core/style/RDListStyle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <random>
 
+#include "platform/core/Locale.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/style/RDStyle.h"
 
@@ -14,12 +14,6 @@ namespace richdoc {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-std::string Decimal(int32_t n) {
-  char buffer[16];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-  return std::string(buffer, result.ptr);
-}
 
 std::string Letters(int32_t n, char first) {
   std::string text;
@@ -52,7 +46,7 @@ std::string ListNumberText(int32_t n, TRDListType type) {
   switch (type) {
     case rdlstDecimal:
     case rdlstImageListCounter:
-      return Decimal(n);
+      return plat::IntToStr(n);
     case rdlstLowerAlpha:
       return Letters(n, 'a');
     case rdlstUpperAlpha:

@@ -63,6 +63,8 @@ constexpr bool IsCountedListType(TRDListType t) { return t >= rdlstDecimal && t 
 constexpr bool IsNumberedTextListType(TRDListType t) { return t >= rdlstDecimal && t <= rdlstUpperRoman; }
 // Letters or Roman numerals (written in decimal under legal numbering).
 constexpr bool IsAlphaOrRomanListType(TRDListType t) { return t >= rdlstLowerAlpha && t <= rdlstUpperRoman; }
+// A level's marker is an image of its image list.
+constexpr bool IsImageListType(TRDListType t) { return t == rdlstImageList || t == rdlstImageListCounter; }
 
 // --- Number texts and marker format strings ------------------------------------
 

@@ -291,10 +291,9 @@ void TFontInfo::ApplyColor(TCanvas& canvas, TRDDrawStates drawState, bool printi
   TColor font = Color;
   TColor brush = BackColor;
   if (drawState.Contains(rddsSelected)) {
-    const bool focused = drawState.Contains(rddsFocused);
     if (sheet) {
-      brush = focused ? sheet->SelColor : sheet->InactiveSelColor;
-      font = focused ? sheet->SelTextColor : sheet->InactiveSelTextColor;
+      brush = sheet->SelectionColor(drawState);
+      font = sheet->SelectionTextColor(drawState);
     } else {
       brush = clHighlight;
       font = clHighlightText;

@@ -646,6 +646,14 @@ class TRDStyle {
   TColor SelTextColor = clHighlightText;
   TColor InactiveSelColor = clHighlight;
   TColor InactiveSelTextColor = clHighlightText;
+  // The selection colours in force: the active ones while the control has
+  // the focus (rddsFocused), else the inactive ones.
+  TColor SelectionColor(TRDDrawStates state) const {
+    return state.Contains(rddsFocused) ? SelColor : InactiveSelColor;
+  }
+  TColor SelectionTextColor(TRDDrawStates state) const {
+    return state.Contains(rddsFocused) ? SelTextColor : InactiveSelTextColor;
+  }
   TColor CheckpointColor = 0x008000;
   TColor CheckpointEvColor = 0x00FF00;
   TColor PageBreakColor = clBtnShadow;

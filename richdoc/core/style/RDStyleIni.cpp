@@ -27,7 +27,7 @@ std::string BoolText(bool value) { return value ? "Yes" : "No"; }
 bool ReadBool(const TIniFile& ini, const TRDIniKeys& keys, std::string_view name, bool def) {
   const std::string key = keys.Key(name);
   if (!ini.ValueExists(keys.Section, key)) return def;
-  return plat::AnsiUpper(ini.ReadString(keys.Section, key, std::string())) == "YES";
+  return SameText(ini.ReadString(keys.Section, key, std::string()), "Yes");
 }
 
 // A property kept as an integer or a Yes/No key: its key name, default,
@@ -386,7 +386,7 @@ void TFontInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
   if (ReadBool(ini, keys, "SingleSymbols", false)) ReadSingleSymbols(true);
   const std::string jump = ini.ReadString(keys.Section, keys.Key("Jump"), "?");
   if (jump != "?") {
-    Jump = plat::AnsiUpper(jump) == "YES";
+    Jump = SameText(jump, "Yes");
   } else {
     // Written before hypertext styles were stored: the default sheet's.
     Jump = Index() == 4 || Index() == 5;
