@@ -291,7 +291,7 @@ void TDocumentPainter::PaintNonTextItem(int i) {
     item.PaintFullLine(line.Left - ox_, right - data_.GetRightMargin() - ox_, line.Top - oy_, style_, state, canvas_);
   } else {
     if (selected && bandValid_ && item.StyleNo != rdsListMarker) {
-      const TColor color = baseState_.Contains(rddsFocused) ? style_.SelColor : style_.InactiveSelColor;
+      const TColor color = style_.SelectionColor(baseState_);
       if (color != clNone) {
         canvas_.Brush().SetColor(color);
         canvas_.Brush().SetStyle(plat::bsSolid);
