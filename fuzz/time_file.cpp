@@ -1,9 +1,9 @@
 // An employee's time file: one entry a line, the date-time as a decimal
 // number and the IN/OUT flag. The input is the file's bytes. The punch
 // service punches into it (load, sort, the entry limit, the newest past
-// entry, the new entry, save), and the time editor and the export read it,
-// each under a locale with a decimal point and under one with a decimal
-// comma and names in its date pattern.
+// entry, the new entry with the file's separator, save), and the time
+// editor and the export read it, each under a locale with a decimal point
+// and under one with a decimal comma and names in its date pattern.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +48,26 @@ void Punch(TEditorCore& core, const std::string& bytes) {
   const std::string saved = plat::ReadFileBytes(path);
   const std::vector<std::string_view> after = plat::SplitLines(saved);
   fuzz::Check(std::is_sorted(after.begin(), after.end(), TextLess), "the punched file is not sorted");
-  const std::string entry = MakeTimeEntry(fuzz::Now(), checkedOut ? kTimeEntryOut : kTimeEntryIn);
-  fuzz::Check(std::find(after.begin(), after.end(), entry) != after.end(), "the punched file lacks the new entry");
-  const size_t before = plat::SplitLines(bytes).size();
-  const size_t kept = before > static_cast<size_t>(kMaxEntries) ? before - 1 : before;
-  fuzz::Check(after.size() == kept || after.size() == kept + 1, "the punch lost or added lines");
+  std::vector<std::string_view> before = plat::SplitLines(bytes);
+  std::stable_sort(before.begin(), before.end(), TextLess);
+  if (before.size() > static_cast<size_t>(kMaxEntries)) before.erase(before.begin());
+  fuzz::Check(after.size() == before.size() || after.size() == before.size() + 1, "the punch lost or added lines");
+
+  // The new entry takes the separator of the entries kept: a file in one
+  // separator stays in it, and a file with none gets the locale's.
+  std::string separators;
+  TTimeEntry e;
+  for (std::string_view line : before)
+    if (IsTimeEntry(line, e) && e.Separator != 0 && separators.find(e.Separator) == std::string::npos)
+      separators += e.Separator;
+  if (separators.empty()) separators = LocaleTimeEntrySeparator();
+  const char flag = checkedOut ? kTimeEntryOut : kTimeEntryIn;
+  fuzz::Check(std::any_of(separators.begin(), separators.end(),
+                          [&](char separator) {
+                            const std::string entry = MakeTimeEntry(fuzz::Now(), flag, separator);
+                            return std::find(after.begin(), after.end(), entry) != after.end();
+                          }),
+              "the punched file lacks the new entry in the file's separator");
 }
 
 // What the time editor and the export make of the file.

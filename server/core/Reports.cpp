@@ -123,11 +123,20 @@ void TReportBuilder::SetTimeEntryList(plat::TStringList entries) {
   std::vector<TPunch> punches;
   for (const std::string& entry : entries) {
     if (entry.size() != kTimeEntryLength) continue;
-    TPunch p;
-    if (!TryTimeEntryDateTime(entry, p.Time)) throw std::invalid_argument("'" + entry + "' is not a valid time entry");
-    p.Out = entry.back() == kTimeEntryOut;
-    punches.push_back(p);
+    TTimeEntry e;
+    switch (ReadTimeEntry(entry, e)) {
+      case TTimeEntryRead::Entry:
+        punches.push_back(TPunch{e.Time, e.Out});
+        break;
+      case TTimeEntryRead::NoEntry:
+        break;
+      case TTimeEntryRead::NoNumber:
+        throw std::invalid_argument(TimeEntryError(entry));
+    }
   }
+  // In time order: the text order of a file that mixes both separators is
+  // not. Equal times keep the text order (IN before OUT).
+  std::stable_sort(punches.begin(), punches.end(), [](const TPunch& a, const TPunch& b) { return a.Time < b.Time; });
   timeEntryList_ = std::move(entries);
   punches_ = std::move(punches);
 }
