@@ -144,6 +144,8 @@ class TReportBuilder {
   // Hours worked from fromDay to the end of toDay, rounded to 2 decimals.
   double CalcHours(plat::TDateTime fromDay, plat::TDateTime toDay) const;
   // The time card rows of the entries for the range [rangeStart, rangeEnd).
+  // Entries at or after `now` have not happened yet and take no part: an IN
+  // whose OUT is still to come is open.
   std::vector<TTimeCardRow> PairEntries(plat::TDateTime rangeStart, plat::TDateTime rangeEnd) const;
 
   // Adds a time card row to the report being built: a new line in style 0,
@@ -184,5 +186,6 @@ class TReportBuilder {
   plat::TDateTime now_;
   plat::TStringList timeEntryList_;
   std::vector<TPunch> punches_;  // the 22-character entries, read, in time order
+  size_t pastCount_ = 0;         // those before now: the first ones
   TReportDoc doc_;
 };

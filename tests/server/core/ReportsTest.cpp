@@ -121,10 +121,20 @@ TEST_F(ReportsTest, PairingRules) {
       // Any flag but "0" is an OUT.
       {"flag 2 is an OUT", {In(3, 8), Flagged(Out(3, 17), '2')}, {"3/08:00 | 3/17:00 | 9.000"}},
       {"flag x is an OUT", {In(3, 8), Flagged(Out(3, 12), 'x')}, {"3/08:00 | 3/12:00 | 4.000"}},
+      // Entries at or after the moment of building have not happened yet:
+      // an IN whose OUT is still to come is open, counted to now.
+      {"OUT later today", {In(4, 1), Out(4, 9)}, {"4/01:00 | AO 4/06:00 | 5.000"}, At(4, 6)},
+      {"OUT tomorrow", {In(4, 1), Out(5, 9)}, {"4/01:00 | AO 4/06:00 | 5.000"}, At(4, 6)},
+      {"IN later today", {In(4, 1), In(4, 9)}, {"4/01:00 | AO 4/06:00 | 5.000"}, At(4, 6)},
+      {"OUT without IN later today", {In(3, 8), Out(3, 17), Out(4, 9)}, {"3/08:00 | 3/17:00 | 9.000"}, At(4, 6)},
+      {"only future entries", {In(4, 8), Out(4, 17)}, {}, At(3, 10)},
       // A number that is no date is no entry.
       {"a line that is no date is skipped",
        {"-700000.00000000000000", In(3, 8), "2958466.00000000000001", Out(3, 17)},
        {"3/08:00 | 3/17:00 | 9.000"}},
+      // The midnight after the range's last day belongs to the day after.
+      {"OUT at the midnight after the range", {In(2, 8), Out(5, 0)}, {"AI 3/00:00 | AO 5/00:00 | 48.000"}},
+      {"IN at the midnight after the range", {In(3, 8), Out(3, 17), In(5, 0)}, {"3/08:00 | 3/17:00 | 9.000"}},
       // Both separators read; a file that mixes them pairs in time order,
       // though "," sorts before "." as text.
       {"the other separator", {Separated(In(3, 8), ','), Separated(Out(3, 17), ',')}, {"3/08:00 | 3/17:00 | 9.000"}},
@@ -140,8 +150,8 @@ TEST_F(ReportsTest, OpenInIsCountedOnlyToThePresent) {
   EXPECT_EQ(Rows({In(2, 20)}, 3, 4, At(3, 10)), Lines{"AI 3/00:00 | AO 3/10:00 | 10.000"});
   // An OUT still to come counts to the present, too.
   EXPECT_EQ(Rows({In(4, 8), Out(5, 17)}, 3, 4, At(4, 9)), Lines{"4/08:00 | AO 4/09:00 | 1.000"});
-  // An IN entered ahead of time counts nothing yet.
-  EXPECT_EQ(Rows({In(4, 8)}, 3, 4, At(3, 10)), Lines{"4/08:00 | AO 4/08:00 | 0.000"});
+  // An IN entered ahead of time takes no part yet.
+  EXPECT_EQ(Rows({In(4, 8)}, 3, 4, At(3, 10)), Lines{});
   // Once the range has passed, to its end.
   EXPECT_EQ(Rows({In(4, 8)}, 3, 4, At(5, 0)), Lines{"4/08:00 | AO 5/00:00 | 16.000"});
 
