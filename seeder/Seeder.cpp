@@ -1,6 +1,6 @@
 #include "seeder/Seeder.h"
 
-#include "platform/core/Locale.h"
+#include "common/TimeEntry.h"
 
 namespace seeder {
 namespace {
@@ -30,8 +30,6 @@ std::string Line(const char* day, char separator, const char* rest) { return day
 
 }  // namespace
 
-char SampleDecimalSeparator() { return plat::Locale().DecimalSeparator == '.' ? '.' : ','; }
-
 plat::TStringList SampleTimeFile2047(char separator) {
   plat::TStringList lines;
   for (const char* day : kDays) {
@@ -51,7 +49,7 @@ plat::TStringList SampleTimeFile8125(char separator) {
 }
 
 void WriteSampleTimeFiles(const std::string& folder) {
-  const char separator = SampleDecimalSeparator();
+  const char separator = LocaleTimeEntrySeparator();
   SampleTimeFile2047(separator).SaveToFile(folder + "2047.emp");
   SampleTimeFile8125(separator).SaveToFile(folder + "8125.emp");
 }

@@ -4,12 +4,15 @@
 // setting CommonAppDir), the data folders, an options file, an employee file
 // with two sample employees, their time files (the seeder's samples) and
 // empty logs (so both logs are kept). What is already there is left alone.
+// Numbers are written as the server reads them on this machine: with the
+// decimal separator of the system's locale.
 #include <QDir>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 
 #include "platform/core/Files.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Registry.h"
 #include "seeder/Seeder.h"
 #include "server/core/EditorCore.h"
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    plat::LoadSystemLocaleFormats();
     const std::string folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString() + "/";
     const std::string data = folder + "data/";
     for (const std::string& dir :
@@ -43,10 +47,12 @@ int main(int argc, char** argv) {
       core.SaveOptions();
     }
     if (!plat::FileExists(core.ResourceDir + "Emps204.Data")) {
-      core.InsertEmployeeRecord(emp::JoinRecord({"Pat", "Sample", "2047", "1 Main Street", "Springfield", "WA", "98001",
-                                                 "E-2047", "2047.emp", "1", "15", "22.5"}));
-      core.InsertEmployeeRecord(emp::JoinRecord({"Lee", "Example", "8125", "2 Oak Avenue", "Springfield", "WA", "98001",
-                                                 "E-8125", "8125.emp", "1", "12.5", "18.75"}));
+      core.InsertEmployeeRecord(
+          emp::JoinRecord({"Pat", "Sample", "2047", "1 Main Street", "Springfield", "WA", "98001", "E-2047", "2047.emp",
+                           "1", plat::FloatToStr(15), plat::FloatToStr(22.5)}));
+      core.InsertEmployeeRecord(
+          emp::JoinRecord({"Lee", "Example", "8125", "2 Oak Avenue", "Springfield", "WA", "98001", "E-8125", "8125.emp",
+                           "1", plat::FloatToStr(12.5), plat::FloatToStr(18.75)}));
       core.SaveEmployeeFile();
     }
     for (const char* log : {"error.log", "connection.log"})

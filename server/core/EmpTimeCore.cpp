@@ -29,9 +29,6 @@ bool AskYesNo(const std::string& text) {
                                      plat::MsgResult::No) == plat::MsgResult::Yes;
 }
 
-// The flag character of an entry (its 22nd), or 0 when it has none.
-char FlagOf(const std::string& entry) { return entry.size() >= kTimeEntryLength ? entry[kTimeEntryLength - 1] : 0; }
-
 }  // namespace
 
 TFileStamp FileStamp(const std::string& path) {
@@ -118,11 +115,11 @@ bool TTimeEditorCore::Open(int employeeIndex) {
 }
 
 std::string TTimeEditorCore::RowText(const std::string& entry) {
-  plat::TDateTime dt = 0;
-  if (!TryTimeEntryDateTime(entry, dt)) return entry;
+  TTimeEntry e;
+  if (!IsTimeEntry(entry, e)) return entry;
   const plat::LocaleFormats& loc = plat::Locale();
-  return plat::FormatDateTime(" " + loc.ShortDateFormat + "   " + loc.LongTimeFormat, dt) + "  " +
-         (FlagOf(entry) == kTimeEntryIn ? "IN" : "OUT");
+  return plat::FormatDateTime(" " + loc.ShortDateFormat + "   " + loc.LongTimeFormat, e.Time) + "  " +
+         (e.Out ? "OUT" : "IN");
 }
 
 std::vector<std::string> TTimeEditorCore::Rows() const {
@@ -143,9 +140,9 @@ TTimeSelection TTimeEditorCore::ListBoxTimeClick(int row) const {
   }
   sel.Empty = false;
   if (row < 0 || row >= Count()) return sel;
-  const std::string& entry = Entries()[row];
-  plat::TDateTime dt = 0;
-  if (!TryTimeEntryDateTime(entry, dt) || dt < 0) return sel;
+  TTimeEntry entry;
+  if (!IsTimeEntry(Entries()[row], entry) || entry.Time < 0) return sel;
+  const plat::TDateTime dt = entry.Time;
   sel.Valid = true;
   const plat::DateParts d = plat::DecodeDate(dt);
   // The controls show whole seconds: the milliseconds are dropped.
@@ -158,12 +155,16 @@ TTimeSelection TTimeEditorCore::ListBoxTimeClick(int row) const {
   v.Hour = is24Hour_ ? t.Hour : (t.Hour % 12 == 0 ? 12 : t.Hour % 12);
   v.Minute = t.Minute;
   v.Second = t.Second;
-  v.In = FlagOf(entry) == kTimeEntryIn;
+  v.In = !entry.Out;
   return sel;
 }
 
 std::string TTimeEditorCore::ComposedEntry(const TTimeValues& v) const {
-  return MakeTimeEntry(ComposeDateTime(v, is24Hour_), v.In ? kTimeEntryIn : kTimeEntryOut);
+  return ComposedEntry(ComposeDateTime(v, is24Hour_), v.In);
+}
+
+std::string TTimeEditorCore::ComposedEntry(plat::TDateTime dt, bool in) const {
+  return MakeTimeEntry(dt, in ? kTimeEntryIn : kTimeEntryOut, TimeFileSeparator(Entries()));
 }
 
 bool TTimeEditorCore::CheckComposed(const TTimeValues& v, std::string& entry) const {
@@ -174,7 +175,7 @@ bool TTimeEditorCore::CheckComposed(const TTimeValues& v, std::string& entry) co
                                  plat::DateToStr(kEndDay - 1) + ": a time file cannot hold other dates.");
     return false;
   }
-  entry = MakeTimeEntry(dt, v.In ? kTimeEntryIn : kTimeEntryOut);
+  entry = ComposedEntry(dt, v.In);
   return true;
 }
 
@@ -323,10 +324,9 @@ TTimeEditResult TTimeEditorCore::DeleteAllPopUpClick() {
 
 int TTimeEditorCore::ButtonCCheckClick() const {
   const plat::TStringList& list = Entries();
-  for (int i = 0; i + 1 < list.Count(); ++i) {
-    const char a = FlagOf(list[i]);
-    if (a != 0 && a == FlagOf(list[i + 1])) return i + 1;
-  }
+  TTimeEntry a, b;
+  for (int i = 0; i + 1 < list.Count(); ++i)
+    if (IsTimeEntry(list[i], a) && IsTimeEntry(list[i + 1], b) && a.Out == b.Out) return i + 1;
   plat::Messages().ShowMessage("No Consecutive IN/OUT Entries Found");
   return -1;
 }

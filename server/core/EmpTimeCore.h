@@ -104,7 +104,8 @@ class TTimeEditorCore {
   // What the controls show for a row (ListBoxTimeClick; also on show).
   TTimeSelection ListBoxTimeClick(int row) const;
 
-  // The entry that the controls compose.
+  // The entry that the controls compose, with the decimal separator of the
+  // file's entries (the locale's for an empty file).
   std::string ComposedEntry(const TTimeValues& v) const;
 
   // The changes. Each checks the file first (see above), shows its own
@@ -131,6 +132,7 @@ class TTimeEditorCore {
   // Saves the list and renews the stamp, releases the lock, then shows a
   // failed save's error after errorPrefix. Call with the lock held.
   void SaveAndUnlock(std::unique_lock<std::recursive_mutex>& lock, const char* errorPrefix);
+  std::string ComposedEntry(plat::TDateTime dt, bool in) const;
   bool CheckComposed(const TTimeValues& v, std::string& entry) const;
   plat::TStringList& List();
   void MakeSorted();

@@ -42,8 +42,8 @@ std::string ExportFileName(const std::string& firstName, const std::string& last
                            const plat::TStringList& sortedEntries) {
   std::string name = firstName + " " + lastName + " ";
   if (!sortedEntries.Empty())
-    name += plat::DateToStr(TimeEntryDateTime(sortedEntries[0])) + " to " +
-            plat::DateToStr(TimeEntryDateTime(sortedEntries[sortedEntries.Count() - 1]));
+    name += plat::DateToStr(TimeEntryOf(sortedEntries[0]).Time) + " to " +
+            plat::DateToStr(TimeEntryOf(sortedEntries[sortedEntries.Count() - 1]).Time);
   return ReplaceReserved(name);
 }
 
@@ -53,9 +53,9 @@ plat::TStringList ExportLines(const plat::TStringList& sortedEntries) {
   const plat::LocaleFormats& loc = plat::Locale();
   const std::string pattern = loc.ShortDateFormat + "," + loc.LongTimeFormat;
   lines.Add("Date,Time,Status");
-  for (const std::string& entry : sortedEntries) {
-    const bool in = entry.size() >= kTimeEntryLength && entry[kTimeEntryLength - 1] == kTimeEntryIn;
-    lines.Add(plat::FormatDateTime(pattern, TimeEntryDateTime(entry)) + (in ? ",IN" : ",OUT"));
+  for (const std::string& line : sortedEntries) {
+    const TTimeEntry entry = TimeEntryOf(line);
+    lines.Add(plat::FormatDateTime(pattern, entry.Time) + (entry.Out ? ",OUT" : ",IN"));
   }
   return lines;
 }

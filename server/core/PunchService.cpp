@@ -15,7 +15,6 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Files.h"
-#include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
 #include "server/core/EditorCore.h"
 
@@ -180,20 +179,18 @@ std::string TEditorCore::ServerCheckPassword(const std::string& punchPassword) {
   if (now < LastPunchTime + kOneMillisecond && now > LastPunchTime - kOneSecond) now = LastPunchTime + kOneMillisecond;
 
   // The newest entry before now; entries at or after now (typed in ahead)
-  // and lines that are no entry are passed over.
-  std::string newest = std::string("00000") + plat::Locale().DecimalSeparator + "0000000000000001";
+  // and lines that are no entry are passed over. With none, the punch is IN.
+  bool checkOut = false;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    plat::TDateTime at = 0;
-    if (it->size() < kTimeEntryLength || !TryTimeEntryDateTime(std::string(*it), at)) continue;
-    if (at < now) {
-      newest = *it;
+    TTimeEntry e;
+    if (IsTimeEntry(*it, e) && e.Time < now) {
+      checkOut = !e.Out;
       break;
     }
   }
-  const bool checkOut = newest.back() == kTimeEntryIn;
 
   // The new entry goes to its sorted place, unless an equal one is there.
-  const std::string entry = MakeTimeEntry(now, checkOut ? kTimeEntryOut : kTimeEntryIn);
+  const std::string entry = MakeTimeEntry(now, checkOut ? kTimeEntryOut : kTimeEntryIn, TimeFileSeparator(entries));
   auto at = std::lower_bound(entries.begin(), entries.end(), std::string_view(entry), TextLess);
   if (at == entries.end() || plat::CompareTextAscii(*at, entry) != 0) entries.insert(at, entry);
   plat::SaveFileAtomically(path, file.Text());

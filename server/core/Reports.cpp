@@ -54,6 +54,15 @@ const char* Title(TReportKind kind) {
   return "Time Card Report";
 }
 
+// The index of the first of the first `count` punches (in time order) at
+// or after t; `count` when there is none.
+size_t FirstAtOrAfter(const std::vector<TPunch>& punches, size_t count, plat::TDateTime t) {
+  const auto end = punches.begin() + static_cast<std::ptrdiff_t>(count);
+  return static_cast<size_t>(
+      std::lower_bound(punches.begin(), end, t, [](const TPunch& p, plat::TDateTime at) { return p.Time < at; }) -
+      punches.begin());
+}
+
 double Wage(const std::string& text, const std::string& employee) {
   double v = 0;
   if (!plat::TryStrToFloat(text, v))
@@ -123,11 +132,22 @@ void TReportBuilder::SetTimeEntryList(plat::TStringList entries) {
   std::vector<TPunch> punches;
   for (const std::string& entry : entries) {
     if (entry.size() != kTimeEntryLength) continue;
-    TPunch p;
-    if (!TryTimeEntryDateTime(entry, p.Time)) throw std::invalid_argument("'" + entry + "' is not a valid time entry");
-    p.Out = entry.back() == kTimeEntryOut;
-    punches.push_back(p);
+    TTimeEntry e;
+    switch (ReadTimeEntry(entry, e)) {
+      case TTimeEntryRead::Entry:
+        punches.push_back(TPunch{e.Time, e.Out});
+        break;
+      case TTimeEntryRead::NoEntry:
+        break;
+      case TTimeEntryRead::NoNumber:
+        throw std::invalid_argument(TimeEntryError(entry));
+    }
   }
+  // In time order: the text order of a file that mixes both separators is
+  // not. Equal times keep the text order (IN before OUT).
+  std::stable_sort(punches.begin(), punches.end(), [](const TPunch& a, const TPunch& b) { return a.Time < b.Time; });
+  // Entries at or after the moment of building have not happened yet.
+  pastCount_ = FirstAtOrAfter(punches, punches.size(), now_);
   timeEntryList_ = std::move(entries);
   punches_ = std::move(punches);
 }
@@ -148,9 +168,18 @@ std::vector<TTimeCardRow> TReportBuilder::PairEntries(plat::TDateTime rangeStart
     return row;
   };
 
+  // Only the entries that have happened pair. Of those, an entry followed
+  // by one before the range gives no row, nor does one at or after the
+  // range; so only the last entry before the range and those inside it
+  // are looked at (for any order of the range's ends), and a day of a long
+  // file costs what its own entries cost.
+  const size_t n = pastCount_;
+  const auto [low, high] = std::minmax(rangeStart, rangeEnd);
+  const size_t first = std::max<size_t>(FirstAtOrAfter(punches_, n, low), 1) - 1;
+  const size_t end = FirstAtOrAfter(punches_, n, high);
+
   std::vector<TTimeCardRow> rows;
-  const size_t n = punches_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = first; i < end; ++i) {
     const TPunch& p = punches_[i];
     const TPunch* prev = i > 0 ? &punches_[i - 1] : nullptr;
     const TPunch* next = i + 1 < n ? &punches_[i + 1] : nullptr;

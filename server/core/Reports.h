@@ -10,6 +10,7 @@
 // the loader (under ServerLock for the server's files).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,8 +126,8 @@ class TReportBuilder {
   explicit TReportBuilder(TEditorCore& core);
 
   // The report of a kind for the days startDay..endDay. Throws what the
-  // loader throws, and std::invalid_argument for a time entry or wage that
-  // is no number; no report is then shown.
+  // loader throws, and std::invalid_argument for a wage, or a time-file line
+  // of 22 characters, that is no number; no report is then shown.
   TReportDoc Build(TReportKind kind, plat::TDateTime startDay, plat::TDateTime endDay);
   // The time card report.
   TReportDoc OldReport(plat::TDateTime startDay, plat::TDateTime endDay);
@@ -134,14 +135,17 @@ class TReportBuilder {
   TReportDoc NewReport(int kind, plat::TDateTime startDay, plat::TDateTime endDay);
 
   // The entries of the employee being reported; CalcHours reads them.
-  // Sorts them; lines that are not 22 characters long are left out of every
-  // figure.
+  // Sorts them; lines that are not 22 characters long, and those that are
+  // no date of the calendar, are left out of every figure. Throws
+  // std::invalid_argument for a line of 22 characters that is no number.
   void SetTimeEntryList(plat::TStringList entries);
   const plat::TStringList& TimeEntryList() const { return timeEntryList_; }
 
   // Hours worked from fromDay to the end of toDay, rounded to 2 decimals.
   double CalcHours(plat::TDateTime fromDay, plat::TDateTime toDay) const;
   // The time card rows of the entries for the range [rangeStart, rangeEnd).
+  // Entries at or after `now` have not happened yet and take no part: an IN
+  // whose OUT is still to come is open.
   std::vector<TTimeCardRow> PairEntries(plat::TDateTime rangeStart, plat::TDateTime rangeEnd) const;
 
   // Adds a time card row to the report being built: a new line in style 0,
@@ -181,6 +185,7 @@ class TReportBuilder {
   TTimeFileLoader loader_;
   plat::TDateTime now_;
   plat::TStringList timeEntryList_;
-  std::vector<TPunch> punches_;  // the 22-character entries, read
+  std::vector<TPunch> punches_;  // the 22-character entries, read, in time order
+  size_t pastCount_ = 0;         // those before now: the first ones
   TReportDoc doc_;
 };

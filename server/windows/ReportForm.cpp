@@ -380,8 +380,14 @@ void TForm5::PageBreaksBeforeEmployees1Click() {
     TServerLockHold hold(core_);
     core_.SaveOptions();
   }
+  // Each break goes before the heading's paragraph, as Add Page Break sets
+  // it: editing may have joined a heading onto the line before it, and a
+  // break on an item inside a line would make that item start a paragraph
+  // of its own. On paragraph starts the lines stay as they are laid out.
+  const richdoc::TRichDocRDData& data = RichDocEdit1->RDData();
   for (int i = 0; i < RichDocEdit1->GetItemCount(); ++i)
-    if (RichDocEdit1->GetItemTag(i).AsNumber() == kEmployeeTag) RichDocEdit1->SetPageBreakBefore(i, on);
+    if (RichDocEdit1->GetItemTag(i).AsNumber() == kEmployeeTag)
+      RichDocEdit1->SetPageBreakBefore(data.FindParaStart(i), on);
   Repaginate();
 }
 

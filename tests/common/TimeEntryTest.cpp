@@ -45,44 +45,121 @@ TEST(TimeEntryTest, EntryIs22CharactersWithFlagLast) {
   EXPECT_EQ(in.substr(0, 21), out.substr(0, 21));
   EXPECT_EQ(in.back(), '0');
   EXPECT_EQ(out.back(), '1');
-  EXPECT_FALSE(TimeEntryIsOut(in));
-  EXPECT_TRUE(TimeEntryIsOut(out));
   // Written entries of the same length sort as text in time order.
   EXPECT_LT(MakeTimeEntry(at - 1e-6, '1'), in);
 }
 
-TEST(TimeEntryTest, ReadsTheFirst21CharactersBack) {
-  LocaleGuard dot('.');
-  const plat::TDateTime at = plat::EncodeDate(2011, 7, 4) + plat::EncodeTime(9, 30, 15, 250);
-  plat::TDateTime back = 0;
-  ASSERT_TRUE(TryTimeEntryDateTime(MakeTimeEntry(at, '1'), back));
-  EXPECT_NEAR(back, at, 1e-10);
-  EXPECT_EQ(TimeEntryDateTime("36528.3333333333000000"), 36528.3333333333);
-  EXPECT_TRUE(TryTimeEntryDateTime("00000.0000000000000001", back));
-  EXPECT_EQ(back, 0.0);
-  for (const char* bad : {"", "abc", "36528,333333333300000", "36528.33333333330000X1", "--------------------0"})
-    EXPECT_FALSE(TryTimeEntryDateTime(bad, back)) << bad;
-  EXPECT_THROW(TimeEntryDateTime("x"), std::invalid_argument);
-  // Numbers that are no date of the calendar read as no entry.
-  for (const char* far : {"-800000.00000000000000", "-693594.0000000000000", "2958466.0000000000000",
-                          "9999999999999999999990", "1e300000000000000000001"})
-    EXPECT_FALSE(TryTimeEntryDateTime(far, back)) << far;
-  try {
-    TimeEntryDateTime("-800000.000000000000000");
-    ADD_FAILURE() << "no error";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "'-800000.0000000000000' is not a valid date and time");
+// The one reading of a line, under either locale: the first 21 characters
+// with "." or "," as the separator, character 22 the flag ("0" IN, any
+// other OUT).
+TEST(TimeEntryTest, ReadingTable) {
+  using R = TTimeEntryRead;
+  struct Case {
+    const char* line;
+    R result;
+    double time = 0;     // Entry
+    bool out = false;    // Entry
+    char separator = 0;  // Entry
+  };
+  const Case cases[] = {
+      {"36528.3333333333000000", R::Entry, 36528.3333333333, false, '.'},
+      {"36528,3333333333000001", R::Entry, 36528.3333333333, true, ','},
+      {"36528.3333333333000002", R::Entry, 36528.3333333333, true, '.'},  // hand-edited flags are OUT
+      {"36528,333333333300000x", R::Entry, 36528.3333333333, true, ','},
+      {"00000.0000000000000001", R::Entry, 0, true, '.'},
+      {"000000000000000365280", R::NoEntry},  // 21 characters: no flag
+      {"", R::NoEntry},
+      {"36528.3333333333000000 ", R::Entry, 36528.3333333333, false, '.'},  // only 22 are read
+      {"0000000000000003652800", R::Entry, 365280, false, 0},               // no separator at all
+      // Numbers that are no date and time of the calendar.
+      {"-700000.00000000000000", R::NoEntry},
+      {"-693594.00000000000000", R::NoEntry},
+      {"2958466.00000000000000", R::NoEntry},
+      {"9999999999999999999990", R::NoEntry},
+      // No numbers.
+      {"36528.x333333333000000", R::NoNumber},
+      {"1e300000000000000000001", R::NoNumber},  // beyond a double
+      {"36528,3333.33333000000", R::NoNumber},   // both separators
+      {"36528;3333333333000000", R::NoNumber},
+      {"--------------------0", R::NoEntry},  // too short to be read
+      {"---------------------0", R::NoNumber},
+  };
+  for (const char separator : {'.', ','}) {
+    LocaleGuard locale(separator);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("locale '") + separator + "', line '" + c.line + "'");
+      TTimeEntry e;
+      e.Time = -1;
+      ASSERT_EQ(ReadTimeEntry(c.line, e), c.result);
+      if (c.result != R::Entry) {
+        EXPECT_EQ(e.Time, -1) << "set for no entry";
+        continue;
+      }
+      EXPECT_DOUBLE_EQ(e.Time, c.time);
+      EXPECT_EQ(e.Out, c.out);
+      EXPECT_EQ(e.Separator, c.separator);
+    }
   }
 }
 
-TEST(TimeEntryTest, CommaLocaleWritesAndReadsComma) {
+TEST(TimeEntryTest, ReadsWhatEitherLocaleWrote) {
+  const plat::TDateTime at = plat::EncodeDate(2011, 7, 4) + plat::EncodeTime(9, 30, 15, 250);
+  for (const char written : {'.', ','}) {
+    for (const char reading : {'.', ','}) {
+      std::string entry;
+      {
+        LocaleGuard locale(written);
+        entry = MakeTimeEntry(at, kTimeEntryOut);
+      }
+      LocaleGuard locale(reading);
+      EXPECT_EQ(entry[5], written);
+      const TTimeEntry e = TimeEntryOf(entry);
+      EXPECT_NEAR(e.Time, at, 1e-10);
+      EXPECT_TRUE(e.Out);
+      EXPECT_EQ(e.Separator, written);
+    }
+  }
+}
+
+TEST(TimeEntryTest, WritesTheSeparatorItIsGiven) {
   LocaleGuard comma(',');
   EXPECT_EQ(MakeTimeEntry(36528 + 8.0 / 24, '0'), "36528,3333333333000000");
-  plat::TDateTime back = 0;
-  EXPECT_TRUE(TryTimeEntryDateTime("36528,3333333333000000", back));
-  EXPECT_DOUBLE_EQ(back, 36528.3333333333);
-  // A file written under the other separator does not read.
-  EXPECT_FALSE(TryTimeEntryDateTime("36528.3333333333000000", back));
+  EXPECT_EQ(MakeTimeEntry(36528 + 8.0 / 24, '0', '.'), "36528.3333333333000000");
+  EXPECT_EQ(TimeEntryDateText(-1.5, '.'), "-1.500000000000000");
+  // The separator of a new file: the locale's when it is one of ours, ","
+  // under any other.
+  EXPECT_EQ(LocaleTimeEntrySeparator(), ',');
+  for (const char separator : {'.', '\''}) {
+    LocaleGuard other(separator);
+    EXPECT_EQ(LocaleTimeEntrySeparator(), separator == '.' ? '.' : ',');
+    EXPECT_EQ(MakeTimeEntry(36528.5, '1')[5], LocaleTimeEntrySeparator());
+  }
+}
+
+TEST(TimeEntryTest, FileSeparatorIsThatOfItsFirstEntry) {
+  LocaleGuard comma(',');
+  const std::vector<std::string> dotFile = {"junk", "36528.3333333333000000", "36529,3333333333000000"};
+  EXPECT_EQ(TimeFileSeparator(dotFile), '.');
+  const std::vector<std::string_view> commaFile = {"", "36528,3333333333000000", "36529.3333333333000000"};
+  EXPECT_EQ(TimeFileSeparator(commaFile), ',');
+  // No entry with a separator: the locale's.
+  EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{}), ',');
+  EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{"-700000.00000000000000", "0000000000000003652800"}), ',');
+  LocaleGuard dot('.');
+  EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{"x"}), '.');
+}
+
+TEST(TimeEntryTest, ErrorShowsTheLineWhole) {
+  EXPECT_THROW(TimeEntryOf("x"), std::invalid_argument);
+  EXPECT_THROW(TimeEntryOf("-700000.00000000000000"), std::invalid_argument);
+  const std::string withNul = "36528.3" + std::string(1, '\0') + "33333330000000";
+  try {
+    TimeEntryOf(withNul);
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "'36528.3\\x0033333330000000' is not a valid time entry");
+  }
+  EXPECT_EQ(TimeEntryError(std::string("a\tb\x7F") + "c\xE9"), "'a\\x09b\\x7Fc\xE9' is not a valid time entry");
 }
 
 TEST(TimeEntryTest, FloatToStrFixedPrecisionAndDigits) {

@@ -11,11 +11,13 @@
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
 #include "platform/core/DateTime.h"
+#include "seeder/Seeder.h"
 #include "server/core/EmpTimeCore.h"
 #include "server/core/EmployeeRecord.h"
 #include "server/core/ExportTimes.h"
 #include "server/core/OptionsFormCore.h"
 #include "server/core/PunchService.h"
+#include "server/core/Reports.h"
 
 namespace {
 
@@ -51,10 +53,21 @@ class CommaCLibrary : public CoreFixture, public ::testing::WithParamInterface<c
   }
 
   // A number as our formats write it: "." replaced by the separator.
-  static std::string Num(std::string text) {
+  static std::string Num(const std::string& text) { return WithSeparator(text, GetParam()); }
+  static std::string WithSeparator(std::string text, char separator) {
     for (char& c : text)
-      if (c == '.') c = GetParam();
+      if (c == '.') c = separator;
     return text;
+  }
+  // The separator of the other locale.
+  static char Other() { return GetParam() == '.' ? ',' : '.'; }
+  // The lines of a report built now.
+  std::vector<std::string> Report(TReportKind kind, plat::TDateTime first, plat::TDateTime last) {
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    return TReportBuilder(core_).Build(kind, first, last).Paragraphs();
+  }
+  static bool HasWarning(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*****", 0) == 0; });
   }
   void AddAnn(const std::string& wage = "10", const std::string& overtimeWage = "15") {
     core_.EmployeeList->Add("Ann@@Adams@@2047@@@@@@@@@@E1@@7.emp@@1@@" + wage + "@@" + overtimeWage);
@@ -170,6 +183,86 @@ TEST_P(CommaCLibrary, ExportShowsTheTimes) {
   ASSERT_TRUE(ExportEmployeeTimesToFolder(core_, out));
   EXPECT_EQ(Bytes(out + "Ann Adams 3-4-2024 to 3-4-2024.CSV"),
             "Date,Time,Status\r\n3/4/2024,8:00:00 AM,IN\r\n3/4/2024,5:30:15 PM,OUT\r\n");
+}
+
+// A time file written under the other separator (a data folder moved, or a
+// locale changed), used under ours: the punch, the editor, the report and
+// the export read it with the right IN and OUT, and what the punch and the
+// editor add keeps the file's separator, so its text order stays its time
+// order.
+TEST_P(CommaCLibrary, FileOfTheOtherSeparator) {
+  AddAnn();
+  auto other = [](const char* number, char flag) { return WithSeparator(number, Other()) + flag + "\r\n"; };
+  plat::SaveFileAtomically(TimeDir() + "7.emp", other("45355.333333333300000", '0'));
+  gNow = At(17);
+  EXPECT_EQ(core_.ServerCheckPassword("2047"), "Ann Adams, you have successfully checked out at 3/4/2024 5:00:00 PM");
+  EXPECT_EQ(TimeFile(), other("45355.333333333300000", '0') + other("45355.708333333300000", '1'));
+
+  // The editor shows the entries and adds a lunch break in the same form.
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  EXPECT_EQ(editor.Rows(), (std::vector<std::string>{" 3/4/2024   8:00:00 AM  IN", " 3/4/2024   5:00:00 PM  OUT"}));
+  TTimeValues v = editor.ListBoxTimeClick(1).Values;
+  EXPECT_FALSE(v.In);
+  v.Hour = 12;
+  EXPECT_EQ(editor.ButtonAddClick(v).SelectRow, 1);
+  v.Minute = 30;
+  v.In = true;
+  EXPECT_EQ(editor.ButtonAddClick(v).SelectRow, 2);
+  EXPECT_EQ(TimeFile(), other("45355.333333333300000", '0') + other("45355.500000000000000", '1') +
+                            other("45355.520833333300000", '0') + other("45355.708333333300000", '1'));
+  EXPECT_EQ(editor.ButtonCCheckClick(), -1);
+  messages_.Clear();
+
+  gNow = At(18);
+  const std::vector<std::string> daily = Report(TReportKind::Daily, At(0), At(0));
+  EXPECT_NE(std::find(daily.begin(), daily.end(), "3/4/2024" + std::string(20, ' ') + Num("8.50")), daily.end());
+  EXPECT_FALSE(HasWarning(daily));
+  const std::vector<std::string> card = Report(TReportKind::TimeCard, At(0), At(0));
+  EXPECT_NE(std::find(card.begin(), card.end(),
+                      "3/4/2024 12:30:00 PM" + std::string(12, ' ') + "3/4/2024 5:00:00 PM" + std::string(14, ' ') +
+                          Num("4.500")),
+            card.end());
+
+  const std::string out = root_ + "out/";
+  QDir().mkpath(QString::fromStdString(out));
+  ASSERT_TRUE(ExportEmployeeTimesToFolder(core_, out));
+  EXPECT_EQ(Bytes(out + "Ann Adams 3-4-2024 to 3-4-2024.CSV"),
+            "Date,Time,Status\r\n3/4/2024,8:00:00 AM,IN\r\n3/4/2024,12:00:00 PM,OUT\r\n3/4/2024,12:30:00 PM,IN\r\n"
+            "3/4/2024,5:00:00 PM,OUT\r\n");
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Export Complete. Files saved to the " + out + " folder."});
+}
+
+// The sample files (those of the seeder and of the demo) in either
+// separator: reported, exported and punched into under ours.
+TEST_P(CommaCLibrary, SampleFilesOfEitherSeparator) {
+  AddAnn();
+  for (const char written : {'.', ','}) {
+    SCOPED_TRACE(std::string("written with '") + written + "'");
+    seeder::SampleTimeFile2047(written).SaveToFile(TimeDir() + "7.emp");
+    gNow = At(9);
+    core_.LastPunchTime = 0;
+    const std::vector<std::string> weekly =
+        Report(TReportKind::Weekly, plat::EncodeDate(2000, 1, 3), plat::EncodeDate(2000, 1, 14));
+    EXPECT_NE(std::find(weekly.begin(), weekly.end(), "Total Hours" + std::string(16, ' ') + Num("90.00")),
+              weekly.end());
+    EXPECT_FALSE(HasWarning(weekly));
+
+    messages_.Clear();
+    const std::string out = root_ + "out" + written + "/";
+    QDir().mkpath(QString::fromStdString(out));
+    ASSERT_TRUE(ExportEmployeeTimesToFolder(core_, out));
+    plat::TStringList csvFile;
+    csvFile.LoadFromFile(out + "Ann Adams 1-3-2000 to 1-14-2000.CSV");
+    const std::vector<std::string>& csv = csvFile.Lines();
+    ASSERT_EQ(csv.size(), 21u);
+    EXPECT_EQ(csv[1], "1/3/2000,8:00:00 AM,IN");
+    EXPECT_EQ(csv[20], "1/14/2000,5:00:00 PM,OUT");
+
+    EXPECT_EQ(core_.ServerCheckPassword("2047"), "Ann Adams, you have successfully checked in at 3/4/2024 9:00:00 AM");
+    const std::string file = TimeFile();
+    EXPECT_EQ(file.substr(file.size() - 24), WithSeparator("45355.375000000000000", written) + "0\r\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, CommaCLibrary, ::testing::Values('.', ','),

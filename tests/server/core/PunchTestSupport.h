@@ -57,9 +57,9 @@ inline ::testing::AssertionResult WellFormedTimeFile(const std::string& bytes) {
   if (bytes.size() % 24 != 0) return ::testing::AssertionFailure() << "size " << bytes.size();
   for (size_t at = 0; at < bytes.size(); at += 24) {
     const std::string line = bytes.substr(at, 22);
-    plat::TDateTime value = 0;
+    TTimeEntry entry;
     if (bytes.compare(at + 22, 2, "\r\n") != 0 || line.find_first_of("\r\n") != std::string::npos ||
-        !TryTimeEntryDateTime(line, value) || (line.back() != '0' && line.back() != '1'))
+        !IsTimeEntry(line, entry) || (line.back() != '0' && line.back() != '1'))
       return ::testing::AssertionFailure() << "bad line at byte " << at << ": " << line;
   }
   return ::testing::AssertionSuccess();

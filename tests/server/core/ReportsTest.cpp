@@ -19,6 +19,17 @@ std::string Out(int day, int hour, int minute = 0) { return MakeTimeEntry(At(day
 // A moment long after every range of these tests.
 const plat::TDateTime kLater = plat::EncodeDate(2030, 1, 1);
 
+// An entry as a hand edit leaves it: another flag character, or the other
+// decimal separator.
+std::string Flagged(std::string entry, char flag) {
+  entry.back() = flag;
+  return entry;
+}
+std::string Separated(std::string entry, char separator) {
+  entry[5] = separator;
+  return entry;
+}
+
 std::string Record(const std::string& first, const std::string& last, const std::string& file,
                    const std::string& flag = "1") {
   return emp::JoinRecord({first, last, "pw" + file, "", "", "", "", "", file, flag, "12.5", "18.75"});
@@ -84,6 +95,7 @@ TEST_F(ReportsTest, PairingRules) {
     const char* what;
     Lines entries;
     Lines rows;  // for the range 3..4 January
+    plat::TDateTime now = kLater;
   };
   const Case cases[] = {
       {"IN and OUT inside", {In(3, 8), Out(3, 17)}, {"3/08:00 | 3/17:00 | 9.000"}},
@@ -106,8 +118,29 @@ TEST_F(ReportsTest, PairingRules) {
        {"", In(3, 8), "junk", Out(3, 17) + "x", Out(3, 17)},
        {"3/08:00 | 3/17:00 | 9.000"}},
       {"unsorted file", {Out(3, 17), In(3, 8)}, {"3/08:00 | 3/17:00 | 9.000"}},
+      // Any flag but "0" is an OUT.
+      {"flag 2 is an OUT", {In(3, 8), Flagged(Out(3, 17), '2')}, {"3/08:00 | 3/17:00 | 9.000"}},
+      {"flag x is an OUT", {In(3, 8), Flagged(Out(3, 12), 'x')}, {"3/08:00 | 3/12:00 | 4.000"}},
+      // Entries at or after the moment of building have not happened yet:
+      // an IN whose OUT is still to come is open, counted to now.
+      {"OUT later today", {In(4, 1), Out(4, 9)}, {"4/01:00 | AO 4/06:00 | 5.000"}, At(4, 6)},
+      {"OUT tomorrow", {In(4, 1), Out(5, 9)}, {"4/01:00 | AO 4/06:00 | 5.000"}, At(4, 6)},
+      {"IN later today", {In(4, 1), In(4, 9)}, {"4/01:00 | AO 4/06:00 | 5.000"}, At(4, 6)},
+      {"OUT without IN later today", {In(3, 8), Out(3, 17), Out(4, 9)}, {"3/08:00 | 3/17:00 | 9.000"}, At(4, 6)},
+      {"only future entries", {In(4, 8), Out(4, 17)}, {}, At(3, 10)},
+      // A number that is no date is no entry.
+      {"a line that is no date is skipped",
+       {"-700000.00000000000000", In(3, 8), "2958466.00000000000001", Out(3, 17)},
+       {"3/08:00 | 3/17:00 | 9.000"}},
+      // The midnight after the range's last day belongs to the day after.
+      {"OUT at the midnight after the range", {In(2, 8), Out(5, 0)}, {"AI 3/00:00 | AO 5/00:00 | 48.000"}},
+      {"IN at the midnight after the range", {In(3, 8), Out(3, 17), In(5, 0)}, {"3/08:00 | 3/17:00 | 9.000"}},
+      // Both separators read; a file that mixes them pairs in time order,
+      // though "," sorts before "." as text.
+      {"the other separator", {Separated(In(3, 8), ','), Separated(Out(3, 17), ',')}, {"3/08:00 | 3/17:00 | 9.000"}},
+      {"both separators in one file", {In(3, 8), Separated(Out(3, 17), ',')}, {"3/08:00 | 3/17:00 | 9.000"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rows(c.entries, 3, 4), c.rows) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.entries, 3, 4, c.now), c.rows) << c.what;
 }
 
 TEST_F(ReportsTest, OpenInIsCountedOnlyToThePresent) {
@@ -117,8 +150,8 @@ TEST_F(ReportsTest, OpenInIsCountedOnlyToThePresent) {
   EXPECT_EQ(Rows({In(2, 20)}, 3, 4, At(3, 10)), Lines{"AI 3/00:00 | AO 3/10:00 | 10.000"});
   // An OUT still to come counts to the present, too.
   EXPECT_EQ(Rows({In(4, 8), Out(5, 17)}, 3, 4, At(4, 9)), Lines{"4/08:00 | AO 4/09:00 | 1.000"});
-  // An IN entered ahead of time counts nothing yet.
-  EXPECT_EQ(Rows({In(4, 8)}, 3, 4, At(3, 10)), Lines{"4/08:00 | AO 4/08:00 | 0.000"});
+  // An IN entered ahead of time takes no part yet.
+  EXPECT_EQ(Rows({In(4, 8)}, 3, 4, At(3, 10)), Lines{});
   // Once the range has passed, to its end.
   EXPECT_EQ(Rows({In(4, 8)}, 3, 4, At(5, 0)), Lines{"4/08:00 | AO 5/00:00 | 16.000"});
 
@@ -317,13 +350,15 @@ TEST_F(ReportsTest, StylesOfTheFooterAndBlocks) {
 TEST_F(ReportsTest, WarningsOnlyForConsecutiveFlags) {
   files_["ok.emp"] = {In(3, 8), Out(3, 17)};
   files_["bad.emp"] = {In(1, 8), In(1, 9), Out(3, 8), Out(3, 17)};  // before the range, too
-  for (const char* file : {"ok.emp", "bad.emp"}) {
+  // Two OUTs, though their flags differ.
+  files_["outs.emp"] = {In(3, 8), Out(3, 12), Flagged(Out(3, 17), '2')};
+  for (const char* file : {"ok.emp", "bad.emp", "outs.emp"}) {
     TReportBuilder b = Builder({Record("Ann", "Adams", file)});
     const Lines lines = b.NewReport(1, Day(3), Day(3)).Paragraphs();
     const int warnings = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
       return l.rfind("**********", 0) == 0 || l.rfind("*******************", 0) == 0;
     }));
-    EXPECT_EQ(warnings, std::string(file) == "bad.emp" ? 3 : 0) << file;
+    EXPECT_EQ(warnings, std::string(file) == "ok.emp" ? 0 : 3) << file;
   }
 }
 
@@ -384,6 +419,15 @@ TEST_F(ReportsTest, UnreadableTimeFileStopsTheReport) {
     ADD_FAILURE() << "no error";
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "'36528.x333333333000000' is not a valid time entry in the time file 1.emp of Ann Adams");
+  }
+  // A NUL in the line is shown, so the whole line can be found.
+  files_["1.emp"] = {std::string(1, '\0') + "6528.3333333333000000"};
+  try {
+    bad.OldReport(Day(3), Day(4));
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(),
+                 "'\\x006528.3333333333000000' is not a valid time entry in the time file 1.emp of Ann Adams");
   }
   files_["1.emp"] = {In(3, 8), Out(3, 17)};
   TReportBuilder badWage = Builder({emp::JoinRecord({"A", "B", "p", "", "", "", "", "", "1.emp", "1", "x", "1"})});

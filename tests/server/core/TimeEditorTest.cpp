@@ -342,7 +342,8 @@ TEST_F(TimeEditorTest, ConsecutiveFinder) {
   struct Case {
     std::string flags;
     int row;
-  } cases[] = {{"0101", -1}, {"0110", 2}, {"0010", 1}, {"", -1}, {"1", -1}, {"01011", 4}};
+  } cases[] = {{"0101", -1}, {"0110", 2}, {"0010", 1}, {"", -1},   {"1", -1},
+               {"01011", 4}, {"012", 2},  {"0x0", -1}, {"02x0", 2}};  // any flag but "0" is an OUT
   for (const Case& c : cases) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < c.flags.size(); ++i) lines.push_back(Entry(static_cast<int>(i) + 6, c.flags[i]));

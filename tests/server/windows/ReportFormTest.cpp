@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -398,6 +399,68 @@ TEST_F(ReportFormTest, PageBreaksBeforeEmployeesToggleTwice) {
     EXPECT_EQ(core_.ReadPageBreaksForAllEmps(), startOn ? "TRUE" : "FALSE");
     EXPECT_EQ(StoredPageBreakOption(), startOn ? "TRUE" : "FALSE");
   }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// Editing has joined Bob's heading onto the line before it (Backspace at its
+// start, until it continues Ann's total line). The toggle sets the break
+// before that line, as Add Page Break would, and leaves every line where a
+// full format puts it; toggled off again, the document is as it was.
+TEST_F(ReportFormTest, PageBreaksBeforeEmployeesOnAJoinedHeading) {
+  core_.WritePageBreaksForAllEmps("FALSE");
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(false));
+  richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  const richdoc::TRichDocRDData& data = editor.RDData();
+  auto heading = [&] {
+    for (int i = 0; i < editor.GetItemCount(); ++i)
+      if (editor.GetItemTag(i).AsNumber() == kEmployeeTag) return i;
+    return -1;
+  };
+  for (int presses = 0; heading() >= 0 && data.StartsParagraph(heading()) && presses < 10; ++presses) {
+    editor.EditData().SetCaretItemPos(heading(), 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, "\b");
+    QCoreApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier, "\b");
+    QCoreApplication::sendEvent(&editor, &release);
+  }
+  const int joined = heading();
+  ASSERT_GE(joined, 0);
+  ASSERT_FALSE(data.StartsParagraph(joined));
+  const int line = data.FindParaStart(joined);
+  EXPECT_EQ(editor.GetItemText(line).rfind("TOTAL", 0), 0u) << editor.GetItemText(line);
+
+  // Each item's text, whether it starts a paragraph, and its page break.
+  auto document = [&] {
+    std::string out;
+    for (int i = 0; i < editor.GetItemCount(); ++i)
+      out += editor.GetItemText(i) + (data.StartsParagraph(i) ? "|P" : "|-") +
+             (editor.GetPageBreakBefore(i) ? "B\n" : "\n");
+    return out;
+  };
+  auto layout = [&] {
+    std::string out;
+    for (int d = 0; d < data.DrawItems().Count(); ++d) {
+      const richdoc::TRDDrawLineInfo& item = *data.DrawItems()[d];
+      for (const int v : {item.ItemNo, item.Offset, item.Length, item.Left, item.Top, item.Width, item.Height})
+        out += std::to_string(v) + " ";
+      out += "\n";
+    }
+    return out;
+  };
+  const std::string before = document();
+  const std::string laidOut = layout();
+
+  form.PageBreaksBeforeEmployees1Click();
+  EXPECT_EQ(Breaks(editor), std::vector<int>{line});
+  EXPECT_FALSE(data.StartsParagraph(joined));
+  EXPECT_EQ(layout(), laidOut);
+  editor.Format();
+  EXPECT_EQ(layout(), laidOut) << "the screen differs from a full format";
+
+  form.PageBreaksBeforeEmployees1Click();
+  EXPECT_EQ(document(), before);
+  EXPECT_EQ(core_.ReadPageBreaksForAllEmps(), "FALSE");
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
