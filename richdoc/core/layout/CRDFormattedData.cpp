@@ -1380,8 +1380,9 @@ int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
     return PointInRect(x, y, l.Left, l.Top, l.Width, l.Height);
   };
   if (contains(0)) return 0;
-  // The last draw item whose Top <= y, then back over the draw items of its
-  // line that reach down to it.
+  // Tops grow from line to line, but not inside a line: a taller item moves
+  // the line's earlier items down. The last draw item whose Top <= y lies
+  // in a line that reaches y, or in the line before it.
   int lo = 1, hi = count;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
@@ -1390,10 +1391,22 @@ int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
     else
       lo = mid + 1;
   }
-  int i = std::max(lo - 1, 0);
-  while (i > 0 && drawItems_[i - 1]->Bottom() > drawItems_[i]->Top) --i;
-  for (int j = i; j < count && drawItems_[j]->Top <= y; ++j)
+  int first = 0, last = 0;
+  GetScreenLineRange(std::max(lo - 1, 0), first, last);
+  // Back over earlier lines whose items reach down to y (tall items).
+  while (first > 0) {
+    int prevFirst = 0, prevLast = 0;
+    GetScreenLineRange(first - 1, prevFirst, prevLast);
+    int bottom = INT_MIN;
+    for (int j = prevFirst; j <= prevLast; ++j) bottom = std::max(bottom, drawItems_[j]->Bottom());
+    if (bottom <= y) break;
+    first = prevFirst;
+  }
+  // Every draw item of the lines that begin at or above y.
+  for (int j = first; j < count; ++j) {
+    if (j > first && drawItems_[j]->StartsScreenLine() && ScreenLineTop(j) > y) break;
     if (contains(j)) return j;
+  }
   return -1;
 }
 
