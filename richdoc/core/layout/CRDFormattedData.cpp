@@ -1014,6 +1014,12 @@ void TCustomRDFormattedData::LineBottom(int lastOfLine, int& bottom, int& extra)
   extra = drawItems_[lastOfLine]->LineSpacingExtra;
 }
 
+int TCustomRDFormattedData::LineExtentBottom(int lastOfLine) const {
+  int bottom = 0, extra = 0;
+  LineBottom(lastOfLine, bottom, extra);
+  return bottom + extra;
+}
+
 TCustomRDFormattedData::TRangeResult TCustomRDFormattedData::LayOutRange(plat::TCanvas& canvas,
                                                                          const TRDScaleRatio& ratio, int firstItem,
                                                                          int lastItem, int firstDI, int lastDI) {
@@ -1102,6 +1108,9 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
       return;
     }
   }
+  // Where the range's lines stood before (changed spacing moves them).
+  const int oldFirstTop = ScreenLineTop(firstDrawItem);
+  const int oldLastBottom = LineExtentBottom(lastDrawItem);
   TRangeResult r;
   try {
     r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
@@ -1132,10 +1141,13 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
     if (GetVOffs() != oldVOffs) InvalidateOwner();
   }
 
-  // Repaint from just above the first changed line to just below the lowest
-  // changed bottom (at least down to the old end of the document).
-  const int firstTop = r.EndIndex > firstDrawItem ? drawItems_[firstDrawItem]->Top : 0;
-  int bottom = r.EndIndex > firstDrawItem ? drawItems_[r.EndIndex - 1]->Bottom() : firstTop;
+  // Repaint from just above the first changed line to just below the last
+  // changed line (at least down to the old end of the document): the
+  // extents of whole lines, as a taller item moves the line's other draw
+  // items down and stands above them.
+  const bool laidOut = r.EndIndex > firstDrawItem;
+  const int firstTop = laidOut ? std::min(oldFirstTop, ScreenLineTop(firstDrawItem)) : 0;
+  int bottom = laidOut ? std::max(oldLastBottom, LineExtentBottom(r.EndIndex - 1)) : firstTop;
   if (delta != 0 || r.OldNextTop == INT_MIN) bottom = std::max({bottom, oldHeight, FDocumentHeight});
   int ox = 0, oy = 0;
   GetOrigin(ox, oy);
