@@ -402,13 +402,13 @@ TEST(RDScroller, WheelTurnedTheOtherWayDropsTheLeftoverPart) {
     int vPos;  // from 20, 2 units a notch
   };
   const Case cases[] = {
-      {{-60, 120}, 18},        // half down, then a full notch up: up
-      {{60, -120}, 22},        // and the other way round
-      {{-60, 60}, 20},         // half down, half up: nothing
-      {{-60, 60, 60}, 18},     // then the other half up: a notch up
-      {{-90, 30, -90}, 20},    // never a whole notch in one direction
-      {{-180, 120}, 20},       // a notch and a half down, a notch up
-      {{-60, -30, -30}, 22},   // parts in one direction add up
+      {{-60, 120}, 18},       // half down, then a full notch up: up
+      {{60, -120}, 22},       // and the other way round
+      {{-60, 60}, 20},        // half down, half up: nothing
+      {{-60, 60, 60}, 18},    // then the other half up: a notch up
+      {{-90, 30, -90}, 20},   // never a whole notch in one direction
+      {{-180, 120}, 20},      // a notch and a half down, a notch up
+      {{-60, -30, -30}, 22},  // parts in one direction add up
   };
   const int savedLines = QApplication::wheelScrollLines();
   QApplication::setWheelScrollLines(3);

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QRadioButton>
 #include <algorithm>
@@ -777,9 +777,9 @@ TEST_F(ReportFormTest, PageBreakLinesStandOverTheTextAbove) {
       entries.push_back(Out(day, hour + 2));
     }
   const std::map<std::string, Lines> files = {{"1.emp", entries}};
-  TReportBuilder builder({emp::JoinRecord({"Ann", "Adams", "pw1", "", "", "", "", "A-1", "1.emp", "1", "10", "15"})},
-                         TReportOptions(), [&files](const std::string& name) { return plat::TStringList(files.at(name)); },
-                         plat::EncodeDate(2030, 1, 1));
+  TReportBuilder builder(
+      {emp::JoinRecord({"Ann", "Adams", "pw1", "", "", "", "", "A-1", "1.emp", "1", "10", "15"})}, TReportOptions(),
+      [&files](const std::string& name) { return plat::TStringList(files.at(name)); }, plat::EncodeDate(2030, 1, 1));
   TForm5 form(core_);
   form.LoadReport(builder.Build(TReportKind::TimeCard, plat::EncodeDate(2000, 1, 1), plat::EncodeDate(2000, 1, 31)));
   form.resize(680, 400);

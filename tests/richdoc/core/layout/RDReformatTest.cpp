@@ -204,8 +204,8 @@ class TEditor {
                      const char* when) {
       for (const TShownDrawItem& shown : from)
         if (other.count(shown) == 0 && !covered(shown)) {
-          RepaintFault = std::string("not repainted: a draw item ") + when + " at " + std::to_string(shown.Top) +
-                         ".." + std::to_string(shown.Bottom);
+          RepaintFault = std::string("not repainted: a draw item ") + when + " at " + std::to_string(shown.Top) + ".." +
+                         std::to_string(shown.Bottom);
           return;
         }
     };
@@ -369,10 +369,10 @@ TEST(RDReformat, RandomEditsEqualAFullFormat) {
       const std::string before = Describe(doc.Data);
       const std::string edit = editor.Edit();
       if (edit.empty()) continue;
-      ASSERT_TRUE(editor.RepaintFault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": "
-                                               << editor.RepaintFault << "\nbefore:\n"
-                                               << before << "after:\n"
-                                               << Describe(doc.Data);
+      ASSERT_TRUE(editor.RepaintFault.empty())
+          << "document " << n << ", edit " << e << ": " << edit << ": " << editor.RepaintFault << "\nbefore:\n"
+          << before << "after:\n"
+          << Describe(doc.Data);
       const std::string fault = DifferenceFromAFullFormat(doc);
       ASSERT_TRUE(fault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": " << fault
                                  << "the layout before the edit:\n"

@@ -219,8 +219,7 @@ TEST_F(PreviewPrintTest, EveryPageChangeShowsItsPageAtOnce) {
   };
   for (const Step s : {Step{&TCustomRDPrintPreview::ShowNextPage, 2}, Step{&TCustomRDPrintPreview::ShowNextPage, 3},
                        Step{&TCustomRDPrintPreview::ShowPreviousPage, 2},
-                       Step{&TCustomRDPrintPreview::ShowFirstPage, 1},
-                       Step{&TCustomRDPrintPreview::ShowLastPage, 3}}) {
+                       Step{&TCustomRDPrintPreview::ShowFirstPage, 1}, Step{&TCustomRDPrintPreview::ShowLastPage, 3}}) {
     (preview.*s.move)();
     ASSERT_EQ(preview.PageNo(), s.page);
     EXPECT_EQ(shown(), direct(s.page)) << "page " << s.page;
