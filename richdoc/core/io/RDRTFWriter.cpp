@@ -470,7 +470,9 @@ void TRDRTFWriter::WriteItem(std::string& out, int itemNo, int from, int to) {
 void TRDRTFWriter::WriteParagraphStart(std::string& out, int itemNo) {
   const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
   out += "\r\n";
-  const bool pageBreak = ItemHasPageBreak(item);
+  // The first paragraph written starts the first page: a page break before
+  // it would leave that page blank.
+  const bool pageBreak = ItemHasPageBreak(item) && !firstParagraph_;
   // A rule ends the paragraph before it itself.
   if (pageBreak && item.GetBoolValue(rdbpFullWidth)) {
     out += "\\page";

@@ -1014,6 +1014,12 @@ void TCustomRDFormattedData::LineBottom(int lastOfLine, int& bottom, int& extra)
   extra = drawItems_[lastOfLine]->LineSpacingExtra;
 }
 
+int TCustomRDFormattedData::LineExtentBottom(int lastOfLine) const {
+  int bottom = 0, extra = 0;
+  LineBottom(lastOfLine, bottom, extra);
+  return bottom + extra;
+}
+
 TCustomRDFormattedData::TRangeResult TCustomRDFormattedData::LayOutRange(plat::TCanvas& canvas,
                                                                          const TRDScaleRatio& ratio, int firstItem,
                                                                          int lastItem, int firstDI, int lastDI) {
@@ -1102,6 +1108,9 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
       return;
     }
   }
+  // Where the range's lines stood before (changed spacing moves them).
+  const int oldFirstTop = ScreenLineTop(firstDrawItem);
+  const int oldLastBottom = LineExtentBottom(lastDrawItem);
   TRangeResult r;
   try {
     r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
@@ -1132,10 +1141,13 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
     if (GetVOffs() != oldVOffs) InvalidateOwner();
   }
 
-  // Repaint from just above the first changed line to just below the lowest
-  // changed bottom (at least down to the old end of the document).
-  const int firstTop = r.EndIndex > firstDrawItem ? drawItems_[firstDrawItem]->Top : 0;
-  int bottom = r.EndIndex > firstDrawItem ? drawItems_[r.EndIndex - 1]->Bottom() : firstTop;
+  // Repaint from just above the first changed line to just below the last
+  // changed line (at least down to the old end of the document): the
+  // extents of whole lines, as a taller item moves the line's other draw
+  // items down and stands above them.
+  const bool laidOut = r.EndIndex > firstDrawItem;
+  const int firstTop = laidOut ? std::min(oldFirstTop, ScreenLineTop(firstDrawItem)) : 0;
+  int bottom = laidOut ? std::max(oldLastBottom, LineExtentBottom(r.EndIndex - 1)) : firstTop;
   if (delta != 0 || r.OldNextTop == INT_MIN) bottom = std::max({bottom, oldHeight, FDocumentHeight});
   int ox = 0, oy = 0;
   GetOrigin(ox, oy);
@@ -1380,8 +1392,9 @@ int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
     return PointInRect(x, y, l.Left, l.Top, l.Width, l.Height);
   };
   if (contains(0)) return 0;
-  // The last draw item whose Top <= y, then back over the draw items of its
-  // line that reach down to it.
+  // Tops grow from line to line, but not inside a line: a taller item moves
+  // the line's earlier items down. The last draw item whose Top <= y lies
+  // in a line that reaches y, or in the line before it.
   int lo = 1, hi = count;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
@@ -1390,10 +1403,22 @@ int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
     else
       lo = mid + 1;
   }
-  int i = std::max(lo - 1, 0);
-  while (i > 0 && drawItems_[i - 1]->Bottom() > drawItems_[i]->Top) --i;
-  for (int j = i; j < count && drawItems_[j]->Top <= y; ++j)
+  int first = 0, last = 0;
+  GetScreenLineRange(std::max(lo - 1, 0), first, last);
+  // Back over earlier lines whose items reach down to y (tall items).
+  while (first > 0) {
+    int prevFirst = 0, prevLast = 0;
+    GetScreenLineRange(first - 1, prevFirst, prevLast);
+    int bottom = INT_MIN;
+    for (int j = prevFirst; j <= prevLast; ++j) bottom = std::max(bottom, drawItems_[j]->Bottom());
+    if (bottom <= y) break;
+    first = prevFirst;
+  }
+  // Every draw item of the lines that begin at or above y.
+  for (int j = first; j < count; ++j) {
+    if (j > first && drawItems_[j]->StartsScreenLine() && ScreenLineTop(j) > y) break;
     if (contains(j)) return j;
+  }
   return -1;
 }
 

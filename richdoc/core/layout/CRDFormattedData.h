@@ -648,6 +648,8 @@ class TCustomRDFormattedData : public TCustomRDData {
   // The bottom (without its spacing extra) and the spacing extra of the
   // screen line that ends at draw item lastOfLine.
   void LineBottom(int lastOfLine, int& bottom, int& extra) const;
+  // The lowest extent of that line: its bottom with its spacing extra.
+  int LineExtentBottom(int lastOfLine) const;
   // The least document width the client area gives (client width less the
   // margins, at least the minimal text width), and the document and wrap
   // widths for a widest line start of minDocWidth.

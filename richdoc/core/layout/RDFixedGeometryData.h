@@ -1,11 +1,13 @@
 // TRDFixedGeometryData: a formatted document data whose geometry is a set
 // of plain numbers, for tests and benchmarks (no control behind it). The
 // style sheet, the canvas and every setting are the caller's; the size
-// hand-over is recorded, and a test can make scroll bars come and go by
-// changing the client size from OnDocumentAreaSize.
+// hand-over and the repaints asked for are recorded, and a test can make
+// scroll bars come and go by changing the client size from
+// OnDocumentAreaSize.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "richdoc/core/layout/CRDFormattedData.h"
 #include "richdoc/core/style/RDStyle.h"
@@ -46,6 +48,10 @@ class TRDFixedGeometryData : public TCustomRDFormattedData {
   bool LastFormattedPartial = false;
   int LastFormattedFirst = -1;
   int LastFormattedLast = -1;
+  // Repaints asked for: of the whole client area, and of rectangles of it
+  // (client coordinates).
+  int Invalidates = 0;
+  std::vector<plat::TRect> InvalidRects;
 
   void SetStyle(TRDStyle* style) { style_ = style; }
   void SetCanvas(plat::TCanvas* canvas) { canvas_ = canvas; }
@@ -85,6 +91,8 @@ class TRDFixedGeometryData : public TCustomRDFormattedData {
   plat::TCanvas* GetFormatCanvas() override { return canvas_; }
   TColor GetColor() const override { return Color; }
   bool OwnerHasControls() const override { return HasControls; }
+  void InvalidateOwner() override { ++Invalidates; }
+  void InvalidateRect(const plat::TRect& rect) override { InvalidRects.push_back(rect); }
   void Formatted(int firstItemNo, int lastItemNo, bool partial) override {
     ++FormattedCalls;
     LastFormattedFirst = firstItemNo;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/core/Ansi.h"
 #include "richdoc/core/items/RDItem.h"
@@ -49,8 +50,9 @@ class TDocumentPainter {
   int PaintParagraphBackgrounds(int first);
   void PaintParagraphBackground(int first, int end);
   void PaintTextBackgrounds(int first, int end);
-  void PaintSoftPageBreaks(int first, int end);
+  void FindSoftPageBreaks(int first, int end);
   void StartLine(int i);
+  void PaintSoftPageBreaks(int lastOfLine);
   void PaintMarks(int i);
   void PaintNonTextItem(int i);
   void PaintTextItem(int i);
@@ -87,8 +89,16 @@ class TDocumentPainter {
   // The screen line being painted: its smallest Top, and the line band of
   // line selection (document coordinates; bandValid_ false when none).
   int lineTop_ = 0;
+  int lineLast_ = 0;
   bool bandValid_ = false;
   int bandTop_ = 0, bandBottom_ = 0;
+  // The soft page breaks of the painted range in draw-item order: the draw
+  // item each stands above (or inside), its canvas Y; the next to paint.
+  struct TSoftBreak {
+    int DrawItem, Y;
+  };
+  std::vector<TSoftBreak> softBreaks_;
+  size_t nextSoftBreak_ = 0;
 };
 
 void TDocumentPainter::Run() {
@@ -111,9 +121,12 @@ void TDocumentPainter::Run() {
     first = FirstDrawItem();
     end = PaintParagraphBackgrounds(first);
     PaintTextBackgrounds(first, end);
-    PaintSoftPageBreaks(first, end);
+    FindSoftPageBreaks(first, end);
     for (int i = first; i < end; ++i) {
-      if (Line(i).StartsScreenLine()) StartLine(i);
+      if (Line(i).StartsScreenLine()) {
+        StartLine(i);
+        PaintSoftPageBreaks(lineLast_);
+      }
       PaintMarks(i);
       if (data_.IsTextItem(Line(i).ItemNo))
         PaintTextItem(i);
@@ -202,7 +215,7 @@ void TDocumentPainter::PaintTextBackgrounds(int first, int end) {
 // The page starts of a print layout inside the painted range, as soft page
 // breaks one unit above their screen line (or their place inside an item
 // printed in slices).
-void TDocumentPainter::PaintSoftPageBreaks(int first, int end) {
+void TDocumentPainter::FindSoftPageBreaks(int first, int end) {
   if (!options_.Contains(rdoShowPageBreaks)) return;
   const int firstItem = Line(first).ItemNo;
   for (const TRDSoftPageBreakInfo& pageBreak : data_.SoftPageBreaks()) {
@@ -220,7 +233,18 @@ void TDocumentPainter::PaintSoftPageBreaks(int first, int end) {
     if (drawItem == 0 && !inside) continue;
     const TRDDrawLineInfo& line = Line(drawItem);
     const int y = inside && line.HasParts() ? line.Top + line.GetPartPosition(pageBreak.ExtraData) : data_.ScreenLineTop(drawItem);
-    style_.DrawPageBreak(canvas_, y - oy_ - 1, ox_, rdpbtSoft, control_);
+    softBreaks_.push_back({drawItem, y - oy_ - 1});
+  }
+}
+
+// The soft page breaks of the screen line that ends at lastOfLine, at its
+// start: one unit above the line they stand in the last row of the line
+// before, whose text is painted by now and so does not hide them; a hard
+// break of the line is painted over them.
+void TDocumentPainter::PaintSoftPageBreaks(int lastOfLine) {
+  for (; nextSoftBreak_ < softBreaks_.size() && softBreaks_[nextSoftBreak_].DrawItem <= lastOfLine; ++nextSoftBreak_) {
+    style_.DrawPageBreak(canvas_, softBreaks_[nextSoftBreak_].Y, ox_, rdpbtSoft, control_);
+    curStyle_ = -1;
   }
 }
 
@@ -230,6 +254,7 @@ void TDocumentPainter::PaintSoftPageBreaks(int first, int end) {
 void TDocumentPainter::StartLine(int i) {
   int first = i, last = i;
   data_.GetScreenLineRange(i, first, last);
+  lineLast_ = last;
   lineTop_ = INT_MAX;
   int bottom = INT_MIN;
   for (int j = first; j <= last; ++j) {

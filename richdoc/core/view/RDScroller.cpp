@@ -559,6 +559,9 @@ void TRDScroller::Wheel(QWheelEvent* event) {
   }
   event->accept();
   const int units = static_cast<int>(std::lround(wheelStep_ * QApplication::wheelScrollLines() / 3.0));
+  // What is left of a part notch belongs to its direction: turning the
+  // wheel the other way starts afresh.
+  if ((wheelDelta_ < 0 && delta > 0) || (wheelDelta_ > 0 && delta < 0)) wheelDelta_ = 0;
   wheelDelta_ += delta;
   while (wheelDelta_ >= kWheelNotch) {
     wheelDelta_ -= kWheelNotch;

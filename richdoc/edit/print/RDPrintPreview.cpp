@@ -69,7 +69,7 @@ void TCustomRDPrintPreview::SetZoom(int percent) {
   if (!CanDraw()) return;
   zoomedWidth_ = MulDiv(GetPageWidth(), zoom_, 100);
   zoomedHeight_ = MulDiv(GetPageHeight(), zoom_, 100);
-  Invalidate();
+  InvalidatePage();
   ApplyScrollArea();
   UpdateCursor();
   if (zoom_ != old && OnZoomChanged) OnZoomChanged(this);
@@ -101,9 +101,11 @@ void TCustomRDPrintPreview::ApplyScrollArea() {
 
 // --- Pages ---
 
+void TCustomRDPrintPreview::InvalidatePage() { Viewport()->update(); }
+
 void TCustomRDPrintPreview::SetPageNo(int pageNo) {
   pageNo_ = pageNo;
-  Invalidate();
+  InvalidatePage();
 }
 
 void TCustomRDPrintPreview::ShowFirstPage() { SetPageNo(1); }
@@ -135,7 +137,7 @@ void TCustomRDPrintPreview::SetZoomOutCursor(plat::TCursor value) {
 void TCustomRDPrintPreview::SetMarginsPen(const plat::TPen& pen) {
   if (marginsPen_.SameAs(pen)) return;
   marginsPen_.Assign(pen);
-  Invalidate();
+  InvalidatePage();
 }
 
 void TCustomRDPrintPreview::SetClickMode(TRDClickMode value) {
@@ -146,10 +148,10 @@ void TCustomRDPrintPreview::SetClickMode(TRDClickMode value) {
 
 namespace {
 template <class T>
-void SetAndRepaint(plat::TCustomControl& control, T& field, T value) {
+void SetAndRepaint(TCustomRDPrintPreview& preview, T& field, T value) {
   if (field == value) return;
   field = value;
-  control.Invalidate();
+  preview.InvalidatePage();
 }
 }  // namespace
 
@@ -278,7 +280,7 @@ void TRDPrintPreview::SetRDPrint(TCustomRDPrint* value) {
 void TRDPrintPreview::PrintRemoved() {
   rdPrint_ = nullptr;
   pageImage_.reset();
-  Invalidate();
+  InvalidatePage();
 }
 
 void TRDPrintPreview::TakePaletteMode() {
@@ -289,7 +291,7 @@ void TRDPrintPreview::SetCachePageImage(bool value) {
   if (cachePageImage_ == value) return;
   cachePageImage_ = value;
   if (!value) pageImage_.reset();
-  Invalidate();
+  InvalidatePage();
 }
 
 void TRDPrintPreview::SetZoomPercent(int percent) {

@@ -76,6 +76,10 @@ class TCustomRDPrintPreview : public TRDScroller {
 
   // --- Pages ---
   int PageNo() const { return pageNo_; }
+  // Schedules a paint of the client area, where the page and everything
+  // around it is drawn (a repaint of the control's frame does not reach
+  // it).
+  void InvalidatePage();
   // Shows a page (repaints).
   virtual void SetPageNo(int pageNo);
   void ShowFirstPage();

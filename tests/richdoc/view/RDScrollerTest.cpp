@@ -394,6 +394,34 @@ TEST(RDScroller, WheelNotchScrollsWheelStepTimesTheSystemLinesOverThree) {
   QApplication::setWheelScrollLines(savedLines);
 }
 
+// Part notches add up in one direction only: turning the wheel the other
+// way drops what was left over.
+TEST(RDScroller, WheelTurnedTheOtherWayDropsTheLeftoverPart) {
+  struct Case {
+    std::vector<int> deltas;
+    int vPos;  // from 20, 2 units a notch
+  };
+  const Case cases[] = {
+      {{-60, 120}, 18},       // half down, then a full notch up: up
+      {{60, -120}, 22},       // and the other way round
+      {{-60, 60}, 20},        // half down, half up: nothing
+      {{-60, 60, 60}, 18},    // then the other half up: a notch up
+      {{-90, 30, -90}, 20},   // never a whole notch in one direction
+      {{-180, 120}, 20},      // a notch and a half down, a notch up
+      {{-60, -30, -30}, 22},  // parts in one direction add up
+  };
+  const int savedLines = QApplication::wheelScrollLines();
+  QApplication::setWheelScrollLines(3);
+  for (const Case& c : cases) {
+    auto s = MakeScroller();
+    s->UpdateScrollBars(150, 60, true, true);
+    s->ScrollToV(20, true);
+    for (int delta : c.deltas) SendWheel(s->Viewport(), delta);
+    EXPECT_EQ(s->VPos(), c.vPos) << ::testing::PrintToString(c.deltas);
+  }
+  QApplication::setWheelScrollLines(savedLines);
+}
+
 TEST(RDScroller, ScrolledEventsFollowEveryChangeAndOnlyChanges) {
   auto s = MakeScroller();
   s->UpdateScrollBars(600, 60, true, true);

@@ -1,11 +1,14 @@
 // The print preview window: the zoom box's texts, paging with the label,
-// and a picture of the window (test output: preview/print-preview.png).
+// and a picture of the window after "Next" (test output:
+// preview/print-preview.png).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
+#include "ShownImage.h"
 #include "TestSupport.h"
 #include "platform/core/Messages.h"
 #include "platform/print/QtPrinter.h"
@@ -157,20 +160,28 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
   EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmFullPage);
 }
 
-TEST_F(PreviewFormTest, RendersTheSecondPage) {
+TEST_F(PreviewFormTest, ShowsTheSecondPageAfterNext) {
   TfrmPreview form(&print_);
   form.resize(640, 520);
   form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QImage first = testsupport::ShownImage(form);
   form.Button3Click();
+  // What the window holds after the click's paint is the window painted
+  // afresh: page 2, not page 1 under the label "2 of 3".
+  const QImage image = testsupport::ShownImage(form);
+  EXPECT_EQ(image, form.grab().toImage());
   const std::string dir = testsupport::OutputDir() + "/preview";
   QDir().mkpath(QString::fromStdString(dir));
-  const QImage image = form.grab().toImage();
   ASSERT_TRUE(image.save(QString::fromStdString(dir + "/print-preview.png"), "PNG"));
-  // A white page stands in the middle of the preview.
+  // A white page stands in the middle of the preview, and its text changed.
   const plat::TRect page = form.rdpp->PageRect();
   ASSERT_GT(page.Width(), 100);
   const QPoint inside = form.rdpp->mapTo(&form, QPoint(page.Left + page.Width() / 2, page.Bottom - 10));
   EXPECT_EQ(image.pixel(inside), qRgb(255, 255, 255));
+  const QRect text(form.rdpp->Viewport()->mapTo(&form, QPoint(page.Left, page.Top)),
+                   QSize(page.Width(), page.Height() / 4));
+  EXPECT_NE(image.copy(text), first.copy(text));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QRadioButton>
 #include <algorithm>
@@ -822,6 +823,69 @@ TEST_F(ReportFormTest, RendersTheWindowAndItsPreview) {
   form.PrintPreview1Click();
   EXPECT_TRUE(previewed);
   EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// Four weeks of six punches a day for one employee: a page break added by
+// the user before a row of the first page and the printer's page start
+// before a row of the second, each below a line of text, with the whole
+// report selected (the selected text fills its lines' rows). The dashed
+// lines stand over that text. Test output: reports/report-page-breaks.png
+// (the two places, one above the other).
+TEST_F(ReportFormTest, PageBreakLinesStandOverTheTextAbove) {
+  UsePdfPrinter();
+  Lines entries;
+  for (int day = 1; day <= 28; ++day)
+    for (int hour : {8, 11, 14}) {
+      entries.push_back(In(day, hour));
+      entries.push_back(Out(day, hour + 2));
+    }
+  const std::map<std::string, Lines> files = {{"1.emp", entries}};
+  TReportBuilder builder(
+      {emp::JoinRecord({"Ann", "Adams", "pw1", "", "", "", "", "A-1", "1.emp", "1", "10", "15"})}, TReportOptions(),
+      [&files](const std::string& name) { return plat::TStringList(files.at(name)); }, plat::EncodeDate(2030, 1, 1));
+  TForm5 form(core_);
+  form.LoadReport(builder.Build(TReportKind::TimeCard, plat::EncodeDate(2000, 1, 1), plat::EncodeDate(2000, 1, 31)));
+  form.resize(680, 400);
+  form.show();
+  richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  const richdoc::TCustomRDFormattedData& data = editor.RDData();
+  // The user's break before the row of 3 January.
+  int row = 0;
+  while (row < editor.GetItemCount() && editor.GetItemText(row).rfind("1/3/2000", 0) != 0) ++row;
+  ASSERT_LT(row, editor.GetItemCount());
+  editor.EditData().SetCaretItemPos(row, 2);
+  form.AddPageBreak1Click();
+  ASSERT_EQ(Breaks(editor), std::vector<int>{row});
+  ASSERT_GE(data.SoftPageBreaks().size(), 3u);
+  const int softRow = data.SoftPageBreaks()[2].ItemNo;
+  ASSERT_GT(softRow, row);
+  editor.SetSelectionBounds(0, data.ItemOffsetBefore(0), editor.GetItemCount() - 1,
+                            data.ItemOffsetAfter(editor.GetItemCount() - 1));
+  editor.SetFocus();
+
+  const int unit = editor.VerticalScrollUnit();
+  std::vector<QImage> pictures;
+  for (const auto& [item, color] : {std::pair{row, qRgb(230, 230, 230)}, std::pair{softRow, qRgb(195, 195, 195)}}) {
+    const int drawItem = data.FirstDrawItemOfItem(item);
+    const richdoc::TRDDrawLineInfo& above = *data.DrawItems()[drawItem - 1];
+    ASSERT_TRUE(data.IsTextItem(above.ItemNo));
+    const int top = data.ScreenLineTop(drawItem);
+    ASSERT_EQ(above.Bottom(), top);  // the line above reaches the break's row
+    editor.ScrollToV((top - 100) / unit, true);
+    const QImage window = form.grab().toImage();
+    const QPoint at = editor.Viewport()->mapTo(&form, QPoint(-editor.HPos(), top - editor.VPos() * unit));
+    pictures.push_back(window.copy(0, at.y() - 60, window.width(), 90));
+    // Over the text of the line above: the dashes of the break.
+    int dashed = 0;
+    for (int x = above.Left; x < above.Right(); ++x) dashed += window.pixel(at.x() + x, at.y() - 1) == color;
+    EXPECT_GT(dashed, above.Width / 3) << "item " << item;
+  }
+  QImage both(pictures[0].width(), pictures[0].height() * 2, QImage::Format_RGB32);
+  QPainter painter(&both);
+  painter.drawImage(0, 0, pictures[0]);
+  painter.drawImage(0, pictures[0].height(), pictures[1]);
+  painter.end();
+  ASSERT_TRUE(both.save(QString::fromStdString(ReportsOutputDir() + "/report-page-breaks.png"), "PNG"));
 }
 
 // ---- The seeder's files ---------------------------------------------------------

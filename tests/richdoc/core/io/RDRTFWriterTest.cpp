@@ -395,6 +395,36 @@ TEST(RDRTFWriter, ParagraphsLineBreaksAndPageBreaks) {
                 "\r\n\\par" + kPlainPara + "\\plain \\f0\\fs20 \\par}");
 }
 
+// A page break on the first paragraph written (the document's, or the
+// selection's) would open the output with a blank page: it is not written,
+// and the output is that of the paragraph without it. Later ones are.
+TEST(RDRTFWriter, NoPageBreakBeforeTheFirstParagraph) {
+  struct Case {
+    const char* name;
+    bool rule;       // a rule first, else text
+    bool selection;  // the selection from the second paragraph on
+  };
+  for (const Case c : {Case{"text", false, false}, Case{"rule", true, false}, Case{"selection", false, true}}) {
+    auto body = [&](bool firstBreaks) {
+      TRTFData data;
+      if (c.rule)
+        data.AppendItem("", std::make_unique<TRDBreakItemInfo>(&data, 1, rdbsLine, clNone));
+      else
+        data.Para("a");
+      data.Para("b");
+      data.Para("c");
+      data.SetPageBreakBefore(c.selection ? 1 : 0, firstBreaks);
+      data.SetPageBreakBefore(2, true);
+      if (c.selection) data.Selection(1, 1, 2, 2);
+      return data.Body(c.selection);
+    };
+    const std::string written = body(true);
+    EXPECT_EQ(written, body(false)) << c.name;
+    EXPECT_EQ(Count(written, "\\page"), 1u) << c.name << ": " << written;
+    EXPECT_TRUE(Has(written, "\\par\\page\\pard")) << c.name << ": " << written;
+  }
+}
+
 TEST(RDRTFWriter, DocumentReadingOrder) {
   TRTFData data;
   data.Para("x");

@@ -363,6 +363,58 @@ TEST(RDLayoutEdge, Lookups) {
   EXPECT_EQ(d.GetLastVisibleItem(), 2);  // y 32 falls in the third line
 }
 
+// A taller item after smaller text moves the text's draw items down: a
+// point in the upper part of the taller one, above the text's top, still
+// finds it, in any line of the document.
+TEST(RDLayoutEdge, PointInTheUpperPartOfATallerItemAfterText) {
+  TLayoutDoc doc;
+  doc.Add("top");
+  doc.Add("ab", 0, 0);
+  AddItem(doc, std::make_unique<TBoxItem>(&doc.Data, 20, 30), 0, true);
+  doc.Add("cd", 0, 0);
+  doc.Add("EF", 1, -1);
+  doc.Add("g", 0, 0);
+  AddItem(doc, std::make_unique<TBoxItem>(&doc.Data, 10, 40), 0, true);
+  doc.Add("h", 0, -1);
+  doc.Add("end", 0, 0);
+  doc.Format();
+  // 0 top | 1 ab, 2 box | 3 cd, 4 EF | 5 g, 6 box, 7 h | 8 end
+  ASSERT_EQ(doc.Lines().Count(), 9) << Describe(doc.Data);
+  const TRDDrawLines& l = doc.Lines();
+  ASSERT_LT(l[2]->Top, l[1]->Top) << Describe(doc.Data);
+  ASSERT_LT(l[4]->Top, l[3]->Top) << Describe(doc.Data);
+  struct Case {
+    int X, Y, Expected;
+  };
+  const Case cases[] = {
+      // The upper part of the taller item, above the smaller text's top.
+      {l[2]->Left + 1, l[2]->Top + 1, 2},
+      {l[2]->Right() - 1, l[1]->Top - 1, 2},
+      {l[4]->Left + 1, l[4]->Top + 1, 4},
+      {l[6]->Left + 1, l[6]->Top, 6},
+      // Beside it, over the smaller text and below it.
+      {l[1]->Left + 1, l[1]->Top + 1, 1},
+      {l[2]->Left + 1, l[2]->Bottom() - 1, 2},
+      {l[3]->Left + 1, l[3]->Bottom() - 1, 3},
+      {l[7]->Left + 1, l[7]->Top + 1, 7},
+      {l[0]->Left + 1, l[0]->Top + 1, 0},
+      {l[8]->Left + 1, l[8]->Top + 1, 8},
+      // Above the smaller text, where the line has no item.
+      {l[1]->Left + 1, l[2]->Top + 1, -1},
+      {l[7]->Left + 1, l[6]->Top + 1, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(doc.Data.FindDrawItemAtPoint(c.X, c.Y), c.Expected) << c.X << "," << c.Y << "\n" << Describe(doc.Data);
+  // Every point of the document: the draw item whose rectangle holds it.
+  for (int y = 0; y < doc.Data.DocumentHeight(); ++y)
+    for (int x = 0; x < 110; ++x) {
+      int expected = -1;
+      for (int i = 0; i < l.Count() && expected < 0; ++i)
+        if (x >= l[i]->Left && x < l[i]->Right() && y >= l[i]->Top && y < l[i]->Bottom()) expected = i;
+      ASSERT_EQ(doc.Data.FindDrawItemAtPoint(x, y), expected) << x << "," << y;
+    }
+}
+
 TEST(RDLayoutEdge, JumpRecords) {
   TLayoutDoc doc;
   doc.Data.TopMargin = 0;

@@ -1,10 +1,14 @@
 // Partial re-format after edits, and appending, give exactly the layout of
-// a full format: a seeded property test over random documents (with list
-// markers, also in right-to-left paragraphs) and edits.
+// a full format, and a partial re-format repaints every draw item it
+// changed or moved: a seeded property test over random documents (with
+// list markers, also in right-to-left paragraphs) and edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 #include "richdoc/core/data/RDMarkerList.h"
 #include "richdoc/core/items/RDBreakItem.h"
@@ -53,6 +57,14 @@ std::string Compare(const TSnapshot& partial, const TSnapshot& full) {
   if (partial.LastFormatted != full.LastFormatted) return "last formatted item";
   return std::string();
 }
+
+// What a draw item puts on the screen: its place and what it shows.
+struct TShownDrawItem {
+  int Left, Top, Width, Bottom, JustifyExtra;
+  const TCustomRDItemInfo* Item;
+  std::string Text;
+  auto operator<=>(const TShownDrawItem&) const = default;
+};
 
 class TEditor {
  public:
@@ -163,12 +175,59 @@ class TEditor {
       const auto* marker = dynamic_cast<const TRDMarkerItemInfo*>(d_.GetItem(i));
       if (!marker) continue;
       const auto it = before.find(marker);
-      if (it != before.end() && it->second != marker->DisplayString) d_.GetReformatRange(FirstDI(i), LastDI(i), 0);
+      if (it != before.end() && it->second != marker->DisplayString) Reformat(FirstDI(i), LastDI(i), 0);
     }
   }
 
+  // A partial re-format as an editor asks for it. When it stays partial,
+  // the repaint it asks for must cover every draw item that it changed or
+  // moved, where it stood before the edit (shown_) and where it stands now;
+  // a fault is kept in RepaintFault.
+  void Reformat(int firstDrawItem, int lastDrawItem, int itemDelta) {
+    const std::multiset<TShownDrawItem> before = std::move(shown_);
+    d_.InvalidRects.clear();
+    const int calls = d_.FormattedCalls;
+    d_.GetReformatRange(firstDrawItem, lastDrawItem, itemDelta);
+    shown_ = Shown();
+    if (!d_.LastFormattedPartial || d_.FormattedCalls != calls + 1 || !RepaintFault.empty()) return;
+    const std::multiset<TShownDrawItem> after = shown_;
+    auto covered = [&](const TShownDrawItem& shown) {
+      // Client rows, clipped to the client area: the document does not
+      // scroll here.
+      for (int y = std::max(shown.Top, 0); y < std::min(shown.Bottom, d_.ClientHeight); ++y)
+        if (std::none_of(d_.InvalidRects.begin(), d_.InvalidRects.end(),
+                         [&](const plat::TRect& r) { return y >= r.Top && y < r.Bottom; }))
+          return false;
+      return true;
+    };
+    auto check = [&](const std::multiset<TShownDrawItem>& from, const std::multiset<TShownDrawItem>& other,
+                     const char* when) {
+      for (const TShownDrawItem& shown : from)
+        if (other.count(shown) == 0 && !covered(shown)) {
+          RepaintFault = std::string("not repainted: a draw item ") + when + " at " + std::to_string(shown.Top) + ".." +
+                         std::to_string(shown.Bottom);
+          return;
+        }
+    };
+    check(before, after, "before the edit");
+    check(after, before, "after the edit");
+  }
+
+  std::string RepaintFault;
+
   static bool IsFullLineItem(const TCustomRDItemInfo& item) { return item.GetBoolValue(rdbpFullWidth); }
   bool IsFullLine(int i) const { return IsFullLineItem(*d_.GetItem(i)); }
+
+  std::multiset<TShownDrawItem> Shown() const {
+    std::multiset<TShownDrawItem> shown;
+    const TRDDrawLines& lines = d_.DrawItems();
+    for (int i = 0; i < lines.Count(); ++i) {
+      const TRDDrawLineInfo& l = *lines[i];
+      shown.insert({l.Left, l.Top, l.Width, l.Bottom() + l.LineSpacingExtra, l.JustifyExtra, d_.GetItem(l.ItemNo),
+                    d_.IsTextItem(l.ItemNo) ? lines.GetLineText(i, d_.Items()) : std::string()});
+    }
+    return shown;
+  }
 
   int FirstDI(int item) const { return d_.FirstDrawItemOfItem(item); }
   int LastDI(int item) const {
@@ -180,6 +239,7 @@ class TEditor {
   // One random edit followed by the partial re-formats an editor would ask
   // for; answers what was done.
   std::string Edit() {
+    shown_ = Shown();
     const auto before = MarkerTexts();
     const std::string edit = EditOnce();
     ReformatRenumbered(before);
@@ -203,7 +263,7 @@ class TEditor {
         text.insert(static_cast<size_t>(at), w);
         how = "insert '" + w + "'";
       }
-      d_.GetReformatRange(FirstDI(item), LastDI(item), 0);
+      Reformat(FirstDI(item), LastDI(item), 0);
       return how + " in item " + std::to_string(item) + " at " + std::to_string(at);
     }
     if (what == 3) {
@@ -214,7 +274,7 @@ class TEditor {
       while (lastItem + 1 < count && !d_.StartsParagraph(lastItem + 1)) ++lastItem;
       const int last = LastDI(lastItem);
       const int added = AddRandomItem(item + 1, false);
-      d_.GetReformatRange(first, last, added);
+      Reformat(first, last, added);
       return "new item after " + std::to_string(item);
     }
     if (what == 4 && count > 1) {
@@ -231,7 +291,7 @@ class TEditor {
           SetItemContinuesPrevious(*d_.GetItem(0), false);
           SetItemLineBreak(*d_.GetItem(0), false);
         }
-        d_.GetReformatRange(first, last, -1);
+        Reformat(first, last, -1);
         return "delete item " + std::to_string(item);
       }
       // A list paragraph of a marker and one item, followed by a paragraph
@@ -241,7 +301,7 @@ class TEditor {
       if (listPara && count > 2) {
         const int first = FirstDI(item), last = LastDI(item + 1);
         d_.DeleteItems(item, 2);
-        d_.GetReformatRange(first, last, -2);
+        Reformat(first, last, -2);
         return "delete the list paragraph at " + std::to_string(item);
       }
     }
@@ -252,7 +312,7 @@ class TEditor {
       while (end + 1 < count && !d_.StartsParagraph(end + 1)) ++end;
       const int para = paras_[static_cast<size_t>(Pick(0, 2))];
       for (int i = start; i <= end; ++i) d_.GetItem(i)->ParaNo = para;
-      d_.GetReformatRange(FirstDI(start), LastDI(end), 0);
+      Reformat(FirstDI(start), LastDI(end), 0);
       return "paragraph style of items " + std::to_string(start) + ".." + std::to_string(end);
     }
     if (auto* marker = dynamic_cast<TRDMarkerItemInfo*>(d_.GetItem(item))) {
@@ -265,13 +325,13 @@ class TEditor {
       }
       IRDMarkerList& list = *d_.GetMarkers(false);
       list.Renumber(list.IndexOfMarker(marker), &doc_.Style);
-      d_.GetReformatRange(FirstDI(item), LastDI(item), 0);
+      Reformat(FirstDI(item), LastDI(item), 0);
       return "level or restart of the marker at " + std::to_string(item);
     }
     if (d_.IsTextItem(item)) {
       // Another text style.
       d_.GetItem(item)->StyleNo = Pick(0, 2) == 0 ? 1 : (Pick(0, 1) ? 4 : 0);
-      d_.GetReformatRange(FirstDI(item), LastDI(item), 0);
+      Reformat(FirstDI(item), LastDI(item), 0);
       return "text style of item " + std::to_string(item);
     }
     return std::string();
@@ -282,6 +342,9 @@ class TEditor {
   TRDFixedGeometryData& d_;
   std::mt19937& rnd_;
   std::vector<int> paras_;
+  // The draw items as the screen shows them, before the edit's next
+  // re-format.
+  std::multiset<TShownDrawItem> shown_;
 };
 
 // Formats the document in full and compares with what it had; answers the
@@ -306,11 +369,61 @@ TEST(RDReformat, RandomEditsEqualAFullFormat) {
       const std::string before = Describe(doc.Data);
       const std::string edit = editor.Edit();
       if (edit.empty()) continue;
+      ASSERT_TRUE(editor.RepaintFault.empty())
+          << "document " << n << ", edit " << e << ": " << edit << ": " << editor.RepaintFault << "\nbefore:\n"
+          << before << "after:\n"
+          << Describe(doc.Data);
       const std::string fault = DifferenceFromAFullFormat(doc);
       ASSERT_TRUE(fault.empty()) << "document " << n << ", edit " << e << ": " << edit << ": " << fault
                                  << "the layout before the edit:\n"
                                  << before;
     }
+  }
+}
+
+// Typing before a picture taller than its line moves the picture, which
+// stands above the text's top: the repaint covers the whole line. Changed
+// spacing moves the line: the repaint covers where it stood too.
+TEST(RDReformat, RepaintCoversTheChangedLines) {
+  struct Case {
+    const char* name;
+    bool typing;
+    int spaceBefore, spaceAfter;  // of the picture's paragraph after the edit
+  };
+  const Case cases[] = {
+      {"typing before the picture", true, 30, 0},
+      {"space before", false, 50, 0},
+      // The text after the paragraph stays where it was.
+      {"space before moved after", false, 0, 30},
+  };
+  for (const Case& c : cases) {
+    TLayoutDoc doc;
+    const int para = doc.AddPara([](TParaInfo& p) { p.SpaceBefore = 30; });
+    doc.Add("top");
+    doc.Add("ab", 0, para);
+    auto box = std::make_unique<TBoxItem>(&doc.Data, 20, 30);
+    box->ParaNo = para;
+    SetItemContinuesPrevious(*box, true);
+    doc.Data.InsertItem(2, std::string(), std::move(box));
+    doc.Add("end", 0, 0);
+    doc.Format();
+    // 0 top | 1 ab, 2 box | 3 end
+    ASSERT_EQ(doc.Lines().Count(), 4) << Describe(doc.Data);
+    const int oldTop = std::min(doc.Lines()[1]->Top, doc.Lines()[2]->Top);
+    const int oldBottom = std::max(doc.Lines()[1]->Bottom(), doc.Lines()[2]->Bottom());
+    const int oldEndTop = doc.Lines()[3]->Top;
+    if (c.typing) doc.Data.Items().MutableText(1).insert(0, "x");
+    doc.Style.ParaStyles()[para].SpaceBefore = c.spaceBefore;
+    doc.Style.ParaStyles()[para].SpaceAfter = c.spaceAfter;
+    doc.Data.GetReformatRange(1, 2, 0);
+    ASSERT_TRUE(doc.Data.LastFormattedPartial) << c.name;
+    ASSERT_EQ(doc.Data.InvalidRects.size(), 1u) << c.name;
+    const plat::TRect& r = doc.Data.InvalidRects[0];
+    const int newTop = std::min(doc.Lines()[1]->Top, doc.Lines()[2]->Top);
+    const int newBottom = std::max(doc.Lines()[1]->Bottom(), doc.Lines()[2]->Bottom());
+    EXPECT_LE(r.Top, std::min(oldTop, newTop)) << c.name << "\n" << Describe(doc.Data);
+    EXPECT_GE(r.Bottom, std::max(oldBottom, newBottom)) << c.name << "\n" << Describe(doc.Data);
+    if (c.spaceAfter) EXPECT_EQ(doc.Lines()[3]->Top, oldEndTop) << c.name;
   }
 }
 

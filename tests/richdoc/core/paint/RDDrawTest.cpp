@@ -299,15 +299,16 @@ TEST_F(RDDraw, HardAndSoftPageBreakMarks) {
   Draw();
   Records lines = canvas.RecordsOf(Op::Line);
   ASSERT_EQ(lines.size(), 2u);
-  // Soft breaks come before the items: item 2's line (top 31).
-  EXPECT_EQ(lines[0].Points[0], plat::Point(-4, 31 - 1));
-  EXPECT_EQ(lines[0].Points[1], plat::Point(300 - 4 - 8, 31 - 1));
-  EXPECT_EQ(lines[0].PenColor, plat::ColorToRGB(style.SoftPageBreakColor));
-  EXPECT_EQ(lines[1].Points[0], plat::Point(-4, 18 - 1));
-  EXPECT_EQ(lines[1].PenColor, plat::ColorToRGB(style.PageBreakColor));
+  // One unit above their lines, in line order: item 1's (top 18), item 2's
+  // (top 31).
+  EXPECT_EQ(lines[0].Points[0], plat::Point(-4, 18 - 1));
+  EXPECT_EQ(lines[0].PenColor, plat::ColorToRGB(style.PageBreakColor));
+  EXPECT_EQ(lines[1].Points[0], plat::Point(-4, 31 - 1));
+  EXPECT_EQ(lines[1].Points[1], plat::Point(300 - 4 - 8, 31 - 1));
+  EXPECT_EQ(lines[1].PenColor, plat::ColorToRGB(style.SoftPageBreakColor));
   Records triangles = canvas.RecordsOf(Op::Polygon);
   ASSERT_EQ(triangles.size(), 2u);
-  EXPECT_EQ(triangles[1].Points,
+  EXPECT_EQ(triangles[0].Points,
             (std::vector<plat::TPoint>{{300 - 4 - 8, 17}, {300 - 4, 17 + 8}, {300 - 4 - 8, 17 + 8}}));
   // A soft break past the painted range is not drawn: painting stops at
   // the line after the first one below the rectangle (item 2's).
@@ -315,6 +316,35 @@ TEST_F(RDDraw, HardAndSoftPageBreakMarks) {
   triangles = canvas.RecordsOf(Op::Polygon);
   ASSERT_EQ(triangles.size(), 1u);
   EXPECT_EQ(triangles[0].PenColor, plat::ColorToRGB(style.PageBreakColor));
+}
+
+// A page break stands in the last row of the line above its own: it is
+// painted after that line's text, which would hide it where it covers that
+// row (selected text fills its cell); a hard break goes over a soft one on
+// the same line.
+TEST_F(RDDraw, PageBreaksArePaintedAfterTheTextOfTheLineAbove) {
+  data.Text("above", 0, 0);
+  data.Text("hard", 0, 0);
+  data.Text("again", 0, 0);
+  data.Text("soft", 0, 0);
+  data.SetPageBreakBefore(1, true);
+  data.Options.Include(rdoShowPageBreaks);
+  data.SoftPageBreaks() = {{1, 1, 0}, {3, 1, 0}};
+  Format();
+  data.SetSelectionBoundsInDrawItems(0, 1, 3, 5);
+  Draw();
+  // The order of texts and break lines, one letter each: t text, h hard,
+  // s soft.
+  std::string order;
+  for (const RecordingCanvas::Record& r : canvas.Records()) {
+    if (r.Kind == Op::Text) order += 't';
+    if (r.Kind == Op::Line) order += r.PenColor == plat::ColorToRGB(style.PageBreakColor) ? 'h' : 's';
+  }
+  EXPECT_EQ(order, "tshttst");
+  // The selected text of the line above fills the row the break stands in.
+  const Records texts = Texts();
+  ASSERT_TRUE(texts[0].Opaque);
+  EXPECT_EQ(texts[0].Box.Bottom - 1, Line(1).Top - 1);
 }
 
 TEST_F(RDDraw, CheckpointsOnItemsAndAfterTheLastItem) {

@@ -46,8 +46,6 @@ class TSelectData : public TRDFixedGeometryData {
   int EndOfSelectionHooks = 0;
   int FocusRequests = 0;
   int DragStarts = 0;
-  int Invalidates = 0;
-  std::vector<plat::TRect> InvalidRects;
   std::vector<int> HoverEvents;
   std::vector<int> ExecutedJumps;
   std::vector<TWordEvent> DblClicks;
@@ -91,8 +89,6 @@ class TSelectData : public TRDFixedGeometryData {
   bool CanStartDrag() override { return DragAllowed; }
   void AfterSelectionChanged(bool) override { ++SelectionHooks; }
   void AfterMouseSelection() override { ++EndOfSelectionHooks; }
-  void InvalidateOwner() override { ++Invalidates; }
-  void InvalidateRect(const plat::TRect& rect) override { InvalidRects.push_back(rect); }
 };
 
 // A document of 10-point text in a client area 110 wide (text width 100:

@@ -9,10 +9,12 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ShownImage.h"
 #include "TestSupport.h"
 #include "platform/core/MathUtil.h"
 #include "platform/draw/RecordingCanvas.h"
@@ -182,6 +184,52 @@ TEST_F(PreviewPrintTest, ThePageImageIsKeptWhilePagePaginationAndSizeStay) {
   preview.SetCachePageImage(true);
   EXPECT_EQ(Paint(), Pages{1});
   EXPECT_EQ(lastImage, direct);
+}
+
+// Every page change reaches the screen at once: after the paint that the
+// change asks for, the window shows the page named, as the print component
+// draws it directly at that size (inside the page's border).
+TEST_F(PreviewPrintTest, EveryPageChangeShowsItsPageAtOnce) {
+  preview.SetRDPrint(&print);
+  print.FormatPages();
+  preview.SetZoomPercent(30);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  auto inside = [&](const QImage& image, QPoint origin) {
+    const int border = preview.PageBorderWidth() + 1;
+    return image.copy(origin.x() + border, origin.y() + border, preview.ZoomedWidth() - 2 * border,
+                      preview.ZoomedHeight() - 2 * border);
+  };
+  auto direct = [&](int pageNo) {
+    plat::TBitmap page(preview.ZoomedWidth(), preview.ZoomedHeight());
+    print.DrawPreview(pageNo, page.Canvas(), plat::TRect(0, 0, page.Width(), page.Height()));
+    return inside(page.Image(), QPoint(0, 0));
+  };
+  auto shown = [&] {
+    const QImage window = testsupport::ShownImage(preview);
+    const plat::TRect page = preview.PageRect();
+    return inside(window, preview.Viewport()->pos() + QPoint(page.Left, page.Top));
+  };
+  ASSERT_EQ(shown(), direct(1));
+  ASSERT_NE(direct(1), direct(3));
+
+  struct Step {
+    void (TCustomRDPrintPreview::*move)();
+    int page;
+  };
+  for (const Step s : {Step{&TCustomRDPrintPreview::ShowNextPage, 2}, Step{&TCustomRDPrintPreview::ShowNextPage, 3},
+                       Step{&TCustomRDPrintPreview::ShowPreviousPage, 2},
+                       Step{&TCustomRDPrintPreview::ShowFirstPage, 1}, Step{&TCustomRDPrintPreview::ShowLastPage, 3}}) {
+    (preview.*s.move)();
+    ASSERT_EQ(preview.PageNo(), s.page);
+    EXPECT_EQ(shown(), direct(s.page)) << "page " << s.page;
+    // Page 3 after Next twice, for a person to look at.
+    if (s.page == 3 && lastImage.isNull()) {
+      lastImage = testsupport::ShownImage(preview);
+      const std::string path = testsupport::OutputDir() + "/richdoc-preview-after-next.png";
+      EXPECT_TRUE(lastImage.save(QString::fromStdString(path), "PNG")) << path;
+    }
+  }
 }
 
 TEST_F(PreviewPrintTest, DrawsTheMarginsRectangleWithItsPen) {
