@@ -275,9 +275,7 @@ void TForm5::FormResize() {
 
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_ || event->spontaneous()) return;
-  shown_ = true;
-  plat::RunGuarded([this] { FormShow(); });
+  RunOnFirstShow(shown_, [this] { FormShow(); });
 }
 
 void TForm5::FormShow() {

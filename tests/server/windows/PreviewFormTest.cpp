@@ -110,6 +110,12 @@ TEST_F(PreviewFormTest, PagesThroughTheDocument) {
     EXPECT_EQ(form.rdpp->PageNo(), s.page);
     EXPECT_EQ(label(), std::to_string(s.page) + " of 3");
   }
+  // Only the first show goes to the first page: shown again, the window
+  // stays on its page.
+  form.hide();
+  form.show();
+  EXPECT_EQ(form.rdpp->PageNo(), 3);
+  EXPECT_EQ(label(), "3 of 3");
   form.FlatButton5Click();
   EXPECT_FALSE(form.isVisible());
 }
