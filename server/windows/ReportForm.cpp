@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -276,6 +277,16 @@ void TForm5::FormResize() {
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   RunOnFirstShow(shown_, [this] { FormShow(); });
+}
+
+void TForm5::keyPressEvent(QKeyEvent* event) {
+  // A document window, not a dialog: Escape leaves it open with its edits;
+  // its X button and " Exit " close it.
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TForm5::FormShow() {
