@@ -2,9 +2,11 @@
 // and a picture of the window (test output: preview/print-preview.png).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QWheelEvent>
 
 #include "TestSupport.h"
 #include "platform/core/Messages.h"
@@ -161,6 +163,20 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
   form.cmb->SetText("Full page");
   form.ApplyZoomText();
   EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmFullPage);
+
+  // The wheel over the focused box steps through the zooms: from 100% one
+  // notch towards the user is 75%.
+  form.cmb->SetText("100%");
+  form.ApplyZoomText();
+  QApplication::setActiveWindow(&form);
+  form.cmb->SetFocus();
+  ASSERT_TRUE(form.cmb->Focused());
+  QWheelEvent notch(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form.cmb, &notch);
+  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent);
+  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
+  EXPECT_EQ(form.cmb->Text(), "75%");
 }
 
 TEST_F(PreviewFormTest, RendersTheSecondPage) {
