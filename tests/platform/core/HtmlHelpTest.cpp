@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "DisplayHtmlHelp.h"
 #include "platform/core/Files.h"
 #include "platform/core/HtmlHelp.h"
 #include "platform/core/Messages.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-// The help call as on a desktop with a display.
-class DisplayHtmlHelp : public plat::DesktopHtmlHelp {
- public:
-  using plat::DesktopHtmlHelp::DesktopHtmlHelp;
-
- protected:
-  bool Headless() const override { return false; }
-};
+using helptest::DisplayHtmlHelp;
 
 // Waits until the service has recorded count messages (the opener is
 // watched in the background).

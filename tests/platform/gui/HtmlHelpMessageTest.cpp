@@ -12,19 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "../core/DisplayHtmlHelp.h"
 #include "platform/core/Files.h"
 #include "platform/core/HtmlHelp.h"
 #include "platform/core/Messages.h"
 
 namespace {
 
-class DisplayHtmlHelp : public plat::DesktopHtmlHelp {
- public:
-  using plat::DesktopHtmlHelp::DesktopHtmlHelp;
-
- protected:
-  bool Headless() const override { return false; }
-};
+using helptest::DisplayHtmlHelp;
 
 // Notes each message with the thread that showed it.
 class ThreadNotingMessages : public plat::RecordingMessageService {
