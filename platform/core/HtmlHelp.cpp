@@ -1,7 +1,6 @@
 #include "platform/core/HtmlHelp.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,32 +46,18 @@ void ShowMessageFromAnyThread(const std::string& text) {
   Messages().ShowMessage(text);
 }
 
-// Starts opener with the page (standard input from /dev/null, signals as a
-// new program has them); answers the child, or -1 with errno set.
+// Starts opener with the page, its standard input from /dev/null; answers
+// the child, or -1 when it could not be started.
 pid_t StartOpener(const std::string& opener, const std::string& page) {
   posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  sigset_t none, pipe;
-  sigemptyset(&none);
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &pipe);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   std::string arg0 = opener, arg1 = page;
   char* argv[] = {arg0.data(), arg1.data(), nullptr};
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, opener.c_str(), &actions, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
+  const int error = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    errno = error;
-    return -1;
-  }
-  return pid;
+  return error == 0 ? pid : -1;
 }
 
 // Waits for the opener in the background: one that fails soon (xdg-open
