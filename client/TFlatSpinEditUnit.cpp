@@ -28,6 +28,12 @@ int32_t TFlatSpinEditInteger::CheckValue(int64_t value) const { return SpinCheck
 
 void TFlatSpinEditInteger::SetValue(int64_t value) { SetText(plat::IntToStr(CheckValue(value))); }
 
+int32_t TFlatSpinEditInteger::ApplyCheck() {
+  const int32_t value = Value(), checked = CheckValue(value);
+  if (checked != value) SetValue(checked);
+  return checked;
+}
+
 void TFlatSpinEditInteger::Step(bool up) {
   if (isReadOnly()) {
     plat::Beep();
@@ -64,8 +70,7 @@ void TFlatSpinEditInteger::DoEnter() {
 }
 
 void TFlatSpinEditInteger::DoExit() {
-  const int32_t value = Value();
-  if (CheckValue(value) != value) SetValue(value);
+  ApplyCheck();
   TCustomFlatEdit::DoExit();
 }
 

@@ -38,6 +38,9 @@ class TFlatSpinEditInteger : public TCustomFlatEdit {
   void SetValue(int64_t value);
   // The value limited to MinValue..MaxValue (unlimited when they are equal).
   int32_t CheckValue(int64_t value) const;
+  // The checked value, written back as the text when the value lies outside
+  // the limits (as leaving the control does).
+  int32_t ApplyCheck();
 
   // One step up or down by Increment (a beep when read-only).
   void UpClick();

@@ -83,8 +83,9 @@ class TForm1 : public QWidget {
   void EditPasswordExit(QObject* Sender);
   void MyCheckBmpOptionsChange(QObject* Sender);
   void FlatCheckBox1Click(QObject* Sender);
+  // Digits, backspace and Ctrl+A (select all) only. The port is limited to
+  // its range when the box is left or its value is used, not while typing.
   void FlatSpinEditIntegerPortKeyPress(QObject* Sender, char& Key);
-  void FlatSpinEditIntegerPortChange(QObject* Sender);
   void FlashLabelHelpClick(QObject* Sender);
   void AnalogClock1Minute(QObject* Sender, uint16_t Value);
   void ApplicationHint();

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <algorithm>
 #include <numeric>
 
@@ -810,6 +811,26 @@ void TCustomComboBox::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   TCustomControl::keyReleaseEvent(event);
+}
+
+// Each notch selects the item above (wheel turned away from the user) or
+// below, as Up and Down do; open, unfocused or disabled, the wheel goes on to
+// the parent.
+void TCustomComboBox::wheelEvent(QWheelEvent* event) {
+  if (dropped_ || !Focused() || !isEnabled()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // More notches than items go no further than the last item.
+  const int count = items_.Count();
+  for (int notches = std::clamp(wheelNotches_.Add(event->angleDelta().y()), -count, count); notches != 0;
+       notches += notches > 0 ? -1 : 1) {
+    const int target =
+        ComboKeyTarget(notches > 0 ? plat::VK_UP : plat::VK_DOWN, itemIndex_, count, 1, !HasEdit());
+    if (target < 0) return;
+    SelectByUser(target);
+  }
 }
 
 void TCustomComboBox::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) {

@@ -13,6 +13,8 @@
 // edit part): the keys move the selection, Enter closes the list taking the
 // item under the highlight, Escape closes it leaving the selection as it is.
 // The pointer over the list moves the highlight and a click takes the item.
+// Closed and focused, the combo box steps through its items with the mouse
+// wheel as with the arrow keys.
 // A press anywhere else (the edit part included), losing the focus and the
 // application going to the background close it without taking anything.
 #pragma once
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/draw/Canvas.h"
+#include "platform/draw/MouseInput.h"
 #include "platform/gui/Controls.h"
 #include "widgets/OwnerDraw.h"
 
@@ -191,6 +194,7 @@ class TCustomComboBox : public plat::TCustomControl {
 
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -236,6 +240,7 @@ class TCustomComboBox : public plat::TCustomControl {
   // its focus changes then are no entering or leaving.
   bool partsChanging_ = false;
   int scrollBarWidth_ = 0;
+  plat::TWheelNotches wheelNotches_;
   EditPart* edit_ = nullptr;
   ListPart* list_ = nullptr;
   ItemPainter* painter_ = nullptr;

@@ -1,9 +1,17 @@
 #include "platform/core/HtmlHelp.h"
 
-#include <QProcess>
-#include <QStringList>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
@@ -14,6 +22,63 @@ namespace {
 
 DesktopHtmlHelp gDesktop;
 std::atomic<IHtmlHelp*> gHelp{nullptr};
+
+// An opener that has run this long has shown the page; how it ends later
+// (a browser that it waited for, closed by the user) says nothing about that.
+constexpr auto kOpenerVerdictTime = std::chrono::seconds(10);
+
+std::string NotShownText(const std::string& reason, const std::string& page) {
+  return "Help cannot be shown: " + reason + ".\r\nThe help page is " + Utf8ToAnsi(page);
+}
+
+std::string NoOpenerText(const std::string& opener, const std::string& page) {
+  return NotShownText("this desktop has no program to open web pages (" + opener + ", from the package xdg-utils)",
+                      page);
+}
+
+// Shows the message on the application's thread; without an application
+// object, at once.
+void ShowMessageFromAnyThread(const std::string& text) {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(app, [text] { Messages().ShowMessage(text); }, Qt::QueuedConnection);
+    return;
+  }
+  Messages().ShowMessage(text);
+}
+
+// Starts opener with the page, its standard input from /dev/null; answers
+// the child, or -1 when it could not be started.
+pid_t StartOpener(const std::string& opener, const std::string& page) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::string arg0 = opener, arg1 = page;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, opener.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// Waits for the opener in the background: one that fails soon (xdg-open
+// with nothing to open a page with) brings the message with the page's path.
+void WatchOpener(pid_t pid, const std::string& opener, const std::string& page) {
+  std::thread([pid, opener, page] {
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done;
+    do {
+      done = ::waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid || std::chrono::steady_clock::now() - started > kOpenerVerdictTime) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    // 127: the program could not be run at all.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+      ShowMessageFromAnyThread(NoOpenerText(opener, page));
+    else
+      ShowMessageFromAnyThread(NotShownText(opener + " found no program to open the page with", page));
+  }).detach();
+}
 
 }  // namespace
 
@@ -47,10 +112,12 @@ void DesktopHtmlHelp::HtmlHelpA(int command, const std::string& file, std::uintp
     std::fprintf(stderr, "Help: %s\n", page.c_str());
     return;
   }
-  if (!QProcess::startDetached(QString::fromStdString(opener_), QStringList{QString::fromStdString(page)})) {
-    Messages().ShowMessage("Help cannot be shown: this desktop has no program to open web pages (" + opener_ +
-                           ", from the package xdg-utils).\r\nThe help page is " + Utf8ToAnsi(page));
+  const pid_t pid = StartOpener(opener_, page);
+  if (pid < 0) {
+    Messages().ShowMessage(NoOpenerText(opener_, page));
+    return;
   }
+  WatchOpener(pid, opener_, page);
 }
 
 void RecordingHtmlHelp::HtmlHelpA(int command, const std::string& file, std::uintptr_t data,

@@ -35,9 +35,11 @@ void SetHtmlHelp(IHtmlHelp* help);  // not owned; nullptr restores the default
 std::string HelpPagePath(int command, const std::string& file, std::uintptr_t data);
 
 // Default: opens the page with the desktop's opener (xdg-open, from
-// xdg-utils) in the background; where the desktop has none, a message says
-// so and gives the page's path. Without a display it only writes the page's
-// path to standard error.
+// xdg-utils) in the background; where the desktop has none, or the opener
+// fails soon after it started (it has nothing to open a page with), a
+// message says so and gives the page's path (shown on the application's
+// thread). Without a display it only writes the page's path to standard
+// error.
 class DesktopHtmlHelp : public IHtmlHelp {
  public:
   explicit DesktopHtmlHelp(std::string opener = "xdg-open") : opener_(std::move(opener)) {}

@@ -89,7 +89,7 @@ void TForm4::FormCreate() {
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  plat::RunGuarded([this] { FormShow(); });
+  RunOnFirstShow(shown_, [this] { FormShow(); });
 }
 
 void TForm4::FormShow() {

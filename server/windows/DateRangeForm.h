@@ -66,6 +66,8 @@ class TForm4 : public QDialog {
  private:
   void FormCreate();
   QRadioButton* Radio(int index) const;
+
+  bool shown_ = false;
 };
 
 // Makes the report window for a built report, filled and laid out but not

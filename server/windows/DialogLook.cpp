@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPalette>
 
+#include "platform/core/Messages.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/MyShape.h"
 
@@ -70,4 +71,10 @@ widgets::TFlashLabel* AddFlashLabel(QWidget* parent, const std::string& caption,
     label->SetShowHint(true);
   }
   return label;
+}
+
+void RunOnFirstShow(bool& shown, const std::function<void()>& formShow) {
+  if (shown) return;
+  shown = true;
+  plat::RunGuarded(formShow);
 }

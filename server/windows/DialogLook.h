@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QFont>
+#include <functional>
+#include <string>
 
 #include "platform/draw/Graphics.h"
 
 class QDialog;
 class QWidget;
-
-#include <string>
 
 namespace widgets {
 class TFlashLabel;
@@ -41,3 +41,8 @@ widgets::TMyShape* AddRoundRect(QWidget* parent, int left, int top, int width, i
 // mouse; the hint is shown when one is given.
 widgets::TFlashLabel* AddFlashLabel(QWidget* parent, const std::string& caption, const std::string& hint, int left,
                                     int top);
+
+// Runs a window's show code (its FormShow) on the first show only, so that
+// a window hidden and shown again, or minimised and restored, keeps what was
+// chosen or typed in it. A failure is shown as a message.
+void RunOnFirstShow(bool& shown, const std::function<void()>& formShow);

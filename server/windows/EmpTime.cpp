@@ -116,7 +116,7 @@ void TForm3::FormCreate() {
 
 void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  plat::RunGuarded([this] { FormShow(); });
+  RunOnFirstShow(shown_, [this] { FormShow(); });
 }
 
 void TForm3::FormShow() { ListBoxTimeClick(); }

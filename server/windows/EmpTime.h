@@ -87,6 +87,7 @@ class TForm3 : public QDialog {
   TTimeEditorCore& editor_;
   bool filling_ = false;
   bool closed_ = false;
+  bool shown_ = false;
 };
 
 // The main window's " Edit Times " button: opens the editor for the

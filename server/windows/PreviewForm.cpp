@@ -114,7 +114,7 @@ void TfrmPreview::FormResize() {
 
 void TfrmPreview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) plat::RunGuarded([this] { FormShow(); });
+  RunOnFirstShow(shown_, [this] { FormShow(); });
 }
 
 void TfrmPreview::FormShow() { Button1Click(); }

@@ -80,4 +80,5 @@ class TfrmPreview : public QDialog {
   void PageMoved();
   void FormResize();
   QWidget* toolbar_ = nullptr;
+  bool shown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -275,9 +276,17 @@ void TForm5::FormResize() {
 
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_ || event->spontaneous()) return;
-  shown_ = true;
-  plat::RunGuarded([this] { FormShow(); });
+  RunOnFirstShow(shown_, [this] { FormShow(); });
+}
+
+void TForm5::keyPressEvent(QKeyEvent* event) {
+  // A document window, not a dialog: Escape leaves it open with its edits;
+  // its X button and " Exit " close it.
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TForm5::FormShow() {

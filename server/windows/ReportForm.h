@@ -21,6 +21,7 @@
 #include "server/core/Reports.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QResizeEvent;
 class QShowEvent;
@@ -156,6 +157,7 @@ class TForm5 : public QDialog {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();

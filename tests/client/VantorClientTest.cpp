@@ -372,21 +372,40 @@ TEST_F(VantorClientTest, DestroyedWithoutCloseStillSavesOnce) {
 
 // ---- Window behaviour ---------------------------------------------------------
 
-TEST_F(VantorClientTest, PortBoxTakesDigitsOnlyAndClampsOnEveryChange) {
+// The port box takes digits only, and a port can be typed: Ctrl+A selects
+// the text, and the value is limited to 1025..65535 only when the box is
+// left or its value is used, never while typing.
+TEST_F(VantorClientTest, PortBoxTakesATypedPortAndLimitsItWhenLeftOrUsed) {
   auto form = MakeForm();
   client::TFlatSpinEditInteger* port = form->FlatSpinEditIntegerPort;
-  port->SetText("");
-  clienttest::Key(port, Qt::Key_5, QStringLiteral("5"));
-  EXPECT_EQ(port->Text(), "1025");
-  clienttest::Key(port, Qt::Key_Plus, QStringLiteral("+"));
-  clienttest::Key(port, Qt::Key_A, QStringLiteral("a"));
-  EXPECT_EQ(port->Text(), "1025");
-  port->SetText("6553");
   port->setCursorPosition(4);
-  clienttest::Key(port, Qt::Key_9, QStringLiteral("9"));
-  EXPECT_EQ(port->Text(), "65535");
-  clienttest::Key(port, Qt::Key_Backspace);
-  EXPECT_EQ(port->Text(), "6553");
+  clienttest::Key(port, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  EXPECT_EQ(port->selectedText(), QStringLiteral("6000"));
+  for (const char* typed : {"6", "0", "+", "a", "5", "-", "7"})
+    clienttest::Key(port, typed[0] >= '0' && typed[0] <= '9' ? Qt::Key_0 + (typed[0] - '0') : Qt::Key_Plus,
+                    QString::fromLatin1(typed));
+  EXPECT_EQ(port->Text(), "6057");
+  for (int i = 0; i < 3; ++i) clienttest::Key(port, Qt::Key_Backspace);
+  EXPECT_EQ(port->Text(), "6");
+
+  // An emptied box stands for 1025 and is left as it is.
+  struct Case {
+    const char* Typed;
+    const char* Left;
+    const char* Used;
+  };
+  for (const Case c : {Case{"6", "1025", "1025"}, Case{"70000", "65535", "65535"}, Case{"", "", "1025"},
+                       Case{"7001", "7001", "7001"}}) {
+    SCOPED_TRACE(c.Typed);
+    port->SetText(c.Typed);
+    clienttest::Focus(port, false);
+    EXPECT_EQ(port->Text(), c.Left);
+    // Used while still in the box: the stored port is the limited one.
+    auto closing = MakeForm();
+    closing->FlatSpinEditIntegerPort->SetText(c.Typed);
+    closing->close();
+    EXPECT_EQ(UserSetting("PortNumber"), c.Used);
+  }
 }
 
 TEST_F(VantorClientTest, OptionsPictureFoldsAndOpensThePanel) {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,51 @@ TEST_F(ComboTest, KeysSelectWhileClosedAndRaiseClickThenChange) {
                                            "change 200%"}));
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_EQ(combo->Edit()->selectedText(), "200%");
+}
+
+// The wheel: whole notches step through the items as Up and Down do, a
+// part notch carries over only in its direction; unfocused or open, the
+// combo box leaves the wheel to its parent.
+TEST_F(ComboTest, WheelStepsThroughTheItemsWhileClosedAndFocused) {
+  Fill({"200%", "150%", "100%", "75%"});
+  // Answers whether the widget took the turn (a turn that it leaves goes on
+  // to its parent).
+  auto turn = [](QWidget* w, int delta) {
+    const QPoint at(5, 5);
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+  };
+  auto wheel = [&](int delta) { return turn(combo, delta); };
+  // The edit part leaves it to the combo box.
+  EXPECT_FALSE(turn(combo->Edit(), -120));
+  other->setFocus();
+  log.clear();
+  EXPECT_FALSE(wheel(-120));
+  EXPECT_EQ(combo->ItemIndex(), -1);
+
+  combo->SetFocus();
+  log.clear();
+  struct Step {
+    int delta;
+    const char* selected;
+  };
+  for (const Step s : {Step{-120, "200%"}, Step{-120, "150%"}, Step{-60, "150%"}, Step{-60, "100%"},
+                       Step{60, "100%"}, Step{-120, "75%"}, Step{-240, "75%"}, Step{360, "200%"}}) {
+    EXPECT_TRUE(wheel(s.delta));
+    EXPECT_EQ(combo->Text(), s.selected) << s.delta;
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"click 200%", "change 200%", "click 150%", "change 150%", "click 100%",
+                                           "change 100%", "click 75%", "change 75%", "click 100%", "change 100%",
+                                           "click 150%", "change 150%", "click 200%", "change 200%"}));
+
+  combo->SetDroppedDown(true);
+  log.clear();
+  EXPECT_FALSE(wheel(-120));
+  EXPECT_EQ(combo->Text(), "200%");
+  EXPECT_TRUE(combo->DroppedDown());
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ComboTest, TypingChangesTheTextAndFindsTheItem) {

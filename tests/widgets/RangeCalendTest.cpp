@@ -2,8 +2,10 @@
 // Shift and with the mouse, the month/year popup, painting.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <memory>
 #include <vector>
 
@@ -479,6 +481,57 @@ TEST_F(RangeCalendarTest, RendersASelectedRange) {
   plat::TRect first = elliptic->CellRectOf(EncodeDate(2024, 5, 12));
   EXPECT_EQ(PixelAt(b, first.Left, first.Top), plat::ColorToRGB(plat::clWindow));
   EXPECT_EQ(PixelAt(b, first.Right - 1, first.Top), plat::ColorToRGB(plat::clHighlight));
+}
+
+// The last day of a range dragged with the mouse, focused, is drawn as the
+// rest of the range (selection colours) with the dotted focus frame inside
+// its edge; so on the screen after the paints of the drag and in a full
+// render. The picture is enlarged four times, as the one-pixel dots blur
+// the cell at its own size (test output: range_calendar_dragged.png).
+TEST_F(RangeCalendarTest, DraggedRangeShowsItsFocusedLastDaySelected) {
+  cal->SetMultiSelect(true);
+  cal->SetDate(EncodeDate(2024, 5, 20));
+  QApplication::processEvents();
+  Press(cal, CentreOf(EncodeDate(2024, 5, 5)));
+  QApplication::processEvents();
+  for (int d = 6; d <= 10; ++d) {
+    Drag(cal, CentreOf(EncodeDate(2024, 5, d)));
+    QApplication::processEvents();
+  }
+  Release(cal, CentreOf(EncodeDate(2024, 5, 10)));
+  QApplication::processEvents();
+  ASSERT_TRUE(cal->hasFocus());
+  ASSERT_EQ(cal->GetSelDate(2), EncodeDate(2024, 5, 10));
+  ASSERT_EQ(cal->FocusedCell(), 10);
+
+  const QPoint at = cal->mapTo(window.get(), QPoint(0, 0));
+  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+  const QImage shown = screen.copy(at.x(), at.y(), cal->width(), cal->height());
+  const QImage rendered = cal->PaintToImage();
+  ASSERT_EQ(shown.size(), rendered.size());
+  const plat::TColor sel = plat::ColorToRGB(plat::clHighlight), window = plat::ColorToRGB(plat::clWindow);
+  for (const QImage* image : {&shown, &rendered}) {
+    const plat::TRect last = cal->CellRectOf(EncodeDate(2024, 5, 10));
+    const plat::TRect next = cal->CellRectOf(EncodeDate(2024, 5, 11));
+    int selected = 0, text = 0;
+    for (int y = last.Top + 1; y < last.Bottom - 1; ++y)
+      for (int x = last.Left + 1; x < last.Right - 1; ++x) {
+        const plat::TColor c = PixelAt(*image, x, y);
+        selected += c == sel;
+        // The day's number in the light selection font colour.
+        text += plat::GetRValue(c) >= 0x80 && plat::GetGValue(c) >= 0x80 && plat::GetBValue(c) >= 0x80;
+      }
+    const int inside = (last.Width() - 2) * (last.Height() - 2);
+    EXPECT_GT(selected, inside * 3 / 4) << (image == &shown ? "on the screen" : "rendered");
+    EXPECT_GT(text, 0);
+    // The focus frame: the font colour, every second pixel put back.
+    EXPECT_EQ(PixelAt(*image, last.Left, last.Top), plat::ColorToRGB(plat::clWindowText));
+    EXPECT_EQ(PixelAt(*image, last.Left + 1, last.Top), window);
+    // The day after the range is not selected.
+    EXPECT_EQ(PixelAt(*image, next.Left + 2, next.Top + 2), window);
+  }
+  const QImage big = rendered.scaled(rendered.size() * 4);
+  EXPECT_TRUE(big.save(QString::fromStdString(testsupport::OutputDir() + "/range_calendar_dragged.png")));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The desktop help call: the page goes to the desktop's opener; a desktop
-// without one gets a message with the page's path.
+// without one, or with one that fails, gets a message with the page's path.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "DisplayHtmlHelp.h"
 #include "platform/core/Files.h"
 #include "platform/core/HtmlHelp.h"
 #include "platform/core/Messages.h"
@@ -16,14 +17,15 @@
 
 namespace {
 
-// The help call as on a desktop with a display.
-class DisplayHtmlHelp : public plat::DesktopHtmlHelp {
- public:
-  using plat::DesktopHtmlHelp::DesktopHtmlHelp;
+using helptest::DisplayHtmlHelp;
 
- protected:
-  bool Headless() const override { return false; }
-};
+// Waits until the service has recorded count messages (the opener is
+// watched in the background).
+bool WaitForMessages(const plat::RecordingMessageService& messages, size_t count) {
+  for (int i = 0; i < 500 && messages.Texts().size() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return messages.Texts().size() == count;
+}
 
 TEST(DesktopHtmlHelp, OpensThePageOrSaysWhereItIs) {
   QTemporaryDir tmp;
@@ -48,11 +50,21 @@ TEST(DesktopHtmlHelp, OpensThePageOrSaysWhereItIs) {
 
   // No opener on this desktop: a message with the page's path.
   DisplayHtmlHelp(dir + "no-such-opener").HtmlHelpA(plat::HH_HELP_CONTEXT, dir + "VantorNet.chm", 50, {});
-  plat::SetMessageService(nullptr);
-  ASSERT_EQ(messages.Texts().size(), 1u);
+  ASSERT_TRUE(WaitForMessages(messages, 1));
   EXPECT_NE(messages.Texts()[0].find("no program to open web pages"), std::string::npos) << messages.Texts()[0];
   EXPECT_NE(messages.Texts()[0].find("xdg-utils"), std::string::npos);
   EXPECT_NE(messages.Texts()[0].find("The help page is " + page), std::string::npos) << messages.Texts()[0];
+
+  // An opener that is there but fails (xdg-open with nothing to open a page
+  // with): the message with the page's path too.
+  const std::string failing = dir + "failing-opener.sh";
+  plat::SaveFileAtomically(failing, "#!/bin/sh\nexit 3\n");
+  ASSERT_EQ(::chmod(failing.c_str(), 0700), 0);
+  DisplayHtmlHelp(failing).HtmlHelpA(plat::HH_HELP_CONTEXT, dir + "VantorNet.chm", 50, {});
+  ASSERT_TRUE(WaitForMessages(messages, 2));
+  plat::SetMessageService(nullptr);
+  EXPECT_EQ(messages.Texts()[1], "Help cannot be shown: " + failing +
+                                     " found no program to open the page with.\r\nThe help page is " + page);
 }
 
 }  // namespace

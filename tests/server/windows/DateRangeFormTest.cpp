@@ -92,6 +92,24 @@ TEST_F(DateRangeFormTest, ShowsTheCalendarKindsAndButtons) {
   EXPECT_EQ(testsupport::HelpContextsOpenedBy([&] { form.FlashLabel1Click(); }), std::vector<std::uintptr_t>{80});
 }
 
+// Showing goes to today the first time only: hidden and shown again (as
+// minimising and restoring does) the dialog keeps the chosen range and kind.
+TEST_F(DateRangeFormTest, ShownAgainKeepsTheChosenRange) {
+  TForm4 form;
+  form.show();
+  EXPECT_EQ(form.RangeCalendar1->Date(), std::floor(plat::Now()));
+  SelectJanuaryRange(form);
+  form.RadioDaily->setChecked(true);
+  for (int i = 0; i < 2; ++i) {
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.StartDay(), plat::EncodeDate(2000, 1, 3));
+    EXPECT_EQ(form.EndDay(), plat::EncodeDate(2000, 1, 14));
+    EXPECT_EQ(form.LabelEnd->text().toStdString(), "1/14/2000");
+    EXPECT_EQ(form.ReportKind(), TReportKind::Daily);
+  }
+}
+
 TEST_F(DateRangeFormTest, KindIsRememberedAndMapped) {
   struct Case {
     QRadioButton* TForm4::*radio;

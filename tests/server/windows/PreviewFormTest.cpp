@@ -3,10 +3,12 @@
 // preview/print-preview.png).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "ShownImage.h"
 #include "TestSupport.h"
@@ -113,6 +115,12 @@ TEST_F(PreviewFormTest, PagesThroughTheDocument) {
     EXPECT_EQ(form.rdpp->PageNo(), s.page);
     EXPECT_EQ(label(), std::to_string(s.page) + " of 3");
   }
+  // Only the first show goes to the first page: shown again, the window
+  // stays on its page.
+  form.hide();
+  form.show();
+  EXPECT_EQ(form.rdpp->PageNo(), 3);
+  EXPECT_EQ(label(), "3 of 3");
   form.FlatButton5Click();
   EXPECT_FALSE(form.isVisible());
 }
@@ -158,6 +166,20 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
   form.cmb->SetText("Full page");
   form.ApplyZoomText();
   EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmFullPage);
+
+  // The wheel over the focused box steps through the zooms: from 100% one
+  // notch towards the user is 75%.
+  form.cmb->SetText("100%");
+  form.ApplyZoomText();
+  QApplication::setActiveWindow(&form);
+  form.cmb->SetFocus();
+  ASSERT_TRUE(form.cmb->Focused());
+  QWheelEvent notch(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form.cmb, &notch);
+  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent);
+  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
+  EXPECT_EQ(form.cmb->Text(), "75%");
 }
 
 TEST_F(PreviewFormTest, ShowsTheSecondPageAfterNext) {

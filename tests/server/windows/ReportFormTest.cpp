@@ -249,6 +249,32 @@ TEST_F(ReportFormTest, WindowLayout) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// The report window is a document window: Escape, wherever the focus is,
+// neither closes it nor throws its edits away.
+TEST_F(ReportFormTest, EscapeLeavesTheWindowOpenWithItsText) {
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(false));
+  form.setResult(QDialog::Accepted);
+  form.show();
+  richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+  editor.setFocus();
+  editor.EditData().SetCaretItemPos(0, 1);
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+  QApplication::sendEvent(&editor, &typed);
+  const Lines edited = ViewerParagraphs(editor);
+  ASSERT_EQ(edited.front(), "XTime Card Report");
+  for (QWidget* target : {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&form)}) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(target, &escape);
+    EXPECT_TRUE(form.isVisible()) << target->metaObject()->className();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(ViewerParagraphs(editor), edited);
+  // Its X button still closes it.
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(ReportFormTest, BuiltInStyleSheet) {
   // No style file, or one without the report's section.
   for (const bool otherSection : {false, true}) {

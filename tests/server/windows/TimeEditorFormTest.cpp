@@ -88,6 +88,30 @@ TEST_F(TimeEditorFormTest, ShowsTheFileAndRendersTheDialog) {
   ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
 }
 
+// Showing runs the selection step the first time only: hidden and shown
+// again (as minimising and restoring does) the dialog keeps what was typed
+// and chosen since.
+TEST_F(TimeEditorFormTest, ShownAgainKeepsTheTypedValues) {
+  TTimeEditorCore editor(core_, false);
+  ASSERT_TRUE(editor.Open(0));
+  TForm3 form(editor);
+  form.show();
+  ASSERT_EQ(form.SpinEditMinute->Value(), 0);  // row 0: 8:00 AM IN
+  form.SpinEditMinute->SetText("");
+  inputscript::Type(form.SpinEditMinute, '4');
+  inputscript::Type(form.SpinEditMinute, '2');
+  form.RangeCalendar1->SetDate(plat::EncodeDate(2000, 2, 9));
+  form.LabelInOutClick();
+  for (int i = 0; i < 2; ++i) {
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.SpinEditMinute->Text(), "42");
+    EXPECT_EQ(form.RangeCalendar1->Date(), plat::EncodeDate(2000, 2, 9));
+    EXPECT_EQ(form.LabelInOut->Caption(), "OUT");
+    EXPECT_EQ(form.ListBoxTime->currentRow(), 0);
+  }
+}
+
 // Selecting 12:34:56 PM and pressing Change puts back the same entry: the
 // hour box shows 12 and the label PM, and together they compose noon again.
 TEST_F(TimeEditorFormTest, NoonEntryKeepsItsTimeThroughSelectAndChange) {
