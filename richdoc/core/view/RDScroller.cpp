@@ -26,7 +26,6 @@ namespace {
 // control itself shows or stores.
 constexpr const char* kDocTopProperty = "_vantor_rd_doc_top";
 constexpr int kTopLimit = 10000;
-constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -559,18 +558,8 @@ void TRDScroller::Wheel(QWheelEvent* event) {
   }
   event->accept();
   const int units = static_cast<int>(std::lround(wheelStep_ * QApplication::wheelScrollLines() / 3.0));
-  // What is left of a part notch belongs to its direction: turning the
-  // wheel the other way starts afresh.
-  if ((wheelDelta_ < 0 && delta > 0) || (wheelDelta_ > 0 && delta < 0)) wheelDelta_ = 0;
-  wheelDelta_ += delta;
-  while (wheelDelta_ >= kWheelNotch) {
-    wheelDelta_ -= kWheelNotch;
-    ScrollToV(vPos_ - units, true);
-  }
-  while (wheelDelta_ <= -kWheelNotch) {
-    wheelDelta_ += kWheelNotch;
-    ScrollToV(vPos_ + units, true);
-  }
+  const int notches = wheelNotches_.Add(delta);
+  if (notches != 0) ScrollToV(vPos_ - notches * units, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -42,6 +42,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/draw/MouseInput.h"
 #include "platform/gui/Controls.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/base/RDHostControl.h"
@@ -374,7 +375,7 @@ class TRDScroller : public plat::TCustomControl, public TRDHostControl {
   bool ctl3D_ = true;
   TRDBiDiMode biDiMode_ = rdbdUnspecified;
   int wheelStep_ = 2;
-  int wheelDelta_ = 0;
+  plat::TWheelNotches wheelNotches_;
   TRDPaletteAction doInPaletteMode_ = rdpaCreateCopies;
   bool useXPThemes_ = true;
   std::unique_ptr<plat::TThemeData> theme_;
