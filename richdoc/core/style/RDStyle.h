@@ -497,8 +497,9 @@ class TRDListInfo : public TCustomRDInfo {
   // Some level is counted (numbered, or the image counter).
   bool HasNumbering() const;
   // The index of the level a marker at level `level` uses: level, cut to
-  // the last level; -1 when level is below 0 or beyond the levels a format
-  // string can name (kMaxListLevels), or the list has no levels.
+  // the last level; -1 when level is below 0, the list has no levels, or
+  // the level so found lies beyond those a format string can name
+  // (kMaxListLevels).
   int UsedLevelIndex(int level) const;
 
   // OneLevelPreview, the level count, the identifier (unless
