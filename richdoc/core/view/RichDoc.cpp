@@ -106,7 +106,7 @@ void TCustomRichDoc::Loaded() {
 // Properties
 
 void TCustomRichDoc::SetStyle(TRDStyle* value) {
-  style_ = value;
+  style_.Set(value);
   InvalidateIfFormatInvalidate();
 }
 

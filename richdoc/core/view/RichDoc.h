@@ -50,6 +50,7 @@
 
 #include "platform/core/StringList.h"
 #include "platform/core/Timer.h"
+#include "richdoc/core/base/RDFreeNotification.h"
 #include "richdoc/core/base/RDImageList.h"
 #include "richdoc/core/base/RDTag.h"
 #include "richdoc/core/base/RDTypes.h"
@@ -184,6 +185,9 @@ class TCustomRichDoc : public TRDScroller {
   // --- Properties ---
   TRDStyle* Style() const { return style_; }
   // Assigns (the sheet is not owned) and repaints when rdoFormatInvalidate.
+  // A sheet destroyed while assigned leaves the control without one (the
+  // same repaint): it then paints the message that no style is defined and
+  // lays nothing out.
   void SetStyle(TRDStyle* value);
   TRDOptions Options() const { return options_; }
   void SetOptions(TRDOptions value) { options_ = value; }
@@ -494,7 +498,7 @@ class TCustomRichDoc : public TRDScroller {
   QPoint pressPoint_;
   QPoint dragPressPoint_{-1, -1};
   TRDBackground background_{false};
-  TRDStyle* style_ = nullptr;
+  TRDFreeRef<TRDStyle> style_{[this] { InvalidateIfFormatInvalidate(); }};
   TRDOptions options_ = kDefaultRDOptions;
   TRDFOptions rdfOptions_ = kDefaultRDFOptions;
   TRDRTFOptions rtfOptions_ = kDefaultRTFOptions;

@@ -954,6 +954,55 @@ TEST(RichDoc, WithoutAStyleSheetPaintsTheMessageWithItsName) {
   EXPECT_NE(text.find("Create a TRDStyle object and assign it to RichDocEdit1.Style"), std::string::npos) << text;
 }
 
+// A style sheet destroyed while controls show documents with it: each
+// control hears of it and is left without a sheet, so that painting shows
+// the message and formatting lays nothing out (nothing reads the freed
+// sheet). A control gone first is not told.
+TEST(RichDoc, ADestroyedStyleSheetLeavesTheControlsWithoutOne) {
+  auto sheet = std::make_unique<TRDStyle>();
+  sheet->Color = 0x00FF00;
+  TRichDoc v, other;
+  v.setObjectName("RichDoc1");
+  v.SetBounds(0, 0, 300, 100);
+  {
+    TRichDoc gone;
+    gone.SetStyle(sheet.get());
+  }
+  for (TRichDoc* control : {&v, &other}) {
+    control->SetStyle(sheet.get());
+    control->AddText("Line", 0, 0);
+    control->Format();
+  }
+  ASSERT_EQ(v.RDData().DrawItems().Count(), 1);
+  EXPECT_EQ(v.DocumentColor(), 0x00FF00);
+  sheet.reset();
+  for (TRichDoc* control : {&v, &other}) {
+    EXPECT_EQ(control->Style(), nullptr);
+    EXPECT_EQ(control->DocumentColor(), clWindow);
+  }
+  v.SetBackgroundStyle(bsTiled);
+  v.Format();
+  v.SetBounds(0, 0, 280, 120);
+  plat::RecordingCanvas canvas;
+  canvas.SelectClipRect(nullptr);
+  v.PaintTo(canvas);
+  std::string text;
+  for (const auto& r : canvas.Records())
+    if (r.Kind == plat::RecordingCanvas::Op::Text) text += plat::QStringToAnsi(QString::fromStdU16String(r.Text)) + " ";
+  EXPECT_NE(text.find("Style is not defined"), std::string::npos) << text;
+
+  // Another sheet takes its place; a sheet given up is no longer heard.
+  TRDStyle next;
+  {
+    TRDStyle passing;
+    v.SetStyle(&passing);
+    v.SetStyle(&next);
+  }
+  EXPECT_EQ(v.Style(), &next);
+  v.Format();
+  EXPECT_EQ(v.RDData().DrawItems().Count(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Embedded widgets
 
