@@ -55,6 +55,7 @@
 #include "richdoc/core/base/RDTag.h"
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/items/RDControl.h"
+#include "richdoc/core/io/RDLayoutInfo.h"
 #include "richdoc/core/io/RDRTFProps.h"
 #include "richdoc/core/items/RDItem.h"
 #include "richdoc/core/focus/RDControlData.h"
@@ -97,6 +98,8 @@ using TRDHTMLSaveImageEvent =
     std::function<void(TCustomRichDoc* Sender, TCustomRDData* RDData, int ItemNo, const std::string& Path,
                        TColor BackgroundColor, std::string& Location, bool& DoDefault)>;
 using TRDPaintEvent = std::function<void(TCustomRichDoc* Sender, plat::TCanvas& Canvas, bool Prepaint)>;
+using TRDProgressEvent = std::function<void(TCustomRichDoc* Sender, TRDLongOperation Operation,
+                                            TRDProgressStage Stage, uint8_t PercentDone)>;
 using TRDReadHyperlink =
     std::function<void(TCustomRichDoc* Sender, const std::string& Target, const std::string& Extras,
                        TRDLoadFormat DocFormat, int& StyleNo, TRDTag& ItemTag, std::string& ItemName)>;
@@ -331,6 +334,13 @@ class TCustomRichDoc : public TRDScroller {
 
   // --- Saving (the document, or the selection; with DocumentColor and the
   // background) ---
+  // The document stream appended to stream, with the layout record of the
+  // control (margins, MinTextWidth, MaxTextWidth, BiDiMode); false when it
+  // failed (stream keeps what was written).
+  bool SaveDocumentStream(std::string& stream, bool selectionOnly);
+  // Takes the margins, MinTextWidth, MaxTextWidth and BiDiMode of a layout
+  // record that a stream read filled (Loaded); nothing for one it did not.
+  virtual void ApplyLayoutInfo(const TRDLayoutInfo& layout);
   // RTF appended to stream; false when it failed.
   bool SaveRTFToStream(std::string& stream, bool selectionOnly);
   // An RTF file, saved atomically; false when it could not be written (the
@@ -396,6 +406,7 @@ class TCustomRichDoc : public TRDScroller {
   TJumpEvent OnJump;
   TRDHTMLSaveImageEvent OnHTMLSaveImage;
   TRDPaintEvent OnPaint;
+  TRDProgressEvent OnProgress;
   TRDReadHyperlink OnReadHyperlink;
   TRDDblClickEvent OnRDDblClick;
   TRDFImageListNeededEvent OnRDFImageListNeeded;
