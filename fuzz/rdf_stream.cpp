@@ -24,9 +24,9 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "richdoc/core/data/CRDData.h"
-#include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/io/RDLayoutInfo.h"
 #include "richdoc/core/io/RDStreamReader.h"
+#include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDBackground.h"
 

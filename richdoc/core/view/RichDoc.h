@@ -98,8 +98,8 @@ using TRDHTMLSaveImageEvent =
     std::function<void(TCustomRichDoc* Sender, TCustomRDData* RDData, int ItemNo, const std::string& Path,
                        TColor BackgroundColor, std::string& Location, bool& DoDefault)>;
 using TRDPaintEvent = std::function<void(TCustomRichDoc* Sender, plat::TCanvas& Canvas, bool Prepaint)>;
-using TRDProgressEvent = std::function<void(TCustomRichDoc* Sender, TRDLongOperation Operation,
-                                            TRDProgressStage Stage, uint8_t PercentDone)>;
+using TRDProgressEvent = std::function<void(TCustomRichDoc* Sender, TRDLongOperation Operation, TRDProgressStage Stage,
+                                            uint8_t PercentDone)>;
 using TRDReadHyperlink =
     std::function<void(TCustomRichDoc* Sender, const std::string& Target, const std::string& Extras,
                        TRDLoadFormat DocFormat, int& StyleNo, TRDTag& ItemTag, std::string& ItemName)>;

@@ -952,17 +952,23 @@ TEST_F(RichDocTest, DocumentCursorIsShownOverTheClientAreaApartFromTheProperty) 
 // ---------------------------------------------------------------------------
 // Painting
 
-TEST(RichDoc, WithoutAStyleSheetPaintsTheMessageWithItsName) {
-  TRichDoc v;
-  v.setObjectName("RichDocEdit1");
-  v.SetBounds(0, 0, 300, 100);
-  v.HandleNeeded();
+// The texts a paint of the control draws, each followed by a blank.
+std::string PaintedText(TCustomRichDoc& v) {
   plat::RecordingCanvas canvas;
   canvas.SelectClipRect(nullptr);
   v.PaintTo(canvas);
   std::string text;
   for (const auto& r : canvas.Records())
     if (r.Kind == plat::RecordingCanvas::Op::Text) text += plat::QStringToAnsi(QString::fromStdU16String(r.Text)) + " ";
+  return text;
+}
+
+TEST(RichDoc, WithoutAStyleSheetPaintsTheMessageWithItsName) {
+  TRichDoc v;
+  v.setObjectName("RichDocEdit1");
+  v.SetBounds(0, 0, 300, 100);
+  v.HandleNeeded();
+  const std::string text = PaintedText(v);
   EXPECT_NE(text.find("Style is not defined"), std::string::npos) << text;
   EXPECT_NE(text.find("Create a TRDStyle object and assign it to RichDocEdit1.Style"), std::string::npos) << text;
 }
@@ -996,12 +1002,7 @@ TEST(RichDoc, ADestroyedStyleSheetLeavesTheControlsWithoutOne) {
   v.SetBackgroundStyle(bsTiled);
   v.Format();
   v.SetBounds(0, 0, 280, 120);
-  plat::RecordingCanvas canvas;
-  canvas.SelectClipRect(nullptr);
-  v.PaintTo(canvas);
-  std::string text;
-  for (const auto& r : canvas.Records())
-    if (r.Kind == plat::RecordingCanvas::Op::Text) text += plat::QStringToAnsi(QString::fromStdU16String(r.Text)) + " ";
+  const std::string text = PaintedText(v);
   EXPECT_NE(text.find("Style is not defined"), std::string::npos) << text;
 
   // Another sheet takes its place; a sheet given up is no longer heard.

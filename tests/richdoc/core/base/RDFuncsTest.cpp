@@ -68,11 +68,12 @@ TEST(ValueSimilarity, ExactHalvesRoundToEven) {
       {-12, 10, 9, -8},   // -7.5
       {4, 3, 2, 2},       // 1.5
       {8, 11, 4, 2},      // 2.5
-      {INT32_MIN, INT32_MIN + 1, 1 << 30, 1073741824},  // 1073741823.5 at the ends of the range
-      {INT32_MIN, INT32_MIN + 1, -(1 << 30), -1073741824},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ValueSimilarity(c.a, c.b, c.weight), c.expected) << c.a << " " << c.b << " " << c.weight;
+  // 1073741823.5 at the ends of the range.
+  EXPECT_EQ(ValueSimilarity(INT32_MIN, INT32_MIN + 1, 1 << 30), 1073741824);
+  EXPECT_EQ(ValueSimilarity(INT32_MIN, INT32_MIN + 1, -(1 << 30)), -1073741824);
 }
 
 // Extreme values give a 64-bit score, never a wrapped one.
