@@ -994,7 +994,16 @@ TEST(RichDoc, ADestroyedStyleSheetLeavesTheControlsWithoutOne) {
   }
   ASSERT_EQ(v.RDData().DrawItems().Count(), 1);
   EXPECT_EQ(v.DocumentColor(), 0x00FF00);
+  v.SetSelectionBounds(0, 1, 0, 5);
   sheet.reset();
+  {
+    // Copying and saving read no sheet either; RTF needs one.
+    plat::RecordingClipboard clipboard;
+    std::string out;
+    v.CopySelectionDefaultFormats();
+    EXPECT_TRUE(v.SaveDocumentStream(out, false));
+    EXPECT_FALSE(v.SaveRTFToStream(out, false));
+  }
   for (TRichDoc* control : {&v, &other}) {
     EXPECT_EQ(control->Style(), nullptr);
     EXPECT_EQ(control->DocumentColor(), clWindow);
