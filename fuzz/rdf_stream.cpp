@@ -8,12 +8,17 @@
 // - inserted at the end of a small document with string tags, its styles
 //   merged or mapped into the sheet. The document must keep its rules.
 //
+// A control class is registered as a window registers its controls: a
+// record of that class makes a control, which loads itself from the body;
+// any other class name makes none.
+//
 // The rules: the first item and every list marker start a paragraph; an
 // item never continues the line of a rule; the items of a paragraph share
 // its paragraph style; the checkpoint chain runs in item order and is
 // counted.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +26,7 @@
 #include "richdoc/core/data/CRDData.h"
 #include "richdoc/core/io/RDLayoutInfo.h"
 #include "richdoc/core/io/RDStreamReader.h"
+#include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDBackground.h"
 
@@ -55,6 +61,42 @@ class TFuzzData : public TCustomRDData {
                             rdfoIgnoreUnknownCtrls;
   TRDLoadWarnings warnings_;
   mutable plat::TStringList properties_;
+};
+
+// A control without a window: its component stream is its caption after
+// "caption:"; other bytes are refused.
+class TFuzzControl : public IRDControl {
+ public:
+  static constexpr std::string_view kPrefix = "caption:";
+  std::string ClassName() const override { return "TTestButton"; }
+  int Left() const override { return left_; }
+  void SetLeft(int value) override { left_ = value; }
+  int Top() const override { return top_; }
+  void SetTop(int value) override { top_ = value; }
+  int Width() const override { return width_; }
+  void SetWidth(int value) override { width_ = value; }
+  int Height() const override { return 25; }
+  int Tag() const override { return tag_; }
+  void SetTag(int value) override { tag_ = value; }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool value) override { visible_ = value; }
+  TRDHostControl* ParentHost() const override { return host_; }
+  void SetParentHost(TRDHostControl* host) override { host_ = host; }
+  bool Windowed() const override { return false; }
+  bool TabStop() const override { return false; }
+  bool CanFocus() const override { return false; }
+  std::string SaveToStream() const override { return std::string(kPrefix) + caption_; }
+  bool LoadFromStream(std::string_view bytes) override {
+    if (bytes.substr(0, kPrefix.size()) != kPrefix) return false;
+    caption_ = std::string(bytes.substr(kPrefix.size()));
+    return true;
+  }
+
+ private:
+  std::string caption_;
+  int left_ = 0, top_ = 0, width_ = 75, tag_ = 0;
+  bool visible_ = true;
+  TRDHostControl* host_ = nullptr;
 };
 
 void CheckRules(TCustomRDData& data) {
@@ -99,6 +141,11 @@ std::string Save(TFuzzData& data, const TRDLayoutInfo& layout, const TRDBackgrou
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool registered = [] {
+    RegisterControlClass("TTestButton", [] { return std::make_unique<TFuzzControl>(); });
+    return true;
+  }();
+  (void)registered;
   const std::string stream = fuzz::Bytes(data, size);
   {
     TRDStyle sheet;

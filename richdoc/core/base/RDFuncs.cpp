@@ -3,7 +3,6 @@
 #include <QChar>
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -18,20 +17,34 @@ using plat::TFont;
 
 // --- Similarity scores -----------------------------------------------------------
 
-int64_t ValueSimilarity(int32_t a, int32_t b, int32_t weight) {
-  if (a == 0) return (1 - std::llabs(static_cast<int64_t>(b))) * static_cast<int64_t>(weight);
-  const double diff = std::fabs(static_cast<double>(a) - static_cast<double>(b));
-  const double value = (1.0 - diff / std::fabs(static_cast<double>(a))) * static_cast<double>(weight);
-  // The extreme quotients reach about 2^63: keep them inside the 64-bit range.
-  constexpr double kLimit = 9.0e18;
-  return plat::RoundHalfEven(std::clamp(value, -kLimit, kLimit));
-}
-
 namespace {
+
+// numerator / divisor (divisor above 0) rounded to the nearest integer, halves to
+// the even neighbour, in exact integer arithmetic.
+int64_t DivideHalfEven(int64_t numerator, int64_t divisor) {
+  int64_t quotient = numerator / divisor;
+  int64_t remainder = numerator % divisor;
+  if (remainder < 0) {  // floor division, so that the remainder lies in [0, divisor)
+    --quotient;
+    remainder += divisor;
+  }
+  const int64_t twice = 2 * remainder;
+  if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) ++quotient;
+  return quotient;
+}
 
 int RgbByte(TColor rgb, int shift) { return (static_cast<int>(rgb) >> shift) & 0xFF; }
 
 }  // namespace
+
+int64_t ValueSimilarity(int32_t a, int32_t b, int32_t weight) {
+  const int64_t w = weight;
+  if (a == 0) return (1 - std::llabs(static_cast<int64_t>(b))) * w;
+  // (1 - |a - b| / |a|) * weight as the exact quotient ((|a| - |a - b|) * weight) / |a|:
+  // |a| - |a - b| lies within [-2^31, 2^31], so the numerator stays within 2^62.
+  const int64_t divisor = std::llabs(static_cast<int64_t>(a));
+  return DivideHalfEven((divisor - std::llabs(static_cast<int64_t>(a) - b)) * w, divisor);
+}
 
 int64_t ColorSimilarity(TColor a, TColor b, int32_t weight, int32_t bonus) {
   const bool noneA = a == clNone;
@@ -373,11 +386,7 @@ bool PointInRect(int x, int y, int left, int top, int width, int height) {
 int ColorToGray(TColor color) {
   const TColor rgb = plat::ColorToRGB(color);
   // 0.30 r + 0.59 g + 0.11 b in hundredths, rounded half to even.
-  const int n = 30 * RgbByte(rgb, 0) + 59 * RgbByte(rgb, 8) + 11 * RgbByte(rgb, 16);
-  int q = n / 100;
-  const int rem = n % 100;
-  if (rem > 50 || (rem == 50 && q % 2 != 0)) ++q;
-  return q;
+  return static_cast<int>(DivideHalfEven(30 * RgbByte(rgb, 0) + 59 * RgbByte(rgb, 8) + 11 * RgbByte(rgb, 16), 100));
 }
 
 TColor ColorToGrayColor(TColor color) {

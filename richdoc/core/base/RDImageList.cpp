@@ -1,6 +1,7 @@
 #include "richdoc/core/base/RDImageList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace richdoc {
 
@@ -8,12 +9,7 @@ using plat::TBitmap;
 
 TCustomImageList::TCustomImageList(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
-TCustomImageList::~TCustomImageList() {
-  // A callback may remove its own notification: call from a copy.
-  auto notifications = std::move(notifications_);
-  for (auto& [id, callback] : notifications)
-    if (callback) callback(this);
-}
+TCustomImageList::~TCustomImageList() { notifications_.Notify(this); }
 
 void TCustomImageList::SetSize(int width, int height) {
   width = std::max(width, 1);
@@ -87,24 +83,9 @@ void TCustomImageList::DrawEx(plat::TCanvas& canvas, int x, int y, int index, pl
 }
 
 int TCustomImageList::AddFreeNotification(std::function<void(TCustomImageList*)> callback) {
-  const int id = nextNotification_++;
-  notifications_[id] = std::move(callback);
-  return id;
+  return notifications_.Add(std::move(callback));
 }
 
-void TCustomImageList::RemoveFreeNotification(int id) { notifications_.erase(id); }
-
-void TRDImageListRef::Set(TCustomImageList* list) {
-  if (list == list_) return;
-  if (list_) list_->RemoveFreeNotification(notification_);
-  list_ = list;
-  notification_ = 0;
-  if (list_) {
-    notification_ = list_->AddFreeNotification([this](TCustomImageList*) {
-      list_ = nullptr;
-      notification_ = 0;
-    });
-  }
-}
+void TCustomImageList::RemoveFreeNotification(int id) { notifications_.Remove(id); }
 
 }  // namespace richdoc

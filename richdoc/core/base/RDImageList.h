@@ -5,11 +5,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/Canvas.h"
+#include "richdoc/core/base/RDFreeNotification.h"
 
 namespace richdoc {
 
@@ -54,27 +54,11 @@ class TCustomImageList {
   int width_;
   int height_;
   std::vector<plat::TBitmap> images_;
-  std::map<int, std::function<void(TCustomImageList*)>> notifications_;
-  int nextNotification_ = 1;
+  TRDFreeNotifications<TCustomImageList> notifications_;
 };
 
 // A reference to an image list that is not owned and drops itself (becomes
 // null) when the image list is destroyed. Reads as the pointer.
-class TRDImageListRef {
- public:
-  TRDImageListRef() = default;
-  ~TRDImageListRef() { Set(nullptr); }
-  TRDImageListRef(const TRDImageListRef&) = delete;
-  TRDImageListRef& operator=(const TRDImageListRef&) = delete;
-
-  TCustomImageList* Get() const { return list_; }
-  void Set(TCustomImageList* list);
-  operator TCustomImageList*() const { return list_; }
-  TCustomImageList* operator->() const { return list_; }
-
- private:
-  TCustomImageList* list_ = nullptr;
-  int notification_ = 0;
-};
+using TRDImageListRef = TRDFreeRef<TCustomImageList>;
 
 }  // namespace richdoc

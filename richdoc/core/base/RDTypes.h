@@ -238,6 +238,11 @@ enum TRDLoadFormat : uint8_t { rdlfText, rdlfHTML, rdlfRTF, rdlfRDF };
 // The format an item or a control is saved in (the owner's save hooks).
 enum TRDSaveFormat : uint8_t { rdsfText, rdsfHTML, rdsfRTF, rdsfRDF };
 
+// The long operations whose progress the viewer reports (OnProgress), and
+// the stage an operation is at.
+enum TRDLongOperation : uint8_t { rdloLoading, rdloConverting };
+enum TRDProgressStage : uint8_t { rdpstgStarting, rdpstgRunning, rdpstgEnding };
+
 // How the stream reader treats the styles it reads.
 enum TRDFReaderStyleMode : uint8_t { rdf_sIgnore, rdf_sInsertMap, rdf_sInsertMerge };
 

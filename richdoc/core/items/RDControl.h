@@ -3,8 +3,10 @@
 // layer implements the interface over a real widget, tests over a plain
 // object. Controls are made by class name through the factories registered
 // here; a class name without a factory makes no control. A control record
-// of the document stream never makes one (streams are outside data): the
-// control item is then as one of an unknown class.
+// of the document stream (outside data) makes a control only of a class
+// registered under the record's class name, which then loads itself from
+// the record's body and refuses bytes that are not its own; any other name
+// leaves the control item as one of an unknown class.
 #pragma once
 
 #include <functional>
@@ -60,5 +62,9 @@ void RegisterControlClass(const std::string& className, TRDControlFactory factor
 void UnregisterControlClass(const std::string& className);
 // A new control of the registered class (exact name), or null.
 std::unique_ptr<IRDControl> CreateControlByClassName(std::string_view className);
+// A copy of a control: a new control of its registered class loaded from
+// its component stream; null when the class is not registered or the new
+// control refuses the stream.
+std::unique_ptr<IRDControl> CopyControl(const IRDControl& control);
 
 }  // namespace richdoc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-
+#include <utility>
 
 namespace richdoc {
 
@@ -28,6 +28,12 @@ std::unique_ptr<IRDControl> CreateControlByClassName(std::string_view className)
   auto it = classes.find(className);
   if (it == classes.end() || !it->second) return nullptr;
   return it->second();
+}
+
+std::unique_ptr<IRDControl> CopyControl(const IRDControl& control) {
+  std::unique_ptr<IRDControl> copy = CreateControlByClassName(control.ClassName());
+  if (copy && !copy->LoadFromStream(control.SaveToStream())) copy.reset();
+  return copy;
 }
 
 // --- TRDControlItemInfo --------------------------------------------------------------
@@ -95,6 +101,7 @@ void TRDControlItemInfo::AssignFrom(const TCustomRDItemInfo& source) {
   if (auto* s = dynamic_cast<const TRDControlItemInfo*>(&source)) {
     resizable = s->resizable;
     PercentWidth = s->PercentWidth;
+    Control = s->Control ? CopyControl(*s->Control) : nullptr;
   }
 }
 
@@ -155,10 +162,11 @@ void TRDControlItemInfo::ContentNeeded(const std::string& itemText, TRDItemOwner
   Control = rdData->DoRDFControlNeeded(itemText, Tag);
 }
 
-bool TRDControlItemInfo::ReadContentClass(std::string_view /*className*/, TRDItemOwner* /*rdData*/) {
-  // Streams come from outside (the clipboard, drops, files): a control is
-  // never made from one. The record reads on as one of an unknown class.
-  Control.reset();
+bool TRDControlItemInfo::ReadContentClass(std::string_view className, TRDItemOwner* /*rdData*/) {
+  // Streams come from outside (the clipboard, drops, files): only a class
+  // registered under the name is made, and it reads the body itself. Any
+  // other name reads on as one of an unknown class (ReadContentBody).
+  Control = CreateControlByClassName(className);
   return true;
 }
 

@@ -121,6 +121,12 @@ class TCustomRDFormattedData::TFormatter {
   TRDDrawLineInfo& Line(int index) { return *data_.drawItems_.GetLine(index); }
   bool LineEmpty() const { return insertAt_ == lineStart_; }
   const TParaInfo& Para(int paraNo) const { return data_.ParaStyle(paraNo); }
+  // The alignment the lines of a paragraph take: a paragraph with a reading
+  // order is not justified but aligned left (its lines are reordered whole).
+  TRDAlignment LineAlignment(int paraNo) const {
+    const TRDAlignment alignment = Para(paraNo).Alignment;
+    return alignment == rdaJustify && data_.GetParaBiDiMode(paraNo) != rdbdUnspecified ? rdaLeft : alignment;
+  }
 
   void FormatItem(int itemNo) {
     TCustomRDItemInfo& item = *data_.GetItem(itemNo);
@@ -144,7 +150,7 @@ class TCustomRDFormattedData::TFormatter {
     SelectTextStyle(itemNo, styleNo, item.ParaNo);
     MeasurePrefixes(*text);
     const int n = static_cast<int>(text->size());
-    if (Para(item.ParaNo).Alignment == rdaJustify && n > 0) {
+    if (LineAlignment(item.ParaNo) == rdaJustify && n > 0) {
       // Words: a run up to, not including, the next space after its first
       // character (a leading space stays with its word).
       int start = 0;
@@ -484,8 +490,7 @@ class TCustomRDFormattedData::TFormatter {
     if (IsFullLine(lastItem)) return;
     const TParaInfo& para = Para(lastItem.ParaNo);
     const TRDBiDiMode bidi = data_.GetParaBiDiMode(lastItem.ParaNo);
-    TRDAlignment alignment = para.Alignment;
-    if (alignment == rdaJustify && bidi != rdbdUnspecified) alignment = rdaLeft;
+    const TRDAlignment alignment = LineAlignment(lastItem.ParaNo);
     // The shift: from the right edge of the last draw item to the line's
     // right edge (left margin + text width - right indent).
     int shift = 0;

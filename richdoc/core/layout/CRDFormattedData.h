@@ -257,12 +257,16 @@ class TCustomRDFormattedData : public TCustomRDData {
   virtual void DoRDRightClick(const std::string& clickedWord, int styleNo, int x, int y) {}
   virtual void DoRDDblClick(const std::string& clickedWord, int styleNo) {}
   virtual void DoCopy() {}
+  // The progress of a long operation (OnProgress), raised only when
+  // assigned.
+  virtual void DoProgress(TRDLongOperation operation, TRDProgressStage stage, uint8_t percentDone) {}
   virtual bool IsAssignedRDMouseDown() const { return false; }
   virtual bool IsAssignedRDMouseUp() const { return false; }
   virtual bool IsAssignedRDRightClick() const { return false; }
   virtual bool IsAssignedRDDblClick() const { return false; }
   virtual bool IsAssignedJump() const { return false; }
   virtual bool IsAssignedCopy() const { return false; }
+  virtual bool IsAssignedProgress() const { return false; }
   // Jumps: ExecuteJumpNo (TRDItemOwner) raises OnJump with the number;
   // FirstJumpNo answers the number the first jump of the root has.
   // The cursor the control shows, and its own cursor (its Cursor

@@ -154,14 +154,16 @@ void TCustomRDFormattedData::MouseMove(plat::TShiftState shift, int x, int y) {
                GetBiDiMode() != rdbdRightToLeft) {
       UnhoverJump(true);
       SetCursor(style->LineSelectCursor);
-    } else if (const TRDJumpInfo* jump =
-                   GetOwnerStateFlags().Contains(rdcfHyperlinksActive) ? JumpAtClientPoint(x, y) : nullptr) {
-      HoverJump(*jump);
     } else {
-      UnhoverJump(true);
-      SetCursor(GetControlCursor());
-      // The item under the point: its hint, and the arrow over a selection
-      // that can be dragged.
+      if (const TRDJumpInfo* jump =
+              GetOwnerStateFlags().Contains(rdcfHyperlinksActive) ? JumpAtClientPoint(x, y) : nullptr) {
+        HoverJump(*jump);
+      } else {
+        UnhoverJump(true);
+        SetCursor(GetControlCursor());
+      }
+      // The item under the point, a hyperlink's too: its hint, and the arrow
+      // over a selection that can be dragged.
       const int drawItemNo = DrawItemAtClientPoint(x, y);
       if (drawItemNo != itemUnderMouse_) {
         itemUnderMouse_ = drawItemNo;

@@ -269,8 +269,9 @@ int32_t TRDListInfo::LstID() const {
 }
 
 int TRDListInfo::UsedLevelIndex(int level) const {
-  if (level < 0 || level >= kMaxListLevels || Levels.Count() == 0) return -1;
-  return std::min(level, Levels.Count() - 1);
+  if (level < 0 || Levels.Count() == 0) return -1;
+  const int index = std::min(level, Levels.Count() - 1);
+  return index < kMaxListLevels ? index : -1;
 }
 
 const TRDListLevel* TRDListInfos::UsedLevel(int listNo, int level) const {

@@ -508,7 +508,7 @@ TRDStyle::TRDStyle(TRDStyleClasses classes) {
   ResetTextStyles();
 }
 
-TRDStyle::~TRDStyle() = default;
+TRDStyle::~TRDStyle() { notifications_.Notify(this); }
 
 void TRDStyle::ResetTextStyles() {
   TFontInfos& styles = *textStyles_;

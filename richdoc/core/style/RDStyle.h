@@ -14,11 +14,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/StringList.h"
 #include "platform/draw/Canvas.h"
 #include "platform/draw/Cursors.h"
 #include "platform/draw/Graphics.h"
+#include "richdoc/core/base/RDFreeNotification.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/base/RDHostControl.h"
@@ -497,8 +499,9 @@ class TRDListInfo : public TCustomRDInfo {
   // Some level is counted (numbered, or the image counter).
   bool HasNumbering() const;
   // The index of the level a marker at level `level` uses: level, cut to
-  // the last level; -1 when level is below 0 or beyond the levels a format
-  // string can name (kMaxListLevels), or the list has no levels.
+  // the last level; -1 when level is below 0, the list has no levels, or
+  // the level so found lies beyond those a format string can name
+  // (kMaxListLevels).
   int UsedLevelIndex(int level) const;
 
   // OneLevelPreview, the level count, the identifier (unless
@@ -689,6 +692,11 @@ class TRDStyle {
   void DrawParaBack(plat::TCanvas& canvas, int paraNo, const plat::TRect& rect, bool printing,
                     TRDColorMode colorMode);
 
+  // Free notifications: called with the sheet when it is destroyed (a
+  // control showing a document drops its reference to the sheet there).
+  int AddFreeNotification(std::function<void(TRDStyle*)> callback) { return notifications_.Add(std::move(callback)); }
+  void RemoveFreeNotification(int id) { notifications_.Remove(id); }
+
   // Values kept while DrawStyleText and DrawTextBack raise their events.
   int ItemNo() const { return itemNo_; }
   TCustomRDData* RDData() const { return rdData_; }
@@ -708,6 +716,7 @@ class TRDStyle {
   std::unique_ptr<TParaInfos> paraStyles_;
   std::unique_ptr<TRDListInfos> listStyles_;
   std::unique_ptr<TGraphic> invalidPicture_;
+  TRDFreeNotifications<TRDStyle> notifications_;
   int itemNo_ = -1;
   TCustomRDData* rdData_ = nullptr;
   int offsetInItem_ = 0;

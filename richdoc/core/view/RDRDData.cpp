@@ -208,6 +208,12 @@ bool TRichDocRDData::IsAssignedRDMouseUp() const { return static_cast<bool>(rich
 bool TRichDocRDData::IsAssignedJump() const { return static_cast<bool>(richDoc_->OnJump); }
 bool TRichDocRDData::IsAssignedCopy() const { return static_cast<bool>(richDoc_->OnCopy); }
 
+void TRichDocRDData::DoProgress(TRDLongOperation operation, TRDProgressStage stage, uint8_t percentDone) {
+  if (richDoc_->OnProgress) richDoc_->OnProgress(richDoc_, operation, stage, percentDone);
+}
+
+bool TRichDocRDData::IsAssignedProgress() const { return static_cast<bool>(richDoc_->OnProgress); }
+
 // ---------------------------------------------------------------------------
 // Geometry
 

@@ -98,19 +98,21 @@ class TRichDocRDData : public TRDControlData {
   void DoSaveImage2(const TGraphic& graphic, TRDSaveFormat format, const std::string& path,
                     const std::string& imagePrefix, int& imageSaveNo, std::string& location,
                     bool& doDefault) override;
-  // The mouse events of the viewer and OnCopy, and whether they are
-  // assigned.
+  // The mouse events of the viewer, OnCopy and OnProgress, and whether
+  // they are assigned.
   void DoRDDblClick(const std::string& clickedWord, int styleNo) override;
   void DoRDRightClick(const std::string& clickedWord, int styleNo, int x, int y) override;
   void DoRDMouseDown(plat::TMouseButton button, plat::TShiftState shift, int itemNo, int x, int y) override;
   void DoRDMouseUp(plat::TMouseButton button, plat::TShiftState shift, int itemNo, int x, int y) override;
   void DoCopy() override;
+  void DoProgress(TRDLongOperation operation, TRDProgressStage stage, uint8_t percentDone) override;
   bool IsAssignedRDDblClick() const override;
   bool IsAssignedRDRightClick() const override;
   bool IsAssignedRDMouseDown() const override;
   bool IsAssignedRDMouseUp() const override;
   bool IsAssignedJump() const override;
   bool IsAssignedCopy() const override;
+  bool IsAssignedProgress() const override;
 
   // --- Geometry (the control's) ---
   // x 0, y the vertical alignment shift.

@@ -106,7 +106,7 @@ void TCustomRichDoc::Loaded() {
 // Properties
 
 void TCustomRichDoc::SetStyle(TRDStyle* value) {
-  style_ = value;
+  style_.Set(value);
   InvalidateIfFormatInvalidate();
 }
 
@@ -312,6 +312,29 @@ bool TCustomRichDoc::CopySelectionDefaultFormats() { return data_->CopyToClipboa
 
 // ---------------------------------------------------------------------------
 // Saving
+
+bool TCustomRichDoc::SaveDocumentStream(std::string& stream, bool selectionOnly) {
+  TRDLayoutInfo layout;
+  layout.LeftMargin = leftMargin_;
+  layout.RightMargin = rightMargin_;
+  layout.TopMargin = topMargin_;
+  layout.BottomMargin = bottomMargin_;
+  layout.MinTextWidth = minTextWidth_;
+  layout.MaxTextWidth = maxTextWidth_;
+  layout.BiDiMode = BiDiMode();
+  return data_->WriteDocumentStream(stream, selectionOnly, &layout, &background_, DocumentColor());
+}
+
+void TCustomRichDoc::ApplyLayoutInfo(const TRDLayoutInfo& layout) {
+  if (!layout.Loaded) return;
+  leftMargin_ = layout.LeftMargin;
+  rightMargin_ = layout.RightMargin;
+  topMargin_ = layout.TopMargin;
+  bottomMargin_ = layout.BottomMargin;
+  minTextWidth_ = layout.MinTextWidth;
+  maxTextWidth_ = layout.MaxTextWidth;
+  SetBiDiMode(layout.BiDiMode);
+}
 
 bool TCustomRichDoc::SaveRTFToStream(std::string& stream, bool selectionOnly) {
   return data_->SaveRTFToStream(std::string(), stream, selectionOnly, &background_, DocumentColor());

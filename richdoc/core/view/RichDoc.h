@@ -50,10 +50,12 @@
 
 #include "platform/core/StringList.h"
 #include "platform/core/Timer.h"
+#include "richdoc/core/base/RDFreeNotification.h"
 #include "richdoc/core/base/RDImageList.h"
 #include "richdoc/core/base/RDTag.h"
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/items/RDControl.h"
+#include "richdoc/core/io/RDLayoutInfo.h"
 #include "richdoc/core/io/RDRTFProps.h"
 #include "richdoc/core/items/RDItem.h"
 #include "richdoc/core/focus/RDControlData.h"
@@ -96,6 +98,8 @@ using TRDHTMLSaveImageEvent =
     std::function<void(TCustomRichDoc* Sender, TCustomRDData* RDData, int ItemNo, const std::string& Path,
                        TColor BackgroundColor, std::string& Location, bool& DoDefault)>;
 using TRDPaintEvent = std::function<void(TCustomRichDoc* Sender, plat::TCanvas& Canvas, bool Prepaint)>;
+using TRDProgressEvent = std::function<void(TCustomRichDoc* Sender, TRDLongOperation Operation, TRDProgressStage Stage,
+                                            uint8_t PercentDone)>;
 using TRDReadHyperlink =
     std::function<void(TCustomRichDoc* Sender, const std::string& Target, const std::string& Extras,
                        TRDLoadFormat DocFormat, int& StyleNo, TRDTag& ItemTag, std::string& ItemName)>;
@@ -184,6 +188,9 @@ class TCustomRichDoc : public TRDScroller {
   // --- Properties ---
   TRDStyle* Style() const { return style_; }
   // Assigns (the sheet is not owned) and repaints when rdoFormatInvalidate.
+  // A sheet destroyed while assigned leaves the control without one (the
+  // same repaint): it then paints the message that no style is defined and
+  // lays nothing out.
   void SetStyle(TRDStyle* value);
   TRDOptions Options() const { return options_; }
   void SetOptions(TRDOptions value) { options_ = value; }
@@ -327,6 +334,13 @@ class TCustomRichDoc : public TRDScroller {
 
   // --- Saving (the document, or the selection; with DocumentColor and the
   // background) ---
+  // The document stream appended to stream, with the layout record of the
+  // control (margins, MinTextWidth, MaxTextWidth, BiDiMode); false when it
+  // failed (stream keeps what was written).
+  bool SaveDocumentStream(std::string& stream, bool selectionOnly);
+  // Takes the margins, MinTextWidth, MaxTextWidth and BiDiMode of a layout
+  // record that a stream read filled (Loaded); nothing for one it did not.
+  virtual void ApplyLayoutInfo(const TRDLayoutInfo& layout);
   // RTF appended to stream; false when it failed.
   bool SaveRTFToStream(std::string& stream, bool selectionOnly);
   // An RTF file, saved atomically; false when it could not be written (the
@@ -392,6 +406,7 @@ class TCustomRichDoc : public TRDScroller {
   TJumpEvent OnJump;
   TRDHTMLSaveImageEvent OnHTMLSaveImage;
   TRDPaintEvent OnPaint;
+  TRDProgressEvent OnProgress;
   TRDReadHyperlink OnReadHyperlink;
   TRDDblClickEvent OnRDDblClick;
   TRDFImageListNeededEvent OnRDFImageListNeeded;
@@ -494,7 +509,7 @@ class TCustomRichDoc : public TRDScroller {
   QPoint pressPoint_;
   QPoint dragPressPoint_{-1, -1};
   TRDBackground background_{false};
-  TRDStyle* style_ = nullptr;
+  TRDFreeRef<TRDStyle> style_{[this] { InvalidateIfFormatInvalidate(); }};
   TRDOptions options_ = kDefaultRDOptions;
   TRDFOptions rdfOptions_ = kDefaultRDFOptions;
   TRDRTFOptions rtfOptions_ = kDefaultRTFOptions;

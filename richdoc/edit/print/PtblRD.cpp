@@ -20,6 +20,12 @@ TCustomPrintableRD::~TCustomPrintableRD() = default;
 
 void TCustomPrintableRD::SetBiDiMode(TRDBiDiMode value) { TRDScroller::SetBiDiMode(value); }
 
+void TCustomPrintableRD::ApplyLayoutInfo(const TRDLayoutInfo& layout) {
+  TCustomRichDoc::ApplyLayoutInfo(layout);
+  PageData().SetContinuation(layout.Loaded && layout.FirstParaAborted, layout.FirstMarkerListNo,
+                             layout.FirstMarkerLevel, layout.Loaded && layout.LastParaAborted);
+}
+
 TPrintableRD::TPrintableRD(TCustomRDPrint* owner)
     : TCustomPrintableRD(owner, [](TCustomRichDoc* view) { return std::make_unique<TPrintableRDData>(view); }) {}
 

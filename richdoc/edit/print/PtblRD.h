@@ -34,6 +34,10 @@ class TCustomPrintableRD : public TCustomRichDoc {
   // Takes the reading order without laying the view out (the page data
   // lays out only for pages).
   void SetBiDiMode(TRDBiDiMode value) override;
+  // The viewer's part, then where a printed range starts and ends: a record
+  // whose document starts inside a paragraph continues the list it names
+  // (SetContinuation); any other record, or one not loaded, clears that.
+  void ApplyLayoutInfo(const TRDLayoutInfo& layout) override;
 
  protected:
   // makeData makes the page data (a TCustomMainPtblRDData).

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
@@ -26,6 +27,7 @@
 #include "platform/core/Timer.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "platform/draw/RecordingClipboard.h"
+#include "richdoc/core/io/RDStreamReader.h"
 #include "richdoc/core/items/RDControlItem.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RDRDData.h"
@@ -282,6 +284,17 @@ TEST(RichDoc, EventsOfTheDataReachTheControl) {
   std::string hint = "extra";
   d.GetItemHint(&d, 5, hint);
   EXPECT_EQ(hint, "extra #5");
+  // The progress of a long operation.
+  EXPECT_FALSE(d.IsAssignedProgress());
+  d.DoProgress(rdloLoading, rdpstgStarting, 0);
+  v.OnProgress = [&](TCustomRichDoc* s, TRDLongOperation operation, TRDProgressStage stage, uint8_t percent) {
+    EXPECT_EQ(s, &v);
+    raised.push_back("progress " + std::to_string(operation) + " " + std::to_string(stage) + " " +
+                     std::to_string(percent));
+  };
+  EXPECT_TRUE(d.IsAssignedProgress());
+  d.DoProgress(rdloConverting, rdpstgRunning, 40);
+  EXPECT_EQ(raised.back(), "progress 1 1 40");
   EXPECT_FALSE(d.IsAssignedJump());
   v.OnJump = [&](QObject*, int id) { raised.push_back("jump " + std::to_string(id)); };
   EXPECT_TRUE(d.IsAssignedJump());
@@ -939,19 +952,163 @@ TEST_F(RichDocTest, DocumentCursorIsShownOverTheClientAreaApartFromTheProperty) 
 // ---------------------------------------------------------------------------
 // Painting
 
-TEST(RichDoc, WithoutAStyleSheetPaintsTheMessageWithItsName) {
-  TRichDoc v;
-  v.setObjectName("RichDocEdit1");
-  v.SetBounds(0, 0, 300, 100);
-  v.HandleNeeded();
+// The texts a paint of the control draws, each followed by a blank.
+std::string PaintedText(TCustomRichDoc& v) {
   plat::RecordingCanvas canvas;
   canvas.SelectClipRect(nullptr);
   v.PaintTo(canvas);
   std::string text;
   for (const auto& r : canvas.Records())
     if (r.Kind == plat::RecordingCanvas::Op::Text) text += plat::QStringToAnsi(QString::fromStdU16String(r.Text)) + " ";
+  return text;
+}
+
+TEST(RichDoc, WithoutAStyleSheetPaintsTheMessageWithItsName) {
+  TRichDoc v;
+  v.setObjectName("RichDocEdit1");
+  v.SetBounds(0, 0, 300, 100);
+  v.HandleNeeded();
+  const std::string text = PaintedText(v);
   EXPECT_NE(text.find("Style is not defined"), std::string::npos) << text;
   EXPECT_NE(text.find("Create a TRDStyle object and assign it to RichDocEdit1.Style"), std::string::npos) << text;
+}
+
+// A style sheet destroyed while controls show documents with it: each
+// control hears of it and is left without a sheet, so that painting shows
+// the message and formatting lays nothing out (nothing reads the freed
+// sheet). A control gone first is not told.
+TEST(RichDoc, ADestroyedStyleSheetLeavesTheControlsWithoutOne) {
+  auto sheet = std::make_unique<TRDStyle>();
+  sheet->Color = 0x00FF00;
+  TRichDoc v, other;
+  v.setObjectName("RichDoc1");
+  v.SetBounds(0, 0, 300, 100);
+  {
+    TRichDoc gone;
+    gone.SetStyle(sheet.get());
+  }
+  for (TRichDoc* control : {&v, &other}) {
+    control->SetStyle(sheet.get());
+    control->AddText("Line", 0, 0);
+    control->Format();
+  }
+  ASSERT_EQ(v.RDData().DrawItems().Count(), 1);
+  EXPECT_EQ(v.DocumentColor(), 0x00FF00);
+  v.SetSelectionBounds(0, 1, 0, 5);
+  sheet.reset();
+  {
+    // Copying and saving read no sheet either; RTF needs one.
+    plat::RecordingClipboard clipboard;
+    std::string out;
+    v.CopySelectionDefaultFormats();
+    EXPECT_TRUE(v.SaveDocumentStream(out, false));
+    EXPECT_FALSE(v.SaveRTFToStream(out, false));
+  }
+  for (TRichDoc* control : {&v, &other}) {
+    EXPECT_EQ(control->Style(), nullptr);
+    EXPECT_EQ(control->DocumentColor(), clWindow);
+  }
+  v.SetBackgroundStyle(bsTiled);
+  v.Format();
+  v.SetBounds(0, 0, 280, 120);
+  const std::string text = PaintedText(v);
+  EXPECT_NE(text.find("Style is not defined"), std::string::npos) << text;
+
+  // Another sheet takes its place; a sheet given up is no longer heard.
+  TRDStyle next;
+  {
+    TRDStyle passing;
+    v.SetStyle(&passing);
+    v.SetStyle(&next);
+  }
+  EXPECT_EQ(v.Style(), &next);
+  v.Format();
+  EXPECT_EQ(v.RDData().DrawItems().Count(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// The document stream
+
+// Reads a stream as a whole document into the viewer and applies its layout
+// record; answers whether it was read to its end.
+bool LoadDocument(TCustomRichDoc& v, const std::string& stream) {
+  int index = 0, count = 0;
+  TColor color = clNone;
+  TRDLayoutInfo layout;
+  const bool ok = v.RDData().ReadDocumentStream(stream, index, count, false, true, kRDFFirstParaAsStored,
+                                                &v.Background(), color, &layout);
+  v.ApplyLayoutInfo(layout);
+  return ok;
+}
+
+// The stream carries the control's layout: margins, text widths and reading
+// order, which a viewer reading it takes over; a read without a layout
+// record leaves the viewer's own.
+TEST_F(RichDocTest, DocumentStreamCarriesTheLayout) {
+  viewer->SetRDFOptions(viewer->RDFOptions() + rdfoSaveLayout);
+  viewer->SetLeftMargin(7);
+  viewer->SetRightMargin(8);
+  viewer->SetTopMargin(9);
+  viewer->SetBottomMargin(10);
+  viewer->SetMinTextWidth(100);
+  viewer->SetMaxTextWidth(600);
+  viewer->SetBiDiMode(rdbdLeftToRight);
+  AddLines(2);
+  std::string stream;
+  ASSERT_TRUE(viewer->SaveDocumentStream(stream, false));
+
+  TestViewer* other = new TestViewer(&window);
+  other->SetStyle(&style);
+  other->SetRDFOptions(other->RDFOptions() + rdfoLoadLayout);
+  ASSERT_TRUE(LoadDocument(*other, stream));
+  EXPECT_EQ(other->GetItemCount(), 2);
+  EXPECT_EQ(std::make_tuple(other->LeftMargin(), other->RightMargin(), other->TopMargin(), other->BottomMargin(),
+                            other->MinTextWidth(), other->MaxTextWidth(), other->BiDiMode()),
+            std::make_tuple(7, 8, 9, 10, 100, 600, rdbdLeftToRight));
+
+  // Without the layout option nothing is written, and nothing is taken.
+  TestViewer* plain = new TestViewer(&window);
+  plain->SetStyle(&style);
+  plain->SetRDFOptions(plain->RDFOptions() + rdfoLoadLayout);
+  viewer->SetRDFOptions(viewer->RDFOptions() - rdfoSaveLayout);
+  stream.clear();
+  ASSERT_TRUE(viewer->SaveDocumentStream(stream, false));
+  ASSERT_TRUE(LoadDocument(*plain, stream));
+  EXPECT_EQ(std::make_tuple(plain->LeftMargin(), plain->MaxTextWidth(), plain->BiDiMode()),
+            std::make_tuple(5, 0, rdbdUnspecified));
+}
+
+// A document holding a registered widget control, saved and read back with
+// the viewer's default options: the widget comes back of its class with its
+// state, and the text after it too.
+TEST_F(RichDocTest, DocumentStreamCarriesRegisteredWidgets) {
+  RegisterWidgetControlClass(
+      "TStreamedButton", [] { return new QPushButton(); },
+      [](const QWidget& w) { return plat::QStringToAnsi(static_cast<const QPushButton&>(w).text()); },
+      [](QWidget& w, std::string_view bytes) {
+        static_cast<QPushButton&>(w).setText(plat::AnsiToQString(std::string(bytes)));
+        return true;
+      });
+  std::unique_ptr<IRDControl> control = CreateControlByClassName("TStreamedButton");
+  static_cast<QPushButton*>(static_cast<TRDWidgetControl*>(control.get())->Widget())->setText("Press");
+  viewer->AddText("before", 0, 0);
+  viewer->AddItem("", std::make_unique<TRDControlItemInfo>(&viewer->RDData(), std::move(control), rdvaBaseline));
+  viewer->AddText("after", 0, -1);
+  std::string stream;
+  ASSERT_TRUE(viewer->SaveDocumentStream(stream, false));
+
+  TestViewer* other = new TestViewer(&window);
+  other->SetStyle(&style);
+  ASSERT_TRUE(LoadDocument(*other, stream));
+  ASSERT_EQ(other->GetItemCount(), 3);
+  EXPECT_EQ(other->GetItemText(2), "after");
+  auto* item = dynamic_cast<TRDControlItemInfo*>(other->GetItem(1));
+  ASSERT_TRUE(item && item->Control);
+  auto* button = qobject_cast<QPushButton*>(static_cast<TRDWidgetControl*>(item->Control.get())->Widget());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Press");
+  EXPECT_EQ(button->parentWidget(), other->Viewport());
+  UnregisterControlClass("TStreamedButton");
 }
 
 // ---------------------------------------------------------------------------

@@ -70,10 +70,11 @@ int TRDPaginator::ParaStart(int i) const {
 bool TRDPaginator::ForcedBreak(int i) const {
   return i > 0 && Line(i).ItemNo != Line(i - 1).ItemNo &&
          data_.GetItem(Line(i).ItemNo)->ItemOptions.Contains(rdioPageBreakBefore) &&
-         CurrentPage().StartDrawItemNo != i;
+         CurrentPage().StartDrawItemNo != i && pageBrokenFor_ != i;
 }
 
 TRDPageInfo& TRDPaginator::AddPage(int drawItemNo, int startY, int startPart) {
+  pageBrokenFor_ = -1;
   TRDPageInfo* page = pages_.AddNew();
   page->StartDrawItemNo = drawItemNo;
   page->StartY = startY;
@@ -81,42 +82,34 @@ TRDPageInfo& TRDPaginator::AddPage(int drawItemNo, int startY, int startPart) {
   return *page;
 }
 
-// Where the page that draw item i does not fit on ends: the start of i's
-// line, or of its paragraph when the paragraph keeps its lines together,
-// and further back over every paragraph before that keeps with the next
-// one; never back to the page's own first draw item while nothing is
-// carried onto the page (the last candidate before that holds, else the
-// line's start). A page that would hold nothing ends at the first line
-// start after its first draw item instead, so that it holds a line.
-//
-// A forced break (page-break-before) stands where it is asked for: moving
-// it back over a paragraph that keeps with the next one would leave that
-// paragraph alone on a page of its own, the forced break coming again
-// right after it.
-int TRDPaginator::ChooseBreak(int i, bool forced) const {
+// Where the page that draw item i does not fit on (or whose item breaks the
+// page before it) ends: the start of i's line, or of its paragraph when the
+// paragraph keeps its lines together, and further back over every
+// paragraph before that keeps with the next one; never back to the page's
+// own first draw item while nothing is carried onto the page (the last
+// candidate before that holds, else the line's start). A page that would
+// hold nothing ends at the first line start after its first draw item
+// instead, so that it holds a line.
+int TRDPaginator::ChooseBreak(int i) const {
   const int pageFirst = CurrentPage().StartDrawItemNo;
   const bool mayReachPageStart = carried_ > 0;
   auto allowed = [&](int candidate) { return candidate > pageFirst || mayReachPageStart; };
   int result = -1;
-  if (forced) {
-    result = LineStart(i);
-  } else {
-    int at = i;
-    for (;;) {
-      int candidate = LineStart(at);
+  int at = i;
+  for (;;) {
+    int candidate = LineStart(at);
+    if (!allowed(candidate)) break;
+    result = candidate;
+    if (Para(at).Options.Contains(rdpaoKeepLinesTogether)) {
+      candidate = ParaStart(at);
       if (!allowed(candidate)) break;
       result = candidate;
-      if (Para(at).Options.Contains(rdpaoKeepLinesTogether)) {
-        candidate = ParaStart(at);
-        if (!allowed(candidate)) break;
-        result = candidate;
-      }
-      // Back over the paragraph before when it keeps with this one.
-      if (result == 0 || !IsParaStart(result) || !Para(result - 1).Options.Contains(rdpaoKeepWithNext)) break;
-      at = result - 1;
     }
-    if (result < 0) result = LineStart(i);
+    // Back over the paragraph before when it keeps with this one.
+    if (result == 0 || !IsParaStart(result) || !Para(result - 1).Options.Contains(rdpaoKeepWithNext)) break;
+    at = result - 1;
   }
+  if (result < 0) result = LineStart(i);
   if (result <= pageFirst && !mayReachPageStart) {
     // The page would hold nothing: it ends at the next line start.
     result = pageFirst + 1;
@@ -200,11 +193,14 @@ bool TRDPaginator::SplitPage() {
     }
     const int bottom = line.Top + line.Height + SpaceAfter(i);
     if (!forced && bottom <= room_ + pageStartY_ - carried_) continue;
-    const int at = ChooseBreak(i, forced);
+    const int at = ChooseBreak(i);
     if (at >= count_) break;
     // The new page's start is the start for the test of what follows.
     pageStartY_ = data_.ScreenLineTop(at) - SpaceBefore(at);
     AddPage(at, pageStartY_, 0);
+    // A page begun before i for i's own page break (the paragraphs kept
+    // with i come along) is the page that break asked for.
+    if (forced) pageBrokenFor_ = i;
     if (OnPageDone) OnPageDone(pages_.Count() - 1);
     carried_ = 0;
     next_ = at;

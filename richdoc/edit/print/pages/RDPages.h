@@ -122,10 +122,11 @@ class TRDPaginator {
   bool IsParaStart(int drawItemNo) const;
   int LineStart(int drawItemNo) const;
   int ParaStart(int drawItemNo) const;
-  // Whether draw item i starts a new page by its item's page-break-before.
+  // Whether draw item i starts a new page by its item's page-break-before
+  // (not when the current page began for that break already).
   bool ForcedBreak(int i) const;
   // Where the page ends when draw item i does not fit (or breaks).
-  int ChooseBreak(int i, bool forced) const;
+  int ChooseBreak(int i) const;
   TRDPageInfo& AddPage(int drawItemNo, int startY, int startPart);
   TRDPageInfo& CurrentPage() const { return *pages_.Last(); }
   // A new page that begins with slice startPart (1-based) of the item
@@ -153,6 +154,9 @@ class TRDPaginator {
   bool sliceMode_ = false;
   int sliceRoom_ = 0;
   int endAt_ = 0;
+  // The draw item whose page-break-before began the current page, -1 when
+  // it began otherwise.
+  int pageBrokenFor_ = -1;
 };
 
 }  // namespace richdoc

@@ -44,6 +44,38 @@ TEST(ValueSimilarity, Table) {
     EXPECT_EQ(ValueSimilarity(c.a, c.b, c.weight), c.expected) << c.a << " " << c.b << " " << c.weight;
 }
 
+// Quotients that fall exactly on a half round to the even neighbour, also where
+// the quotient has no exact binary form (a sixth, a tenth, a twelfth of the weight).
+TEST(ValueSimilarity, ExactHalvesRoundToEven) {
+  struct Case {
+    int32_t a, b, weight;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {6, -1, 3, 0},     // -0.5
+      {6, -1, -3, 0},    // 0.5
+      {-6, 1, 3, 0},     // -0.5
+      {6, 1, 9, 2},      // 1.5
+      {6, 11, -9, -2},   // -1.5
+      {6, -5, 9, -8},    // -7.5
+      {-6, 7, -3, 4},    // 3.5
+      {10, -1, 5, 0},    // -0.5
+      {-10, 1, -5, 0},   // 0.5
+      {12, -10, 9, -8},  // -7.5
+      {-12, -7, 6, 4},   // 3.5
+      {-12, -2, 9, 2},   // 1.5
+      {-12, 5, -6, 2},   // 2.5
+      {-12, 10, 9, -8},  // -7.5
+      {4, 3, 2, 2},      // 1.5
+      {8, 11, 4, 2},     // 2.5
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ValueSimilarity(c.a, c.b, c.weight), c.expected) << c.a << " " << c.b << " " << c.weight;
+  // 1073741823.5 at the ends of the range.
+  EXPECT_EQ(ValueSimilarity(INT32_MIN, INT32_MIN + 1, 1 << 30), 1073741824);
+  EXPECT_EQ(ValueSimilarity(INT32_MIN, INT32_MIN + 1, -(1 << 30)), -1073741824);
+}
+
 // Extreme values give a 64-bit score, never a wrapped one.
 TEST(ValueSimilarity, ExtremesDoNotOverflow) {
   EXPECT_EQ(ValueSimilarity(0, INT32_MIN, INT32_MAX), (1 - 2147483648LL) * 2147483647LL);

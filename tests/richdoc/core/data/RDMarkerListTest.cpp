@@ -4,6 +4,8 @@
 // stored forms.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "../items/ItemTestSupport.h"
 #include "richdoc/core/data/RDMarkerList.h"
 
@@ -159,7 +161,7 @@ TEST_F(RDMarkerListTest, MarkersWithoutAListOrLevelCountForNothing) {
   AddList({rdlstDecimal});
   Add(0, 0);
   TRDMarkerItemInfo* noList = Add(3, 0);
-  TRDMarkerItemInfo* noLevel = Add(0, 256);
+  TRDMarkerItemInfo* noLevel = Add(0, -1);
   TRDMarkerItemInfo* negative = Add(-1, 0);
   Add(0, 0);
   RenumberAll();
@@ -167,8 +169,17 @@ TEST_F(RDMarkerListTest, MarkersWithoutAListOrLevelCountForNothing) {
   EXPECT_EQ(noList->LevelIndex(sheet), -1);
   EXPECT_EQ(noLevel->LevelIndex(sheet), -1);
   EXPECT_EQ(negative->GetLevelInfo(sheet), nullptr);
-  Add(0, 255);  // the highest level there is: the list's last
-  EXPECT_EQ(Markers().Items(5)->DisplayString, "3.");
+}
+
+// Every level beyond the list's last is the last, also past the 256 levels
+// that a format string can name.
+TEST_F(RDMarkerListTest, LevelsBeyondTheLastAreTheLast) {
+  AddList({rdlstDecimal, rdlstLowerAlpha});
+  Add(0, 0);
+  for (int level : {1, 5, 255, 256, 1000, INT32_MAX}) Add(0, level);
+  EXPECT_EQ(Texts(), (Strings{"1.", "1.a.", "1.b.", "1.c.", "1.d.", "1.e.", "1.f."}));
+  EXPECT_EQ(Markers().Items(4)->LevelIndex(sheet), 1);
+  EXPECT_EQ(Markers().Items(6)->GetLevelInfo(sheet), &sheet.ListStyles()[0].Levels[1]);
 }
 
 TEST_F(RDMarkerListTest, ParentsComeFromThePredecessorList) {

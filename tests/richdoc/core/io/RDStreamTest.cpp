@@ -5,6 +5,8 @@
 // insertion rules.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "StreamTestSupport.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/data/RDMarkerList.h"
@@ -420,7 +422,8 @@ TEST_F(RDStreamTest, MalformedStreamsAnswerFalseAndKeepWhatCameBefore) {
       {"marker with three fields", "-11 0 0 0 0 0 0 0 1\r\n"},
       {"empty header", "\r\n"},
       {"NUL ends the header", "0 1 0 0\0 0 0\r\na\r\n"s},
-      {"control record", "-5 3 0 0 0 0 0\r\nbutton\r\nTTestButton\r\n" + BytesToHex("caption:x") + "\r\n"},
+      {"control refusing its body", "-5 3 0 0 0 0 0\r\nbutton\r\nTTestButton\r\n" + BytesToHex("other:x") + "\r\n"},
+      {"control of no registered class", "-5 3 0 0 0 0 0\r\nbutton\r\nTOther\r\n" + BytesToHex("caption:x") + "\r\n"},
       {"bad background style", "-7 0 -1 0 0 0 9 0\r\n"},
       {"binary document properties", "-9 2 0 0 2 0 5\r\n\r\n\x01\0\0\0\0"s},
   };
@@ -457,17 +460,43 @@ TEST_F(RDStreamTest, StylesAfterItemsCannotReplaceTheSheet) {
   EXPECT_EQ(sheet.TextStyles().Count(), 7);
 }
 
-TEST_F(RDStreamTest, AControlRecordGivesNoControl) {
-  TTestControlClass registered;
-  const std::string record = "-5 3 0 0 0 0 0\r\nbutton\r\nTTestButton\r\n" + BytesToHex("caption:x") + "\r\n";
-  TStreamData d;
-  d.Style = &sourceSheet;
-  d.RDFOptions = TRDFOptions{rdfoIgnoreUnknownCtrls};
-  ASSERT_TRUE(d.Append(Stream({}) + record));
-  auto& item = dynamic_cast<TRDControlItemInfo&>(*d.GetItem(0));
-  EXPECT_FALSE(item.Control);
-  EXPECT_EQ(d.Warnings.Word(), 0x02);
-  EXPECT_TRUE(d.ControlsAsked.empty());
+// A document holding an embedded control, written and read back with the
+// viewer's default options (the control's body saved, unknown controls not
+// passed over): the control is made of its registered class and loads
+// itself from the body, and every item after it is read. A class that is
+// not registered makes nothing: the read stops at its record.
+TEST_F(RDStreamTest, ControlsAreMadeOnlyOfRegisteredClasses) {
+  source.RDFOptions = kDefaultRDFOptions;
+  source.AddTextItemNoTag("before", 0, 0);
+  auto owned = std::make_unique<TTestControl>();
+  owned->Caption = "Press me";
+  source.AppendItem("button", std::make_unique<TRDControlItemInfo>(&source, std::move(owned), rdvaMiddle));
+  source.AddTextItemNoTag("after", 0, -1);
+  source.AddTextItemNoTag("last", 0, 0);
+  const std::string stream = source.Write();
+  for (bool registeredClass : {true, false}) {
+    std::optional<TTestControlClass> registered;
+    if (registeredClass) registered.emplace();
+    TStreamData d;
+    d.Style = &sourceSheet;
+    d.RDFOptions = kDefaultRDFOptions;
+    EXPECT_EQ(d.Append(stream), registeredClass);
+    if (!registeredClass) {
+      EXPECT_EQ(d.Texts(), Strings{"before"});
+      EXPECT_EQ(d.Warnings.Word(), 0x02);
+      continue;
+    }
+    ASSERT_EQ(d.Texts(), (Strings{"before", "button", "after", "last"}));
+    EXPECT_EQ(d.Warnings.Word(), 0);
+    EXPECT_TRUE(d.ControlsAsked.empty());
+    auto& item = dynamic_cast<TRDControlItemInfo&>(*d.GetItem(1));
+    auto* control = dynamic_cast<TTestControl*>(item.Control.get());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Caption, "Press me");
+    EXPECT_EQ(item.VAlign, rdvaMiddle);
+    EXPECT_TRUE(ItemContinuesPrevious(*d.GetItem(2)));
+    EXPECT_EQ(d.Write(), stream);
+  }
 }
 
 TEST_F(RDStreamTest, UnknownRecordKindsAndMarkerStateArePassedOver) {

@@ -314,17 +314,27 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   EXPECT_EQ(data.ControlEvents[0].Action, rdcaBeforeSaving);
   EXPECT_EQ(data.ControlEvents[1].Action, rdcaAfterSaving);
 
-  // A stream is outside data: reading makes no control from it, even of a
-  // registered class; the record is one of an unknown control.
-  EXPECT_FALSE(ReadRecord(lines, data).Item);
-  EXPECT_EQ(data.Warnings.Word(), 0x02);
-  data.RDFOptions.Include(rdfoIgnoreUnknownCtrls);
+  // Reading makes a control of the registered class, which loads itself
+  // from the body, with its parent before and after.
   TReadResult read = ReadRecord(lines, data);
   ASSERT_TRUE(read.Item);
   auto& back = dynamic_cast<TRDControlItemInfo&>(*read.Item);
-  EXPECT_FALSE(back.Control);
+  auto* control = dynamic_cast<TTestControl*>(back.Control.get());
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->Caption, "OK");
+  EXPECT_EQ(control->parents, (std::vector<TRDHostControl*>{&host, &host}));
   EXPECT_TRUE(back.resizable);
   EXPECT_EQ(back.minheightonpage, 9);
+  EXPECT_EQ(data.Warnings.Word(), 0);
+  // A body the control refuses leaves the record as one of an unknown control.
+  Lines refused = lines;
+  refused.back() = testing::ToHex("other");
+  EXPECT_FALSE(ReadRecord(refused, data).Item);
+  EXPECT_EQ(data.Warnings.Word(), 0x02);
+  data.RDFOptions.Include(rdfoIgnoreUnknownCtrls);
+  read = ReadRecord(refused, data);
+  ASSERT_TRUE(read.Item);
+  EXPECT_FALSE(dynamic_cast<TRDControlItemInfo&>(*read.Item).Control);
 
   // Binary body.
   data.RDFOptions.Include(rdfoSaveBinary);

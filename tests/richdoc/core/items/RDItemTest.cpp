@@ -177,6 +177,30 @@ TEST(RDItemClone, CopiesFieldsTagAndCheckpoint) {
   EXPECT_EQ(r.Color, 0x123456);
 }
 
+// A control item's copy has a control of its own, made as a stream makes
+// one: of the registered class, loaded from the control's component
+// stream; none when the class is not registered.
+TEST(RDItemClone, ControlsAreCopiedThroughTheirClass) {
+  TTestData data;
+  auto owned = std::make_unique<TTestControl>();
+  owned->Caption = "OK";
+  TRDControlItemInfo source(&data, std::move(owned), rdvaMiddle);
+  source.resizable = true;
+  source.PercentWidth = 40;
+  {
+    testing::TTestControlClass registered;
+    auto copy = CloneItem(source, &data, false);
+    auto& c = dynamic_cast<TRDControlItemInfo&>(*copy);
+    EXPECT_TRUE(c.resizable);
+    EXPECT_EQ(c.PercentWidth, 40);
+    auto* control = dynamic_cast<TTestControl*>(c.Control.get());
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control, source.Control.get());
+    EXPECT_EQ(control->Caption, "OK");
+  }
+  EXPECT_FALSE(dynamic_cast<TRDControlItemInfo&>(*CloneItem(source, &data, false)).Control);
+}
+
 TEST(RDBulletItem, ForgetsItsImageListAndChecksIndexes) {
   auto list = std::make_unique<TCustomImageList>(12, 10);
   list->Add(plat::TBitmap(12, 10));

@@ -4,6 +4,8 @@
 // and its document-stream record.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ItemTestSupport.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/items/RDMarkerItem.h"
@@ -173,6 +175,23 @@ TEST_F(RDMarkerItemTest, DrawsItsTextPictureOrImage) {
   marker.ListNo = 3;
   marker.DrawMarker(canvas, 0, 0, sheet, rdcmColor, nullptr);
   EXPECT_TRUE(canvas.Records().empty());
+}
+
+// A level beyond the list's last, however far, measures, draws and indents
+// as the last level.
+TEST_F(RDMarkerItemTest, LevelsBeyondTheLastAreTheLast) {
+  for (int lvl : {1, 255, 256, 100000, INT32_MAX}) {
+    marker.Level = lvl;
+    int left = 0, first = 0, markerIndent = 0;
+    ASSERT_TRUE(marker.LevelIndents(sheet, left, first, markerIndent)) << lvl;
+    EXPECT_EQ(std::tie(left, first, markerIndent), std::make_tuple(20, 10, 5)) << lvl;
+    marker.MeasureMarker(canvas, sheet, nullptr, false);
+    EXPECT_EQ(marker.MarkerWidth(), 25) << lvl;
+    canvas.Clear();
+    marker.DrawMarker(canvas, 0, 0, sheet, rdcmColor, nullptr);
+    ASSERT_EQ(canvas.RecordsOf(Op::Text).size(), 1u) << lvl;
+    EXPECT_EQ(canvas.RecordsOf(Op::Text)[0].AnsiText(), "1.");
+  }
 }
 
 TEST_F(RDMarkerItemTest, QueriesAndPlainText) {

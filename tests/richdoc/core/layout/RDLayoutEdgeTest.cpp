@@ -325,6 +325,30 @@ TEST(RDLayoutEdge, RightToLeftLines) {
   EXPECT_EQ(doc.Lines()[4]->Left, 21);
 }
 
+// A justified paragraph with a reading order is aligned left, not
+// justified: its text is not cut into words, and each line is reordered
+// whole, as a left-aligned one is ("one two six" keeps its order; cut into
+// words it read " six twoone").
+TEST(RDLayoutEdge, JustifiedRightToLeftLinesAreReorderedWhole) {
+  auto layout = [](TRDAlignment alignment) {
+    TLayoutDoc doc;
+    const int rtl = doc.AddPara([&](TParaInfo& p) {
+      p.BiDiMode = rdbdRightToLeft;
+      p.Alignment = alignment;
+    });
+    doc.Add("one two six", 0, rtl);
+    doc.Add("four five six seven", 0, rtl);  // 152 wide: wraps after "five"
+    doc.Format();
+    return Describe(doc.Data);
+  };
+  const std::string justified = layout(rdaJustify);
+  EXPECT_EQ(justified, layout(rdaLeft));
+  EXPECT_EQ(justified,
+            "0 | 0:1+11 'one two six' 5,5 88x13\n"
+            "1 | 1:1+9 'four five' 5,18 72x13\n"
+            "2 | 1:11+9 'six seven' 5,31 72x13\n");
+}
+
 TEST(RDLayoutEdge, Lookups) {
   TLayoutDoc doc;
   doc.Add("aaaa bbbb cccc dddd");  // two lines at 5 and 18

@@ -2,6 +2,7 @@
 // records and their numbers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "richdoc/core/select/SelectTestSupport.h"
@@ -92,6 +93,20 @@ TEST_F(RDJumps, HoverFollowsThePointer) {
   const int invalidates = doc.Data.Invalidates;
   doc.Move(kThereX, kY, 0);
   EXPECT_GT(doc.Data.Invalidates, invalidates);
+}
+
+// The item under the pointer gives its hint over a hyperlink as over any
+// other item, once as the pointer enters it.
+TEST_F(RDJumps, HyperlinksShowTheirItemHints) {
+  doc.Data.Options.Include(rdoShowItemHints);
+  doc.Data.GetItem(1)->Extra = "link ";
+  doc.Move(kHereX, kY, 0);
+  doc.Move(kHereX + 10, kY, 0);
+  doc.Move(kTextX, kY, 0);
+  doc.Move(kThereX, kY, 0);
+  doc.Move(kThereX, 100, 0);
+  EXPECT_EQ(doc.Data.Hints, (std::vector<std::string>{"link #1", "#2", "#3", ""}));
+  EXPECT_EQ(doc.Data.HoverEvents, (std::vector<int>{0, -1, 1, -1}));
 }
 
 TEST_F(RDJumps, PressAndReleaseOnTheSameJumpExecutesIt) {

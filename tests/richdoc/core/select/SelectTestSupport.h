@@ -52,6 +52,7 @@ class TSelectData : public TRDFixedGeometryData {
   std::vector<TWordEvent> RightClicks;
   std::vector<TMouseEvent> MouseDowns;
   std::vector<TMouseEvent> MouseUps;
+  std::vector<std::string> Hints;  // the host control's hint texts
   plat::TCursor Cursor = plat::crDefault;
   // Answers.
   bool EventsAssigned = true;
@@ -62,6 +63,8 @@ class TSelectData : public TRDFixedGeometryData {
   void DoSelect() override { ++SelectEvents; }
   void DoCopy() override { ++CopyEvents; }
   void DoRDMouseMove(int id) override { HoverEvents.push_back(id); }
+  void GetItemHint(TRDItemOwner*, int itemNo, std::string& hint) override { hint += "#" + std::to_string(itemNo); }
+  void ShowHostHint(const std::string& hint) override { Hints.push_back(hint); }
   void ExecuteJumpNo(int jumpNo) override { ExecutedJumps.push_back(jumpNo); }
   void DoRDDblClick(const std::string& word, int styleNo) override { DblClicks.push_back({word, styleNo}); }
   void DoRDRightClick(const std::string& word, int styleNo, int x, int y) override {

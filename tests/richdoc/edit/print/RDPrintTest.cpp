@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/RecordingCanvas.h"
@@ -500,6 +502,50 @@ TEST_F(RDPrintTest, ListMarkersArePrinted) {
     }
   }
   EXPECT_GE(markerLeft, kMargin);
+}
+
+// A stream's layout record given to the printable view: margins and text
+// widths as a viewer takes them; a range that starts inside a list
+// paragraph continues that list's level (its first line stands at the
+// level's left indent), and ends inside a paragraph as the record says. A
+// record that says neither, or one not read, clears both.
+TEST_F(RDPrintTest, PrintableViewTakesAStreamsLayoutRecord) {
+  layouttest::AddListStyles(style);
+  AddLines(1);
+  TCustomPrintableRD& view = print.RichDoc();
+  TCustomMainPtblRDData& pages = view.PageData();
+  auto firstLeft = [&] {
+    print.FormatPages();
+    return pages.DrawItems()[0]->Left;
+  };
+  const int plainLeft = firstLeft();
+
+  TRDLayoutInfo layout;
+  layout.LeftMargin = 5;
+  layout.RightMargin = 6;
+  layout.MaxTextWidth = 300;
+  layout.FirstParaAborted = true;
+  layout.LastParaAborted = true;
+  layout.FirstMarkerListNo = 0;
+  layout.FirstMarkerLevel = 1;
+  view.ApplyLayoutInfo(layout);
+  EXPECT_FALSE(pages.StateBits.Contains(rdstRangeStartsInPara)) << "a record not read";
+  layout.Loaded = true;
+  view.ApplyLayoutInfo(layout);
+  EXPECT_EQ(std::make_tuple(view.LeftMargin(), view.RightMargin(), view.MaxTextWidth()), std::make_tuple(5, 6, 300));
+  EXPECT_TRUE(pages.StateBits.Contains(rdstRangeStartsInPara));
+  EXPECT_TRUE(pages.StateBits.Contains(rdstRangeEndsInPara));
+  int listNo = -1, level = -1;
+  EXPECT_TRUE(pages.GetExtraRange(listNo, level));
+  EXPECT_EQ(std::make_pair(listNo, level), std::make_pair(0, 1));
+  EXPECT_EQ(firstLeft() - plainLeft, pages.ScaleRatio().X(40));
+
+  layout.FirstParaAborted = layout.LastParaAborted = false;
+  view.ApplyLayoutInfo(layout);
+  EXPECT_FALSE(pages.StateBits.Contains(rdstRangeStartsInPara));
+  EXPECT_FALSE(pages.StateBits.Contains(rdstRangeEndsInPara));
+  EXPECT_FALSE(pages.GetExtraRange(listNo, level));
+  EXPECT_EQ(firstLeft(), plainLeft);
 }
 
 TEST_F(RDPrintTest, PrintableCopyOwnsNoMarkers) {

@@ -185,15 +185,41 @@ TEST(RDPagination, HeadingKeptWithTheNextParagraph) {
 }
 
 TEST(RDPagination, ForcedBreakAfterAHeadingKeptWithTheNext) {
-  // The paragraph after the heading starts a page of its own: the heading
-  // stays where it is, and no page holds the heading alone.
-  TPrintDoc doc;
-  doc.AddLines(0, 2);
-  doc.Add("heading", 0, doc.ParaWith({rdpaoKeepWithNext}));
-  doc.AddLines(3, 3);
-  doc.BreakBefore(3);
-  doc.Paginate(10 * kLine);
-  EXPECT_EQ(doc.StartTexts(), (Texts{"p0", "p3"}));
+  const TRDParaOptions withNext{rdpaoKeepWithNext};
+  // The paragraph after the heading starts a new page: the heading goes
+  // there with it, and the break is not made a second time after it.
+  {
+    TPrintDoc doc;
+    doc.AddLines(0, 2);
+    doc.Add("heading", 0, doc.ParaWith(withNext));
+    doc.AddLines(3, 3);
+    doc.BreakBefore(3);
+    doc.Paginate(10 * kLine);
+    EXPECT_EQ(doc.StartTexts(), (Texts{"p0", "heading"}));
+  }
+  // Two headings in a row go together; a later page break still breaks.
+  {
+    TPrintDoc doc;
+    const int heading = doc.ParaWith(withNext);
+    doc.AddLines(0, 2);
+    doc.Add("title", 0, heading);
+    doc.Add("heading", 0, heading);
+    doc.AddLines(4, 3);
+    doc.BreakBefore(4);
+    doc.BreakBefore(6);
+    doc.Paginate(10 * kLine);
+    EXPECT_EQ(doc.StartTexts(), (Texts{"p0", "title", "p6"}));
+  }
+  // A heading that begins its page cannot go further back: the break
+  // stands before the paragraph.
+  {
+    TPrintDoc doc;
+    doc.Add("heading", 0, doc.ParaWith(withNext));
+    doc.AddLines(1, 2);
+    doc.BreakBefore(1);
+    doc.Paginate(10 * kLine);
+    EXPECT_EQ(doc.StartTexts(), (Texts{"heading", "p1"}));
+  }
 }
 
 TEST(RDPagination, LinesTallerThanAPage) {
