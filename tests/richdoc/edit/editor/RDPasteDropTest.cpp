@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QFile>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
@@ -214,13 +213,7 @@ TEST(RichDocEditPaste, ACopiedWordPastedAtALineEndStaysOnThatLine) {
   const QByteArray block = Bytes(clipboard.GetData(kRDFClipboardMime));
   ASSERT_FALSE(block.isEmpty());
   // A click right of the end of the first line.
-  QWidget* area = f.Ed().Viewport();
-  const QPoint rightOfFirstLine(250, PointOf(f.Data(), 0, 1).y());
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent click(type, QPointF(rightOfFirstLine), area->mapToGlobal(QPointF(rightOfFirstLine)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &click);
-  }
+  f.Click(QPoint(250, PointOf(f.Data(), 0, 1).y()));
   ASSERT_EQ(f.Caret(), std::make_pair(0, 7));
   f.Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(f.Doc(), "^\"E-2222Pine\"^\"9 Pine Road\"^\"\"^\"end\"");

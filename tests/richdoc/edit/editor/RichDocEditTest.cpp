@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
-#include <QMouseEvent>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -454,14 +453,8 @@ TEST(RichDocEditMouse, APressOnTheSelectionDragsItOnceThePointerMovesAClickPlace
   QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, inside + QPoint(40, 0));
   EXPECT_EQ(f.Doc(), "^\"abcdef\"");
   // A click on the selection without moving: the caret goes there.
-  // (Sent as plain events: Qt's test clicks so soon after the release
-  // above would make a double click.)
   f.Ed().SetSelectionBounds(0, 2, 0, 5);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent click(type, QPointF(inside), area->mapToGlobal(QPointF(inside)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &click);
-  }
+  f.Click(inside);
   EXPECT_EQ(drags, 1);
   EXPECT_FALSE(f.Ed().SelectionExists());
   EXPECT_EQ(f.Caret(), std::make_pair(0, 3));
