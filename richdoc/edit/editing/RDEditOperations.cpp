@@ -81,9 +81,38 @@ bool TRDEditRDData::JoinTextItems(int itemNo) {
     UndoableSetTag(itemNo, GetItemTag(next));
     UndoableSetStyleNo(itemNo, GetItem(next)->StyleNo);
   }
-  UndoableInsertSubstring(itemNo, ItemEndOffs(itemNo), GetItemTextRaw(next));
+  UndoableInsertSubstring(itemNo, ItemOffsetAfter(itemNo), GetItemTextRaw(next));
   MoveCheckpoint(next, itemNo);
   return UndoableDeleteItem(next);
+}
+
+bool TRDEditRDData::SplitTextItem(int itemNo, int offs, int at) {
+  std::string tail = GetItemTextRaw(itemNo).substr(static_cast<size_t>(StoredOffs(itemNo, offs) - 1));
+  std::unique_ptr<TCustomRDItemInfo> rest = CloneItem(*GetItem(itemNo), this, false);
+  SetItemContinuesPrevious(*rest, true);
+  UndoableDeleteSubstring(itemNo, offs, -1);
+  return UndoableInsertItem(at, std::move(tail), std::move(rest), false);
+}
+
+bool TRDEditRDData::SetLineState(int itemNo, TRDItemOptions state) {
+  if (itemNo < 0 || itemNo >= ItemCount()) return false;
+  if (itemNo == 0) {
+    state.Exclude(rdioSameLineAsPrevious);
+    state.Exclude(rdioLineBreakBefore);
+  }
+  if (state.Contains(rdioSameLineAsPrevious))
+    return ItemContinuesPrevious(*GetItem(itemNo)) ? false : UndoableSetParaStart(itemNo, true, -1);
+  // A paragraph start first; then the line break (the item's run joins the
+  // paragraph before it, in its style), or the page break.
+  bool flag = UndoableSetParaStart(itemNo, false, -1);
+  const bool lineBreak = state.Contains(rdioLineBreakBefore);
+  if (ItemHasLineBreak(*GetItem(itemNo)) != lineBreak) flag = UndoableSetLineBreak(itemNo, lineBreak) || flag;
+  if (!lineBreak) {
+    SetOwnPageBreak(itemNo, state.Contains(rdioPageBreakBefore));
+  } else if (const int32_t para = GetItem(itemNo - 1)->ParaNo; GetItem(itemNo)->ParaNo != para) {
+    flag = UndoableSetParaRange(itemNo, RunEnd(*this, itemNo), para) || flag;
+  }
+  return flag;
 }
 
 // ===========================================================================
@@ -100,7 +129,7 @@ bool TRDEditRDData::InsertItemAtCaret(std::string text, std::unique_ptr<TCustomR
     return false;
   }
   Relayout(result.WidthChanged || CalcMinItemWidth(result.ItemNo) > DocumentWidth());
-  SetCaretItemPos(result.ItemNo, caretBefore ? ItemOffsetBefore(result.ItemNo) : ItemEndOffs(result.ItemNo));
+  SetCaretItemPos(result.ItemNo, caretBefore ? ItemOffsetBefore(result.ItemNo) : ItemOffsetAfter(result.ItemNo));
   PlaceCaret();
   return true;
 }
@@ -153,7 +182,7 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
         insertAt = caretItem;
       }
     } else {
-      const int end = ItemEndOffs(caretItem);
+      const int end = ItemOffsetAfter(caretItem);
       if (end == 1) {
         // An empty text item gives its place to the item.
         if (caretItem > 0 && caretItem + 1 < ItemCount() && ItemHasProtection(caretItem - 1, rdprSticking) &&
@@ -183,11 +212,7 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
       } else {
         // Inside the text: the item splits it.
         if (ItemHasProtection(caretItem, rdprModifyProtect)) return false;
-        std::string tail = GetItemTextRaw(caretItem).substr(static_cast<size_t>(caretOffs - 1));
-        std::unique_ptr<TCustomRDItemInfo> rest = CloneItem(caret, this, false);
-        SetItemContinuesPrevious(*rest, true);
-        UndoableDeleteSubstring(caretItem, caretOffs, -1);
-        flag = UndoableInsertItem(caretItem + 1, std::move(tail), std::move(rest), false) || flag;
+        flag = SplitTextItem(caretItem, caretOffs, caretItem + 1) || flag;
         insertAt = caretItem + 1;
       }
     }
@@ -263,7 +288,7 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
 bool TRDEditRDData::CanDeleteSelection() {
   if (!SelectionExists()) return true;
   int s = 0, so = 0, e = 0, eo = 0;
-  GetSelectionBoundsItems(s, so, e, eo, true);
+  GetSelBounds(s, so, e, eo, true);
   if (s < 0 || e < 0) return true;
   for (int i = s + 1; i < e; ++i)
     if (ItemHasProtection(i, rdprDeleteProtect)) return false;
@@ -272,25 +297,25 @@ bool TRDEditRDData::CanDeleteSelection() {
     int first = 0, last = 0;
     ExpandToParas(itemNo, itemNo, first, last);
     const bool fromStart = s < first || (s == first && so <= ItemOffsetBefore(s));
-    const bool toEnd = e > last || (e == last && eo >= ItemEndOffs(e));
+    const bool toEnd = e > last || (e == last && eo >= ItemOffsetAfter(e));
     return fromStart && toEnd;
   };
   auto boundaryAllowed = [&](int itemNo, int from, int to) {
-    const bool whole = from <= ItemOffsetBefore(itemNo) && to >= ItemEndOffs(itemNo);
+    const bool whole = from <= ItemOffsetBefore(itemNo) && to >= ItemOffsetAfter(itemNo);
     const bool partly = !whole && from < to;
     if (IsTextItem(itemNo) && partly && ItemHasProtection(itemNo, rdprModifyProtect)) return false;
     if (whole && ItemHasProtection(itemNo, rdprDeleteProtect)) return false;
     if ((whole || partly) && IsParaReadOnly(itemNo) && !paragraphCovered(itemNo)) return false;
     return true;
   };
-  if (!boundaryAllowed(s, so, e == s ? eo : ItemEndOffs(s))) return false;
+  if (!boundaryAllowed(s, so, e == s ? eo : ItemOffsetAfter(s))) return false;
   if (e != s && !boundaryAllowed(e, ItemOffsetBefore(e), eo)) return false;
   if (ParaHasOption(curParaStyleNo_, rdpaoReadOnly)) return false;
   // A paragraph holding a persistent checkpoint is not cut in two by
   // joining it to a paragraph before the selection's end.
   bool spans = false;
   for (int i = s + 1; i <= e && !spans; ++i) spans = StartsParagraph(i);
-  const bool endsInside = eo < ItemEndOffs(e) || (e + 1 < ItemCount() && !StartsParagraph(e + 1));
+  const bool endsInside = eo < ItemOffsetAfter(e) || (e + 1 < ItemCount() && !StartsParagraph(e + 1));
   if (spans && endsInside && ParagraphHasPersistentCheckpoint(e)) return false;
   return true;
 }
@@ -303,7 +328,7 @@ bool TRDEditRDData::DeleteSelection() {
   }
   BeginUndoGroup(rdutDelete, true);
   int s = 0, so = 0, e = 0, eo = 0;
-  GetSelectionBoundsItems(s, so, e, eo, true);
+  GetSelBounds(s, so, e, eo, true);
   std::optional<TRDTag> tag;
   if (IsTextItem(s) && GetItemStyleNo(s) == curTextStyleNo_) tag = GetItemTag(s);
   Deselect(nullptr, true);
@@ -311,7 +336,7 @@ bool TRDEditRDData::DeleteSelection() {
   // before; no end stands on a list marker.
   if (s < e && so <= ItemOffsetBefore(s) && s > 0 && ItemContinuesPrevious(*GetItem(s)) && !IsMarkerItem(s - 1)) {
     --s;
-    so = ItemEndOffs(s);
+    so = ItemOffsetAfter(s);
   }
   if (s < e && IsMarkerItem(s) && so == 0) {
     ++s;
@@ -320,21 +345,24 @@ bool TRDEditRDData::DeleteSelection() {
   if (e > s && IsMarkerItem(e)) {
     if (eo == 0) {
       --e;
-      eo = ItemEndOffs(e);
+      eo = ItemOffsetAfter(e);
     } else if (e + 1 < ItemCount()) {
       ++e;
       eo = ItemOffsetBefore(e);
     }
   }
   const TRDIntegerList lists = CollectListNumbers(s, e);
-  const bool firstWhole = so <= ItemOffsetBefore(s) && (e > s || eo >= ItemEndOffs(s));
+  const bool firstWhole = so <= ItemOffsetBefore(s) && (e > s || eo >= ItemOffsetAfter(s));
+  // The line state of the item after the first one (the item that goes
+  // first after it).
+  const TRDItemOptions nextOptions = s + 1 < ItemCount() ? GetItem(s + 1)->ItemOptions : TRDItemOptions();
 
   // One persistent checkpoint of the deleted range survives.
   int source = -1;
   if (so <= ItemOffsetBefore(s) && HasPersistentCheckpoint(s)) source = s;
   for (int i = s + 1; i < e && source < 0 && !StartsParagraph(i); ++i)
     if (HasPersistentCheckpoint(i)) source = i;
-  if (source < 0 && e > s && eo >= ItemEndOffs(e) && !StartsParagraph(e) && HasPersistentCheckpoint(e)) source = e;
+  if (source < 0 && e > s && eo >= ItemOffsetAfter(e) && !StartsParagraph(e) && HasPersistentCheckpoint(e)) source = e;
   std::unique_ptr<TRDCPInfo> savedCP;
   if (source >= 0) {
     const int target = so > ItemOffsetBefore(s) || s == 0 || StartsParagraph(s) ? s : s - 1;
@@ -346,7 +374,7 @@ bool TRDEditRDData::DeleteSelection() {
 
   bool flag = false, lastCut = false, reachesLineEnd = false;
   if (e > s) {
-    if (eo < ItemEndOffs(e)) {
+    if (eo < ItemOffsetAfter(e)) {
       if (IsTextItem(e) && eo > 1) UndoableDeleteSubstring(e, 1, eo - 1);
       lastCut = true;
     } else {
@@ -364,7 +392,7 @@ bool TRDEditRDData::DeleteSelection() {
     const TRDItemOptions options = first.ItemOptions;
     const int32_t para = first.ParaNo;
     const bool followsMarker = s > 0 && IsMarkerItem(s - 1);
-    if (reachesLineEnd && (StartsNewLine(s) || followsMarker)) {
+    if (reachesLineEnd && (s == 0 || StartsNewLine(s) || followsMarker)) {
       // An empty text item keeps the line.
       std::unique_ptr<TCustomRDItemInfo> empty = NewTextItem(curTextStyleNo_, para);
       TakeLineOptions(*empty, options);
@@ -373,32 +401,38 @@ bool TRDEditRDData::DeleteSelection() {
       flag = UndoableDeleteItem(s) || flag;
       flag = UndoableInsertItem(s, std::string(), std::move(empty), false) || flag;
       caretOffs = 1;
-    } else if (ItemContinuesPrevious(first) || s == ItemCount() - 1) {
+    } else if (s > 0 && (ItemContinuesPrevious(first) || s == ItemCount() - 1)) {
       flag = UndoableDeleteItem(s) || flag;
       caretItem = s - 1;
-      caretOffs = ItemEndOffs(caretItem);
+      caretOffs = ItemOffsetAfter(caretItem);
       if (lastCut && s < ItemCount() && !ItemContinuesPrevious(*GetItem(s)))
         flag = UndoableSetParaStart(s, true, -1) || flag;
       if (savedCP && !GetItemCheckpoint(caretItem)) UndoableAddCheckpoint(caretItem, std::move(savedCP));
     } else {
-      // The item after it takes its place at the line start.
+      // The item after it takes its place at the line start, in the removed
+      // item's paragraph style.
       flag = UndoableDeleteItem(s) || flag;
-      if (!ItemHasProtection(s, rdprParaStartProtect)) {
+      if (s == 0 || !ItemHasProtection(s, rdprParaStartProtect)) {
         if (ItemContinuesPrevious(*GetItem(s))) flag = UndoableSetParaStart(s, false, para) || flag;
-        if (ItemHasLineBreak(*GetItem(s)) != options.Contains(rdioLineBreakBefore))
-          flag = UndoableSetLineBreak(s, options.Contains(rdioLineBreakBefore)) || flag;
-        if (options.Contains(rdioPageBreakBefore)) UndoableSetPageBreak(s, true);
+        flag = SetLineState(s, options) || flag;
       }
       caretOffs = ItemOffsetBefore(s);
       if (savedCP && !GetItemCheckpoint(s)) UndoableAddCheckpoint(s, std::move(savedCP));
     }
   } else {
     if (IsTextItem(s)) {
-      const int count = (e == s ? eo : ItemEndOffs(s)) - so;
+      const int count = (e == s ? eo : ItemOffsetAfter(s)) - so;
       if (count > 0) UndoableDeleteSubstring(s, so, count);
     }
-    if (lastCut && s + 1 < ItemCount() && !ItemContinuesPrevious(*GetItem(s + 1)))
-      flag = UndoableSetParaStart(s + 1, true, -1) || flag;
+    // An item cut at its head continues the line. Nothing continues a
+    // full-line item: the item now after one takes the place of the item
+    // that followed it.
+    if (s + 1 < ItemCount()) {
+      if (IsFullLineItemNo(s))
+        flag = SetLineState(s + 1, nextOptions) || flag;
+      else if (lastCut)
+        flag = SetLineState(s + 1, TRDItemOptions{rdioSameLineAsPrevious}) || flag;
+    }
   }
 
   // What is left at the seam joins when it can.
@@ -493,15 +527,15 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     Beep();
     return false;
   }
-  BeginUndoGroup(rdutInsert, true);
   const int caretItem = CaretItemNo(), caretOffs = CaretOffsetInItem();
-  // The stream goes between items: after the caret's item when the caret is
-  // at its end, else before it; a caret inside a text item splits it first.
+  // The block goes between items: after the caret's item when the caret is
+  // at its end (the block continues the caret's line), before it when the
+  // caret is at its start (the block takes the item's place in its line).
+  // A caret inside a text item splits the item once the block is in.
   int at = ItemCount();
-  bool widthChanged = false, split = false;
+  bool split = false;
   if (caretItem >= 0) {
-    const int end = ItemEndOffs(caretItem);
-    if (caretOffs >= end) {
+    if (caretOffs >= ItemOffsetAfter(caretItem)) {
       at = caretItem + 1;
     } else if (caretOffs <= ItemOffsetBefore(caretItem)) {
       at = caretItem;
@@ -510,22 +544,17 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
         Beep();
         return false;
       }
-      std::string tail = GetItemTextRaw(caretItem).substr(static_cast<size_t>(caretOffs - 1));
-      std::unique_ptr<TCustomRDItemInfo> rest = CloneItem(*GetItem(caretItem), this, false);
-      SetItemContinuesPrevious(*rest, true);
-      UndoableDeleteSubstring(caretItem, caretOffs, -1);
-      widthChanged = UndoableInsertItem(caretItem + 1, std::move(tail), std::move(rest), false);
       at = caretItem + 1;
       split = true;
     }
   }
-  // The block takes the place of an item that started its line; otherwise
-  // it continues the line before it.
-  const bool takesLineStart = at < ItemCount() && StartsNewLine(at);
-  const TRDItemOptions placeOptions = at < ItemCount() ? GetItem(at)->ItemOptions : TRDItemOptions();
+  const bool takesLineStart = at == caretItem && StartsNewLine(at);
+  const TRDItemOptions placeOptions = takesLineStart ? GetItem(at)->ItemOptions : TRDItemOptions();
   int32_t firstPara = -1;
   if (at == 0 || IsFullLineItemNo(at - 1) || takesLineStart)
     firstPara = at < ItemCount() ? GetItem(at)->ParaNo : curParaStyleNo_;
+  const uint64_t changes = ChangeCount();
+  BeginUndoGroup(rdutInsert, true);
   const int before = ItemCount();
   const bool hadEndCheckpoint = PendingCheckpoint() != nullptr;
   int index = at, inserted = 0;
@@ -548,11 +577,19 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
   if (count > 0) {
     RecordInsertItems(at, count, false);
     int next = at + count;
+    bool widthChanged = split && SplitTextItem(caretItem, caretOffs, next);
     if (takesLineStart && placeOptions.Contains(rdioLineBreakBefore)) UndoableSetLineBreak(at, true);
     if (next < ItemCount()) {
       if (IsFullLineItemNo(next - 1)) {
-        if (ItemContinuesPrevious(*GetItem(next)))
-          widthChanged = UndoableSetParaStart(next, false, GetItem(next)->ParaNo) || widthChanged;
+        // What follows a full-line item starts a paragraph, in its own style.
+        // (It takes the block's style first, as redoing the insertion gives
+        // it, so that the redo too ends with its own style.)
+        if (!StartsParagraph(next)) {
+          const int32_t own = GetItem(next)->ParaNo;
+          widthChanged = UndoableSetParaRange(next, RunEnd(*this, next), GetItem(next - 1)->ParaNo) || widthChanged;
+          widthChanged = SetLineState(next, TRDItemOptions()) || widthChanged;
+          widthChanged = UndoableSetParaRange(next, RunEnd(*this, next), own) || widthChanged;
+        }
       } else if (takesLineStart && !IsFullLineItemNo(next)) {
         if (placeOptions.Contains(rdioPageBreakBefore)) UndoableSetPageBreak(at, true);
         widthChanged = UndoableSetParaStart(next, true, -1) || widthChanged;
@@ -562,14 +599,16 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     }
     // The caret goes behind the block; mergeable text joins at both seams.
     TCustomRDItemInfo* last = GetItem(next - 1);
-    int lastOffs = ItemEndOffs(next - 1);
+    int lastOffs = ItemOffsetAfter(next - 1);
     if (next < ItemCount() && CanMergeTextItems(next - 1, last, false, GetItem(next)))
       widthChanged = JoinTextItems(next - 1) || widthChanged;
     if (at > 0 && at < ItemCount() && CanMergeTextItems(at - 1, GetItem(at - 1), false, GetItem(at))) {
       const bool lastJoined = GetItem(at) == last;
-      const int headEnd = ItemEndOffs(at - 1);
+      const int headEnd = ItemOffsetAfter(at - 1);
+      const int countBefore = ItemCount();
       widthChanged = JoinTextItems(at - 1) || widthChanged;
-      if (lastJoined) {
+      // (Unicode and plain text stay apart.)
+      if (lastJoined && ItemCount() < countBefore) {
         last = GetItem(at - 1);
         lastOffs += headEnd - 1;
       }
@@ -581,14 +620,11 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     if (lastItem >= 0) SetCaretItemPos(lastItem, lastOffs);
     PlaceCaret();
   } else {
-    // Nothing went in: the caret stays at its place (the end of the head of
-    // an item split for the block).
-    Relayout(widthChanged);
-    if (caretItem >= 0 && caretItem < ItemCount())
-      SetCaretItemPos(caretItem, std::min(caretOffs, ItemEndOffs(caretItem)));
-    PlaceCaret();
+    // Nothing went in: an opened group stays empty and goes again.
+    Relayout(false);
+    UndoList().DropEmptyLastGroup();
   }
-  if (count > 0 || split) NotifyChanged(true);
+  if (ChangeCount() != changes) NotifyChanged(true);
   if (!ok) {
     InvalidateOwner();
     Beep();

@@ -39,6 +39,7 @@ int RunEnd(const TCustomRDData& data, int itemNo) {
 // added since: numbers before the range are the same in both numberings,
 // numbers after it are shifted by the delta.
 void TRDEditRDData::NoteItemsChanged(int first, int last) {
+  ++changeCount_;
   if (first > last) std::swap(first, last);
   first = std::max(first, 0);
   last = std::max(last, 0);
@@ -446,6 +447,7 @@ void TRDEditRDData::UndoableSetTag(int itemNo, const TRDTag& tag) {
   if (item.Tag == tag) return;
   Record(std::make_unique<TRDUndoTagInfo>(itemNo, item.Tag));
   item.Tag = tag;
+  ++changeCount_;
 }
 
 void TRDEditRDData::UndoableSetIntProperty(int itemNo, int32_t code, int32_t value) {
@@ -487,6 +489,7 @@ void TRDEditRDData::UndoableAddCheckpoint(int itemNo, std::unique_ptr<TRDCPInfo>
     checkpoint->ItemInfo = nullptr;
     SetPendingCheckpoint(std::move(checkpoint));
     SetCheckpointCount(CheckpointCount() + 1);
+    ++changeCount_;
     return;
   }
   if (itemNo < 0 || itemNo >= ItemCount()) throw ERichDocError(errItemIndexOutOfBounds);
@@ -501,6 +504,7 @@ void TRDEditRDData::UndoableAddCheckpoint(int itemNo, std::unique_ptr<TRDCPInfo>
   // Counted first: linking in item order looks for that many checkpoints.
   SetCheckpointCount(CheckpointCount() + 1);
   InsertCheckpointSorted(cp, itemNo);
+  ++changeCount_;
 }
 
 void TRDEditRDData::UndoableDeleteCheckpoint(int itemNo) {
@@ -522,6 +526,7 @@ void TRDEditRDData::UndoableDeleteCheckpoint(int itemNo) {
   }
   SetCheckpointCount(CheckpointCount() - 1);
   if (record) record->Checkpoint = std::move(cp);
+  ++changeCount_;
 }
 
 // ===========================================================================

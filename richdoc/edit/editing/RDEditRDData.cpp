@@ -57,8 +57,14 @@ bool TRDEditRDData::HasPersistentCheckpoint(int itemNo) const {
   return cp && cp->Persistent;
 }
 
-int TRDEditRDData::ItemEndOffs(int itemNo) const {
-  return IsTextItem(itemNo) ? static_cast<int>(GetItemTextRaw(itemNo).size()) + 1 : 1;
+bool TRDEditRDData::IsWideItem(int itemNo) const {
+  return itemNo >= 0 && itemNo < ItemCount() && IsTextItem(itemNo) && GetItemOptions(itemNo).Contains(rdioUnicodeText);
+}
+
+int TRDEditRDData::StoredOffs(int itemNo, int offs) const { return IsWideItem(itemNo) ? 2 * offs - 1 : offs; }
+
+int TRDEditRDData::CharOffs(int itemNo, int storedOffs) const {
+  return IsWideItem(itemNo) ? (storedOffs + 1) / 2 : storedOffs;
 }
 
 // ===========================================================================
@@ -92,8 +98,8 @@ int TRDEditRDData::CaretOffsetInItem() {
   EnsureNotEmpty();
   const TRDCharPos* entry = CaretEntry();
   if (!entry || entry->DrawItemNo < 0 || entry->DrawItemNo >= DrawItems().Count()) return -1;
-  const TRDDrawLineInfo& line = *DrawItems()[entry->DrawItemNo];
-  return IsTextItem(line.ItemNo) ? line.Offset + entry->Offset - 1 : entry->Offset;
+  const TRDItemPosition pos = DrawItemPosToItemPos(entry->DrawItemNo, entry->Offset);
+  return CharOffs(pos.ItemNo, pos.Offset);
 }
 
 bool TRDEditRDData::IsCaretAtLineEnd() const {
@@ -126,38 +132,52 @@ void TRDEditRDData::BuildCharPositions(int caretDrawOffs) {
     }
     ++first;
   }
-  std::vector<int> positions;
-  auto add = [&](int x, int drawItemNo, int offset, int adjustment) {
-    if (!charPositions_.empty()) {
-      const TRDCharPos& prev = charPositions_.back();
-      if (prev.DrawItemNo == drawItemNo && prev.Offset == offset) return;
-    }
-    charPositions_.push_back({x, drawItemNo, offset, adjustment});
+  // In a Unicode item a stop between the two bytes of one character is no
+  // stop (unless the line has no other: a fragment of half a character).
+  auto insideChar = [&](int drawItemNo, int drawOffs) {
+    const TRDDrawLineInfo& line = *lines[drawItemNo];
+    return IsWideItem(line.ItemNo) && (line.Offset + drawOffs) % 2 == 1;
   };
-  for (int i = first; i <= last; ++i) {
-    const TRDDrawLineInfo& line = *lines[i];
-    const bool text = IsTextItem(line.ItemNo);
-    const bool rtl = GetParaBiDiMode(GetItem(line.ItemNo)->ParaNo) == rdbdRightToLeft;
-    if (text && line.Length > 0 && GetTextCaretPositions(*this, i, positions) &&
-        static_cast<int>(positions.size()) == line.Length + 1) {
-      const int left = line.Left + line.JustifyExtra;
-      for (int k = i == first ? 0 : 1; k <= line.Length; ++k)
-        add(left + positions[static_cast<size_t>(k)], i, k + 1, 0);
-      continue;
-    }
-    if (i == first) {
-      if (!text && rtl)
-        add(line.Right(), i, 0, 2);
+  std::vector<int> positions;
+  auto collect = [&](bool wholeChars) {
+    auto add = [&](int x, int drawItemNo, int offset, int adjustment) {
+      if (wholeChars && insideChar(drawItemNo, offset)) return;
+      if (!charPositions_.empty()) {
+        const TRDCharPos& prev = charPositions_.back();
+        if (prev.DrawItemNo == drawItemNo && prev.Offset == offset) return;
+      }
+      charPositions_.push_back({x, drawItemNo, offset, adjustment});
+    };
+    for (int i = first; i <= last; ++i) {
+      const TRDDrawLineInfo& line = *lines[i];
+      const bool text = IsTextItem(line.ItemNo);
+      const bool rtl = GetParaBiDiMode(GetItem(line.ItemNo)->ParaNo) == rdbdRightToLeft;
+      if (text && line.Length > 0 && GetTextCaretPositions(*this, i, positions) &&
+          static_cast<int>(positions.size()) == line.Length + 1) {
+        const int left = line.Left + line.JustifyExtra;
+        for (int k = i == first ? 0 : 1; k <= line.Length; ++k)
+          add(left + positions[static_cast<size_t>(k)], i, k + 1, 0);
+        continue;
+      }
+      if (i == first) {
+        if (!text && rtl)
+          add(line.Right(), i, 0, 2);
+        else
+          add(line.Left, i, text ? 1 : 0, 1);
+      }
+      if (text)
+        add(line.Right(), i, line.Length + 1, 1);
+      else if (rtl)
+        add(line.Left, i, 1, 1);
       else
-        add(line.Left, i, text ? 1 : 0, 1);
+        add(line.Right(), i, 1, 2);
     }
-    if (text)
-      add(line.Right(), i, line.Length + 1, 1);
-    else if (rtl)
-      add(line.Left, i, 1, 1);
-    else
-      add(line.Right(), i, 1, 2);
-  }
+  };
+  collect(true);
+  if (charPositions_.empty()) collect(false);
+  // A caret inside a character stands before it (after it at the start of
+  // a fragment that begins inside one).
+  if (insideChar(caretDrawItemNo_, caretDrawOffs)) caretDrawOffs += caretDrawOffs > 1 ? -1 : 1;
   const int count = static_cast<int>(charPositions_.size());
   for (int k = 0; k < count; ++k) {
     const TRDCharPos& p = charPositions_[static_cast<size_t>(k)];
@@ -184,7 +204,7 @@ void TRDEditRDData::SetCaretDrawItemPos(int drawItemNo, int drawOffs) {
 
 void TRDEditRDData::SetCaretItemPos(int itemNo, int offset) {
   int drawItemNo = -1, drawOffs = 0;
-  ItemPosToDrawItemPos(itemNo, offset, drawItemNo, drawOffs);
+  ItemPosToDrawItemPos(itemNo, StoredOffs(itemNo, offset), drawItemNo, drawOffs);
   SetCaretDrawItemPos(drawItemNo, drawOffs);
 }
 
@@ -402,10 +422,16 @@ void TRDEditRDData::ChangeUndoJoinLevel(bool up) { undoList_->GroupModeCount += 
 void TRDEditRDData::GetSelBounds(int& startItem, int& startOffs, int& endItem, int& endOffs, bool ordered) {
   if (SelectionExists()) {
     GetSelectionBoundsItems(startItem, startOffs, endItem, endOffs, ordered);
+    startOffs = CharOffs(startItem, startOffs);
+    endOffs = CharOffs(endItem, endOffs);
     return;
   }
   startItem = endItem = CaretItemNo();
   startOffs = endOffs = CaretOffsetInItem();
+}
+
+void TRDEditRDData::SetSelBounds(int startItem, int startOffs, int endItem, int endOffs) {
+  SetSelection(startItem, StoredOffs(startItem, startOffs), endItem, StoredOffs(endItem, endOffs));
 }
 
 void TRDEditRDData::AnchorShiftSelection() {
@@ -428,7 +454,7 @@ void TRDEditRDData::SetItemTagCopyFromSelection() {
   selectedTag_.reset();
   if (!SelectionExists()) return;
   int s = 0, so = 0, e = 0, eo = 0;
-  GetSelectionBoundsItems(s, so, e, eo, true);
+  GetSelBounds(s, so, e, eo, true);
   if (s == e && s >= 0 && IsTextItem(s)) selectedTag_ = GetItemTag(s);
 }
 
@@ -494,6 +520,7 @@ void TRDEditRDData::ResetFormatting() {
 void TRDEditRDData::Clear() {
   HideCaret();
   TRichDocRDData::Clear();
+  if (IRDEditor* editor = Editor()) editor->SetModified(false);
   undoList_->Clear();
   redoList_->Clear();
   lastAutoSwitchable_ = 0;
@@ -514,8 +541,10 @@ void TRDEditRDData::Format(bool keepPosition, bool reformat, bool notifyFlag, bo
   }
   // The caret is kept as an item position across the pass.
   TRDItemPosition caret;
-  if (const TRDCharPos* entry = CaretEntry(); entry && caretDrawItemNo_ >= 0 && !HasChanges() && !relayingOut_)
+  if (const TRDCharPos* entry = CaretEntry(); entry && caretDrawItemNo_ >= 0 && !HasChanges() && !relayingOut_) {
     caret = DrawItemPosToItemPos(entry->DrawItemNo, entry->Offset);
+    caret.Offset = CharOffs(caret.ItemNo, caret.Offset);
+  }
   if (!onlyTail) {
     changedFirst_ = -1;
     changedDelta_ = 0;
@@ -599,6 +628,7 @@ void TRDEditRDData::GetSelectionRangeForCommand(bool fromStart, int& itemNo, int
     --itemNo;
     offs = ItemOffsetAfter(itemNo);
   }
+  offs = StoredOffs(itemNo, offs);
 }
 
 void TRDEditRDData::AfterSelectionChanged(bool byCharacters) {
@@ -618,10 +648,10 @@ namespace {
 
 // The one item a selection is made of (an item selected as a whole, also
 // when the ends stand at the neighbours' edges), or -1.
-int SingleSelectedItem(const TCustomRDFormattedData& data) {
+int SingleSelectedItem(TRDEditRDData& data) {
   if (!data.SelectionExists()) return -1;
   int s = 0, so = 0, e = 0, eo = 0;
-  data.GetSelectionBoundsItems(s, so, e, eo, true);
+  data.GetSelBounds(s, so, e, eo, true);
   if (s < 0 || e < 0) return -1;
   if (e == s) return so == data.ItemOffsetBefore(s) && eo == data.ItemOffsetAfter(s) ? s : -1;
   if (e == s + 1) {

@@ -18,8 +18,11 @@
 //
 // Positions: (item, offset) with the engine's offsets (text: 1 before the
 // first character .. length + 1; other items 0 before, 1 after), or (draw
-// item, offset in it). Text offsets count the bytes of the item text, as
-// the draw items do.
+// item, offset in it). Item offsets count characters: the two bytes of a
+// Unicode item's character are one. The draw items, and the item positions
+// of the selection layer, count the bytes of the stored text; StoredOffs
+// and CharOffs turn the one into the other, and every position the
+// editing operations take or answer is in characters.
 //
 // The editor control meets the data through IRDEditor (its read-only state
 // and options, the current-style setters, the change notification, the
@@ -77,6 +80,8 @@ class IRDEditor {
   virtual void Change(bool clearRedo) = 0;
   // The caret moved (OnCaretMove).
   virtual void CaretMoved() = 0;
+  // The control's modified flag (cleared with the document).
+  virtual void SetModified(bool value) = 0;
   // Whether an edit may start (read-only, OnChanging ...); quiet: without
   // the data's editing-state test.
   virtual bool BeforeChange(bool quiet) = 0;
@@ -144,6 +149,13 @@ class TRDEditRDData : public TRichDocRDData {
   // document is not empty first.
   int CaretItemNo();
   int CaretOffsetInItem();
+  // An item offset in characters as a position in the stored text (as the
+  // draw items count), and back (a position inside a character goes to the
+  // character's start).
+  int StoredOffs(int itemNo, int offs) const;
+  int CharOffs(int itemNo, int storedOffs) const;
+  // A Unicode text item.
+  bool IsWideItem(int itemNo) const;
   // The document has no draw items.
   bool HasNoLines() const;
   // An empty document gets one empty text item in the current styles,
@@ -288,6 +300,9 @@ class TRDEditRDData : public TRichDocRDData {
   void NoteItemsInserted(int index, int count);
   void NoteItemsDeleted(int index, int count);
   bool HasChanges() const { return changedFirst_ >= 0; }
+  // Counts the changes made to the document through the primitives and
+  // typing: an operation that leaves the count as it was changed nothing.
+  uint64_t ChangeCount() const { return changeCount_; }
   // Lays out what changed: the whole document when widthChanged and the
   // minimal document width differs from the document width, else only the
   // touched paragraphs (which formats everything itself when the document
@@ -309,11 +324,17 @@ class TRDEditRDData : public TRichDocRDData {
   // The list-marker and full-line questions (false outside the items).
   bool IsMarkerItem(int itemNo) const;
   bool IsFullLineItemNo(int itemNo) const;
-  // The caret offset after an item: after the last byte of a text item's
-  // text (as the draw items count), 1 for any other item.
-  int ItemEndOffs(int itemNo) const;
   // Joins item itemNo + 1 onto itemNo.
   bool JoinTextItems(int itemNo);
+  // Splits a text item at offs: the text from there on leaves it and goes,
+  // as a copy of the item continuing the line, to index at. Answers the
+  // primitives' width-changed flag.
+  bool SplitTextItem(int itemNo, int offs, int at);
+  // Gives an item exactly the line state of state: continuing the previous
+  // item's line, a line break inside the paragraph, or a paragraph start
+  // with the page break of state or none (the first item always starts a
+  // paragraph). Answers the primitives' width-changed flag.
+  bool SetLineState(int itemNo, TRDItemOptions state);
   // Inserts an item at the caret (the caller deletes a selection first);
   // the caret goes after it, or before it when caretBefore. False (with a
   // beep, the item freed) when refused.
@@ -347,6 +368,8 @@ class TRDEditRDData : public TRichDocRDData {
 
   // The selection's ends as items; without a selection both are the caret.
   void GetSelBounds(int& startItem, int& startOffs, int& endItem, int& endOffs, bool ordered);
+  // Selects from (startItem, startOffs) to (endItem, endOffs).
+  void SetSelBounds(int startItem, int startOffs, int endItem, int endOffs);
 
   // Hyperlinks act on a plain click (and show the jump cursor); refused
   // for a read-only control unless forced.
@@ -462,6 +485,7 @@ class TRDEditRDData : public TRichDocRDData {
   int changedFirst_ = -1;
   int changedLast_ = -1;
   int changedDelta_ = 0;
+  uint64_t changeCount_ = 0;
   // Set while Relayout lays out a range: the draw items (and the caret's
   // line table) still describe the items before the change, so a full
   // format that the range asks for cannot keep the caret; the operation

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Ansi.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/core/Files.h"
 #include "platform/core/OemText.h"
 #include "richdoc/core/base/RDFuncs.h"
@@ -16,7 +17,7 @@ namespace richdoc {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Questions about items (offsets count the bytes of item text)
+// Questions about items (offsets count characters)
 // ---------------------------------------------------------------------------
 
 bool Ready(TRDEditRDData& d) {
@@ -154,11 +155,15 @@ class TEdit {
   // Lays out what changed and shows the caret.
   void Finish() {
     if (!open_) return;
+    const bool caretValid = CaretItem >= 0 && CaretItem < d_.ItemCount();
     if (RenumberFrom >= 0 && !WidthChanged) d_.RenumberListsAfter(RenumberFrom, Lists);
+    if (ApplyPara && caretValid) {
+      int first = CaretItem, last = CaretItem;
+      d_.ExpandToParas(CaretItem, CaretItem, first, last);
+      WidthChanged = d_.UndoableSetParaRange(first, last, d_.GetItemParaNo(CaretItem)) || WidthChanged;
+    }
     d_.Relayout(WidthChanged);
-    if (CaretItem >= 0 && CaretItem < d_.ItemCount()) PutCaret(d_, CaretItem, CaretOffs);
-    if (ApplyPara && CaretItem >= 0 && CaretItem < d_.ItemCount())
-      d_.ApplyParaStyle(d_.GetItemParaNo(CaretItem), false);
+    if (caretValid) PutCaret(d_, CaretItem, CaretOffs);
   }
 
  private:
@@ -171,25 +176,19 @@ class TEdit {
 // Removing items (Backspace and Delete)
 // ---------------------------------------------------------------------------
 
-// The item's line state handed to another item: a paragraph start (with its
-// page break), a line break, or a continuation of the previous item.
-void GiveLineState(TRDEditRDData& d, int fromItem, int toItem) {
-  const TCustomRDItemInfo& from = *d.GetItem(fromItem);
-  if (ItemContinuesPrevious(from)) {
-    if (!ContinuesPrevious(d, toItem)) d.UndoableSetParaStart(toItem, true, -1);
-  } else if (ItemHasLineBreak(from)) {
-    d.UndoableSetLineBreak(toItem, true);
-  } else {
-    d.UndoableSetParaStart(toItem, false, -1);
-    if (ItemHasPageBreak(from)) d.UndoableSetPageBreak(toItem, true);
-  }
+// The line state of an item that goes handed to the item after it: a
+// paragraph start (with its page break), a line break, or a continuation
+// of the previous item. (The first item starts a paragraph.)
+bool GiveLineState(TRDEditRDData& d, int fromItem, int toItem) {
+  return d.SetLineState(toItem, fromItem == 0 ? TRDItemOptions() : d.GetItemOptions(fromItem));
 }
 
 // Removes item k as a whole (the checks of CanRemoveItem made): its
 // persistent checkpoint moves out, the item after it takes its line state
-// or, when both neighbours continue one line and can merge, the neighbours
-// are joined. The caret goes where the item was.
-void RemoveWholeItem(TEdit& e, int k) {
+// when it continued it (or always with handOn, and when k is the first
+// item), or, when both neighbours continue one line and can merge, the
+// neighbours are joined. The caret goes where the item was.
+void RemoveWholeItem(TEdit& e, int k, bool handOn = false) {
   TRDEditRDData& d = e.Data();
   e.Begin();
   if (d.CalcMinItemWidth(k) >= d.DocumentWidth()) e.WidthChanged = true;
@@ -199,19 +198,20 @@ void RemoveWholeItem(TEdit& e, int k) {
   const bool nextContinues = ContinuesPrevious(d, k + 1);
   if (nextContinues && kContinues &&
       d.CanMergeTextItems(k - 1, d.GetItem(k - 1), false, d.GetItem(k + 1))) {
-    const int prevEnd = d.ItemEndOffs(k - 1);
+    const int prevEnd = d.ItemOffsetAfter(k - 1);
     e.WidthChanged |= d.UndoableDeleteItem(k);
     d.JoinTextItems(k - 1);
     e.SetCaret(k - 1, prevEnd);
   } else {
-    if (nextContinues && !kContinues) GiveLineState(d, k, k + 1);
+    if (k + 1 < d.ItemCount() && (nextContinues ? !kContinues : handOn || k == 0))
+      e.WidthChanged |= GiveLineState(d, k, k + 1);
     e.WidthChanged |= d.UndoableDeleteItem(k);
     if (kContinues)
-      e.SetCaret(k - 1, d.ItemEndOffs(k - 1));
+      e.SetCaret(k - 1, d.ItemOffsetAfter(k - 1));
     else if (k < d.ItemCount() && nextContinues)
       e.SetCaret(k, d.ItemOffsetBefore(k));
     else if (k > 0)
-      e.SetCaret(k - 1, d.ItemEndOffs(k - 1));
+      e.SetCaret(k - 1, d.ItemOffsetAfter(k - 1));
     else
       e.SetCaret(0, d.ItemOffsetBefore(0));
   }
@@ -254,12 +254,26 @@ bool DeleteWholeItem(TEdit& e, int k) {
   return true;
 }
 
-// The start of the word before offs (the delimiters after the word
-// included), with the rule of the caret's word moves.
-int PreviousWordStart(const TRDEditRDData& d, std::string_view text, int offs) {
+// Whether character pos (from 1) of text item itemNo delimits words (a
+// Unicode character when it is the code page 1252 character of a
+// delimiter).
+bool DelimiterAt(const TRDEditRDData& d, int itemNo, int pos) {
+  const std::string& text = d.GetItemTextRaw(itemNo);
+  if (!d.IsWideItem(itemNo)) return d.IsDelimiterAt(text, pos);
+  if (pos < 1) return false;
+  const size_t at = static_cast<size_t>(pos - 1) * 2;
+  if (at + 1 >= text.size()) return false;
+  const char16_t unit = plat::ReadU16LE(reinterpret_cast<const uint8_t*>(text.data()) + at);
+  const unsigned char ch = plat::UnicodeToAnsiChar(unit);
+  return plat::AnsiCharToUnicode(ch) == unit && d.IsDelimiter(static_cast<char>(ch));
+}
+
+// The start of the word before offs in a text item (the delimiters after
+// the word included), with the rule of the caret's word moves.
+int PreviousWordStart(const TRDEditRDData& d, int itemNo, int offs) {
   int p = offs - 1;
-  while (p >= 1 && d.IsDelimiterAt(text, p)) --p;
-  while (p >= 1 && !d.IsDelimiterAt(text, p)) --p;
+  while (p >= 1 && DelimiterAt(d, itemNo, p)) --p;
+  while (p >= 1 && !DelimiterAt(d, itemNo, p)) --p;
   return p + 1;
 }
 
@@ -268,10 +282,9 @@ int PreviousWordStart(const TRDEditRDData& d, std::string_view text, int offs) {
 bool BackspaceInLine(TEdit& e, int i, int o, bool ctrl) {
   TRDEditRDData& d = e.Data();
   if (d.IsTextItem(i) && o > 1) {
-    const std::string& text = d.GetItemTextRaw(i);
-    const int from = ctrl ? PreviousWordStart(d, text, o) : o - 1;
+    const int from = ctrl ? PreviousWordStart(d, i, o) : o - 1;
     const int count = o - from;
-    if (from == 1 && count == static_cast<int>(text.size())) return DeleteWholeItem(e, i);
+    if (from == 1 && count == d.ItemTextLength(i)) return DeleteWholeItem(e, i);
     if (HasProtection(d, i, rdprModifyProtect)) return false;
     e.Begin();
     d.UndoableDeleteSubstring(i, from, count);
@@ -297,14 +310,14 @@ bool BackspaceAtLineStart(TEdit& e, int i) {
     if (!CanRemoveItem(d, i)) return false;
     e.Begin();
     RemoveWholeItem(e, i);
-    e.SetCaret(prev, d.ItemEndOffs(prev));
+    e.SetCaret(prev, d.ItemOffsetAfter(prev));
     e.ApplyPara = paraStart;
     return true;
   }
   if (HasProtection(d, i, rdprParaStartProtect)) return false;
   if (d.CanMergeTextItems(prev, d.GetItem(prev), true, d.GetItem(i)) && !IsEmptyText(d, prev)) {
     e.Begin();
-    const int join = d.ItemEndOffs(prev);
+    const int join = d.ItemOffsetAfter(prev);
     d.JoinTextItems(prev);
     e.SetCaret(prev, join);
     e.ApplyPara = true;
@@ -314,7 +327,7 @@ bool BackspaceAtLineStart(TEdit& e, int i) {
     if (!CanRemoveItem(d, prev)) return false;
     e.Begin();
     if (d.HasPersistentCheckpoint(prev)) d.MoveCheckpointOut(prev, false);
-    GiveLineState(d, prev, i);
+    e.WidthChanged |= GiveLineState(d, prev, i);
     e.WidthChanged |= d.UndoableDeleteItem(prev);
     e.SetCaret(prev, d.ItemOffsetBefore(prev));
     e.ApplyPara = true;
@@ -334,7 +347,7 @@ bool BackspaceAt(TEdit& e, int i, int o, bool ctrl) {
   // the end of the item before.
   if (o == d.ItemOffsetBefore(i) && ContinuesPrevious(d, i)) {
     --i;
-    o = d.ItemEndOffs(i);
+    o = d.ItemOffsetAfter(i);
   }
   const bool ok = (o == d.ItemOffsetBefore(i) && i > 0) ? BackspaceAtLineStart(e, i) : BackspaceInLine(e, i, o, ctrl);
   if (!ok) return Refuse(d);
@@ -354,17 +367,18 @@ bool DeleteAtLineEnd(TEdit& e, int i) {
     if (!CanRemoveItem(d, k) || (withMarker && !CanRemoveItem(d, k - 1))) return false;
     const bool paraStart = d.StartsParagraph(withMarker ? k - 1 : k);
     e.Begin();
-    RemoveWholeItem(e, k);
+    // An empty line that goes hands its line state on to the next line.
+    RemoveWholeItem(e, k, thisEmpty);
     if (withMarker) RemoveWholeItem(e, k - 1);
     const int caretItem = thisEmpty ? std::min(withMarker ? i - 1 : i, d.ItemCount() - 1) : i;
-    e.SetCaret(caretItem, thisEmpty ? d.ItemOffsetBefore(caretItem) : d.ItemEndOffs(caretItem));
+    e.SetCaret(caretItem, thisEmpty ? d.ItemOffsetBefore(caretItem) : d.ItemOffsetAfter(caretItem));
     e.ApplyPara = paraStart;
     return true;
   }
   if (d.IsMarkerItem(next)) {
     // The next paragraph loses its marker and continues this one.
     if (!CanRemoveItem(d, next)) return false;
-    const int caretOffs = d.ItemEndOffs(i);
+    const int caretOffs = d.ItemOffsetAfter(i);
     e.Begin();
     RemoveWholeItem(e, next);
     if (next < d.ItemCount() && d.StartsParagraph(next)) e.WidthChanged |= d.UndoableSetParaStart(next, true, -1);
@@ -374,7 +388,7 @@ bool DeleteAtLineEnd(TEdit& e, int i) {
     return true;
   }
   if (HasProtection(d, next, rdprParaStartProtect)) return false;
-  const int caretOffs = d.ItemEndOffs(i);
+  const int caretOffs = d.ItemOffsetAfter(i);
   e.Begin();
   if (d.CanMergeTextItems(i, d.GetItem(i), true, d.GetItem(next)))
     d.JoinTextItems(i);
@@ -395,10 +409,15 @@ struct TTextLine {
   bool PageBreak = false;
 };
 
+bool NoText(const std::vector<TTextLine>& lines) {
+  return lines.empty() || (lines.size() == 1 && lines[0].Text.empty() && !lines[0].PageBreak);
+}
+
 // Inserts the lines at the caret (the first into the caret's line, every
 // further one as a paragraph), records them and lays them out.
 bool InsertLines(TRDEditRDData& d, std::vector<TTextLine>& lines, bool caretBefore) {
-  if (lines.empty()) return true;
+  // No text (an empty paste, a tab of no blanks) is no change.
+  if (NoText(lines)) return true;
   TRDInsertResult first;
   if (!d.InsertItemAtCaretCore(std::move(lines[0].Text),
                                NewTextItem(d, d.CurTextStyleNo(), d.CurParaStyleNo()), first))
@@ -431,13 +450,13 @@ bool InsertLines(TRDEditRDData& d, std::vector<TTextLine>& lines, bool caretBefo
   // The seams: the last line joins what follows it, the first what stands
   // before it, when they can merge.
   int lastNo = index - 1;
-  int endOffs = d.ItemEndOffs(lastNo);
+  int endOffs = d.ItemOffsetAfter(lastNo);
   int startOffs = 1;
   if (lastNo + 1 < d.ItemCount() && d.CanMergeTextItems(lastNo, d.GetItem(lastNo), false, d.GetItem(lastNo + 1)))
     d.JoinTextItems(lastNo);
   if (firstNo > 0 && d.CanMergeTextItems(firstNo - 1, d.GetItem(firstNo - 1), false, d.GetItem(firstNo))) {
     // (A join of a Unicode and a plain item keeps them apart.)
-    const int shift = d.ItemEndOffs(firstNo - 1) - 1;
+    const int shift = d.ItemOffsetAfter(firstNo - 1) - 1;
     const int countBefore = d.ItemCount();
     d.JoinTextItems(firstNo - 1);
     if (d.ItemCount() < countBefore) {
@@ -457,13 +476,6 @@ bool InsertLines(TRDEditRDData& d, std::vector<TTextLine>& lines, bool caretBefo
   return true;
 }
 
-// A group opened for an insertion that was then refused goes again, so
-// that the refusal leaves the undo list as it was.
-void DropEmptyLastGroup(TRDEditRDData& d) {
-  TRDUndoList& undo = d.UndoList();
-  if (undo.Count() > 0 && undo.Last()->Count() == 0) undo.Delete(undo.Count() - 1);
-}
-
 // Types text into the item at the caret (the checks of TypeChar made).
 bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   int item = d.CaretItemNo();
@@ -476,7 +488,7 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   };
   bool newItem = false;
   if (!hasCurStyle(item)) {
-    if (offs == d.ItemEndOffs(item) && item + 1 < d.ItemCount() && ContinuesPrevious(d, item + 1) &&
+    if (offs == d.ItemOffsetAfter(item) && item + 1 < d.ItemCount() && ContinuesPrevious(d, item + 1) &&
         hasCurStyle(item + 1)) {
       ++item;
       offs = 1;
@@ -487,7 +499,7 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   if (!newItem) {
     // Protected text takes no typing inside; at its edges the text goes
     // into an item of its own.
-    const bool inside = offs > 1 && offs < d.ItemEndOffs(item);
+    const bool inside = offs > 1 && offs < d.ItemOffsetAfter(item);
     if (HasProtection(d, item, rdprModifyProtect)) {
       if (inside) return Refuse(d);
       newItem = true;
@@ -499,7 +511,9 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
     if (offs != d.CaretOffsetInItem() || item != d.CaretItemNo()) PutCaret(d, item, offs);
     d.BeginUndoGroup(rdutInsert);
     if (!d.InsertItemAtCaret(std::string(), NewTextItem(d, cur, d.CurParaStyleNo()), false)) {
-      DropEmptyLastGroup(d);
+      // The group opened for it goes again: the refusal leaves the undo
+      // list as it was.
+      d.UndoList().DropEmptyLastGroup();
       return false;
     }
     item = d.CaretItemNo();
@@ -518,38 +532,38 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   if (text.size() == 1) {
     d.UndoList().RecordTypedChar(item, offs, wide);
     std::string& itemText = d.Items().MutableText(item);
-    itemText.insert(static_cast<size_t>(offs - 1), bytes);
+    itemText.insert(static_cast<size_t>(d.StoredOffs(item, offs) - 1), bytes);
     d.NoteItemsChanged(item, item);
   } else {
     d.BeginUndoGroup(rdutPara);
     d.UndoableInsertSubstring(item, offs, bytes);
   }
   d.Relayout(d.CalcMinItemWidth(item) > d.DocumentWidth());
-  PutCaret(d, item, offs + static_cast<int>(bytes.size()));
+  PutCaret(d, item, offs + static_cast<int>(text.size()));
   d.NotifyChanged(true);
   return true;
 }
 
-// A position is a word start: a non-delimiter after a delimiter.
-bool WordStartAt(const TRDEditRDData& d, std::string_view text, int pos) {
-  return !d.IsDelimiterAt(text, pos) && d.IsDelimiterAt(text, pos - 1);
+// Whether the step to entry k (from 1) of the caret's line table passes
+// over a delimiter: the character before the entry; a non-text item is no
+// delimiter, and an empty text item, which passes over nothing, answers as
+// the step before it.
+bool DelimiterBeforeEntry(const TRDEditRDData& d, int k) {
+  const TRDCharPosCollection& table = d.CharPositions();
+  for (; k >= 1; --k) {
+    const TRDCharPos& entry = table[static_cast<size_t>(k)];
+    const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
+    if (!d.IsTextItem(line.ItemNo)) return false;
+    if (line.Length == 0) continue;
+    return DelimiterAt(d, line.ItemNo, d.CharOffs(line.ItemNo, line.Offset + entry.Offset - 1) - 1);
+  }
+  return false;
 }
 
-// Moves the caret to item offset itemOffs of the caret entry's item: to the
-// table entry when the caret's draw item shows it, else to the item
-// position.
-void MoveInItem(TRDEditRDData& d, const TRDCharPos& entry, int itemOffs) {
-  const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
-  const int drawOffs = itemOffs - line.Offset + 1;
-  const TRDCharPosCollection& table = d.CharPositions();
-  for (size_t k = 0; k < table.size(); ++k) {
-    if (table[k].DrawItemNo == entry.DrawItemNo && table[k].Offset == drawOffs) {
-      d.SetCaretIndex(static_cast<int>(k));
-      d.PlaceCaret();
-      return;
-    }
-  }
-  PutCaret(d, line.ItemNo, itemOffs);
+// Entry k of the caret's line table is a word start: a delimiter before
+// it, none after it.
+bool WordStartAtEntry(const TRDEditRDData& d, int k) {
+  return DelimiterBeforeEntry(d, k) && !DelimiterBeforeEntry(d, k + 1);
 }
 
 // The caret's line: its first and last draw item.
@@ -589,12 +603,12 @@ bool MoveToParagraphEdge(TRDEditRDData& d, bool forward) {
   }
   int last = item;
   while (last + 1 < d.ItemCount() && !d.StartsParagraph(last + 1)) ++last;
-  if (item == last && offs == d.ItemEndOffs(last)) {
+  if (item == last && offs == d.ItemOffsetAfter(last)) {
     if (last + 1 >= d.ItemCount()) return true;
     ++last;
     while (last + 1 < d.ItemCount() && !d.StartsParagraph(last + 1)) ++last;
   }
-  PutCaret(d, last, d.ItemEndOffs(last));
+  PutCaret(d, last, d.ItemOffsetAfter(last));
   return false;
 }
 
@@ -652,7 +666,6 @@ bool CaretSideways(TRDEditRDData& d, bool shift, bool ctrl, bool forward) {
   if (!CaretReady(d)) return true;
   if (shift && ParagraphSelection(d)) return MoveToParagraphEdge(d, forward);
   const int index = d.CaretIndex();
-  const TRDCharPos entry = *d.CaretEntry();
   if (forward ? index + 1 >= static_cast<int>(d.CharPositions().size()) : index == 0) {
     // Onto the line before (its end) or after (its start).
     int first = 0, last = 0;
@@ -665,17 +678,14 @@ bool CaretSideways(TRDEditRDData& d, bool shift, bool ctrl, bool forward) {
     d.PlaceCaret();
     return false;
   }
-  const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
-  if (ctrl && d.IsTextItem(line.ItemNo)) {
-    // To the previous or next word start within the item.
-    const std::string& text = d.GetItemTextRaw(line.ItemNo);
-    const int end = static_cast<int>(text.size()) + 1;
-    int p = line.Offset + entry.Offset + (forward ? 0 : -2);
-    while (forward ? p < end && !WordStartAt(d, text, p) : p > 1 && !WordStartAt(d, text, p)) p += forward ? 1 : -1;
-    MoveInItem(d, entry, std::clamp(p, 1, end));
-    return false;
+  int k = index + (forward ? 1 : -1);
+  if (ctrl) {
+    // To the next or previous word start on the line (across the items of
+    // the line), or to the line's edge.
+    const int last = static_cast<int>(d.CharPositions().size()) - 1;
+    while (forward ? k < last && !WordStartAtEntry(d, k) : k > 0 && !WordStartAtEntry(d, k)) k += forward ? 1 : -1;
   }
-  d.SetCaretIndex(index + (forward ? 1 : -1));
+  d.SetCaretIndex(k);
   d.PlaceCaret();
   return false;
 }
@@ -791,8 +801,7 @@ enum class TEnterCase { NewItemAtLineEnd, NewItemAtLineStart, ItemToNewLine, Spl
 // new index.
 int ItemToNewLine(TRDEditRDData& d, int j, bool shift, bool& widthChanged, int& markerCopy) {
   if (shift) {
-    widthChanged |= d.UndoableSetParaStart(j, false, -1);
-    widthChanged |= d.UndoableSetLineBreak(j, true);
+    widthChanged |= d.SetLineState(j, TRDItemOptions{rdioLineBreakBefore});
     return j;
   }
   const int marker = ParaMarker(d, j);
@@ -803,7 +812,7 @@ int ItemToNewLine(TRDEditRDData& d, int j, bool shift, bool& widthChanged, int& 
     markerCopy = j;
     return j + 1;
   }
-  widthChanged |= d.UndoableSetParaStart(j, false, -1);
+  widthChanged |= d.SetLineState(j, TRDItemOptions());
   return j;
 }
 
@@ -818,7 +827,7 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
   if (ParaOf(d, i).Options.Contains(rdpaoDoNotWantReturns)) return Refuse(d);
 
   // The case, from the caret.
-  const bool atStart = o == d.ItemOffsetBefore(i), atEnd = o == d.ItemEndOffs(i);
+  const bool atStart = o == d.ItemOffsetBefore(i), atEnd = o == d.ItemOffsetAfter(i);
   TEnterCase c;
   if (atEnd && LastOfLine(d, i))
     c = TEnterCase::NewItemAtLineEnd;
@@ -906,13 +915,14 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
             d.UndoableSetPageBreak(oldNo, false);
             d.UndoableSetPageBreak(i, true);
           }
-          widthChanged |= d.UndoableSetLineBreak(oldNo, true);
+          widthChanged |= d.SetLineState(oldNo, TRDItemOptions{rdioLineBreakBefore});
         } else if (afterMarker) {
           std::unique_ptr<TCustomRDItemInfo> copy = MarkerCopy(d, i - 1);
           widthChanged |= d.UndoableInsertItem(oldNo, std::string(), std::move(copy), false);
           markerCopy = oldNo++;
         } else if (oldLineBreak) {
-          widthChanged |= d.UndoableSetParaStart(oldNo, false, -1);
+          // The old item starts the new paragraph.
+          widthChanged |= d.SetLineState(oldNo, TRDItemOptions());
         }
         d.MoveCheckpoint(oldNo, i);
         caretItem = oldNo;
@@ -937,7 +947,7 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
       tail->Tag = old.Tag;
       tail->Extra = old.Extra;
       tail->ItemOptions.Set(rdioUnicodeText, old.ItemOptions.Contains(rdioUnicodeText));
-      std::string tailText = d.GetItemTextRaw(i).substr(static_cast<size_t>(o - 1));
+      std::string tailText = d.GetItemTextRaw(i).substr(static_cast<size_t>(d.StoredOffs(i, o) - 1));
       d.UndoableDeleteSubstring(i, o, -1);
       int at = i + 1;
       const int marker = ParaMarker(d, i);
@@ -988,7 +998,7 @@ bool DeleteForward(TRDEditRDData& d, bool /*ctrl*/) {
   int o = d.CaretOffsetInItem();
   if (i < 0) return false;
   if (d.IsParaReadOnly(i)) return Refuse(d);
-  const bool atEnd = o == d.ItemEndOffs(i);
+  const bool atEnd = o == d.ItemOffsetAfter(i);
   if (d.IsFullLineItemNo(i) || (atEnd && d.IsFullLineItemNo(i + 1))) {
     CaretRight(d, false, false);
     return false;
@@ -1050,6 +1060,7 @@ bool InsertTextFile(TRDEditRDData& d, const std::string& fileName, bool oem) {
       pageBreak = true;
     }
   }
+  if (NoText(lines)) return true;
   d.BeginUndoGroup(rdutInsert);
   return InsertLines(d, lines, false);
 }

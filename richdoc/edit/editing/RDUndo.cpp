@@ -219,7 +219,11 @@ void TRDUndoList::SetLimit(int value) {
   if (value >= 0) TrimTo(value);
 }
 
-bool TRDUndoList::DropEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption) {
+void TRDUndoList::DropEmptyLastGroup() {
+  if (GroupModeCount == 0 && !Empty() && Last()->Empty()) Delete(Count() - 1);
+}
+
+bool TRDUndoList::TakeEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption) {
   if (Empty() || !Last()->Empty()) return false;
   caretItemNo = Last()->CaretItemNo;
   caretOffs = Last()->CaretOffs;
@@ -234,7 +238,7 @@ bool TRDUndoList::OpenGroup(TRDUndoGroupKind kind, const std::string& caption, i
   // An empty last group gives its place (and caret and caption) to the new
   // one; then the oldest groups go while the list is at its limit.
   std::string text = caption;
-  DropEmptyLastGroup(caretItemNo, caretOffs, text);
+  TakeEmptyLastGroup(caretItemNo, caretOffs, text);
   if (limit_ > 0) TrimTo(limit_ - 1);
   AddNew(kind, std::move(text), caretItemNo, caretOffs);
   return true;
@@ -332,7 +336,7 @@ void TRDUndoList::Perform(TRDEditRDData& rdData, bool undo) {
     rdData.Relayout(full);
     if (!rdData.InplaceEditorActive() && rdData.ItemCount() > 0) {
       const int itemNo = std::clamp(group->CaretItemNo, 0, rdData.ItemCount() - 1);
-      rdData.SetSelection(itemNo, group->CaretOffs, itemNo, group->CaretOffs);
+      rdData.SetSelBounds(itemNo, group->CaretOffs, itemNo, group->CaretOffs);
     }
     rdData.InvalidateOwner();
     if (whole) rdData.Format(false, true, false, false, nullptr, 0, false);

@@ -492,6 +492,11 @@ class TRDUndoList : public TRDList<TRDUndoInfos> {
   // when they continue it, else a new typing group.
   void RecordRedoTypedChars(const std::string& chars, int itemNo, int position);
 
+  // An operation that changed nothing leaves no step to undo: the last
+  // group goes when it holds no record (unless group mode keeps it open for
+  // what follows).
+  void DropEmptyLastGroup();
+
   // Performs the last group (undo on the undo list, redo on the redo
   // list). ERichDocError "Undo buffer is empty" without a group.
   void PerformUndo(TRDEditRDData& rdData);
@@ -501,7 +506,7 @@ class TRDUndoList : public TRDList<TRDUndoInfos> {
   void Perform(TRDEditRDData& rdData, bool undo);
   // Deletes the last group when it holds no record; answers its caret and
   // caption through the arguments then.
-  bool DropEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption);
+  bool TakeEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption);
   void TrimTo(int count);
 
   TRDEditRDData* rdData_;

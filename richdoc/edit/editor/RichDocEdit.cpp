@@ -267,56 +267,62 @@ bool TCustomRichDocEdit::BeginInsertion() {
   return true;
 }
 
-void TCustomRichDocEdit::EndInsertion() {
-  EditData().ChangeUndoJoinLevel(false);
+void TCustomRichDocEdit::EndInsertion(uint64_t changeCount) {
+  TRDEditRDData& d = EditData();
+  d.ChangeUndoJoinLevel(false);
+  // An insertion that changed nothing leaves no step to undo and announces
+  // nothing (a deleted selection announced its deletion).
+  d.UndoList().DropEmptyLastGroup();
   RefreshChain(true);
-  Change(true);
+  if (d.ChangeCount() != changeCount) Change(true);
+}
+
+bool TCustomRichDocEdit::RunInsertion(const std::function<bool()>& insert) {
+  if (!BeginInsertion()) return false;
+  const uint64_t changeCount = EditData().ChangeCount();
+  bool ok = false;
+  try {
+    ok = insert();
+  } catch (...) {
+    EndInsertion(changeCount);
+    throw;
+  }
+  EndInsertion(changeCount);
+  return ok;
 }
 
 bool TCustomRichDocEdit::InsertText(std::string_view text) {
-  if (!BeginInsertion()) return false;
-  bool ok = false;
-  try {
-    ok = richdoc::InsertText(EditData(), text);
-  } catch (...) {
-    EndInsertion();
-    throw;
-  }
-  EndInsertion();
-  return ok;
+  return RunInsertion([&] { return richdoc::InsertText(EditData(), text); });
 }
 
 bool TCustomRichDocEdit::InsertTextFromFile(const std::string& fileName) {
-  if (!BeginInsertion()) return false;
-  bool ok = false;
-  try {
-    ok = InsertTextFile(EditData(), fileName, false);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  EndInsertion();
-  return ok;
+  return RunInsertion([&] {
+    try {
+      return InsertTextFile(EditData(), fileName, false);
+    } catch (const std::exception&) {
+      return false;
+    }
+  });
 }
 
 bool TCustomRichDocEdit::InsertStringTag(std::string_view text, const TRDTag& tag) {
-  if (!BeginInsertion()) return false;
-  TRDEditRDData& d = EditData();
-  std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d);
-  item->StyleNo = d.CurTextStyleNo();
-  item->Tag = tag;
-  const bool ok = d.InsertItemAtCaret(ExpandTabs(text, TabSpaces(*Style())), std::move(item), false);
-  EndInsertion();
-  return ok;
+  return RunInsertion([&] {
+    TRDEditRDData& d = EditData();
+    std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d);
+    item->StyleNo = d.CurTextStyleNo();
+    item->Tag = tag;
+    return d.InsertItemAtCaret(ExpandTabs(text, TabSpaces(*Style())), std::move(item), false);
+  });
 }
 
 bool TCustomRichDocEdit::InsertPicture(const std::string& name, std::unique_ptr<TGraphic> graphic, TRDVAlign vAlign) {
-  if (!graphic || !BeginInsertion()) return false;
-  TRDEditRDData& d = EditData();
-  auto item = std::make_unique<TRDGraphicItemInfo>(&d, std::move(graphic), vAlign);
-  item->UpdatePalette(DoInPaletteMode(), true, GetRDLogPalette(), false);
-  const bool ok = d.InsertItemAtCaret(name, std::move(item), false);
-  EndInsertion();
-  return ok;
+  if (!graphic) return false;
+  return RunInsertion([&] {
+    TRDEditRDData& d = EditData();
+    auto item = std::make_unique<TRDGraphicItemInfo>(&d, std::move(graphic), vAlign);
+    item->UpdatePalette(DoInPaletteMode(), true, GetRDLogPalette(), false);
+    return d.InsertItemAtCaret(name, std::move(item), false);
+  });
 }
 
 bool TCustomRichDocEdit::InsertRDFFromStream(std::string_view stream) {
@@ -334,6 +340,7 @@ bool TCustomRichDocEdit::InsertRDFFromStream(std::string_view stream) {
     ok = false;
   }
   d.ChangeUndoJoinLevel(false);
+  d.UndoList().DropEmptyLastGroup();
   return ok;
 }
 
@@ -954,10 +961,10 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
                        !d.GetItem(info->ItemNo)->GetBoolValue(kItemRefusesDrop);
   try {
     if (placeOk) {
-      int dropItem = info->ItemNo, dropOffs = info->Offset;
+      int dropItem = info->ItemNo, dropOffs = d.CharOffs(info->ItemNo, info->Offset);
       const bool own = OleDragDropOwner();
       int s = 0, so = 0, e = 0, eo = 0;
-      d.GetSelectionBoundsItems(s, so, e, eo, true);
+      d.GetSelBounds(s, so, e, eo, true);
       const bool insideSelection =
           own && d.SelectionExists() && PositionInRange(dropItem, dropOffs, s, so, e, eo);
       const QString format = own ? OwnPreferredFormat() : QString();
@@ -1046,13 +1053,12 @@ bool TCustomRichDocEdit::InsertDroppedData(const QMimeData& data, const QString&
   }
   if (inserted && startItem >= 0 && startItem < d.ItemCount()) {
     const int endItem = d.CaretItemNo(), endOffs = d.CaretOffsetInItem();
-    d.SetSelection(startItem, startOffs, endItem, endOffs);
+    d.SetSelBounds(startItem, startOffs, endItem, endOffs);
     d.AfterSelectionChanged(true);
   }
   d.ChangeUndoJoinLevel(false);
   // A drop that inserted nothing leaves no empty step to undo.
-  TRDUndoList& undo = d.UndoList();
-  if (!undo.Empty() && undo.Last()->Empty() && undo.GroupModeCount == 0) undo.Delete(undo.Count() - 1);
+  d.UndoList().DropEmptyLastGroup();
   setUpdatesEnabled(updates);
   Viewport()->update();
   return inserted;

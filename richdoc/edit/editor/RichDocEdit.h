@@ -136,9 +136,9 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   void SetUndoLimit(int value);
   // Only rdtnNone: any other value raises "Not supported in editor".
   void SetTabNavigation(TRDTabNavigationType value);
-  // Set by every change; never cleared by the control.
+  // Set by every change; cleared with the document (Clear).
   bool Modified() const { return modified_; }
-  void SetModified(bool value) { modified_ = value; }
+  void SetModified(bool value) override { modified_ = value; }
 
   // --- Change guard and notifications ---
   // Whether an edit may start (see the .cpp); a refusal beeps.
@@ -256,10 +256,15 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   // The editor hosting the root document (this control: no nested editors
   // are made by this system).
   TCustomRichDocEdit* RootEditor() { return this; }
-  // Opens the insertion bracket: refused (with a beep) when the data is
-  // busy, the selection cannot be deleted or BeforeChange refuses.
+  // Runs an insertion in its bracket: refused (with a beep, false) when the
+  // data is busy, the selection cannot be deleted or BeforeChange refuses;
+  // else one undo group, the selection deleted, the insertion, and the
+  // change announced when it changed the document. Answers insert's answer.
+  bool RunInsertion(const std::function<bool()>& insert);
+  // The bracket's two ends (changeCount: the data's count of changes after
+  // the selection was deleted).
   bool BeginInsertion();
-  void EndInsertion();
+  void EndInsertion(uint64_t changeCount);
   // The data is in a state where no edit may start.
   bool DataBusy() const;
   // The document is not empty and, once laid out, has its caret (at the

@@ -65,6 +65,7 @@ class TTestEditor : public TCustomRichDoc, public IRDEditor {
     if (clearRedo) Data().RedoList().Clear();
   }
   void CaretMoved() override { ++CaretMoves; }
+  void SetModified(bool) override {}
   bool BeforeChange(bool) override { return !ReadOnlyValue; }
   void EndInplaceEditing() override {}
   int ConvertParaStyle(int, int userData) override { return userData; }

@@ -1,12 +1,16 @@
-// A seeded property test of the editing operations: random documents get
-// random edits (selection deletes, items inserted at the caret, paragraph
-// styles, typing, Enter, Backspace, Delete, inserted text, primitives on
+// A seeded property test of the editing operations: random documents, some
+// of their text in Unicode items, get random edits (selection deletes,
+// items inserted at the caret, paragraph styles, typing after caret keys or
+// not, Enter, Shift+Enter, Backspace, Delete, inserted text, primitives on
 // tags, styles, text, page breaks and checkpoints, document streams) with
-// undo and redo in between. After every step the draw items are those of a
-// full format, and a step that recorded a group is undone to the document
-// before it and redone to the one after it; at the end undoing everything
-// gives the first document back (items, texts, styles, tags, checkpoints)
-// and redoing everything the last.
+// undo and redo in between.
+// After every step the document keeps its rules (the first item starts a
+// paragraph, an item has one line state, nothing continues a full-line
+// item, a paragraph has one style, a Unicode text is whole characters) and
+// the draw items are those of a full format, and a step that recorded a
+// group is undone to the document before it and redone to the one after
+// it; at the end undoing everything gives the first document back (items,
+// texts, styles, tags, checkpoints) and redoing everything the last.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include "richdoc/core/items/RDBreakItem.h"
 #include "richdoc/edit/editing/RDTyping.h"
 #include "tests/richdoc/edit/EditTestSupport.h"
+#include "tests/richdoc/edit/TypingTestSupport.h"
 
 namespace richdoc {
 namespace {
@@ -24,6 +29,33 @@ using edittest::LaidOutAsFullFormat;
 using edittest::TTestEditData;
 using edittest::TTestEditor;
 using layouttest::TBoxItem;
+using typingtest::WideText;
+
+// The rules every document keeps: the first item starts a paragraph; an
+// item continues its line, breaks it, breaks the page or none of these;
+// nothing continues a full-line item, which starts its paragraph itself;
+// the items of a paragraph share its paragraph style; the text of a
+// Unicode item is whole characters.
+::testing::AssertionResult KeepsTheDocumentRules(const TCustomRDData& d) {
+  for (int i = 0; i < d.ItemCount(); ++i) {
+    const TCustomRDItemInfo& item = *d.GetItem(i);
+    const TRDItemOptions o = item.ItemOptions;
+    const int states = (o.Contains(rdioSameLineAsPrevious) ? 1 : 0) + (o.Contains(rdioLineBreakBefore) ? 1 : 0) +
+                       (o.Contains(rdioPageBreakBefore) ? 1 : 0);
+    if (states > 1) return ::testing::AssertionFailure() << "item " << i << " has " << states << " line states";
+    if (i == 0 && !ItemStartsPara(item)) return ::testing::AssertionFailure() << "item 0 does not start a paragraph";
+    const bool fullLine = item.GetBoolValue(rdbpFullWidth);
+    if (fullLine && !ItemStartsPara(item))
+      return ::testing::AssertionFailure() << "full-line item " << i << " does not start a paragraph";
+    if (i > 0 && ItemContinuesPrevious(item) && d.GetItem(i - 1)->GetBoolValue(rdbpFullWidth))
+      return ::testing::AssertionFailure() << "item " << i << " continues a full-line item";
+    if (i > 0 && !ItemStartsPara(item) && item.ParaNo != d.GetItem(i - 1)->ParaNo)
+      return ::testing::AssertionFailure() << "item " << i << " has another paragraph style than its paragraph";
+    if (d.IsTextItem(i) && o.Contains(rdioUnicodeText) && d.GetItemTextRaw(i).size() % 2 != 0)
+      return ::testing::AssertionFailure() << "Unicode item " << i << " holds an odd number of bytes";
+  }
+  return ::testing::AssertionSuccess();
+}
 
 class TRandomEditor {
  public:
@@ -60,6 +92,11 @@ class TRandomEditor {
           auto box = std::make_unique<TBoxItem>(&d_, Pick(4, 50), Pick(4, 30));
           box->ParaNo = i == 0 ? paraNo : -1;
           editor_.AddItem("", std::move(box));
+        } else if (Pick(0, 5) == 0) {
+          std::string text;
+          for (int w = Pick(0, 3); w > 0; --w) text += Word();
+          std::string stored;
+          editor_.AddItem(stored, UnicodeItem(text, stored, i == 0 ? paraNo : -1));
         } else {
           std::string text;
           for (int w = Pick(0, 4); w > 0; --w) text += Word();
@@ -74,11 +111,20 @@ class TRandomEditor {
 
   TTestEditData& Data() { return d_; }
 
+  // A Unicode text item of the characters of text (stored: its UTF-16).
+  std::unique_ptr<TCustomRDItemInfo> UnicodeItem(const std::string& text, std::string& stored, int paraNo) {
+    std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d_);
+    item->StyleNo = Pick(0, 3);
+    item->ParaNo = paraNo;
+    item->ItemOptions.Include(rdioUnicodeText);
+    stored = WideText(text);
+    return item;
+  }
+
   // A random position: an item and an offset in it.
   void RandomPos(int& item, int& offs) {
     item = Pick(0, d_.ItemCount() - 1);
-    const int end = d_.IsTextItem(item) ? static_cast<int>(d_.GetItemTextRaw(item).size()) + 1 : 1;
-    offs = Pick(d_.IsTextItem(item) ? 1 : 0, end);
+    offs = Pick(d_.ItemOffsetBefore(item), d_.ItemOffsetAfter(item));
   }
 
   void PlaceCaretRandomly() {
@@ -94,17 +140,18 @@ class TRandomEditor {
     RandomPos(a, ao);
     if (Pick(0, 2) == 0) {
       b = std::min(a + Pick(0, 2), d_.ItemCount() - 1);
-      bo = d_.IsTextItem(b) ? Pick(1, static_cast<int>(d_.GetItemTextRaw(b).size()) + 1) : Pick(0, 1);
+      bo = Pick(d_.ItemOffsetBefore(b), d_.ItemOffsetAfter(b));
     } else {
       RandomPos(b, bo);
     }
-    d_.SetSelection(a, ao, b, bo);
+    d_.SetSelBounds(a, ao, b, bo);
   }
 
   std::unique_ptr<TCustomRDItemInfo> RandomItem(std::string& text) {
     const int kind = Pick(0, 9);
     if (kind == 0) return std::make_unique<TRDBreakItemInfo>(&d_);
     if (kind <= 2) return std::make_unique<TBoxItem>(&d_, Pick(4, 40), Pick(4, 30));
+    if (kind == 3) return UnicodeItem(Word(), text, 0);
     std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d_);
     item->StyleNo = Pick(0, 3);
     text = Word();
@@ -162,7 +209,10 @@ class TRandomEditor {
           d_.UndoableSetStyleNo(item, Pick(0, 3));
           break;
         case 2:
-          if (d_.IsTextItem(item)) d_.UndoableInsertSubstring(item, offs, Word());
+          if (d_.IsWideItem(item))
+            d_.UndoableInsertSubstring(item, offs, WideText(Word()));
+          else if (d_.IsTextItem(item))
+            d_.UndoableInsertSubstring(item, offs, Word());
           break;
         case 3:
           if (d_.IsTextItem(item)) d_.UndoableDeleteSubstring(item, offs, Pick(-1, 4));
@@ -200,7 +250,7 @@ class TRandomEditor {
       item = 0;
       offs = d_.IsTextItem(0) ? 1 : 0;
     } else if (d_.IsTextItem(item)) {
-      offs = std::clamp(offs, 1, static_cast<int>(d_.GetItemTextRaw(item).size()) + 1);
+      offs = std::clamp(offs, 1, d_.ItemOffsetAfter(item));
     }
     d_.SetCaretItemPos(item, offs);
     d_.PlaceCaret();
@@ -209,7 +259,7 @@ class TRandomEditor {
 
   // One random step; answers what it did (for messages).
   std::string Step() {
-    switch (Pick(0, 15)) {
+    switch (Pick(0, 18)) {
       case 0:
       case 1:
         SelectRandomly();
@@ -262,6 +312,40 @@ class TRandomEditor {
       case 15:
         InsertTextAtCaret();
         return "insert text";
+      case 16:
+      case 17:
+        PlaceCaretRandomly();
+        if (InsertNewParagraph(d_, true)) d_.NotifyChanged(true);
+        if (Pick(0, 1) == 0 && DeleteBackward(d_, false)) d_.NotifyChanged(true);
+        return "shift+enter";
+      case 18:
+        // Caret keys (by characters, words, lines), then typing there.
+        PlaceCaretRandomly();
+        for (int n = Pick(1, 6); n > 0; --n) {
+          const bool ctrl = Pick(0, 1) == 1;
+          switch (Pick(0, 4)) {
+            case 0:
+              CaretLeft(d_, false, ctrl);
+              break;
+            case 1:
+              CaretRight(d_, false, ctrl);
+              break;
+            case 2:
+              CaretHome(d_, ctrl);
+              break;
+            case 3:
+              CaretEnd(d_, ctrl);
+              break;
+            default:
+              if (Pick(0, 1))
+                CaretUp(d_, false, false);
+              else
+                CaretDown(d_, false, false);
+              break;
+          }
+        }
+        Type(Word());
+        return "caret keys and typing";
       default: {
         SelectRandomly();
         std::string stream;
@@ -288,6 +372,11 @@ int RecordedGroups(const TRDUndoList& list) {
   return count;
 }
 
+// The typing record of the last group, when it is a typing group.
+const TRDUndoTypingInfo* LastTyping(const TRDUndoList& list) {
+  return list.Empty() || list.Last()->Empty() ? nullptr : dynamic_cast<const TRDUndoTypingInfo*>(list.Last()->First());
+}
+
 TEST(EditProperty, RandomEditsLayOutAsAFullFormatAndUndoAndRedoAllRestoreTheDocuments) {
   for (uint32_t seed = 1; seed <= 150; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -301,12 +390,17 @@ TEST(EditProperty, RandomEditsLayOutAsAFullFormatAndUndoAndRedoAllRestoreTheDocu
     for (int step = 0; step < 40; ++step) {
       const std::string before = DocState(d);
       const int groupsBefore = RecordedGroups(d.UndoList());
+      const TRDUndoTypingInfo* typing = LastTyping(d.UndoList());
+      const int typed = typing ? typing->Length : 0;
       const std::string what = r.Step();
+      ASSERT_TRUE(KeepsTheDocumentRules(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
       ASSERT_TRUE(LaidOutAsFullFormat(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
       ASSERT_TRUE(edittest::CheckpointsInOrder(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
       // An edit that made groups is undone and redone on its own (typing
-      // that continued the last group has no group of its own).
-      if (what == "undo" || what == "redo" || RecordedGroups(d.UndoList()) <= groupsBefore) continue;
+      // that continued the last group's typing goes only with that group).
+      if (what == "undo" || what == "redo" || RecordedGroups(d.UndoList()) <= groupsBefore ||
+          (typing && typing->Length != typed))
+        continue;
       const std::string after = DocState(d);
       const int redoGroups = d.RedoList().Count();
       while (RecordedGroups(d.UndoList()) > groupsBefore) d.UndoList().PerformUndo(d);

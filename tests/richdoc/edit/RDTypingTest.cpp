@@ -77,6 +77,13 @@ TAction Backspace(bool ctrl = false) {
 TAction Delete(bool ctrl = false) {
   return [=](TRDEditRDData& d) { return DeleteForward(d, ctrl); };
 }
+// The selection from (s, so) to (e, eo) deleted.
+TAction DeleteRange(int s, int so, int e, int eo) {
+  return [=](TRDEditRDData& d) {
+    d.SetSelBounds(s, so, e, eo);
+    return d.DeleteSelection();
+  };
+}
 // Inserted text as the editor control inserts it: in one insertion group.
 TAction Insert(std::string text, bool caretBefore = false) {
   return [=](TRDEditRDData& d) {
@@ -114,6 +121,9 @@ TEST(RDTyping, TypingScenarios) {
       {"after a picture", R"(^"ab"+<pic>)", {1, 1}, Type('x', kPlain), R"(^"ab"+<pic>+"x")", {2, 2}},
       {"several characters at once", R"(^"ab")", {0, 2},
        [](TRDEditRDData& d) { return TypeText(d, "XYZ"); }, R"(^"aXYZb")", {0, 5}},
+      {"into a Unicode item", R"(^u"ABCD")", {0, 2}, Type('x'), R"(^u"AxBCD")", {0, 3}},
+      {"several characters into a Unicode item", R"(^u"ABCD")", {0, 2},
+       [](TRDEditRDData& d) { return TypeText(d, "xy"); }, R"(^u"AxyBCD")", {0, 4}},
   });
 }
 
@@ -137,6 +147,24 @@ TEST(RDTyping, ARunOfTypingIsUndoneOneCharacterAtATime) {
   ASSERT_TRUE(TypeChar(f.Data(), 'Q'));
   EXPECT_EQ(f.Doc(), R"(^"Qabxyz")");
   EXPECT_EQ(f.Data().UndoList().Count(), 2);
+}
+
+TEST(RDTyping, TypingIntoAUnicodeItemIsUndoneOneCharacterAtATime) {
+  TEditFixture f;
+  f.Load(R"(^u"ABCD")", 0, 2);
+  ASSERT_TRUE(TypeChar(f.Data(), 'x'));
+  ASSERT_TRUE(TypeChar(f.Data(), 'y'));
+  EXPECT_EQ(f.Doc(), R"(^u"AxyBCD")");
+  EXPECT_EQ(f.Caret(), (TCaret{0, 4}));
+  f.Data().UndoList().PerformUndo(f.Data());
+  EXPECT_EQ(f.Doc(), R"(^u"AxBCD")");
+  EXPECT_EQ(f.Caret(), (TCaret{0, 3}));
+  f.Data().UndoList().PerformUndo(f.Data());
+  EXPECT_EQ(f.Doc(), R"(^u"ABCD")");
+  EXPECT_EQ(f.Caret(), (TCaret{0, 2}));
+  EXPECT_EQ(f.RedoAll(), 2);
+  EXPECT_EQ(f.Doc(), R"(^u"AxyBCD")");
+  f.ExpectLayoutAsFull("typing into a Unicode item");
 }
 
 TEST(RDTyping, TypingInALongDocumentLaysOutOnlyItsParagraph) {
@@ -182,6 +210,10 @@ TEST(RDTyping, EnterScenarios) {
        R"(^<M>+"a"^<M>+""^<M>+"b"^<M>+"c")", {3, 1}},
       {"on an empty list item: the list ends", R"(^<M>+"ab"^<M>+"")", {3, 1}, Enter(), R"(^<M>+"ab"^""^"")",
        {3, 1}},
+      {"at a soft line's start: the line starts a paragraph", R"(^"abc"/"def")", {1, 1}, Enter(),
+       R"(^"abc"/""^"def")", {2, 1}},
+      {"Shift at a list item's start", R"(^<M>+"ab")", {1, 1}, Enter(true), R"(^<M>+""/"ab")", {2, 1}},
+      {"inside a Unicode item: split by characters", R"(^u"ABCD")", {0, 3}, Enter(), R"(^u"AB"^u"CD")", {1, 1}},
   });
 }
 
@@ -215,6 +247,21 @@ TEST(RDTyping, BackspaceScenarios) {
       {"in a read-only paragraph: refused", R"(^p2"abcd")", {0, 3}, Backspace(), nullptr, {}},
       {"text that may not lose its paragraph start", R"(^"ab"^"cd"s5)", {1, 1}, Backspace(), nullptr, {}},
       {"at the document's start: nothing", R"(^"ab")", {0, 1}, Backspace(), nullptr, {}},
+      {"after an empty paragraph its paragraph start passes on", R"(^"abc"^""/"def")", {2, 1}, Backspace(),
+       R"(^"abc"^"def")", {1, 1}},
+      {"after an empty first line the first item starts a paragraph", R"(^""/"abc")", {1, 1}, Backspace(),
+       R"(^"abc")", {0, 1}},
+      {"after an empty soft line its line break passes on", R"(^"abc"/""^"def")", {2, 1}, Backspace(),
+       R"(^"abc"/"def")", {1, 1}},
+      {"a picture starting a soft line hands its line break on", R"(^"abc"/<pic>+"def")", {1, 1}, Backspace(),
+       R"(^"abc"/"def")", {1, 1}},
+      {"a word starting a soft line hands its line break on", R"(^"abc"/"x"+"def"s1)", {1, 2}, Backspace(),
+       R"(^"abc"/"def"s1)", {1, 1}},
+      {"a line break typed before a title and taken back", R"(^p1"Title"s4)", {0, 1},
+       [](TRDEditRDData& d) { return InsertNewParagraph(d, true) && DeleteBackward(d, false); },
+       R"(^p1"Title"s4)", {0, 1}},
+      {"a Unicode character", R"(^u"ABCD")", {0, 2}, Backspace(), R"(^u"BCD")", {0, 1}},
+      {"Ctrl in a Unicode item takes the word", R"(^u"ab cd")", {0, 6}, Backspace(true), R"(^u"ab ")", {0, 4}},
   });
 }
 
@@ -232,6 +279,27 @@ TEST(RDTyping, DeleteScenarios) {
       {"an empty last paragraph goes as with Backspace", R"(^"ab"^"")", {1, 1}, Delete(), R"(^"ab")", {0, 3}},
       {"before a read-only paragraph: refused", R"(^"ab"^p2"cd")", {0, 3}, Delete(), nullptr, {}},
       {"protected text keeps its characters", R"(^"abcd"s2)", {0, 2}, Delete(), nullptr, {}},
+      {"on an empty line its paragraph start passes on", R"(^"abc"^""/"def")", {1, 1}, Delete(),
+       R"(^"abc"^"def")", {1, 1}},
+      {"on an empty first line the next item starts a paragraph", R"(^""/"abc")", {0, 1}, Delete(), R"(^"abc")",
+       {0, 1}},
+      {"a picture starting a soft line hands its line break on", R"(^"abc"/<pic>+"def")", {1, 0}, Delete(),
+       R"(^"abc"/"def")", {1, 1}},
+      {"a Unicode character", R"(^u"ABCD")", {0, 2}, Delete(), R"(^u"ACD")", {0, 2}},
+  });
+}
+
+TEST(RDTyping, SelectionDeleteScenarios) {
+  RunScenarios({
+      {"a character of a Unicode item", R"(^u"ABCD")", {0, 3}, DeleteRange(0, 2, 0, 3), R"(^u"ACD")", {0, 2}},
+      {"from a page's first paragraph into the next: the page break stays", R"(^"ab"!"cd"^"ef")", {2, 2},
+       DeleteRange(1, 1, 2, 2), R"(^"ab"!"f")", {1, 1}},
+      {"a page's first paragraph and the next whole: the page break stays", R"(^"ab"!"cd"^"ef")", {2, 3},
+       DeleteRange(1, 1, 2, 3), R"(^"ab"!"")", {1, 1}},
+      {"from the document's start into a page: no page break comes up", R"(^"ab"!"cd")", {1, 2},
+       DeleteRange(0, 1, 1, 2), R"(^"d")", {0, 1}},
+      {"a first item wholly selected, a picture after it", R"(^"ab"+<pic>)", {0, 3}, DeleteRange(0, 1, 0, 3),
+       R"(^<pic>)", {0, 0}},
   });
 }
 
@@ -328,6 +396,31 @@ TEST(RDTyping, CaretMovesByCharactersWordsAndLines) {
   EXPECT_FALSE(CaretUp(d, false, false));
   EXPECT_EQ(f.Caret().Item, 0);
   EXPECT_TRUE(CaretUp(d, false, false));  // the first line
+}
+
+TEST(RDTyping, WordMovesCrossTheItemsOfALine) {
+  TEditFixture f;
+  // A time-card row: the time, " AI" and the rest, each an item.
+  f.Load(R"(^"08:00 AM"+" AI"s1+" rest"^"next")", 0, 9);
+  TRDEditRDData& d = f.Data();
+  const std::vector<TCaret> right = {{1, 2}, {2, 2}, {2, 6}, {3, 1}};
+  for (const TCaret& expected : right) {
+    EXPECT_FALSE(CaretRight(d, false, true));
+    EXPECT_EQ(f.Caret(), expected);
+  }
+  const std::vector<TCaret> left = {{2, 6}, {2, 2}, {1, 2}, {0, 7}, {0, 4}, {0, 1}};
+  for (const TCaret& expected : left) {
+    EXPECT_FALSE(CaretLeft(d, false, true));
+    EXPECT_EQ(f.Caret(), expected);
+  }
+  // In a Unicode item the caret steps by characters.
+  f.Load(R"(^u"ab cd")", 0, 1);
+  EXPECT_FALSE(CaretRight(d, false, true));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 4}));
+  EXPECT_FALSE(CaretRight(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 5}));
+  EXPECT_FALSE(CaretEnd(d, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 6}));
 }
 
 TEST(RDTyping, ShiftMovesByParagraphsWhenTheSheetSelectsParagraphs) {

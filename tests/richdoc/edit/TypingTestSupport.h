@@ -9,7 +9,8 @@
 //   /  starts a line (a line break inside the paragraph)
 //   +  continues the line
 //   pN paragraph style N (after ^ or !; the items of the paragraph take it)
-//   "text"sN  a text item of text style N (s0 left out)
+//   "text"sN  a text item of text style N (s0 left out); u"text" a Unicode
+//   (UTF-16) text item of the same characters
 //   <pic> a 16 x 12 picture, <picWxH> one of that size, <M> a marker of
 //   list style 0 (numbered), <hr> a horizontal rule
 //   @  a persistent checkpoint on the item
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ansi.h"
 #include "platform/draw/Bitmap.h"
 #include "richdoc/core/base/RDGraphic.h"
 #include "richdoc/core/items/RDBreakItem.h"
@@ -52,6 +54,24 @@ enum : int {
   kReadOnlyPara = 2,
   kNoReturnsPara = 3,
 };
+
+// Code page 1252 text as the UTF-16 code units of a Unicode item, and back.
+inline std::string WideText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const char16_t unit = plat::AnsiCharToUnicode(static_cast<unsigned char>(c));
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  }
+  return out;
+}
+inline std::string NarrowText(std::string_view wide) {
+  std::string out;
+  for (size_t i = 0; i + 1 < wide.size(); i += 2)
+    out.push_back(static_cast<char>(plat::UnicodeToAnsiChar(
+        static_cast<char16_t>(static_cast<unsigned char>(wide[i]) | static_cast<unsigned char>(wide[i + 1]) << 8))));
+  return out;
+}
 
 inline void SetUpStyleSheet(TRDStyle& style) {
   style.UseSound = false;
@@ -107,6 +127,8 @@ inline void BuildDocument(TCustomRDData& data, std::string_view notation) {
     if (state == '^' || state == '!') paraStyle = para >= 0 ? para : 0;
     std::unique_ptr<TCustomRDItemInfo> item;
     std::string text;
+    const bool wide = notation[i] == 'u';
+    if (wide) ++i;
     if (notation[i] == '"') {
       const size_t end = notation.find('"', i + 1);
       text = std::string(notation.substr(i + 1, end - i - 1));
@@ -118,6 +140,10 @@ inline void BuildDocument(TCustomRDData& data, std::string_view notation) {
       }
       item = CreateDefaultTextItem(&data);
       item->StyleNo = styleNo;
+      if (wide) {
+        text = WideText(text);
+        item->ItemOptions.Include(rdioUnicodeText);
+      }
     } else {
       const size_t end = notation.find('>', i);
       const std::string kind(notation.substr(i + 1, end - i - 1));
@@ -165,7 +191,10 @@ inline std::string Describe(const TCustomRDData& data) {
     if (paraStart) paraStyle = item.ParaNo;
     if ((paraStart && item.ParaNo != 0) || (!paraStart && item.ParaNo != paraStyle))
       out += "p" + std::to_string(item.ParaNo);
-    if (item.StyleNo >= 0) {
+    if (item.StyleNo >= 0 && item.ItemOptions.Contains(rdioUnicodeText)) {
+      out += "u\"" + NarrowText(data.GetItemTextRaw(i)) + '"';
+      if (item.StyleNo != 0) out += "s" + std::to_string(item.StyleNo);
+    } else if (item.StyleNo >= 0) {
       out += '"' + data.GetItemTextRaw(i) + '"';
       if (item.StyleNo != 0) out += "s" + std::to_string(item.StyleNo);
     } else if (item.StyleNo == rdsPicture) {

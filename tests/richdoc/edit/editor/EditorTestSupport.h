@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,16 @@ class TEditorFixture {
     QCoreApplication::sendEvent(Editor.get(), &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
     QCoreApplication::sendEvent(Editor.get(), &release);
+  }
+  // A left click in the client area, as plain events (Qt's test clicks
+  // soon after another press would make a double click).
+  void Click(const QPoint& at) {
+    QWidget* area = Editor->Viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(area, &click);
+    }
   }
   void Type(std::string_view text) {
     for (char c : text) Key(c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c, Qt::NoModifier, QString(QChar(c)));

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,87 @@ TEST(RichDocEditPaste, AMetafileKeepsItsSize) {
   EXPECT_EQ(f.Doc(), "^\"a\"+<pic96x48>+\"b\"");
 }
 
+// Pasting in all its forms where nothing goes in: the document, the undo
+// list, the modified flag and OnChange stay as they were.
+TEST(RichDocEditPaste, InsertionsThatChangeNothingLeaveNoTrace) {
+  struct TCase {
+    const char* Name;
+    const char* Doc;
+    int CaretOffs;
+    std::function<void(TEditorFixture&, plat::RecordingClipboard&)> Action;
+  };
+  const std::vector<TCase> table = {
+      {"a bogus stream pasted inside a word", "^\"abcd\"", 3,
+       [](TEditorFixture& f, plat::RecordingClipboard& clipboard) {
+         {
+           plat::TClipboardScope scope(clipboard);
+           clipboard.SetData(kRDFClipboardMime, DocumentStreamBlock("no stream"));
+         }
+         f.Key(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"empty text pasted", "^\"abcd\"", 3,
+       [](TEditorFixture& f, plat::RecordingClipboard& clipboard) {
+         {
+           plat::TClipboardScope scope(clipboard);
+           clipboard.SetText("");
+         }
+         f.Key(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"a tab of no blanks", "^\"abcd\"", 3,
+       [](TEditorFixture& f, plat::RecordingClipboard&) {
+         f.Style.SpacesInTab = 0;
+         f.Key(Qt::Key_Tab, Qt::NoModifier, "\t");
+       }},
+      {"a stream into protected text", "^\"abcd\"s2", 3,
+       [](TEditorFixture& f, plat::RecordingClipboard&) {
+         EXPECT_FALSE(f.Ed().InsertRDFFromStream(StreamOf("^\"XY\"")));
+       }},
+  };
+  for (const TCase& c : table) {
+    SCOPED_TRACE(c.Name);
+    plat::RecordingClipboard clipboard;
+    TEditorFixture f;
+    f.Load(c.Doc, 0, c.CaretOffs);
+    int changes = 0;
+    f.Ed().OnChange = [&](QObject*) { ++changes; };
+    c.Action(f, clipboard);
+    EXPECT_EQ(f.Doc(), c.Doc);
+    EXPECT_FALSE(f.Ed().CanUndo());
+    EXPECT_FALSE(f.Ed().Modified());
+    EXPECT_EQ(changes, 0);
+  }
+}
+
+// A word copied from one line and pasted at the end of another (a click
+// right of its end), or on an empty line, goes on that line; as it does
+// when it is dragged there.
+TEST(RichDocEditPaste, ACopiedWordPastedAtALineEndStaysOnThatLine) {
+  plat::RecordingClipboard clipboard;
+  TEditorFixture f;
+  f.Load("^\"E-2222\"^\"9 Pine Road\"^\"\"^\"end\"", 1, 3);
+  f.Ed().SetOptions(f.Ed().Options() + rdoAutoCopyRDF + rdoAutoCopyText);
+  f.Ed().SetSelectionBounds(1, 3, 1, 7);
+  f.Key(Qt::Key_C, Qt::ControlModifier);
+  const QByteArray block = Bytes(clipboard.GetData(kRDFClipboardMime));
+  ASSERT_FALSE(block.isEmpty());
+  // A click right of the end of the first line.
+  f.Click(QPoint(250, PointOf(f.Data(), 0, 1).y()));
+  ASSERT_EQ(f.Caret(), std::make_pair(0, 7));
+  f.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.Doc(), "^\"E-2222Pine\"^\"9 Pine Road\"^\"\"^\"end\"");
+  // The empty line, after End.
+  f.Data().SetCaretItemPos(2, 1);
+  f.Key(Qt::Key_End);
+  f.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.Doc(), "^\"E-2222Pine\"^\"9 Pine Road\"^\"Pine\"^\"end\"");
+  EXPECT_TRUE(edittest::LaidOutAsFullFormat(f.Data()));
+  // Dragged to the end of the last line.
+  QMimeData data;
+  data.setData(MimeType(kRDFClipboardMime), block);
+  EXPECT_EQ(DropAt(f, data, 3, 4), DROPEFFECT_COPY);
+  EXPECT_EQ(f.Doc(), "^\"E-2222Pine\"^\"9 Pine Road\"^\"Pine\"^\"endPine\"");
+}
+
 TEST(RichDocEditPaste, CutThenPasteMovesTheSelection) {
   plat::RecordingClipboard clipboard;
   TEditorFixture f;
@@ -217,11 +299,6 @@ TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
       std::string("\xFF\xFF\xFF\xFF" "abc", 7),  // a length near 4 GiB
       std::string("\x03\0\0\0xyz", 7),        // a length that fits, no stream
   };
-  auto text = [](TEditorFixture& f) {
-    std::string all;
-    for (int i = 0; i < f.Ed().GetItemCount(); ++i) all += f.Ed().GetItemText(i);
-    return all;
-  };
   for (const std::string& block : blocks) {
     SCOPED_TRACE(block.size());
     TEditorFixture f;
@@ -229,10 +306,9 @@ TEST(RichDocEditDrop, BogusDocumentStreamBlocksInsertNothing) {
     QMimeData data;
     data.setData(MimeType(kRDFClipboardMime), Bytes(block));
     EXPECT_LE(DropAt(f, data, 0, 2), DROPEFFECT_NONE);
-    EXPECT_EQ(text(f), "ab");
-    if (block.size() < 7) {
-      EXPECT_FALSE(f.Ed().CanUndo());
-    }
+    EXPECT_EQ(f.Doc(), "^\"ab\"");
+    EXPECT_FALSE(f.Ed().CanUndo());
+    EXPECT_FALSE(f.Ed().Modified());
   }
 }
 

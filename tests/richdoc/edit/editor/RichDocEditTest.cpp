@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
-#include <QMouseEvent>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -151,6 +150,51 @@ TEST(RichDocEditKeys, KeyTable) {
     EXPECT_EQ(f.Doc(), c.After);
     EXPECT_EQ(beeps.Count, c.Beeps);
   }
+}
+
+// The first item starts a paragraph: it neither continues a line nor has
+// a line break.
+::testing::AssertionResult FirstItemStartsAParagraph(const TRDEditRDData& d) {
+  if (d.ItemCount() == 0 || ItemStartsPara(*d.GetItem(0))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "item 0 has options " << int(d.GetItem(0)->ItemOptions.Word());
+}
+
+// Shift+Enter, Backspace and a pasted picture once left the first item
+// continuing a line, and deleting it then stepped before the first item.
+TEST(RichDocEditKeys, KeysThatOnceLeftTheFirstItemContinuingALine) {
+  plat::RecordingClipboard clipboard;
+  {
+    plat::TClipboardScope scope(clipboard);
+    clipboard.SetImage(plat::TBitmap(16, 12));
+  }
+  TEditorFixture f;
+  f.Load("^\"\"", 0, 1);
+  const std::vector<std::pair<std::function<void()>, const char*>> steps = {
+      {[&] { f.Key(Qt::Key_Return, Qt::ShiftModifier, "\r"); }, "^\"\"/\"\""},
+      {[&] { f.Type("X"); }, "^\"\"/\"X\""},
+      {[&] { f.Key(Qt::Key_Home); }, "^\"\"/\"X\""},
+      {[&] { f.Key(Qt::Key_Backspace, Qt::NoModifier, "\b"); }, "^\"X\""},
+      {[&] { f.Key(Qt::Key_End); }, "^\"X\""},
+      {[&] { f.Key(Qt::Key_V, Qt::ControlModifier); }, "^\"X\"+<pic>"},
+      {[&] { f.Key(Qt::Key_Left); }, "^\"X\"+<pic>"},
+      {[&] { f.Key(Qt::Key_Backspace, Qt::NoModifier, "\b"); }, "^<pic>"},
+      {[&] { f.Key(Qt::Key_End); }, "^<pic>"},
+      {[&] { f.Key(Qt::Key_Home, Qt::ShiftModifier); }, "^<pic>"},
+      {[&] { f.Type("a"); }, "^\"a\""},
+  };
+  int n = 0;
+  for (const auto& [step, after] : steps) {
+    SCOPED_TRACE("step " + std::to_string(++n));
+    step();
+    EXPECT_EQ(f.Doc(), after);
+    EXPECT_TRUE(FirstItemStartsAParagraph(f.Data()));
+    EXPECT_TRUE(edittest::LaidOutAsFullFormat(f.Data()));
+  }
+  while (f.Ed().CanUndo()) {
+    f.Ed().Undo();
+    EXPECT_TRUE(FirstItemStartsAParagraph(f.Data()));
+  }
+  EXPECT_EQ(f.Doc(), "^\"\"");
 }
 
 TEST(RichDocEditKeys, ShiftDeleteCutsTheSelection) {
@@ -317,6 +361,26 @@ TEST(RichDocEditChange, AnItemPropertyChangeIsOneUndoStep) {
   EXPECT_THROW(f.Ed().ChangeItemIntProperty(5, rdepImageWidth, true, 40), ERichDocError);
 }
 
+TEST(RichDocEditChange, ClearingTheDocumentClearsTheModifiedFlag) {
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 3);
+  f.Type("c");
+  EXPECT_TRUE(f.Ed().Modified());
+  f.Ed().Clear();
+  EXPECT_FALSE(f.Ed().Modified());
+  EXPECT_FALSE(f.Ed().CanUndo());
+}
+
+TEST(RichDocEditChange, BackspaceJoiningTwoParagraphsIsOneChange) {
+  TEditorFixture f;
+  f.Load("^\"ab\"^\"cd\"", 1, 1);
+  int changes = 0;
+  f.Ed().OnChange = [&](QObject*) { ++changes; };
+  f.Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(f.Doc(), "^\"abcd\"");
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(RichDocEditChange, ARefusedStreamInsertionAnswersFalse) {
   TEditorFixture f;
   f.Load("^\"abc\"", 0, 4);
@@ -389,14 +453,8 @@ TEST(RichDocEditMouse, APressOnTheSelectionDragsItOnceThePointerMovesAClickPlace
   QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, inside + QPoint(40, 0));
   EXPECT_EQ(f.Doc(), "^\"abcdef\"");
   // A click on the selection without moving: the caret goes there.
-  // (Sent as plain events: Qt's test clicks so soon after the release
-  // above would make a double click.)
   f.Ed().SetSelectionBounds(0, 2, 0, 5);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent click(type, QPointF(inside), area->mapToGlobal(QPointF(inside)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &click);
-  }
+  f.Click(inside);
   EXPECT_EQ(drags, 1);
   EXPECT_FALSE(f.Ed().SelectionExists());
   EXPECT_EQ(f.Caret(), std::make_pair(0, 3));
