@@ -714,6 +714,31 @@ TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
+// A PDF file that cannot be written whole (the disk fills up): the report
+// window says why, and the earlier print stays as it was.
+TEST_F(ReportFormTest, APrintThatCannotBeSavedWholeKeepsTheEarlierFile) {
+  plat::TQtPrinter& pdf = UsePdfPrinter();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("report.pdf").toStdString();
+  pdf.SetOutputFileName(path);
+  TForm5 form(core_);
+  form.LoadReport(SmallReport(true));
+  form.show();
+  plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
+  form.ImgBtn_PrintClick();
+  const std::string earlier = Bytes(path);
+  ASSERT_GT(earlier.size(), 4096u);
+  {
+    const testsupport::FileSizeLimit full(earlier.size() / 2);
+    // As a click runs it: what it throws is shown.
+    EXPECT_FALSE(plat::RunGuarded([&] { form.ImgBtn_PrintClick(); }));
+  }
+  ASSERT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(messages_.Texts()[0], "Cannot create file \"" + path + "\". File too large");
+  EXPECT_TRUE(Bytes(path) == earlier) << "the earlier print was replaced";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 // The report window with its page breaks, and its print preview on the PDF
 // printer (test output: reports/report-window.png, reports/report-preview.png).
 TEST_F(ReportFormTest, RendersTheWindowAndItsPreview) {
