@@ -1,9 +1,11 @@
 // The style sheet's INI file, as the report window keeps it in "rddata":
 // the input is the file. It is parsed (and must give back its own bytes),
 // a style sheet is loaded from section "ReportStyles" (every key, marker
-// fonts, pictures from hexadecimal pieces) and saved into the same file in
-// memory, which must keep every other section as it stood. The saved
-// section loads into a sheet that saves the same section again.
+// fonts, pictures from hexadecimal pieces; a section without text or
+// paragraph styles is refused and leaves the sheet as it was) and saved
+// into the same file in memory, which must keep every other section as it
+// stood. The saved section loads into a sheet that saves the same section
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/IniFile.h"
+#include "richdoc/core/base/RDError.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace {
@@ -32,8 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const plat::TIniFile file(bytes);
   fuzz::Check(file.Bytes() == bytes, "the INI file does not give back its own bytes");
 
+  // A section without text or paragraph styles is refused and changes
+  // nothing.
   richdoc::TRDStyle sheet;
-  sheet.LoadFromINI(file, kSection);
+  try {
+    sheet.LoadFromINI(file, kSection);
+  } catch (const richdoc::ERichDocError&) {
+    fuzz::Check(SavedSection(sheet) == SavedSection(richdoc::TRDStyle()), "a refused style sheet changed the sheet");
+  }
   plat::TIniFile saved = file;
   sheet.SaveToINI(saved, kSection);
 

@@ -25,6 +25,7 @@
 #include "platform/print/FakePrinter.h"
 #include "platform/print/QtPrinter.h"
 #include "platform/printdialog/PrintDialog.h"
+#include "richdoc/core/base/RDError.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RDRDData.h"
 #include "richdoc/core/view/RichDoc.h"
@@ -321,6 +322,25 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
   struct stat st {};
   ASSERT_EQ(::lstat(StylePath().c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A style file whose report section counts no text style: the report shows
+// in the built-in sheet (not in the stand-in style), the window says why,
+// and the file is left as it is.
+TEST_F(ReportFormTest, AStyleFileWithoutTextStylesIsKeptAndTheBuiltInSheetShows) {
+  const std::string file = "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n";
+  plat::SaveFileAtomically(StylePath(), file);
+  {
+    TForm5 form(core_);
+    EXPECT_EQ(form.StyleSource(), TForm5::TStyleSource::StyleFileUnreadable);
+    ASSERT_EQ(form.RDStyle1().TextStyles().Count(), 9);
+    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
+    form.LoadReport(SmallReport(true));
+    for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
+      EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), form.RDStyle1().TextStyles().Count()) << i;
+  }
+  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{richdoc::errIniNoTextStyle}));
+  EXPECT_EQ(Bytes(StylePath()), file);
 }
 
 // ---- Editing, printing and saving ------------------------------------------------
