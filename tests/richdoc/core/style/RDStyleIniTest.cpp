@@ -310,6 +310,33 @@ TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
   EXPECT_EQ(f.Charset(), 2);
 }
 
+// Style names come from pasted documents too and may hold line breaks; the
+// file keeps each on its line, so the next load finds every style.
+TEST_F(RDStyleIniTest, StyleNamesWithLineBreaksLoadBack) {
+  TRDStyle sheet;
+  for (int i = 0; i < 3; ++i) sheet.TextStyles().Add()->FontName = "Courier New";
+  sheet.TextStyles()[7].StyleName = "Indented\r\n[Other]";
+  sheet.TextStyles()[8].Size = 14;
+  sheet.ParaStyles()[1].StyleName = "Two\nLines";
+  sheet.ListStyles().Add()->StyleName = "\rList";
+  sheet.SaveINI(Path(), kSection);
+
+  TRDStyle loaded;
+  loaded.LoadINI(Path(), kSection);
+  ASSERT_EQ(loaded.TextStyles().Count(), 9);
+  EXPECT_EQ(loaded.TextStyles()[7].StyleName, "Indented [Other]");
+  EXPECT_EQ(loaded.TextStyles()[8].Size, 14);
+  EXPECT_FALSE(loaded.TextStyles()[7].Jump);
+  EXPECT_EQ(loaded.ParaStyles()[1].StyleName, "Two Lines");
+  ASSERT_EQ(loaded.ListStyles().Count(), 1);
+  EXPECT_EQ(loaded.ListStyles()[0].StyleName, "List");
+  EXPECT_EQ(TIniFile::Load(Path()).SectionNames(), (std::vector<std::string>{kSection}));
+  sheet.TextStyles()[7].StyleName = "Indented [Other]";
+  sheet.ParaStyles()[1].StyleName = "Two Lines";
+  sheet.ListStyles()[0].StyleName = "List";
+  EXPECT_EQ(Saved(loaded), Saved(sheet));
+}
+
 // A count larger than the keys of its section: the styles without keys
 // take the defaults, as missing keys always do.
 TEST_F(RDStyleIniTest, CountsAreTakenAsTheFileGivesThem) {
