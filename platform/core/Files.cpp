@@ -125,6 +125,8 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
   int fd = OpenRegularFile(path, O_RDONLY, 0, &openErr);
   if (fd < 0) throw EFileError("Cannot open file \"" + path + "\". " + FileErrorText(openErr));
   std::string out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
   char buf[65536];
   while (out.size() < maxBytes) {
     ssize_t n = ::read(fd, buf, sizeof buf);

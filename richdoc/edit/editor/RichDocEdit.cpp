@@ -286,16 +286,24 @@ bool TCustomRichDocEdit::InsertText(std::string_view text) {
   return ok;
 }
 
-bool TCustomRichDocEdit::InsertTextFromFile(const std::string& fileName) {
+bool TCustomRichDocEdit::InsertTextFileWith(const std::function<bool()>& insert) {
   if (!BeginInsertion()) return false;
   bool ok = false;
   try {
-    ok = InsertTextFile(EditData(), fileName, false);
+    ok = insert();
   } catch (const std::exception&) {
     ok = false;
   }
   EndInsertion();
   return ok;
+}
+
+bool TCustomRichDocEdit::InsertTextFromFile(const std::string& fileName) {
+  return InsertTextFileWith([&] { return InsertTextFile(EditData(), fileName, false); });
+}
+
+bool TCustomRichDocEdit::InsertDroppedTextFile(std::string_view bytes) {
+  return InsertTextFileWith([&] { return InsertTextFileBytes(EditData(), bytes, false); });
 }
 
 bool TCustomRichDocEdit::InsertStringTag(std::string_view text, const TRDTag& tag) {
@@ -1078,7 +1086,7 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
   for (int i = 0; i < files.Count(); ++i) {
     const std::string& path = files[i];
     std::string bytes;
-    // Only local regular files within the size limit are read.
+    // Only local regular files within the size limit are read, once.
     if (!ReadInsertedFile(path, bytes)) continue;
     if (std::unique_ptr<TGraphic> picture = LoadPicture(bytes)) {
       any = InsertPicture(std::string(), std::move(picture), rdvaBaseline) || any;
@@ -1088,7 +1096,7 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
     if (ext == "rdf")
       any = InsertRDFFromStream(bytes) || any;
     else if (ext == "txt")
-      any = InsertTextFromFile(path) || any;
+      any = InsertDroppedTextFile(bytes) || any;
   }
   return any;
 }
