@@ -2,7 +2,8 @@
 // file (Windows or ELF: headers, section table, resource directory or
 // section) and as a bare version block, and each result is queried the way
 // the file version component and its users do. Every byte a query hands
-// back is read, so that a value reaching outside the information shows.
+// back is read, so that a value reaching outside the information shows,
+// and a binary value must lie inside the block.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/ExecutableImage.h"
 #include "platform/core/VersionBlock.h"
@@ -26,6 +28,15 @@ void Touch(const void* value, std::size_t bytes) {
   sink = sum;
 }
 
+// A binary value is handed out in place: inside the block, never in the
+// room after it.
+void CheckInBlock(const std::vector<std::uint8_t>& info, const void* value, std::uint32_t length) {
+  const auto* p = static_cast<const std::uint8_t*>(value);
+  const std::size_t blockLength = plat::ReadU16LE(info.data());
+  fuzz::Check(p >= info.data() && static_cast<std::size_t>(p - info.data()) + length <= blockLength,
+              "a binary version value lies outside its block");
+}
+
 bool Query(std::vector<std::uint8_t>& info, const std::string& path, std::uint32_t* length) {
   void* value = nullptr;
   if (!plat::VerQueryValueA(info.data(), path.c_str(), &value, length)) return false;
@@ -37,14 +48,18 @@ void QueryAll(std::vector<std::uint8_t>& info) {
   if (info.empty()) return;
   std::uint32_t length = 0;
   void* value = nullptr;
-  if (plat::VerQueryValueA(info.data(), "\\", &value, &length) && length >= sizeof(plat::VS_FIXEDFILEINFO)) {
-    plat::VS_FIXEDFILEINFO fixed;
-    std::memcpy(&fixed, value, sizeof fixed);
-    sink = std::uint8_t(fixed.dwSignature);
+  if (plat::VerQueryValueA(info.data(), "\\", &value, &length)) {
+    CheckInBlock(info, value, length);
+    if (length >= sizeof(plat::VS_FIXEDFILEINFO)) {
+      plat::VS_FIXEDFILEINFO fixed;
+      std::memcpy(&fixed, value, sizeof fixed);
+      sink = std::uint8_t(fixed.dwSignature);
+    }
   }
   Query(info, "\\StringFileInfo", &length);
   std::vector<plat::VersionTranslation> translations = {{0x0409, 1252}};
   if (plat::VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", &value, &length)) {
+    CheckInBlock(info, value, length);
     const auto* entries = static_cast<const std::uint8_t*>(value);
     for (std::uint32_t i = 0; i < length / 4 && i < 8; ++i)
       translations.push_back({plat::ReadU16LE(entries + 4 * i), plat::ReadU16LE(entries + 4 * i + 2)});
