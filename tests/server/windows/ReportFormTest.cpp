@@ -585,6 +585,19 @@ TEST_F(ReportFormTest, SavedAsRtfWithTheReportsTextAndPageBreaks) {
   SetReportSaveChooserForTesting([&](QWidget*, const std::string&) { return std::string(); });
   form.Button_SaveClick();
   EXPECT_EQ(messages_.Texts().size(), 1u);
+
+  // Saved through a symbolic link: into the file it names; the link stays.
+  const std::string target = ResDir() + "old report.rtf";
+  plat::SaveFileAtomically(target, "an old report");
+  const std::string link = ResDir() + "latest.rtf";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  SetReportSaveChooserForTesting([&](QWidget*, const std::string&) { return link; });
+  form.Button_SaveClick();
+  EXPECT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(Bytes(target), Bytes(path));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
