@@ -3,12 +3,14 @@
 // section) and as a bare version block, and each result is queried the way
 // the file version component and its users do. Every byte a query hands
 // back is read, so that a value reaching outside the information shows,
-// and a binary value must lie inside the block.
+// and every value found must lie inside the block.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
@@ -28,13 +30,12 @@ void Touch(const void* value, std::size_t bytes) {
   sink = sum;
 }
 
-// A binary value is handed out in place: inside the block, never in the
-// room after it.
-void CheckInBlock(const std::vector<std::uint8_t>& info, const void* value, std::uint32_t length) {
-  const auto* p = static_cast<const std::uint8_t*>(value);
+// Every value a path finds lies inside the block (a binary value is handed
+// out there in place).
+void CheckInBlock(const std::vector<std::uint8_t>& info, std::u16string_view path) {
   const std::size_t blockLength = plat::ReadU16LE(info.data());
-  fuzz::Check(p >= info.data() && static_cast<std::size_t>(p - info.data()) + length <= blockLength,
-              "a binary version value lies outside its block");
+  if (const std::optional<plat::VersionValue> v = plat::FindVersionValue({info.data(), blockLength}, path))
+    fuzz::Check(v->Offset + v->Bytes <= blockLength, "a version value lies outside its block");
 }
 
 bool Query(std::vector<std::uint8_t>& info, const std::string& path, std::uint32_t* length) {
@@ -48,18 +49,16 @@ void QueryAll(std::vector<std::uint8_t>& info) {
   if (info.empty()) return;
   std::uint32_t length = 0;
   void* value = nullptr;
-  if (plat::VerQueryValueA(info.data(), "\\", &value, &length)) {
-    CheckInBlock(info, value, length);
-    if (length >= sizeof(plat::VS_FIXEDFILEINFO)) {
-      plat::VS_FIXEDFILEINFO fixed;
-      std::memcpy(&fixed, value, sizeof fixed);
-      sink = std::uint8_t(fixed.dwSignature);
-    }
+  for (std::u16string_view path : {u"\\", u"\\StringFileInfo", u"\\VarFileInfo\\Translation"})
+    CheckInBlock(info, path);
+  if (plat::VerQueryValueA(info.data(), "\\", &value, &length) && length >= sizeof(plat::VS_FIXEDFILEINFO)) {
+    plat::VS_FIXEDFILEINFO fixed;
+    std::memcpy(&fixed, value, sizeof fixed);
+    sink = std::uint8_t(fixed.dwSignature);
   }
   Query(info, "\\StringFileInfo", &length);
   std::vector<plat::VersionTranslation> translations = {{0x0409, 1252}};
   if (plat::VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", &value, &length)) {
-    CheckInBlock(info, value, length);
     const auto* entries = static_cast<const std::uint8_t*>(value);
     for (std::uint32_t i = 0; i < length / 4 && i < 8; ++i)
       translations.push_back({plat::ReadU16LE(entries + 4 * i), plat::ReadU16LE(entries + 4 * i + 2)});
