@@ -32,8 +32,8 @@ constexpr const char* kSection = "ReportStyles";
 // A section of n junk keys after the three counts, each asking for n.
 std::string JunkFile(int n) {
   const std::string count = std::to_string(n);
-  std::string text = "[ReportStyles]\r\nFontsCount=" + count + "\r\nParasCount=" + count + "\r\nListCount=" + count +
-                     "\r\n";
+  std::string text =
+      "[ReportStyles]\r\nFontsCount=" + count + "\r\nParasCount=" + count + "\r\nListCount=" + count + "\r\n";
   for (int i = 0; i < n; ++i) text += "Junk" + std::to_string(i) + "=value of no meaning\r\n";
   return text;
 }

@@ -147,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(ItemTextToUnicode(back.GetItemTextRaw(i), back.GetItem(i)->ItemOptions) ==
                         ItemTextToUnicode(doc.GetItemTextRaw(i), doc.GetItem(i)->ItemOptions),
                     "a written text item comes back with other characters");
-        fuzz::Check(SameTag(back.GetItem(i)->Tag, doc.GetItem(i)->Tag), "a written text item comes back with another tag");
+        fuzz::Check(SameTag(back.GetItem(i)->Tag, doc.GetItem(i)->Tag),
+                    "a written text item comes back with another tag");
       }
     }
   }

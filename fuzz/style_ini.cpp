@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::TIniFile withValue = file;
   withValue.WriteString(kSection, "FuzzValue", bytes);
   const plat::TIniFile reread(withValue.Bytes());
-  fuzz::Check(reread.SectionNames() == withValue.SectionNames() &&
-                  reread.KeyCount(kSection) == withValue.KeyCount(kSection),
-              "a written value made sections or keys of its own");
+  fuzz::Check(
+      reread.SectionNames() == withValue.SectionNames() && reread.KeyCount(kSection) == withValue.KeyCount(kSection),
+      "a written value made sections or keys of its own");
   const std::string value = reread.ReadString(kSection, "FuzzValue", std::string());
   fuzz::Check(value == withValue.ReadString(kSection, "FuzzValue", std::string()) &&
                   value.find_first_of("\r\n") == std::string::npos,

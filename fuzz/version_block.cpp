@@ -49,8 +49,7 @@ void QueryAll(std::vector<std::uint8_t>& info) {
   if (info.empty()) return;
   std::uint32_t length = 0;
   void* value = nullptr;
-  for (std::u16string_view path : {u"\\", u"\\StringFileInfo", u"\\VarFileInfo\\Translation"})
-    CheckInBlock(info, path);
+  for (std::u16string_view path : {u"\\", u"\\StringFileInfo", u"\\VarFileInfo\\Translation"}) CheckInBlock(info, path);
   if (plat::VerQueryValueA(info.data(), "\\", &value, &length) && length >= sizeof(plat::VS_FIXEDFILEINFO)) {
     plat::VS_FIXEDFILEINFO fixed;
     std::memcpy(&fixed, value, sizeof fixed);

@@ -6,9 +6,9 @@
 #include <sys/resource.h>
 
 #include <QProcess>
-#include <csignal>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <sstream>
 #include <string>
 

@@ -30,8 +30,7 @@ constexpr int kMaxLinkHops = 40;
 std::string TempNameFor(std::string_view fileName, uint64_t number) {
   size_t keep = std::min(fileName.size(), static_cast<size_t>(NAME_MAX) - kTempNameExtra);
   while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
-  return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) +
-         std::to_string(number % kTempNumbers);
+  return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
 }
 
 // Follows path through symbolic links to the file that writing to it

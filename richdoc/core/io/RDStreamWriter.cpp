@@ -160,9 +160,10 @@ void TRDStreamWriter::WriteTextRecord(int itemNo, std::vector<std::string_view> 
   const bool raw = unicode && binary_ &&
                    std::none_of(lines.begin(), lines.end(), [](std::string_view l) { return HoldsParagraphSeparator(l); });
   const bool hex = unicode && !raw;
-  std::string header = Fields({FormatTextStyleRef(item.StyleNo, &data_), Num(static_cast<int64_t>(lines.size())),
-                               continuePara || continuesMarker ? "-1" : FormatItemParaRef(item.ParaNo, false, &data_),
-                               Num(options.Word() & 15), hex ? "3" : "0", FormatStreamTag(item.Tag, data_.TagsAreStrings())});
+  std::string header =
+      Fields({FormatTextStyleRef(item.StyleNo, &data_), Num(static_cast<int64_t>(lines.size())),
+              continuePara || continuesMarker ? "-1" : FormatItemParaRef(item.ParaNo, false, &data_),
+              Num(options.Word() & 15), hex ? "3" : "0", FormatStreamTag(item.Tag, data_.TagsAreStrings())});
   if (!item.Extra.empty() && !continuesMarker) header += ' ' + QuoteStreamString(item.Extra);
   WriteStreamLine(header);
   for (std::string_view line : lines) {
@@ -196,10 +197,10 @@ bool TRDStreamWriter::Joins(int itemNo) const {
   if (pending_.Count == 0) return false;
   const TCustomRDItemInfo& first = *data_.GetItem(pending_.FirstItem);
   const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
-  return data_.IsTextItem(itemNo) && data_.StartsNewLine(itemNo) && !item.Checkpoint &&
-         item.StyleNo == first.StyleNo && item.ParaNo == first.ParaNo &&
-         (item.ItemOptions.Word() & 15) == (first.ItemOptions.Word() & 15) && SameTag(item.Tag, first.Tag) &&
-         item.Extra == first.Extra && NeedsUnicodeRecord(itemNo) == pending_.UnicodeForm;
+  return data_.IsTextItem(itemNo) && data_.StartsNewLine(itemNo) && !item.Checkpoint && item.StyleNo == first.StyleNo &&
+         item.ParaNo == first.ParaNo && (item.ItemOptions.Word() & 15) == (first.ItemOptions.Word() & 15) &&
+         SameTag(item.Tag, first.Tag) && item.Extra == first.Extra &&
+         NeedsUnicodeRecord(itemNo) == pending_.UnicodeForm;
 }
 
 void TRDStreamWriter::Flush() {

@@ -411,8 +411,8 @@ void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) { Loa
 int TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys, int levelBudget) {
   TCustomRDInfo::LoadFromINI(ini, keys);
   LoadProperties(*this, kListProperties, ini, keys);
-  const int count = std::clamp(ini.ReadInteger(keys.Section, keys.Key("LevelsCount"), 0), 0,
-                               std::min(levelBudget, kMaxListLevels));
+  const int count =
+      std::clamp(ini.ReadInteger(keys.Section, keys.Key("LevelsCount"), 0), 0, std::min(levelBudget, kMaxListLevels));
   Levels.Clear();
   for (int m = 0; m < count; ++m)
     Levels.Add()->LoadFromINI(ini, {keys.Section, keys.Prefix + keys.Suffix + "Lvl", plat::IntToStr(m)});

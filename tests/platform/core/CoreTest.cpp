@@ -156,9 +156,9 @@ std::string SaveOutcome(const std::string& path) {
 
 std::vector<std::string> FolderEntries(const std::string& dir) {
   std::vector<std::string> names;
-  for (const QString& n : QDir(QString::fromStdString(dir))
-                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                         QDir::Name))
+  for (const QString& n :
+       QDir(QString::fromStdString(dir))
+           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
     names.push_back(n.toStdString());
   return names;
 }
@@ -183,8 +183,9 @@ TEST(Files, AtomicSaveRefusesWhatAPlainWriteWouldRefuse) {
     return SaveOutcome(mine) + "|" + SaveOutcome(theirs);
   });
   const std::string denied = "Permission denied";
-  EXPECT_EQ(outcome, "Cannot create file \"" + mine + "\". " + denied + "|" +
-                         (::geteuid() == 0 ? "Cannot create file \"" + theirs + "\". " + denied : std::string("saved")));
+  EXPECT_EQ(outcome,
+            "Cannot create file \"" + mine + "\". " + denied + "|" +
+                (::geteuid() == 0 ? "Cannot create file \"" + theirs + "\". " + denied : std::string("saved")));
   EXPECT_EQ(plat::ReadFileBytes(mine), "my report");
   if (::geteuid() == 0) {
     EXPECT_EQ(plat::ReadFileBytes(theirs), "their report");

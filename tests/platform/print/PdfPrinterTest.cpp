@@ -2,10 +2,10 @@
 // poppler's pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
 

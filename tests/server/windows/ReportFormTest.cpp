@@ -7,10 +7,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "../core/ServerFixture.h"
@@ -31,12 +32,12 @@
 #include "richdoc/core/view/RichDoc.h"
 #include "richdoc/edit/editor/RichDocEdit.h"
 #include "richdoc/edit/print/RDPrint.h"
+#include "richdoc/edit/print/RDPrintPreview.h"
 #include "server/core/OptionsIni.h"
 #include "server/windows/DateRangeForm.h"
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/PreviewForm.h"
 #include "server/windows/ReportForm.h"
-#include "richdoc/edit/print/RDPrintPreview.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
 #include "widgets/RangeCalend.h"
@@ -139,6 +140,17 @@ class ReportFormTest : public DefaultLocaleCoreFixture {
     pdf_->SetPrinterIndex(pdf_->PdfPrinterIndex());
     plat::SetPrinter(&*pdf_);
     return *pdf_;
+  }
+
+  // The window over the small report with page breaks, shown, printing to
+  // a PDF file at path, the print dialog answered with OK.
+  std::unique_ptr<TForm5> ReportPrintingTo(const std::string& path) {
+    UsePdfPrinter().SetOutputFileName(path);
+    auto form = std::make_unique<TForm5>(core_);
+    form->LoadReport(SmallReport(true));
+    form->show();
+    plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
+    return form;
   }
 
   plat::TFakePrinter printer_;
@@ -723,16 +735,9 @@ TEST_F(ReportFormTest, PageBreakLinesAndFlags) {
 // through the print dialog onto the PDF printer: Bob's heading opens page 2.
 // The file stays in the test output (reports/two-employees.pdf).
 TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
-  plat::TQtPrinter& pdf = UsePdfPrinter();
   const std::string path = ReportsOutputDir() + "/two-employees.pdf";
   plat::DeleteFile(path);
-  pdf.SetOutputFileName(path);
-
-  TForm5 form(core_);
-  form.LoadReport(SmallReport(true));
-  form.show();
-  plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
-  form.ImgBtn_PrintClick();
+  ReportPrintingTo(path)->ImgBtn_PrintClick();
   ASSERT_TRUE(plat::FileExists(path));
 
   const std::string info = testsupport::RunTool("pdfinfo", {QString::fromStdString(path)});
@@ -750,21 +755,16 @@ TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
 // A PDF file that cannot be written whole (the disk fills up): the report
 // window says why, and the earlier print stays as it was.
 TEST_F(ReportFormTest, APrintThatCannotBeSavedWholeKeepsTheEarlierFile) {
-  plat::TQtPrinter& pdf = UsePdfPrinter();
   QTemporaryDir dir;
   const std::string path = dir.filePath("report.pdf").toStdString();
-  pdf.SetOutputFileName(path);
-  TForm5 form(core_);
-  form.LoadReport(SmallReport(true));
-  form.show();
-  plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
-  form.ImgBtn_PrintClick();
+  const std::unique_ptr<TForm5> form = ReportPrintingTo(path);
+  form->ImgBtn_PrintClick();
   const std::string earlier = Bytes(path);
   ASSERT_GT(earlier.size(), 4096u);
   {
     const testsupport::FileSizeLimit full(earlier.size() / 2);
     // As a click runs it: what it throws is shown.
-    EXPECT_FALSE(plat::RunGuarded([&] { form.ImgBtn_PrintClick(); }));
+    EXPECT_FALSE(plat::RunGuarded([&] { form->ImgBtn_PrintClick(); }));
   }
   ASSERT_EQ(messages_.Texts().size(), 1u);
   EXPECT_EQ(messages_.Texts()[0], "Cannot create file \"" + path + "\". File too large");

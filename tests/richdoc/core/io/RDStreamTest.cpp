@@ -302,8 +302,8 @@ TEST_F(RDStreamTest, UnicodeTextInBothModes) {
 // item after it read back. Neighbours without such characters stay as they
 // are.
 TEST_F(RDStreamTest, TextThatHoldsLineEndsReadsBack) {
-  const std::vector<std::pair<std::string, int>> items = {
-      {"a\r\nb", 0}, {"plain", 0}, {"c\rd", 0}, {"nul\0x"s, 0}, {"e\nf \xE9", -1}, {"after", 0}};
+  const std::vector<std::pair<std::string, int>> items = {{"a\r\nb", 0},  {"plain", 0},      {"c\rd", 0},
+                                                          {"nul\0x"s, 0}, {"e\nf \xE9", -1}, {"after", 0}};
   for (const auto& [text, para] : items) source.AddTextItem(text, 0, para, 0);
   const std::string text = source.Write();
   EXPECT_EQ(text, Stream({"0 1 0 8 3 0", "61000D000A006200", "0 1 0 0 0 0", "plain", "0 2 0 8 3 0", "63000D006400",

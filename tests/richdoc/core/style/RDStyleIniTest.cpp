@@ -395,8 +395,10 @@ TEST_F(RDStyleIniTest, CountsStopAtACeiling) {
 // it was.
 TEST_F(RDStyleIniTest, ASheetWithoutTextOrParagraphStylesIsRefused) {
   const std::pair<const char*, const char*> cases[] = {
-      {"FontsCount=0", errIniNoTextStyle},  {"FontsCount=-3", errIniNoTextStyle},
-      {"ParasCount=0", errIniNoParaStyle},  {"ParasCount=-1\nFontsCount=0", errIniNoTextStyle},
+      {"FontsCount=0", errIniNoTextStyle},
+      {"FontsCount=-3", errIniNoTextStyle},
+      {"ParasCount=0", errIniNoParaStyle},
+      {"ParasCount=-1\nFontsCount=0", errIniNoTextStyle},
   };
   for (const auto& [keys, message] : cases) {
     SCOPED_TRACE(keys);

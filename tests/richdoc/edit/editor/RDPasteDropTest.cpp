@@ -3,14 +3,13 @@
 // blocks synthesised as Qt MIME data, the drop-effect table, the formats a
 // drag offers, and a move within one editor.
 #include <gtest/gtest.h>
-
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
