@@ -3,6 +3,7 @@
 // blocks synthesised as Qt MIME data, the drop-effect table, the formats a
 // drag offers, and a move within one editor.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,8 +338,12 @@ TEST(RichDocEditDrop, ADroppedFileIsReadOnceAndNoFurtherThanTheLimit) {
   EXPECT_EQ(f.Doc(), "^\"aone\"^\"twob\"");
 
   struct stat st {};
-  if (::stat("/proc/self/pagemap", &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
-    GTEST_SKIP() << "no page map in /proc to stand for a file that reads on past its size";
+  char probe[65536];
+  const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  const bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+                        ::read(fd, probe, sizeof probe) == static_cast<ssize_t>(sizeof probe);
+  if (fd >= 0) ::close(fd);
+  if (!readable) GTEST_SKIP() << "no readable page map in /proc to stand for a file that reads on past its size";
   const std::string growing = dir.filePath("growing.txt").toStdString();
   ASSERT_EQ(::symlink("/proc/self/pagemap", growing.c_str()), 0);
   std::string bytes;
