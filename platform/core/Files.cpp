@@ -42,7 +42,7 @@ int FollowLinks(std::string& path) {
     if (n < 0) return errno == EINVAL || errno == ENOENT ? 0 : errno;  // no link, or nothing there
     if (static_cast<size_t>(n) == sizeof target) return ENAMETOOLONG;
     const std::string link(target, static_cast<size_t>(n));
-    path = link.front() == '/' ? link : ExtractFilePath(path) + link;
+    path = !link.empty() && link.front() == '/' ? link : ExtractFilePath(path) + link;
   }
   return ELOOP;
 }
