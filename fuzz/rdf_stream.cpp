@@ -12,6 +12,10 @@
 // record of that class makes a control, which loads itself from the body;
 // any other class name makes none.
 //
+// And the input's bytes are made the text of items (line ends and NULs
+// among them) that must read back written, each with its characters and
+// its tag.
+//
 // The rules: the first item and every list marker start a paragraph; an
 // item never continues the line of a rule; the items of a paragraph share
 // its paragraph style; the checkpoint chain runs in item order and is
@@ -29,6 +33,7 @@
 #include "richdoc/core/items/RDControl.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDBackground.h"
+#include "richdoc/core/text/RDText.h"
 
 namespace {
 
@@ -165,6 +170,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(Load(again, saved, layout2, background2, color2), "a written document does not read back");
     CheckRules(again);
     fuzz::Check(Save(again, layout2, background2, color2) == saved, "a document does not come back the same");
+  }
+  {
+    // The input as the text of items (any bytes, line ends and NULs among
+    // them), cut into pieces of up to 16 bytes with tags that change every
+    // so often: every item comes back with its characters and its tag.
+    TRDStyle sheet;
+    TFuzzData doc(sheet, {}, rdf_sInsertMerge);
+    for (size_t at = 0, n = 0; at < size; at += 16, ++n)
+      doc.AddTextItem(stream.substr(at, 16), 0, n % 3 == 2 ? -1 : 0, static_cast<int>(data[at] % 3 == 0 ? n : 0));
+    for (const bool binary : {false, true}) {
+      if (binary) doc.SetRDFOptions(doc.GetRDFOptions() + rdfoSaveBinary);
+      std::string written;
+      fuzz::Check(doc.WriteDocumentStream(written, false, nullptr, nullptr, clNone), "writing the text items failed");
+      TRDStyle sheet2;
+      TFuzzData back(sheet2, {}, rdf_sInsertMerge);
+      TColor color = clNone;
+      TRDBackground background(false);
+      TRDLayoutInfo layout;
+      fuzz::Check(Load(back, written, layout, background, color), "written text items do not read back");
+      fuzz::Check(back.ItemCount() == doc.ItemCount(), "written text items come back fewer or more");
+      for (int i = 0; i < doc.ItemCount() && i < back.ItemCount(); ++i) {
+        fuzz::Check(ItemTextToUnicode(back.GetItemTextRaw(i), back.GetItem(i)->ItemOptions) ==
+                        ItemTextToUnicode(doc.GetItemTextRaw(i), doc.GetItem(i)->ItemOptions),
+                    "a written text item comes back with other characters");
+        fuzz::Check(SameTag(back.GetItem(i)->Tag, doc.GetItem(i)->Tag),
+                    "a written text item comes back with another tag");
+      }
+    }
   }
   {
     TRDStyle sheet;

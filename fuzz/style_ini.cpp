@@ -1,9 +1,12 @@
 // The style sheet's INI file, as the report window keeps it in "rddata":
 // the input is the file. It is parsed (and must give back its own bytes),
 // a style sheet is loaded from section "ReportStyles" (every key, marker
-// fonts, pictures from hexadecimal pieces) and saved into the same file in
-// memory, which must keep every other section as it stood. The saved
-// section loads into a sheet that saves the same section again.
+// fonts, pictures from hexadecimal pieces; a section without text or
+// paragraph styles is refused and leaves the sheet as it was) and saved
+// into the same file in memory, which must keep every other section as it
+// stood. The saved section loads into a sheet that saves the same section
+// again. The input, written into the file as a value, reads back as one
+// value.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +14,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/IniFile.h"
+#include "richdoc/core/base/RDError.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace {
@@ -32,8 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const plat::TIniFile file(bytes);
   fuzz::Check(file.Bytes() == bytes, "the INI file does not give back its own bytes");
 
+  // A section without text or paragraph styles is refused and changes
+  // nothing.
   richdoc::TRDStyle sheet;
-  sheet.LoadFromINI(file, kSection);
+  try {
+    sheet.LoadFromINI(file, kSection);
+  } catch (const richdoc::ERichDocError&) {
+    fuzz::Check(SavedSection(sheet) == SavedSection(richdoc::TRDStyle()), "a refused style sheet changed the sheet");
+  }
   plat::TIniFile saved = file;
   sheet.SaveToINI(saved, kSection);
 
@@ -51,5 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   richdoc::TRDStyle again;
   again.LoadFromINI(saved, kSection);
   fuzz::Check(SavedSection(again) == SavedSection(sheet), "the saved style sheet does not load back to itself");
+
+  // The input written as a value (a style name may hold anything) stays
+  // one value on one line: the file read back has the same sections and
+  // keys and gives the value as it is held.
+  plat::TIniFile withValue = file;
+  withValue.WriteString(kSection, "FuzzValue", bytes);
+  const plat::TIniFile reread(withValue.Bytes());
+  fuzz::Check(
+      reread.SectionNames() == withValue.SectionNames() && reread.KeyCount(kSection) == withValue.KeyCount(kSection),
+      "a written value made sections or keys of its own");
+  const std::string value = reread.ReadString(kSection, "FuzzValue", std::string());
+  fuzz::Check(value == withValue.ReadString(kSection, "FuzzValue", std::string()) &&
+                  value.find_first_of("\r\n") == std::string::npos,
+              "a written value does not read back");
   return 0;
 }

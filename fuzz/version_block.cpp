@@ -2,14 +2,18 @@
 // file (Windows or ELF: headers, section table, resource directory or
 // section) and as a bare version block, and each result is queried the way
 // the file version component and its users do. Every byte a query hands
-// back is read, so that a value reaching outside the information shows.
+// back is read, so that a value reaching outside the information shows,
+// and every value found must lie inside the block.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/ExecutableImage.h"
 #include "platform/core/VersionBlock.h"
@@ -26,6 +30,14 @@ void Touch(const void* value, std::size_t bytes) {
   sink = sum;
 }
 
+// Every value a path finds lies inside the block (a binary value is handed
+// out there in place).
+void CheckInBlock(const std::vector<std::uint8_t>& info, std::u16string_view path) {
+  const std::size_t blockLength = plat::ReadU16LE(info.data());
+  if (const std::optional<plat::VersionValue> v = plat::FindVersionValue({info.data(), blockLength}, path))
+    fuzz::Check(v->Offset + v->Bytes <= blockLength, "a version value lies outside its block");
+}
+
 bool Query(std::vector<std::uint8_t>& info, const std::string& path, std::uint32_t* length) {
   void* value = nullptr;
   if (!plat::VerQueryValueA(info.data(), path.c_str(), &value, length)) return false;
@@ -37,6 +49,7 @@ void QueryAll(std::vector<std::uint8_t>& info) {
   if (info.empty()) return;
   std::uint32_t length = 0;
   void* value = nullptr;
+  for (std::u16string_view path : {u"\\", u"\\StringFileInfo", u"\\VarFileInfo\\Translation"}) CheckInBlock(info, path);
   if (plat::VerQueryValueA(info.data(), "\\", &value, &length) && length >= sizeof(plat::VS_FIXEDFILEINFO)) {
     plat::VS_FIXEDFILEINFO fixed;
     std::memcpy(&fixed, value, sizeof fixed);

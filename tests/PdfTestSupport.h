@@ -3,10 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <sstream>
 #include <string>
 
@@ -63,5 +65,28 @@ inline WordBox FindWord(const std::string& pdf, const std::string& word) {
   box.xMin = attr("xMin"), box.yMin = attr("yMin"), box.xMax = attr("xMax"), box.yMax = attr("yMax");
   return box;
 }
+
+// For a scope, files this process writes cannot grow past a size: a write
+// beyond it fails part-way ("File too large"), as one on a disk that fills
+// up fails ("No space left on device"); no file system needs mounting.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int);
+};
 
 }  // namespace testsupport

@@ -1,17 +1,18 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdint>
-#include <functional>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,5 +108,41 @@ class CLibraryCommaLocale {
 
   std::string saved_;
 };
+
+// Runs f with the rights of a user who is not root and answers the text f
+// answered: in place when the test runs as such a user, else in a child
+// process that takes the user id and group id of "nobody" (65534) first.
+// Files f is to meet must be reachable by that user.
+inline std::string AsPlainUser(const std::function<std::string()>& f) {
+  if (::geteuid() != 0) return f();
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    constexpr uid_t kNobody = 65534;
+    std::string out;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      out = "cannot give up root";
+    else
+      out = f();
+    const char* p = out.data();
+    for (size_t left = out.size(); left > 0;) {
+      const ssize_t n = ::write(fds[1], p, left);
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return child > 0 ? out : "no child process";
+}
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Files.h"
 
 namespace plat {
 
@@ -19,10 +20,12 @@ bool TMemorySource::ReadAt(std::uint64_t offset, void* out, std::size_t n) const
 }
 
 TFileSource::TFileSource(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a named pipe or device is refused at once.
+  int err = 0;
+  const int fd = OpenRegularFile(path, O_RDONLY, 0, &err);
   if (fd < 0) return;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return;
   }

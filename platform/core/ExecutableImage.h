@@ -33,8 +33,9 @@ class TMemorySource final : public TByteSource {
   std::span<const std::uint8_t> bytes_;
 };
 
-// A regular file opened for reading; anything else (a folder, a device, a
-// name that cannot be opened) is not open and has no bytes.
+// A regular file opened for reading, never waiting: anything else (a
+// folder, a device, a named pipe, a name that cannot be opened) is not open
+// and has no bytes.
 class TFileSource final : public TByteSource {
  public:
   explicit TFileSource(const std::string& path);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -17,11 +18,45 @@ namespace {
 constexpr std::string_view kTempMarker = ".tmp";
 constexpr size_t kMaxTempDigits = 9;
 constexpr uint64_t kTempNumbers = 1000000000ULL;  // 10^kMaxTempDigits
+// What a temporary name adds to the saved file's name.
+constexpr size_t kTempNameExtra = 1 + kTempMarker.size() + kMaxTempDigits;
+// Symbolic links followed to the saved file, as many as the system follows.
+constexpr int kMaxLinkHops = 40;
 
 // The temporary file that SaveFileAtomically writes before the rename;
-// AtomicSaveTarget reads the same form back.
-std::string TempNameFor(const std::string& fileName, uint64_t number) {
-  return "." + fileName + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
+// AtomicSaveTarget reads the same form back. A name too long to leave room
+// for the additions is cut (never inside a UTF-8 character), so that the
+// temporary name stays within the longest name a folder takes.
+std::string TempNameFor(std::string_view fileName, uint64_t number) {
+  size_t keep = std::min(fileName.size(), static_cast<size_t>(NAME_MAX) - kTempNameExtra);
+  while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+  return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
+}
+
+// Follows path through symbolic links to the file that writing to it
+// writes (which need not be there yet). Answers 0 or the error.
+int FollowLinks(std::string& path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n < 0) return errno == EINVAL || errno == ENOENT ? 0 : errno;  // no link, or nothing there
+    if (static_cast<size_t>(n) == sizeof target) return ENAMETOOLONG;
+    const std::string link(target, static_cast<size_t>(n));
+    path = !link.empty() && link.front() == '/' ? link : ExtractFilePath(path) + link;
+  }
+  return ELOOP;
+}
+
+// 0 when a save may put a new file at path (a link followed already): it
+// is not there, or it is a regular file that the user may write. Else the
+// error that writing to it would meet; a named pipe, device or socket is no
+// file to replace.
+int ReplaceError(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -84,13 +119,15 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err)
   return -1;
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
   int openErr = 0;
   int fd = OpenRegularFile(path, O_RDONLY, 0, &openErr);
   if (fd < 0) throw EFileError("Cannot open file \"" + path + "\". " + FileErrorText(openErr));
   std::string out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
   char buf[65536];
-  for (;;) {
+  while (out.size() < maxBytes) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -99,21 +136,27 @@ std::string ReadFileBytes(const std::string& path) {
       throw EFileError("Cannot read file \"" + path + "\". " + FileErrorText(err));
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    out.append(buf, std::min(static_cast<size_t>(n), maxBytes - out.size()));
   }
   ::close(fd);
   return out;
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode) {
-  std::string dir = ExtractFilePath(path);
+  // Through a link the link's file is replaced, with the temporary file
+  // beside it; a file the user may not write is refused as a plain write
+  // would refuse it.
+  std::string target = path;
+  if (int err = FollowLinks(target); err != 0 || (err = ReplaceError(target)) != 0)
+    throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
+  std::string dir = ExtractFilePath(target);
   if (dir.empty()) dir = "./";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
   int fd = -1;
   mode_t perms = mode == FileMode::OwnerOnly ? 0600 : 0644;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + TempNameFor(ExtractFileName(path), rng());
+    tmp = dir + TempNameFor(ExtractFileName(target), rng());
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -122,7 +165,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
     if (mode == FileMode::Shared) {
       // Keep the permissions of the file being replaced, if any.
       struct stat st {};
-      if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+      if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     }
     WriteAll(fd, bytes);
     if (::fsync(fd) != 0) throw errno;
@@ -131,7 +174,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
       throw errno;
     }
     fd = -1;
-    if (::rename(tmp.c_str(), path.c_str()) != 0) throw errno;
+    if (::rename(tmp.c_str(), target.c_str()) != 0) throw errno;
   } catch (int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());

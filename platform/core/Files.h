@@ -3,6 +3,8 @@
 // so a failed save never leaves a truncated file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -35,22 +37,31 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err)
 // The text of such an error number.
 std::string FileErrorText(int err);
 
-// Reads the whole of a regular file; throws EFileError ("Cannot open file
-// ...", "... Not a regular file" for a named pipe or the like).
-std::string ReadFileBytes(const std::string& path);
+// Reads a regular file, the whole of it or its first maxBytes bytes (a
+// file that grows while it is read is never read further); throws
+// EFileError ("Cannot open file ...", "... Not a regular file" for a named
+// pipe or the like).
+std::string ReadFileBytes(const std::string& path, size_t maxBytes = SIZE_MAX);
 
 enum class FileMode { Shared, OwnerOnly };
 // Replaces the file atomically with the bytes; throws EFileError
-// ("Cannot create file ..."). OwnerOnly files are created with mode 0600.
+// ("Cannot create file ..."), leaving the old file as it was. Saving to a
+// symbolic link replaces the file the link names (the link stays); a
+// folder, a file that is no regular file (a named pipe, a device) and a
+// file that the user may not write are refused, as a plain write would
+// refuse them. OwnerOnly files are created with mode 0600; a Shared file
+// keeps the permissions of the file it replaces.
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode = FileMode::Shared);
 
 // Full path of the running program's file (/proc/self/exe resolved), or
 // empty when it cannot be found.
 std::string ProgramPath();
 
-// The temporary files of SaveFileAtomically are named "." + the saved file's
-// name + ".tmp" + 1 to 9 digits. Answers the saved file's name when fileName
-// has that form, else an empty text.
+// The temporary files of SaveFileAtomically stand beside the saved file,
+// named "." + the saved file's name + ".tmp" + 1 to 9 digits (of a name
+// longer than 241 bytes only its first 241 or fewer, so that the temporary
+// name fits in a folder). Answers the saved file's name (so cut) when
+// fileName has that form, else an empty text.
 std::string AtomicSaveTarget(std::string_view fileName);
 // Removes from the folder what saves cut short (a kill or power loss between
 // write and rename) left behind: regular files of that exact form whose

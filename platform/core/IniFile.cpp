@@ -30,6 +30,25 @@ std::string KeyOf(std::string_view key) { return AnsiUpper(Trim(key)); }
 
 bool IsBlank(std::string_view line) { return Trim(line).empty(); }
 
+// The value as one line: each line break in it (CR LF, LF CR, a lone CR or
+// LF) becomes one blank, so that what follows it never reads as lines of
+// their own.
+std::string OneLine(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
+      continue;
+    }
+    out += ' ';
+    const char pair = c == '\r' ? '\n' : '\r';
+    if (i + 1 < value.size() && value[i + 1] == pair) ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 void TIniFile::TSection::IndexLine(size_t index) {
@@ -161,7 +180,7 @@ int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, in
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   TSection& s = FindOrAdd(section);
-  std::string text = std::string(Trim(key)) + "=" + std::string(value);
+  std::string text = std::string(Trim(key)) + "=" + OneLine(value);
   auto it = s.Keys.find(KeyOf(key));
   if (it != s.Keys.end()) {
     s.Body[it->second].Text = std::move(text);

@@ -50,7 +50,9 @@ class TIniFile {
 
   // Replaces the value of the key where it stands, or adds the key after
   // the last key of the section; a section that is not there is added at
-  // the end.
+  // the end. A line break in the value (CR LF, LF CR, a lone CR or LF) is
+  // written as one blank: the value stays on its line, and reads back as
+  // written but for that (and the blanks trimmed at its ends).
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   // In decimal.
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);

@@ -1,12 +1,12 @@
 #include "platform/print/QtPrinter.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 
 #include "platform/core/Ansi.h"
@@ -184,22 +184,27 @@ void TQtPrinter::DoBeginDoc() {
   // its pages instead.
   printer_->setCopyCount(IsPdfPrinter() ? 1 : Copies());
   printer_->setCollateCopies(Collate());
+  QPaintDevice* device = printer_.get();
   if (IsPdfPrinter()) {
     if (outputFile_.empty()) throw EPrinter("No file name was given for the PDF file");
-    // The job is written to a temporary file first, so that a job that
-    // fails or is aborted leaves the named file as it was.
-    pdfTemp_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/vantor-print-XXXXXX.pdf");
-    if (!pdfTemp_->open()) {
-      pdfTemp_.reset();
-      throw EPrinter("Cannot create a temporary file for printing in \"" + QDir::tempPath().toStdString() + "\"");
-    }
-    pdfTemp_->close();
-    printer_->setOutputFileName(pdfTemp_->fileName());
+    // The job is written into memory and saved over the named file only
+    // when it has ended well, by the atomic save, which reports a full disk
+    // and leaves the old file as it was. (Qt's PDF writer does not report
+    // the failed writes of a file of its own, so it writes to no file.)
+    pdfBytes_ = std::make_unique<QBuffer>();
+    pdfBytes_->open(QIODevice::WriteOnly);
+    pdfWriter_ = std::make_unique<QPdfWriter>(pdfBytes_.get());
+    pdfWriter_->setTitle(printer_->docName());
+    pdfWriter_->setCreator(printer_->creator());
+    pdfWriter_->setPdfVersion(printer_->pdfVersion());
+    pdfWriter_->setResolution(printer_->resolution());
+    pdfWriter_->setPageLayout(printer_->pageLayout());
+    device = pdfWriter_.get();
   }
   painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(printer_.get())) {
+  if (!painter_->begin(device)) {
     painter_.reset();
-    pdfTemp_.reset();
+    DropPdfJob();
     throw EPrinter("Cannot print on \"" + CurrentName() + "\"");
   }
   canvas_.SetCaps(Caps());
@@ -207,26 +212,31 @@ void TQtPrinter::DoBeginDoc() {
 }
 
 void TQtPrinter::DoNewPage() {
-  if (!printer_->newPage()) throw EPrinter("Cannot start a new page on \"" + CurrentName() + "\"");
+  const bool started = pdfWriter_ ? pdfWriter_->newPage() : printer_->newPage();
+  if (!started) throw EPrinter("Cannot start a new page on \"" + CurrentName() + "\"");
 }
 
 bool TQtPrinter::FinishJob() {
   const bool ended = painter_ && painter_->end();
   painter_.reset();
-  // Point the QPrinter back at the chosen file, as a dialog would show it
-  // (an empty name would turn it into a system printer).
-  if (IsPdfPrinter() && !outputFile_.empty()) printer_->setOutputFileName(QString::fromStdString(outputFile_));
   return ended;
+}
+
+void TQtPrinter::DropPdfJob() {
+  pdfWriter_.reset();
+  pdfBytes_.reset();
 }
 
 void TQtPrinter::DoEndDoc() {
   canvas_.Detach();
   const bool ended = FinishJob();
-  std::unique_ptr<QTemporaryFile> temp = std::move(pdfTemp_);
+  pdfWriter_.reset();
+  const std::unique_ptr<QBuffer> pdf = std::move(pdfBytes_);
   if (!ended) throw EPrinter("Printing on \"" + CurrentName() + "\" failed");
-  if (!temp) return;
+  if (!pdf) return;
   try {
-    SaveFileAtomically(outputFile_, ReadFileBytes(temp->fileName().toStdString()));
+    const QByteArray& bytes = pdf->data();
+    SaveFileAtomically(outputFile_, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   } catch (const EFileError& e) {
     throw EPrinter(e.what());
   }
@@ -234,12 +244,12 @@ void TQtPrinter::DoEndDoc() {
 
 void TQtPrinter::DoAbort() {
   canvas_.Detach();
-  // A PDF job is dropped with its temporary file. Qt's print engines cannot
+  // A PDF job is dropped with what it wrote. Qt's print engines cannot
   // withdraw a job from a system printer's queue; what was drawn so far is
   // handed over to it.
-  printer_->abort();
+  if (!pdfWriter_) printer_->abort();
   FinishJob();
-  pdfTemp_.reset();
+  DropPdfJob();
 }
 
 }  // namespace plat

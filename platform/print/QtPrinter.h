@@ -20,9 +20,10 @@
 #include "platform/print/PrinterCanvas.h"
 #include "platform/print/Printers.h"
 
+class QBuffer;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
-class QTemporaryFile;
 
 namespace plat {
 
@@ -52,7 +53,8 @@ class TQtPrinter : public TPrinter {
   bool IsPdfPrinter() const { return PrinterIndex() >= 0 && PrinterIndex() == PdfPrinterIndex(); }
 
   // The file the PDF printer writes (a local path). A job on the PDF
-  // printer needs one. The file is replaced only when the job ends well.
+  // printer needs one. The file is replaced only when the job ends well and
+  // the whole PDF is saved (atomically).
   const std::string& OutputFileName() const { return outputFile_; }
   void SetOutputFileName(const std::string& path);
   // Paper, orientation and margins of the current printer (for the PDF
@@ -84,9 +86,10 @@ class TQtPrinter : public TPrinter {
   std::string CurrentName() const;
   // The index of an installed printer by name, -1 when it is not listed.
   int SystemIndex(const QString& name) const;
-  // Ends the painter and forgets the temporary file; answers whether the
-  // painter ended well.
+  // Ends the painter; answers whether it ended well.
   bool FinishJob();
+  // Forgets a PDF job's writer and what it wrote.
+  void DropPdfJob();
 
   std::unique_ptr<QPrinter> printer_;
   bool pdfAvailable_ = false;
@@ -95,7 +98,10 @@ class TQtPrinter : public TPrinter {
   QPageLayout pdfLayout_;
   int pdfResolution_ = kPdfResolution;
   std::unique_ptr<QPainter> painter_;
-  std::unique_ptr<QTemporaryFile> pdfTemp_;
+  // A PDF job paints on a PDF writer of its own (set up from the QPrinter)
+  // that writes into memory.
+  std::unique_ptr<QBuffer> pdfBytes_;
+  std::unique_ptr<QPdfWriter> pdfWriter_;
   TPrinterCanvas<QPainterCanvas> canvas_;
 };
 

@@ -30,6 +30,8 @@ inline constexpr const char* errNotSupportedInEditor = "Not supported in editor"
 inline constexpr const char* errInternalPrinting = "Internal printing error";
 inline constexpr const char* errPrintStyleNotAssigned = "Style of printable TRichDoc component is not assigned";
 inline constexpr const char* errInvalidPrintPage = "Invalid page number is specified for printing";
+inline constexpr const char* errIniNoTextStyle = "The style sheet has no text style";
+inline constexpr const char* errIniNoParaStyle = "The style sheet has no paragraph style";
 
 // Messages of the plain exception class (std::runtime_error).
 inline constexpr const char* errValueMustNotBeNegative = "Value must not be negative";

@@ -9,6 +9,7 @@
 #include "richdoc/core/io/RDStreamCodec.h"
 #include "richdoc/core/io/RDStyleStream.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDText.h"
 
 namespace richdoc {
 
@@ -34,6 +35,13 @@ bool HoldsParagraphSeparator(std::string_view utf16) {
   for (size_t i = 0; i + 1 < utf16.size(); i += 2)
     if (utf16[i] == '\x29' && utf16[i + 1] == '\x20') return true;
   return false;
+}
+
+// Code page 1252 text that a text line cannot hold: a line ends at CR, LF
+// or NUL. Such text is written in its Unicode form (the UTF-16 code units
+// of the same characters), which reads back whole, as a Unicode item.
+bool NeedsUnicodeForm(std::string_view ansi) {
+  return ansi.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
 }
 
 }  // namespace
@@ -138,17 +146,24 @@ void TRDStreamWriter::WriteCheckpoint(const TRDCPInfo& cp) {
   WriteStreamLine(cp.Name);
 }
 
-void TRDStreamWriter::WriteTextRecord(int itemNo, const std::vector<std::string_view>& lines, bool continuePara) {
+void TRDStreamWriter::WriteTextRecord(int itemNo, std::vector<std::string_view> lines, bool continuePara) {
   const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
   const bool continuesMarker = std::exchange(continueMarker_, false);
-  const bool unicode = item.ItemOptions.Contains(rdioUnicodeText);
+  TRDItemOptions options = StreamItemOptions(item.ItemOptions, continuesMarker);
+  std::vector<std::string> unicodeForms;
+  if (!options.Contains(rdioUnicodeText) && std::any_of(lines.begin(), lines.end(), NeedsUnicodeForm)) {
+    for (std::string_view line : lines) unicodeForms.push_back(AnsiToUnicodeRaw(0, line));
+    lines.assign(unicodeForms.begin(), unicodeForms.end());
+    options.Include(rdioUnicodeText);
+  }
+  const bool unicode = options.Contains(rdioUnicodeText);
   const bool raw = unicode && binary_ &&
                    std::none_of(lines.begin(), lines.end(), [](std::string_view l) { return HoldsParagraphSeparator(l); });
   const bool hex = unicode && !raw;
-  const int options = StreamItemOptions(item.ItemOptions, continuesMarker).Word() & 15;
-  std::string header = Fields({FormatTextStyleRef(item.StyleNo, &data_), Num(static_cast<int64_t>(lines.size())),
-                               continuePara || continuesMarker ? "-1" : FormatItemParaRef(item.ParaNo, false, &data_),
-                               Num(options), hex ? "3" : "0", FormatStreamTag(item.Tag, data_.TagsAreStrings())});
+  std::string header =
+      Fields({FormatTextStyleRef(item.StyleNo, &data_), Num(static_cast<int64_t>(lines.size())),
+              continuePara || continuesMarker ? "-1" : FormatItemParaRef(item.ParaNo, false, &data_),
+              Num(options.Word() & 15), hex ? "3" : "0", FormatStreamTag(item.Tag, data_.TagsAreStrings())});
   if (!item.Extra.empty() && !continuesMarker) header += ' ' + QuoteStreamString(item.Extra);
   WriteStreamLine(header);
   for (std::string_view line : lines) {
@@ -171,14 +186,21 @@ void TRDStreamWriter::WritePart(int itemNo, int from, int to, bool continuePara)
   WriteTextRecord(itemNo, {std::string_view(text).substr(start, end - start)}, continuePara);
 }
 
+bool TRDStreamWriter::NeedsUnicodeRecord(int itemNo) const {
+  return !data_.GetItem(itemNo)->ItemOptions.Contains(rdioUnicodeText) &&
+         NeedsUnicodeForm(data_.GetItemTextRaw(itemNo));
+}
+
+void TRDStreamWriter::StartPending(int itemNo) { pending_ = {itemNo, 1, NeedsUnicodeRecord(itemNo)}; }
+
 bool TRDStreamWriter::Joins(int itemNo) const {
   if (pending_.Count == 0) return false;
   const TCustomRDItemInfo& first = *data_.GetItem(pending_.FirstItem);
   const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
-  return data_.IsTextItem(itemNo) && data_.StartsNewLine(itemNo) && !item.Checkpoint &&
-         item.StyleNo == first.StyleNo && item.ParaNo == first.ParaNo &&
-         (item.ItemOptions.Word() & 15) == (first.ItemOptions.Word() & 15) && SameTag(item.Tag, first.Tag) &&
-         item.Extra == first.Extra;
+  return data_.IsTextItem(itemNo) && data_.StartsNewLine(itemNo) && !item.Checkpoint && item.StyleNo == first.StyleNo &&
+         item.ParaNo == first.ParaNo && (item.ItemOptions.Word() & 15) == (first.ItemOptions.Word() & 15) &&
+         SameTag(item.Tag, first.Tag) && item.Extra == first.Extra &&
+         NeedsUnicodeRecord(itemNo) == pending_.UnicodeForm;
 }
 
 void TRDStreamWriter::Flush() {
@@ -239,7 +261,7 @@ void TRDStreamWriter::WriteItems(const TRDItemRange& range, bool selectionOnly) 
     Flush();
     if (const TRDCPInfo* cp = data_.GetItemCheckpoint(i)) WriteCheckpoint(*cp);
     if (text) {
-      pending_ = {i, 1};
+      StartPending(i);
       // Nothing joins a record that continues a marker's paragraph.
       if (continueMarker_) Flush();
     } else {

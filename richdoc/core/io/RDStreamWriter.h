@@ -18,7 +18,10 @@
 // Unicode text is written in hexadecimal (data mode 3), or in binary mode
 // as raw UTF-16 ended by U+2029 instead of CR LF; a Unicode record whose
 // text itself holds U+2029 is written in hexadecimal in binary mode too, so
-// that no line is cut in two.
+// that no line is cut in two. Code page 1252 text that holds CR, LF or NUL,
+// which would end its line, is written as Unicode text of the same
+// characters (a record of its own), so that every document written reads
+// back; it reads back as a Unicode item.
 #pragma once
 
 #include <string>
@@ -44,10 +47,12 @@ class TRDStreamWriter : private IRDStreamWriter {
   bool Write(bool selectionOnly, const TRDLayoutInfo* layout, const TRDBackground* background, TColor color);
 
  private:
-  // A run of text items waiting to be written as one record.
+  // A run of text items waiting to be written as one record; UnicodeForm:
+  // code page 1252 text written in its Unicode form (see below).
   struct TPendingText {
     int FirstItem = -1;
     int Count = 0;
+    bool UnicodeForm = false;
   };
 
   void WriteStreamLine(std::string_view line) override;
@@ -65,8 +70,12 @@ class TRDStreamWriter : private IRDStreamWriter {
   // record.
   void WritePart(int itemNo, int from, int to, bool continuePara);
   // A text record of item itemNo's header values with lines.
-  void WriteTextRecord(int itemNo, const std::vector<std::string_view>& lines, bool continuePara);
+  void WriteTextRecord(int itemNo, std::vector<std::string_view> lines, bool continuePara);
   void Flush();
+  // Item itemNo is code page 1252 text that must be written in its Unicode
+  // form.
+  bool NeedsUnicodeRecord(int itemNo) const;
+  void StartPending(int itemNo);
   bool Joins(int itemNo) const;
 
   TCustomRDData& data_;

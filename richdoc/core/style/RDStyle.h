@@ -40,11 +40,13 @@ class TCustomRDInfos;
 
 // Where the keys of one style entry or list level stand in an INI file:
 // its section, and the key of a property, Prefix + the property's key name
-// + Suffix ("Font" + "Size" + "3").
+// + Suffix ("Font" + "Size" + "3"); Index is the entry's index in its
+// collection, the number in Suffix (-1 for a list level).
 struct TRDIniKeys {
   std::string Section;
   std::string Prefix;
   std::string Suffix;
+  int Index = -1;
   std::string Key(std::string_view name) const { return Prefix + std::string(name) + Suffix; }
 };
 class TCustomRDData;  // the document data (passed through to hooks only)
@@ -513,11 +515,10 @@ class TRDListInfo : public TCustomRDInfo {
 
   // With its levels ("List" + index + "Lvl" + key name + level index).
   void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
-  // No more levels than the section has keys (each saved level writes
-  // one).
+  // At most kMaxListLevels levels (no format string names more).
   void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
-  // At most levelBudget levels are read (a count in a file is cut to
-  // that); answers how many were.
+  // At most levelBudget of them (a count in a file is cut to that);
+  // answers how many were read.
   int LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys, int levelBudget);
 
  private:
@@ -630,7 +631,11 @@ class TRDStyle {
   void SaveINI(const std::string& fileName, const std::string& section) const;
   // Loads the sheet from the section of the named file; a missing file or
   // section gives the defaults of every key. Throws plat::EFileError when
-  // the file is there but cannot be read.
+  // the file is there but cannot be read, and ERichDocError, changing
+  // nothing, when the section counts no text style or no paragraph style.
+  // Counts are taken as the file gives them up to a ceiling no real sheet
+  // reaches (1000 styles of each kind, 10000 list levels in all); the load
+  // takes time in proportion to the styles it makes.
   void LoadINI(const std::string& fileName, const std::string& section);
   // The same on a file held in memory.
   void SaveToINI(plat::TIniFile& ini, const std::string& section) const;

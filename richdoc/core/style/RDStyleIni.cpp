@@ -11,6 +11,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Locale.h"
+#include "richdoc/core/base/RDError.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/style/RDStyle.h"
 
@@ -330,28 +331,20 @@ bool ReadFontText(std::string_view text, plat::TFont& font) {
 
 // Keys of entry index of a collection ("Font", "3").
 TRDIniKeys EntryKeys(const std::string& section, const char* prefix, int index) {
-  return {section, prefix, plat::IntToStr(index)};
+  return {section, prefix, plat::IntToStr(index), index};
 }
 
-// Styles and levels made by a load: no more than the section's keys (plus
-// the default styles) could describe. Every style and level the sheet
-// saves writes at least one key, so a count in a file the sheet wrote is
-// never cut.
-class TLoadBudget {
- public:
-  explicit TLoadBudget(int keys) : left_(keys + 8) {}
-  // How many of count may be made now (and takes them).
-  int Take(int count) {
-    const int n = std::clamp(count, 0, left_);
-    left_ -= n;
-    return n;
-  }
-  int Left() const { return left_; }
-  void Spend(int n) { left_ -= n; }
+// A sheet loaded from a file holds at most this many styles of each kind,
+// and its lists at most this many levels together: far more than any real
+// sheet holds, and few enough that a file that names larger counts loads
+// and saves back at once. A count is taken as the file gives it, up to
+// these; styles and levels whose keys are missing take the defaults.
+constexpr int kMaxIniStyles = 1000;
+constexpr int kMaxIniListLevels = 10000;
 
- private:
-  int left_;
-};
+int IniStyleCount(const TIniFile& ini, const std::string& section, const char* key, int def) {
+  return std::clamp(ini.ReadInteger(section, key, def), 0, kMaxIniStyles);
+}
 
 }  // namespace
 
@@ -389,7 +382,7 @@ void TFontInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
     Jump = SameText(jump, "Yes");
   } else {
     // Written before hypertext styles were stored: the default sheet's.
-    Jump = Index() == 4 || Index() == 5;
+    Jump = keys.Index == 4 || keys.Index == 5;
     JumpCursor = Sheet() ? Sheet()->JumpCursor : crJump;
   }
 }
@@ -413,15 +406,13 @@ void TRDListInfo::SaveToINI(TIniFile& ini, const TRDIniKeys& keys) const {
     Levels[m].SaveToINI(ini, {keys.Section, keys.Prefix + keys.Suffix + "Lvl", plat::IntToStr(m)});
 }
 
-void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
-  // Every level the sheet saves writes a key.
-  LoadFromINI(ini, keys, ini.KeyCount(keys.Section));
-}
+void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) { LoadFromINI(ini, keys, kMaxListLevels); }
 
 int TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys, int levelBudget) {
   TCustomRDInfo::LoadFromINI(ini, keys);
   LoadProperties(*this, kListProperties, ini, keys);
-  const int count = std::clamp(ini.ReadInteger(keys.Section, keys.Key("LevelsCount"), 0), 0, levelBudget);
+  const int count =
+      std::clamp(ini.ReadInteger(keys.Section, keys.Key("LevelsCount"), 0), 0, std::min(levelBudget, kMaxListLevels));
   Levels.Clear();
   for (int m = 0; m < count; ++m)
     Levels.Add()->LoadFromINI(ini, {keys.Section, keys.Prefix + keys.Suffix + "Lvl", plat::IntToStr(m)});
@@ -499,21 +490,24 @@ void TRDStyle::SaveToINI(TIniFile& ini, const std::string& section) const {
 }
 
 void TRDStyle::LoadFromINI(const TIniFile& ini, const std::string& section) {
+  // A sheet without text or paragraph styles would show every item in the
+  // stand-in style: it is no sheet, and nothing is taken from it.
+  const int paras = IniStyleCount(ini, section, "ParasCount", 2);
+  const int fonts = IniStyleCount(ini, section, "FontsCount", 6);
+  if (fonts == 0) throw ERichDocError(errIniNoTextStyle);
+  if (paras == 0) throw ERichDocError(errIniNoParaStyle);
   LoadProperties(*this, kSheetProperties, ini, TRDIniKeys{section, {}, {}});
-  TLoadBudget budget(ini.KeyCount(section));
 
-  const int paras = budget.Take(ini.ReadInteger(section, "ParasCount", 2));
   ParaStyles().Clear();
   for (int i = 0; i < paras; ++i) ParaStyles().Add()->LoadFromINI(ini, EntryKeys(section, "Para", i));
 
-  const int fonts = budget.Take(ini.ReadInteger(section, "FontsCount", 6));
   TextStyles().Clear();
   for (int i = 0; i < fonts; ++i) TextStyles().Add()->LoadFromINI(ini, EntryKeys(section, "Font", i));
 
-  const int lists = budget.Take(ini.ReadInteger(section, "ListCount", 0));
+  const int lists = IniStyleCount(ini, section, "ListCount", 0);
   ListStyles().Clear();
-  for (int i = 0; i < lists; ++i)
-    budget.Spend(ListStyles().Add()->LoadFromINI(ini, EntryKeys(section, "List", i), budget.Left()));
+  for (int i = 0, levels = kMaxIniListLevels; i < lists; ++i)
+    levels -= ListStyles().Add()->LoadFromINI(ini, EntryKeys(section, "List", i), levels);
 }
 
 void TRDStyle::SaveINI(const std::string& fileName, const std::string& section) const {

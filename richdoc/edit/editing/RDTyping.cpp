@@ -1044,6 +1044,11 @@ bool InsertTextFile(TRDEditRDData& d, const std::string& fileName, bool oem) {
   } catch (const plat::EFileError&) {
     return false;
   }
+  return InsertTextFileBytes(d, bytes, oem);
+}
+
+bool InsertTextFileBytes(TRDEditRDData& d, std::string_view bytes, bool oem) {
+  if (!Ready(d)) return false;
   const int spaces = TabSpaces(*d.GetStyle());
   std::vector<TTextLine> lines;
   for (std::string_view fileLine : FileLines(bytes)) {

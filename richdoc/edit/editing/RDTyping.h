@@ -16,10 +16,10 @@
 // - InsertNewParagraph opens a group of kind rdutPara, DeleteBackward and
 //   DeleteForward a group of kind rdutDelete; the editor control announces
 //   the change after them (its Change);
-// - InsertText and InsertTextFile record into the group the caller has
-//   opened (the editor control opens one of kind rdutInsert around the
-//   deletion of the selection and the insertion) and leave the
-//   announcement to the caller too.
+// - InsertText, InsertTextFile and InsertTextFileBytes record into the
+//   group the caller has opened (the editor control opens one of kind
+//   rdutInsert around the deletion of the selection and the insertion) and
+//   leave the announcement to the caller too.
 #pragma once
 
 #include <string>
@@ -95,6 +95,8 @@ bool InsertText(TRDEditRDData& data, std::string_view text, bool caretBefore = f
 // InsertText does; a form feed starts a new paragraph on a new page. A
 // file that cannot be read answers false; what was inserted stays.
 bool InsertTextFile(TRDEditRDData& data, const std::string& fileName, bool oem);
+// The same for the bytes of a text file already read.
+bool InsertTextFileBytes(TRDEditRDData& data, std::string_view bytes, bool oem);
 
 // ---------------------------------------------------------------------------
 // Text helpers

@@ -1,7 +1,5 @@
 #include "richdoc/edit/editor/RDDragDrop.h"
 
-#include <sys/stat.h>
-
 #include <QByteArray>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -61,14 +59,13 @@ std::unique_ptr<TGraphic> LoadMetafile(std::string_view bytes) {
 }
 
 bool ReadInsertedFile(const std::string& path, std::string& bytes) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxDroppedFileSize) return false;
+  // One byte past the limit tells a file that is too large, however much
+  // it holds or grows while it is read.
   try {
-    bytes = plat::ReadFileBytes(path);
+    bytes = plat::ReadFileBytes(path, static_cast<size_t>(kMaxDroppedFileSize) + 1);
   } catch (const std::exception&) {
     return false;
   }
-  // The file may have grown since it was looked at.
   return static_cast<int64_t>(bytes.size()) <= kMaxDroppedFileSize;
 }
 

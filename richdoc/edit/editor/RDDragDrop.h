@@ -48,7 +48,8 @@ inline constexpr int64_t kMaxDroppedFileSize = 64 * 1024 * 1024;
 // A metafile from its bytes, or null when they are none.
 std::unique_ptr<TGraphic> LoadMetafile(std::string_view bytes);
 // Reads a local regular file of at most kMaxDroppedFileSize bytes; false
-// for anything else.
+// for anything else. No more than one byte past the limit is ever read,
+// once, even of a file that grows while it is read.
 bool ReadInsertedFile(const std::string& path, std::string& bytes);
 // A picture that a decoder recognises (PNG, BMP, icon, metafile) within
 // the size limits, from its bytes or from a file read as ReadInsertedFile

@@ -295,14 +295,22 @@ bool TCustomRichDocEdit::InsertText(std::string_view text) {
   return RunInsertion([&] { return richdoc::InsertText(EditData(), text); });
 }
 
-bool TCustomRichDocEdit::InsertTextFromFile(const std::string& fileName) {
+bool TCustomRichDocEdit::InsertTextFileWith(const std::function<bool()>& insert) {
   return RunInsertion([&] {
     try {
-      return InsertTextFile(EditData(), fileName, false);
+      return insert();
     } catch (const std::exception&) {
       return false;
     }
   });
+}
+
+bool TCustomRichDocEdit::InsertTextFromFile(const std::string& fileName) {
+  return InsertTextFileWith([&] { return InsertTextFile(EditData(), fileName, false); });
+}
+
+bool TCustomRichDocEdit::InsertDroppedTextFile(std::string_view bytes) {
+  return InsertTextFileWith([&] { return InsertTextFileBytes(EditData(), bytes, false); });
 }
 
 bool TCustomRichDocEdit::InsertStringTag(std::string_view text, const TRDTag& tag) {
@@ -1084,7 +1092,7 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
   for (int i = 0; i < files.Count(); ++i) {
     const std::string& path = files[i];
     std::string bytes;
-    // Only local regular files within the size limit are read.
+    // Only local regular files within the size limit are read, once.
     if (!ReadInsertedFile(path, bytes)) continue;
     if (std::unique_ptr<TGraphic> picture = LoadPicture(bytes)) {
       any = InsertPicture(std::string(), std::move(picture), rdvaBaseline) || any;
@@ -1094,7 +1102,7 @@ bool TCustomRichDocEdit::InsertDroppedFiles(const plat::TStringList& files) {
     if (ext == "rdf")
       any = InsertRDFFromStream(bytes) || any;
     else if (ext == "txt")
-      any = InsertTextFromFile(path) || any;
+      any = InsertDroppedTextFile(bytes) || any;
   }
   return any;
 }

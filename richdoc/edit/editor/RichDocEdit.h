@@ -284,8 +284,13 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   // a block shorter than it says is refused with a beep.
   bool InsertRDFBlock(std::string_view block);
   bool InsertMetafile(std::unique_ptr<TGraphic> metafile);
-  // The parts of a drop.
+  // Runs the insertion of a text file in the insertion bracket; an
+  // exception on the way answers false.
+  bool InsertTextFileWith(const std::function<bool()>& insert);
+  // The parts of a drop; a text file goes in from the bytes read to check
+  // it, never read again.
   bool InsertDroppedFiles(const plat::TStringList& files);
+  bool InsertDroppedTextFile(std::string_view bytes);
   bool InsertDroppedURL(const std::string& target, const std::string& title);
   // Removes the drop caret's marker.
   void HideDropCaret();

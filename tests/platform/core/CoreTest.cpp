@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FifoSupport.h"
+#include "TestSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
@@ -141,6 +142,143 @@ TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
   plat::SaveFileAtomically(dir + "real", "bytes");
   ASSERT_EQ(::symlink((dir + "real").c_str(), (dir + "link").c_str()), 0);
   EXPECT_EQ(plat::ReadFileBytes(dir + "link"), "bytes");
+}
+
+// What a save of "new" to path does: "saved", or the error's text.
+std::string SaveOutcome(const std::string& path) {
+  try {
+    plat::SaveFileAtomically(path, "new");
+    return "saved";
+  } catch (const plat::EFileError& e) {
+    return e.what();
+  }
+}
+
+std::vector<std::string> FolderEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const QString& n :
+       QDir(QString::fromStdString(dir))
+           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+    names.push_back(n.toStdString());
+  return names;
+}
+
+// A save refuses what writing to the file would refuse, and then leaves the
+// file and its folder as they were: a file the user may not write (their
+// own read-only file, or another user's), a folder, a named pipe.
+TEST(Files, AtomicSaveRefusesWhatAPlainWriteWouldRefuse) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  ASSERT_EQ(::chmod(tmp.path().toLocal8Bit().constData(), 0777), 0);  // any user may add files
+
+  const std::string theirs = dir + "theirs.rtf";
+  plat::SaveFileAtomically(theirs, "their report");  // rw-r--r--, its owner the test's user
+  const std::string mine = dir + "mine.rtf";
+  const std::string outcome = testsupport::AsPlainUser([&] {
+    // The user's own file, made read-only.
+    plat::SaveFileAtomically(mine, "my report");
+    if (::chmod(mine.c_str(), 0444) != 0) return std::string("chmod failed");
+    // And another user's file, when the test runs as root (else it is the
+    // user's own).
+    return SaveOutcome(mine) + "|" + SaveOutcome(theirs);
+  });
+  const std::string denied = "Permission denied";
+  EXPECT_EQ(outcome,
+            "Cannot create file \"" + mine + "\". " + denied + "|" +
+                (::geteuid() == 0 ? "Cannot create file \"" + theirs + "\". " + denied : std::string("saved")));
+  EXPECT_EQ(plat::ReadFileBytes(mine), "my report");
+  if (::geteuid() == 0) {
+    EXPECT_EQ(plat::ReadFileBytes(theirs), "their report");
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "the file changed hands";
+  }
+
+  const std::string folder = dir + "folder";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  EXPECT_EQ(SaveOutcome(folder), "Cannot create file \"" + folder + "\". Is a directory");
+  const std::string pipe = dir + "pipe";
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  EXPECT_EQ(SaveOutcome(pipe), "Cannot create file \"" + pipe + "\". Not a regular file");
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"folder", "mine.rtf", "pipe", "theirs.rtf"}));
+}
+
+// Saving to a symbolic link saves into the file it names, wherever that is
+// (the temporary file beside it), and the link stays a link.
+TEST(Files, AtomicSaveThroughALinkReplacesTheFileTheLinkNames) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  ASSERT_EQ(::mkdir((dir + "data").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir + "links").c_str(), 0755), 0);
+  const std::string file = dir + "data/report.rtf";
+  plat::SaveFileAtomically(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("../data/report.rtf", (dir + "links/relative").c_str()), 0);
+  ASSERT_EQ(::symlink((dir + "links/relative").c_str(), (dir + "links/absolute").c_str()), 0);  // a chain
+  ASSERT_EQ(::symlink("../data/created.rtf", (dir + "links/dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("loop2", (dir + "links/loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", (dir + "links/loop2").c_str()), 0);
+
+  for (const char* link : {"relative", "absolute"}) {
+    SCOPED_TRACE(link);
+    plat::SaveFileAtomically(dir + "links/" + link, std::string("through ") + link);
+    EXPECT_EQ(plat::ReadFileBytes(file), std::string("through ") + link);
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir + "links/" + link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // the file's own permissions
+  }
+  // A link to a file not yet there makes it.
+  plat::SaveFileAtomically(dir + "links/dangling", "made");
+  EXPECT_EQ(plat::ReadFileBytes(dir + "data/created.rtf"), "made");
+  EXPECT_EQ(SaveOutcome(dir + "links/loop1"),
+            "Cannot create file \"" + dir + "links/loop1\". Too many levels of symbolic links");
+  EXPECT_EQ(FolderEntries(dir + "data"), (std::vector<std::string>{"created.rtf", "report.rtf"}));
+  EXPECT_EQ(FolderEntries(dir + "links"),
+            (std::vector<std::string>{"absolute", "dangling", "loop1", "loop2", "relative"}));
+
+  // A link to a file the user may not write is refused like the file.
+  ASSERT_EQ(::chmod(tmp.path().toLocal8Bit().constData(), 0777), 0);
+  ASSERT_EQ(::chmod((dir + "data").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((dir + "links").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  EXPECT_EQ(testsupport::AsPlainUser([&] { return SaveOutcome(dir + "links/relative"); }),
+            "Cannot create file \"" + dir + "links/relative\". Permission denied");
+  EXPECT_EQ(plat::ReadFileBytes(file), "through absolute");
+}
+
+// A name of up to 255 bytes saves: the temporary name, which adds to it,
+// is cut to fit (never inside a UTF-8 character).
+TEST(Files, AtomicSaveOfTheLongestNames) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  std::string accents;
+  while (accents.size() < 254) accents += "\xC3\xA9";  // "é" in UTF-8
+  for (const std::string& name : {std::string(241, 'r'), std::string(242, 'r'), std::string(255, 'r'), accents}) {
+    SCOPED_TRACE(name.size());
+    plat::SaveFileAtomically(dir + name, name);
+    EXPECT_EQ(plat::ReadFileBytes(dir + name), name);
+    plat::SaveFileAtomically(dir + name, "again");
+    EXPECT_EQ(plat::ReadFileBytes(dir + name), "again");
+  }
+  EXPECT_EQ(FolderEntries(dir).size(), 4u);  // no temporary file left
+  EXPECT_EQ(SaveOutcome(dir + std::string(256, 'r')),
+            "Cannot create file \"" + dir + std::string(256, 'r') + "\". File name too long");
+}
+
+TEST(Files, ReadsAtMostTheBytesAsked) {
+  QTemporaryDir tmp;
+  const std::string path = tmp.path().toStdString() + "/f";
+  const std::string bytes(200000, 'b');
+  plat::SaveFileAtomically(path, bytes);
+  EXPECT_EQ(plat::ReadFileBytes(path, 4), "bbbb");
+  EXPECT_EQ(plat::ReadFileBytes(path, 65537).size(), 65537u);
+  EXPECT_EQ(plat::ReadFileBytes(path, bytes.size() + 1), bytes);
+  EXPECT_EQ(plat::ReadFileBytes(path, 0), "");
 }
 
 // Only the exact form of our own temporary files counts as a leftover.

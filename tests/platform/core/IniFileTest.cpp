@@ -96,6 +96,48 @@ TEST(IniFile, ReplacesOneSectionAndKeepsTheRest) {
   EXPECT_EQ(added.Bytes(), "[Other]\r\nOnly=this\r\n");
 }
 
+// A value holding line breaks stays one line: written raw, what follows a
+// break would read as keys or sections of their own.
+TEST(IniFile, ValuesWithLineBreaksStayOnTheirLine) {
+  TIniFile ini("[Styles]\r\nCount=2\r\n[Last]\r\nKey=kept\r\n");
+  ini.WriteString("Styles", "Name0", "Indented\r\n[Other]\nCount=9\rx\n\ry");
+  ini.WriteString("Styles", "Name1", "one\r\n\r\ntwo");
+  ini.WriteString("Styles", "Name2", "plain");
+  const TIniFile read(ini.Bytes());
+  EXPECT_EQ(read.SectionNames(), (std::vector<std::string>{"Styles", "Last"}));
+  EXPECT_EQ(read.KeyCount("Styles"), 4);
+  EXPECT_EQ(read.ReadString("Styles", "Name0", "?"), "Indented [Other] Count=9 x y");
+  EXPECT_EQ(read.ReadString("Styles", "Name1", "?"), "one  two");
+  EXPECT_EQ(read.ReadString("Styles", "Name2", "?"), "plain");
+  EXPECT_EQ(read.ReadInteger("Styles", "Count", 0), 2);
+  EXPECT_EQ(read.ReadString("Last", "Key", "?"), "kept");
+}
+
+// Files of other line ends: CR alone ends a line (the byte after it is the
+// next line's first), and a key added after a last line without its end
+// starts a line of its own.
+TEST(IniFile, LineEndsOfEveryKind) {
+  const std::string crOnly = "[S]\rAlpha=1\rBeta=2\r\rGamma=3";
+  TIniFile ini(crOnly);
+  EXPECT_EQ(ini.Bytes(), crOnly);
+  EXPECT_EQ(ini.ReadString("S", "Beta", "?"), "2");
+  EXPECT_EQ(ini.ReadString("S", "Gamma", "?"), "3");
+  EXPECT_EQ(ini.KeyCount("S"), 3);
+  ini.WriteString("S", "Delta", "4");
+  ini.WriteString("T", "Epsilon", "5");
+  EXPECT_EQ(ini.Bytes(), "[S]\rAlpha=1\rBeta=2\r\rGamma=3\r\nDelta=4\r\n[T]\r\nEpsilon=5\r\n");
+
+  for (const std::string& unended : {std::string("[S]\r\nA=1"), std::string("[S]\nA=1"), std::string("[S]")}) {
+    SCOPED_TRACE(unended);
+    TIniFile added(unended);
+    added.WriteString("S", "B", "2");
+    const TIniFile read(added.Bytes());
+    EXPECT_EQ(read.ReadString("S", "B", "?"), "2");
+    EXPECT_EQ(read.ReadString("S", "A", "?"), unended.size() > 3 ? "1" : "?");
+    EXPECT_EQ(added.Bytes().substr(added.Bytes().size() - 5), "B=2\r\n");
+  }
+}
+
 TEST(IniFile, FilesMissingOrNotRegular) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

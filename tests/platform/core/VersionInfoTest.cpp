@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FifoSupport.h"
 #include "VersionResourceFixture.h"
 #include "platform/core/ExecutableImage.h"
 #include "platform/core/Files.h"
@@ -83,6 +84,8 @@ TEST(VersionBlock, LengthsThatDoNotFitAreNeverFollowed) {
   const std::size_t stringInfo = NodeOf(good, u"StringFileInfo");
   const std::size_t company = NodeOf(good, u"CompanyName");
   const std::size_t var = NodeOf(good, u"Translation");
+  const std::size_t englishTable = NodeOf(good, u"040904E4");
+  const std::size_t stringInfoEnd = stringInfo + plat::ReadU16LE(good.data() + stringInfo);
   struct Case {
     const char* name;
     std::function<void(Bytes&)> spoil;
@@ -94,6 +97,9 @@ TEST(VersionBlock, LengthsThatDoNotFitAreNeverFollowed) {
       {"root longer than the block", [](Bytes& b) { Put16(b, 0, 0xFFFF); }, u"\\", std::nullopt},
       {"child longer than its parent", [&](Bytes& b) { Put16(b, stringInfo, 0xFFF0); }, u"\\VarFileInfo\\Translation",
        std::nullopt},
+      {"child longer than its parent but inside the block",
+       [&](Bytes& b) { Put16(b, englishTable, static_cast<std::uint16_t>(stringInfoEnd - englishTable + 8)); },
+       u"\\StringFileInfo\\040904E4\\CompanyName", std::nullopt},
       {"child of length zero ends the search", [&](Bytes& b) { Put16(b, stringInfo, 0); },
        u"\\VarFileInfo\\Translation", std::nullopt},
       {"key without its zero",
@@ -118,6 +124,32 @@ TEST(VersionBlock, LengthsThatDoNotFitAreNeverFollowed) {
       EXPECT_LE(v->Offset + v->Bytes, block.size());
     }
   }
+}
+
+// A node's length leaves out the padding after it: its next sibling starts
+// on the next 4-byte boundary of the block.
+TEST(VersionBlock, SiblingsStartOnTheNextFourByteBoundary) {
+  static constexpr plat::VersionString kStrings[] = {{u"Alpha", u"xy"}, {u"Beta", u"ab"}, {u"Gamma", u"qq"}};
+  static constexpr plat::VersionStringTable kTables[] = {{testsupport::kEnglishUs, kStrings}};
+  static constexpr plat::VersionTranslation kTranslations[] = {testsupport::kEnglishUs};
+  const Bytes block = plat::BuildVersionBlock({testsupport::kFixtureFixed, kTables, kTranslations});
+  for (const char16_t* key : {u"Alpha", u"Beta", u"Gamma", u"StringFileInfo"})
+    ASSERT_NE((NodeOf(block, key) + plat::ReadU16LE(block.data() + NodeOf(block, key))) % 4, 0u)
+        << "the node must end between two boundaries";
+  const std::pair<const char16_t*, std::u16string_view> values[] = {
+      {u"\\StringFileInfo\\040904E4\\Alpha", u"xy"},
+      {u"\\StringFileInfo\\040904E4\\Beta", u"ab"},
+      {u"\\StringFileInfo\\040904E4\\Gamma", u"qq"},
+  };
+  for (const auto& [path, text] : values) {
+    const std::optional<plat::VersionValue> v = plat::FindVersionValue(block, path);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->Bytes, 2 * text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) EXPECT_EQ(plat::ReadU16LE(block.data() + v->Offset + 2 * i), text[i]);
+  }
+  const std::optional<plat::VersionValue> translation = plat::FindVersionValue(block, u"\\VarFileInfo\\Translation");
+  ASSERT_TRUE(translation);
+  EXPECT_EQ(plat::ReadU32LE(block.data() + translation->Offset), 0x04E40409u);
 }
 
 TEST(VersionInfo, ReadsTheResourceOfPe32AndPe32PlusFiles) {
@@ -179,6 +211,13 @@ TEST(VersionInfo, WindowsFunctionsReadAFile) {
   EXPECT_EQ(plat::GetFileVersionInfoSizeA(dir.filePath("missing.dll").toStdString().c_str(), nullptr), 0u);
   EXPECT_EQ(plat::GetFileVersionInfoSizeA(dir.path().toStdString().c_str(), nullptr), 0u);  // a folder
   EXPECT_FALSE(plat::GetFileVersionInfoA(dir.filePath("missing.dll").toStdString().c_str(), 0, size, info.data()));
+  // A named pipe has none, at once: it is never waited on for a writer.
+  const std::string pipe = dir.filePath("pipe.dll").toStdString();
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  testsupport::FifoWatchdog watchdog(pipe);
+  EXPECT_EQ(plat::GetFileVersionInfoSizeA(pipe.c_str(), nullptr), 0u);
+  EXPECT_FALSE(plat::GetFileVersionInfoA(pipe.c_str(), 0, size, info.data()));
+  EXPECT_FALSE(watchdog.Fired()) << "the version reader waited for a writer";
 }
 
 // Surrogate pairs and characters outside code page 1252 become '?'.

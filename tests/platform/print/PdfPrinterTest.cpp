@@ -2,6 +2,7 @@
 // poppler's pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -290,6 +291,46 @@ TEST(PdfPrinterTest, FailedAndAbortedJobsLeaveTheFileAsItWas) {
   printer.BeginDoc();
   printer.EndDoc();
   EXPECT_EQ(ReadFileBytes(path).rfind("%PDF-", 0), 0u);
+}
+
+// The disk fills up while the PDF is written: the earlier print stays whole
+// and the end of the job says why; nothing is left beside it.
+TEST(PdfPrinterTest, AFileThatCannotBeWrittenWholeKeepsTheEarlierPrint) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("report.pdf").toStdString();
+  TQtPrinter printer;
+  UsePdf(printer, path);
+  auto print = [&printer](const std::string& text) {
+    printer.BeginDoc();
+    for (int page = 1; page <= 2; ++page) {
+      printer.Canvas().Font().SetName("Arial");
+      printer.Canvas().Font().SetSize(14);
+      printer.Canvas().Brush().SetStyle(bsClear);
+      printer.Canvas().TextOut(600, 600, text + " " + std::to_string(page));
+      if (page == 1) printer.NewPage();
+    }
+    printer.EndDoc();
+  };
+  print("The earlier print");
+  const std::string earlier = ReadFileBytes(path);
+  ASSERT_GT(earlier.size(), 4096u);
+  {
+    const testsupport::FileSizeLimit full(earlier.size() / 2);
+    try {
+      print("A later print");
+      ADD_FAILURE() << "the job ended without its file";
+    } catch (const EPrinter& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". File too large");
+    }
+  }
+  EXPECT_FALSE(printer.Printing());
+  EXPECT_TRUE(ReadFileBytes(path) == earlier) << "the earlier print was replaced";
+  EXPECT_EQ(InfoField(RunTool("pdfinfo", {QString::fromStdString(path)}), "Pages"), "2");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  // With room again, the next job replaces it.
+  print("A later print");
+  EXPECT_NE(PageText(path, 2).find("A later print 2"), std::string::npos);
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "../core/ServerFixture.h"
@@ -27,17 +28,18 @@
 #include "platform/print/FakePrinter.h"
 #include "platform/print/QtPrinter.h"
 #include "platform/printdialog/PrintDialog.h"
+#include "richdoc/core/base/RDError.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/view/RDRDData.h"
 #include "richdoc/core/view/RichDoc.h"
 #include "richdoc/edit/editor/RichDocEdit.h"
 #include "richdoc/edit/print/RDPrint.h"
+#include "richdoc/edit/print/RDPrintPreview.h"
 #include "server/core/OptionsIni.h"
 #include "server/windows/DateRangeForm.h"
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/PreviewForm.h"
 #include "server/windows/ReportForm.h"
-#include "richdoc/edit/print/RDPrintPreview.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
 #include "widgets/RangeCalend.h"
@@ -140,6 +142,17 @@ class ReportFormTest : public DefaultLocaleCoreFixture {
     pdf_->SetPrinterIndex(pdf_->PdfPrinterIndex());
     plat::SetPrinter(&*pdf_);
     return *pdf_;
+  }
+
+  // The window over the small report with page breaks, shown, printing to
+  // a PDF file at path, the print dialog answered with OK.
+  std::unique_ptr<TForm5> ReportPrintingTo(const std::string& path) {
+    UsePdfPrinter().SetOutputFileName(path);
+    auto form = std::make_unique<TForm5>(core_);
+    form->LoadReport(SmallReport(true));
+    form->show();
+    plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
+    return form;
   }
 
   plat::TFakePrinter printer_;
@@ -349,6 +362,25 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
   struct stat st {};
   ASSERT_EQ(::lstat(StylePath().c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A style file whose report section counts no text style: the report shows
+// in the built-in sheet (not in the stand-in style), the window says why,
+// and the file is left as it is.
+TEST_F(ReportFormTest, AStyleFileWithoutTextStylesIsKeptAndTheBuiltInSheetShows) {
+  const std::string file = "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n";
+  plat::SaveFileAtomically(StylePath(), file);
+  {
+    TForm5 form(core_);
+    EXPECT_EQ(form.StyleSource(), TForm5::TStyleSource::StyleFileUnreadable);
+    ASSERT_EQ(form.RDStyle1().TextStyles().Count(), 9);
+    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
+    form.LoadReport(SmallReport(true));
+    for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
+      EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), form.RDStyle1().TextStyles().Count()) << i;
+  }
+  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{richdoc::errIniNoTextStyle}));
+  EXPECT_EQ(Bytes(StylePath()), file);
 }
 
 // ---- Editing, printing and saving ------------------------------------------------
@@ -655,6 +687,19 @@ TEST_F(ReportFormTest, SavedAsRtfWithTheReportsTextAndPageBreaks) {
   SetReportSaveChooserForTesting([&](QWidget*, const std::string&) { return std::string(); });
   form.Button_SaveClick();
   EXPECT_EQ(messages_.Texts().size(), 1u);
+
+  // Saved through a symbolic link: into the file it names; the link stays.
+  const std::string target = ResDir() + "old report.rtf";
+  plat::SaveFileAtomically(target, "an old report");
+  const std::string link = ResDir() + "latest.rtf";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  SetReportSaveChooserForTesting([&](QWidget*, const std::string&) { return link; });
+  form.Button_SaveClick();
+  EXPECT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(Bytes(target), Bytes(path));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
@@ -780,16 +825,9 @@ TEST_F(ReportFormTest, PageBreakLinesAndFlags) {
 // through the print dialog onto the PDF printer: Bob's heading opens page 2.
 // The file stays in the test output (reports/two-employees.pdf).
 TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
-  plat::TQtPrinter& pdf = UsePdfPrinter();
   const std::string path = ReportsOutputDir() + "/two-employees.pdf";
   plat::DeleteFile(path);
-  pdf.SetOutputFileName(path);
-
-  TForm5 form(core_);
-  form.LoadReport(SmallReport(true));
-  form.show();
-  plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return true; });
-  form.ImgBtn_PrintClick();
+  ReportPrintingTo(path)->ImgBtn_PrintClick();
   ASSERT_TRUE(plat::FileExists(path));
 
   const std::string info = testsupport::RunTool("pdfinfo", {QString::fromStdString(path)});
@@ -802,6 +840,26 @@ TEST_F(ReportFormTest, TwoEmployeesPrintedToPdfBreakBeforeTheSecond) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(page2.substr(first, 9), "Bob Brown") << page2;
   EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// A PDF file that cannot be written whole (the disk fills up): the report
+// window says why, and the earlier print stays as it was.
+TEST_F(ReportFormTest, APrintThatCannotBeSavedWholeKeepsTheEarlierFile) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("report.pdf").toStdString();
+  const std::unique_ptr<TForm5> form = ReportPrintingTo(path);
+  form->ImgBtn_PrintClick();
+  const std::string earlier = Bytes(path);
+  ASSERT_GT(earlier.size(), 4096u);
+  {
+    const testsupport::FileSizeLimit full(earlier.size() / 2);
+    // As a click runs it: what it throws is shown.
+    EXPECT_FALSE(plat::RunGuarded([&] { form->ImgBtn_PrintClick(); }));
+  }
+  ASSERT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(messages_.Texts()[0], "Cannot create file \"" + path + "\". File too large");
+  EXPECT_TRUE(Bytes(path) == earlier) << "the earlier print was replaced";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // The report window with its page breaks, and its print preview on the PDF

@@ -12,6 +12,7 @@
 #include "richdoc/core/data/RDMarkerList.h"
 #include "richdoc/core/io/RDStreamCodec.h"
 #include "richdoc/core/io/RDStyleStream.h"
+#include "richdoc/core/text/RDText.h"
 
 namespace richdoc {
 namespace {
@@ -295,6 +296,65 @@ TEST_F(RDStreamTest, UnicodeTextInBothModes) {
     EXPECT_EQ(back.Texts(), (Strings{Utf16(u"\u00E9t\u00E9"), Utf16(u"\u4E2D"), "after"}));
     EXPECT_TRUE(back.GetItemOptions(1).Contains(rdioUnicodeText));
     EXPECT_FALSE(back.GetItemOptions(2).Contains(rdioUnicodeText));
+  }
+}
+
+// Code page 1252 text that holds CR, LF or NUL would end its line: it is
+// written as Unicode text of the same characters, so the item and every
+// item after it read back. Neighbours without such characters stay as they
+// are.
+TEST_F(RDStreamTest, TextThatHoldsLineEndsReadsBack) {
+  const std::vector<std::pair<std::string, int>> items = {{"a\r\nb", 0},  {"plain", 0},      {"c\rd", 0},
+                                                          {"nul\0x"s, 0}, {"e\nf \xE9", -1}, {"after", 0}};
+  for (const auto& [text, para] : items) source.AddTextItem(text, 0, para, 0);
+  const std::string text = source.Write();
+  EXPECT_EQ(text, Stream({"0 1 0 8 3 0", "61000D000A006200", "0 1 0 0 0 0", "plain", "0 2 0 8 3 0", "63000D006400",
+                          "6E0075006C0000007800", "0 1 -1 9 3 0", "65000A0066002000E900", "0 1 0 0 0 0", "after"}));
+  source.RDFOptions = TRDFOptions{rdfoSaveBinary};
+  const std::string binary = source.Write();
+  for (const std::string& stream : {text, binary}) {
+    TStreamData back;
+    back.Style = &sourceSheet;
+    ASSERT_TRUE(back.Append(stream));
+    ASSERT_EQ(back.ItemCount(), static_cast<int>(items.size()));
+    for (int i = 0; i < back.ItemCount(); ++i) {
+      const bool converted = i != 1 && i != 5;
+      EXPECT_EQ(back.GetItemTextRaw(i), converted ? AnsiToUnicodeRaw(0, items[i].first) : items[i].first) << i;
+      EXPECT_EQ(back.GetItemOptions(i).Contains(rdioUnicodeText), converted) << i;
+      EXPECT_EQ(back.StartsParagraph(i), items[i].second == 0) << i;
+    }
+    // And the document read back writes the same again.
+    back.RDFOptions = source.RDFOptions;
+    EXPECT_EQ(back.Write(), binary);
+  }
+}
+
+// Neighbouring lines that differ in their tag alone keep their own: each
+// tag starts a record (a heading's tag 100 never spreads to the line below
+// it); lines of one tag share one.
+TEST_F(RDStreamTest, NeighbouringLinesKeepTheirOwnTags) {
+  for (const bool strings : {false, true}) {
+    SCOPED_TRACE(strings ? "string tags" : "number tags");
+    TStreamData doc;
+    TRDStyle sheet;
+    Prepare(doc, sheet);
+    if (strings) doc.Options.Include(rdoTagsArePChars);
+    const int tags[] = {0, 100, 0, 0, 100, 100, 7};
+    for (int i = 0; i < 7; ++i) doc.AddTextItem("line " + std::to_string(i), 0, 0, MakeTag(strings, tags[i]));
+    const std::string stream = doc.Write();
+    if (!strings)
+      EXPECT_EQ(stream, Stream({"0 1 0 0 0 0", "line 0", "0 1 0 0 0 100", "line 1", "0 2 0 0 0 0", "line 2", "line 3",
+                                "0 2 0 0 0 100", "line 4", "line 5", "0 1 0 0 0 7", "line 6"}));
+    TStreamData back;
+    TRDStyle backSheet;
+    Prepare(back, backSheet);
+    back.Options = doc.Options;
+    ASSERT_TRUE(back.Append(stream));
+    ASSERT_EQ(back.ItemCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(back.GetItemTextRaw(i), "line " + std::to_string(i));
+      EXPECT_TRUE(SameTag(back.GetItemTag(i), doc.GetItemTag(i))) << i;
+    }
   }
 }
 

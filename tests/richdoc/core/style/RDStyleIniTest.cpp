@@ -10,6 +10,7 @@
 #include "FifoSupport.h"
 #include "platform/core/Files.h"
 #include "platform/core/IniFile.h"
+#include "richdoc/core/base/RDError.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace richdoc {
@@ -208,7 +209,7 @@ TEST_F(RDStyleIniTest, OldFilesAndTheTextOfBooleans) {
   // written as hexadecimal.
   sheet.LoadFromINI(
       TIniFile("[ReportStyles]\nParasCount=1\nParaAlignment0=9\nParaLeftIndent0=x\nParaSpaceBefore0=0x10\n"
-               "ParaBorderStyle0=-1\nParaBorderColor0=$FF\nSelectionMode=3\nFontsCount=0\n"),
+               "ParaBorderStyle0=-1\nParaBorderColor0=$FF\nSelectionMode=3\nFontsCount=1\n"),
       kSection);
   const TParaInfo& p = sheet.ParaStyles()[0];
   EXPECT_EQ(p.Alignment, rdaLeft);
@@ -217,7 +218,7 @@ TEST_F(RDStyleIniTest, OldFilesAndTheTextOfBooleans) {
   EXPECT_EQ(p.Border.Style, rdbNone);
   EXPECT_EQ(p.Border.Color, 0xFF);
   EXPECT_EQ(sheet.SelectionMode, rdsmWord);
-  EXPECT_EQ(sheet.TextStyles().Count(), 0);
+  EXPECT_EQ(sheet.TextStyles().Count(), 1);
 }
 
 TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
@@ -309,19 +310,110 @@ TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
   EXPECT_EQ(f.Charset(), 2);
 }
 
-TEST_F(RDStyleIniTest, CountsAreCutToWhatTheSectionDescribes) {
+// Style names come from pasted documents too and may hold line breaks; the
+// file keeps each on its line, so the next load finds every style.
+TEST_F(RDStyleIniTest, StyleNamesWithLineBreaksLoadBack) {
   TRDStyle sheet;
-  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=2000000000\nParasCount=-4\nListCount=1000000\n"
-                             "ListLevelsCount0=2000000000\n"),
+  for (int i = 0; i < 3; ++i) sheet.TextStyles().Add()->FontName = "Courier New";
+  sheet.TextStyles()[7].StyleName = "Indented\r\n[Other]";
+  sheet.TextStyles()[8].Size = 14;
+  sheet.ParaStyles()[1].StyleName = "Two\nLines";
+  sheet.ListStyles().Add()->StyleName = "\rList";
+  sheet.SaveINI(Path(), kSection);
+
+  TRDStyle loaded;
+  loaded.LoadINI(Path(), kSection);
+  ASSERT_EQ(loaded.TextStyles().Count(), 9);
+  EXPECT_EQ(loaded.TextStyles()[7].StyleName, "Indented [Other]");
+  EXPECT_EQ(loaded.TextStyles()[8].Size, 14);
+  EXPECT_FALSE(loaded.TextStyles()[7].Jump);
+  EXPECT_EQ(loaded.ParaStyles()[1].StyleName, "Two Lines");
+  ASSERT_EQ(loaded.ListStyles().Count(), 1);
+  EXPECT_EQ(loaded.ListStyles()[0].StyleName, "List");
+  EXPECT_EQ(TIniFile::Load(Path()).SectionNames(), (std::vector<std::string>{kSection}));
+  sheet.TextStyles()[7].StyleName = "Indented [Other]";
+  sheet.ParaStyles()[1].StyleName = "Two Lines";
+  sheet.ListStyles()[0].StyleName = "List";
+  EXPECT_EQ(Saved(loaded), Saved(sheet));
+}
+
+// A count larger than the keys of its section: the styles without keys
+// take the defaults, as missing keys always do.
+TEST_F(RDStyleIniTest, CountsAreTakenAsTheFileGivesThem) {
+  TRDStyle sheet;
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=9\nFontName0=Courier New\nFontSize1=12\n"
+                             "ParasCount=10\nParaAlignment9=1\nListCount=2\nListLevelsCount1=3\n"),
                     kSection);
-  // Four keys and the eight default styles: twelve styles and levels.
-  EXPECT_EQ(sheet.ParaStyles().Count(), 0);
-  EXPECT_EQ(sheet.TextStyles().Count(), 12);
-  EXPECT_EQ(sheet.ListStyles().Count(), 0);
-  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=1\nParasCount=1\nListCount=3\nListLevelsCount0=50\n"),
+  ASSERT_EQ(sheet.TextStyles().Count(), 9);
+  EXPECT_EQ(sheet.TextStyles()[0].FontName, "Courier New");
+  EXPECT_EQ(sheet.TextStyles()[1].Size, 12);
+  for (int i = 2; i < 9; ++i) {
+    EXPECT_EQ(sheet.TextStyles()[i].FontName, "Arial") << i;
+    EXPECT_EQ(sheet.TextStyles()[i].Size, 10) << i;
+    EXPECT_EQ(sheet.TextStyles()[i].Jump, i == 4 || i == 5) << i;
+  }
+  ASSERT_EQ(sheet.ParaStyles().Count(), 10);
+  EXPECT_EQ(sheet.ParaStyles()[9].Alignment, rdaRight);
+  EXPECT_EQ(sheet.ParaStyles()[5].StyleName, "Paragraph Style");
+  ASSERT_EQ(sheet.ListStyles().Count(), 2);
+  EXPECT_EQ(sheet.ListStyles()[0].Levels.Count(), 0);
+  EXPECT_EQ(sheet.ListStyles()[1].Levels.Count(), 3);
+  // Loaded and saved again, it is the same sheet.
+  TRDStyle again;
+  again.LoadFromINI(TIniFile(Saved(sheet)), kSection);
+  EXPECT_EQ(Saved(again), Saved(sheet));
+}
+
+// Counts beyond any real sheet are cut to a ceiling: 1000 styles of each
+// kind, 256 levels a list (no format string names more), 10000 levels in
+// all.
+TEST_F(RDStyleIniTest, CountsStopAtACeiling) {
+  TRDStyle sheet;
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=2000000000\nParasCount=1001\nListCount=3\n"
+                             "ListLevelsCount0=2000000000\nListLevelsCount1=7\n"),
                     kSection);
+  EXPECT_EQ(sheet.TextStyles().Count(), 1000);
+  EXPECT_EQ(sheet.ParaStyles().Count(), 1000);
   ASSERT_EQ(sheet.ListStyles().Count(), 3);
-  EXPECT_EQ(sheet.ListStyles()[0].Levels.Count(), 12 - 1 - 1 - 3);
+  EXPECT_EQ(sheet.ListStyles()[0].Levels.Count(), kMaxListLevels);
+  EXPECT_EQ(sheet.ListStyles()[1].Levels.Count(), 7);
+  EXPECT_EQ(sheet.ListStyles()[2].Levels.Count(), 0);
+
+  std::string lists = "[ReportStyles]\nListCount=1000000\n";
+  for (int i = 0; i < 50; ++i) lists += "ListLevelsCount" + std::to_string(i) + "=256\n";
+  sheet.LoadFromINI(TIniFile(lists), kSection);
+  ASSERT_EQ(sheet.ListStyles().Count(), 1000);
+  int levels = 0;
+  for (int i = 0; i < 1000; ++i) levels += sheet.ListStyles()[i].Levels.Count();
+  EXPECT_EQ(levels, 10000);
+  EXPECT_EQ(sheet.ListStyles()[39].Levels.Count(), 10000 - 39 * 256);
+  EXPECT_EQ(sheet.ListStyles()[40].Levels.Count(), 0);
+}
+
+// A section that counts no text style, or no paragraph style, would show
+// every item in the stand-in style: it is refused, and the sheet stays as
+// it was.
+TEST_F(RDStyleIniTest, ASheetWithoutTextOrParagraphStylesIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FontsCount=0", errIniNoTextStyle},
+      {"FontsCount=-3", errIniNoTextStyle},
+      {"ParasCount=0", errIniNoParaStyle},
+      {"ParasCount=-1\nFontsCount=0", errIniNoTextStyle},
+  };
+  for (const auto& [keys, message] : cases) {
+    SCOPED_TRACE(keys);
+    TRDStyle sheet;
+    sheet.Color = 0x123456;
+    sheet.TextStyles()[1].Size = 30;
+    const std::string before = Saved(sheet);
+    try {
+      sheet.LoadFromINI(TIniFile(std::string("[ReportStyles]\nColor=255\nFontSize1=8\n") + keys + "\n"), kSection);
+      ADD_FAILURE() << "loaded";
+    } catch (const ERichDocError& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_EQ(Saved(sheet), before);
+  }
 }
 
 TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {

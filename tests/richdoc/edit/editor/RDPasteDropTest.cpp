@@ -3,12 +3,14 @@
 // blocks synthesised as Qt MIME data, the drop-effect table, the formats a
 // drag offers, and a move within one editor.
 #include <gtest/gtest.h>
-
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Files.h"
 #include "platform/draw/RecordingClipboard.h"
 #include "richdoc/core/select/RDCopy.h"
 #include "tests/richdoc/edit/editor/EditorTestSupport.h"
@@ -370,6 +373,62 @@ TEST(RichDocEditDrop, DroppedFilesTextByLowerCaseExtensionOnlyLocalRegularFiles)
     EXPECT_EQ(f.Doc(), c.After);
     EXPECT_EQ(effect, std::string(c.After) == "^\"ab\"" ? DROPEFFECT_NONE : DROPEFFECT_COPY);
   }
+}
+
+// The times the file at path is opened while f runs. (Closes are watched
+// too: the kernel joins an event to the same one unread before it.)
+int OpensDuring(const std::string& path, const std::function<void()>& f) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE), 0);
+  f();
+  int opens = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+      opens += (event->mask & IN_OPEN) != 0;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  ::close(watch);
+  return opens;
+}
+
+// A dropped file is read once, and never further than one byte past the
+// limit: a text file goes in from the bytes its check read (so a file
+// swapped after the check cannot put more in), and a file that grows while
+// it is read, or says it is empty and holds more, stays bounded. (The
+// kernel's page map of the reading process stands for such a file: a
+// regular file of size 0 that reads on for hundreds of gigabytes.)
+TEST(RichDocEditDrop, ADroppedFileIsReadOnceAndNoFurtherThanTheLimit) {
+  QTemporaryDir dir;
+  const std::string text = dir.filePath("notes.txt").toStdString();
+  plat::SaveFileAtomically(text, "one\r\ntwo");
+  TEditorFixture f;
+  f.Load("^\"ab\"", 0, 1);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(text))});
+  EXPECT_EQ(OpensDuring(text, [&] { EXPECT_EQ(DropAt(f, data, 0, 2), DROPEFFECT_COPY); }), 1);
+  EXPECT_EQ(f.Doc(), "^\"aone\"^\"twob\"");
+
+  struct stat st {};
+  char probe[65536];
+  const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  const bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+                        ::read(fd, probe, sizeof probe) == static_cast<ssize_t>(sizeof probe);
+  if (fd >= 0) ::close(fd);
+  if (!readable) GTEST_SKIP() << "no readable page map in /proc to stand for a file that reads on past its size";
+  const std::string growing = dir.filePath("growing.txt").toStdString();
+  ASSERT_EQ(::symlink("/proc/self/pagemap", growing.c_str()), 0);
+  std::string bytes;
+  EXPECT_FALSE(ReadInsertedFile(growing, bytes));
+  EXPECT_EQ(bytes.size(), static_cast<size_t>(kMaxDroppedFileSize) + 1);
+  TEditorFixture g;
+  g.Load("^\"ab\"", 0, 1);
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(growing))});
+  EXPECT_EQ(DropAt(g, data, 0, 2), DROPEFFECT_NONE);
+  EXPECT_EQ(g.Doc(), "^\"ab\"");
 }
 
 TEST(RichDocEditDrop, OnDropFilesTakesTheFilesOver) {
