@@ -120,6 +120,9 @@ class TCustomRDFormattedData::TFormatter {
   TRDDrawLines& Lines() { return data_.drawItems_; }
   TRDDrawLineInfo& Line(int index) { return *data_.drawItems_.GetLine(index); }
   bool LineEmpty() const { return insertAt_ == lineStart_; }
+  bool NextItemContinuesLine(int itemNo) const {
+    return itemNo + 1 < data_.ItemCount() && ItemContinuesPrevious(*data_.GetItem(itemNo + 1));
+  }
   const TParaInfo& Para(int paraNo) const { return data_.ParaStyle(paraNo); }
   // The alignment the lines of a paragraph take: a paragraph with a reading
   // order is not justified but aligned left (its lines are reordered whole).
@@ -276,12 +279,23 @@ class TCustomRDFormattedData::TFormatter {
         wrapped = true;
         // Break at a space: the one just after the fitted part when spaces
         // are trimmed (the fitted part ends a word), else the last one
-        // inside it.
+        // inside it. Under trimming one space is dropped at a wrap: the
+        // first of the run of spaces there, the others beginning the next
+        // line; and a space that ends the line's text (the item's last
+        // character, no item continuing the line) is not dropped but goes
+        // on to the next line by itself. So every position between the
+        // characters stays on the screen, the one after a space typed at a
+        // wrap among them.
+        const int after = pos + fit;
         int space = -1;
-        if (trim_ && text[static_cast<size_t>(pos + fit)] == ' ') space = pos + fit;
-        for (int k = pos + fit - 1; space < 0 && k >= pos; --k)
+        if (trim_ && text[static_cast<size_t>(after)] == ' ') space = after;
+        for (int k = after - 1; space < 0 && k >= pos; --k)
           if (text[static_cast<size_t>(k)] == ' ') space = k;
-        if (space >= 0) {
+        if (trim_)
+          while (space > pos && text[static_cast<size_t>(space - 1)] == ' ') --space;
+        if (trim_ && space + 1 == static_cast<int>(text.size()) && !NextItemContinuesLine(itemNo)) {
+          fragEnd = next = space;
+        } else if (space >= 0) {
           if (!trim_) {
             fragEnd = next = space + 1;
           } else if (space == pos) {
@@ -391,7 +405,9 @@ class TCustomRDFormattedData::TFormatter {
 
   // A wrapped line does not end in a space: the last draw item, when it is
   // text ending in a space and not the beginning of its line (nor the text
-  // right after a marker), loses that space. (A fragment that is nothing
+  // right after a marker), loses that space, which counts as the space the
+  // break dropped (a space that begins the next line stays, so that the
+  // position between the two is still shown). (A fragment that is nothing
   // but that space stays as an empty draw item, so that every item keeps a
   // draw item for the caret and hit testing.)
   void TrimTrailingSpace() {
@@ -408,6 +424,7 @@ class TCustomRDFormattedData::TFormatter {
     line.Length -= 1;
     line.Width -= space;
     x_ -= space;
+    droppedSpace_ = true;
   }
 
   // The measures of an item's text style (applied to the canvas when not

@@ -48,9 +48,17 @@ void TCustomRDFormattedData::ItemPosToDrawItemPos(int itemNo, int itemOffs, int&
       lo = mid + 1;
   }
   if (lo == count || drawItems_[lo]->ItemNo != itemNo) {
-    // Past the item's last fragment (a space trimmed at its end): its end.
-    drawItemNo = lo - 1;
-    drawOffs = drawItems_[lo - 1]->Length + 1;
+    // Past the item's last fragment: the position after a space trimmed at
+    // the item's end, where the line wrapped before the next item, is the
+    // start of the next draw item, which begins the next line. (An offset
+    // past the item's text stays at its end.)
+    if (lo < count && itemOffs <= static_cast<int>(GetItemTextRaw(itemNo).size()) + 1) {
+      drawItemNo = lo;
+      drawOffs = IsTextItem(drawItems_[lo]->ItemNo) ? 1 : 0;
+    } else {
+      drawItemNo = lo - 1;
+      drawOffs = drawItems_[lo - 1]->Length + 1;
+    }
     return;
   }
   const TRDDrawLineInfo& line = *drawItems_[lo];

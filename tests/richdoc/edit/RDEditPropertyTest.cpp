@@ -29,6 +29,7 @@ using edittest::LaidOutAsFullFormat;
 using edittest::TTestEditData;
 using edittest::TTestEditor;
 using layouttest::TBoxItem;
+using typingtest::NarrowText;
 using typingtest::WideText;
 
 // The rules every document keeps: the first item starts a paragraph; an
@@ -158,11 +159,44 @@ class TRandomEditor {
     return item;
   }
 
-  // Typing a word in the current text style (sometimes another one).
+  // The document's characters in order (a text item's characters, '#' for
+  // any other item, a line end before every item that starts a line) and
+  // where the caret stands among them.
+  std::string Characters(size_t& caretAt) {
+    const int caretItem = d_.CaretItemNo(), caretOffs = d_.CaretOffsetInItem();
+    std::string out;
+    for (int i = 0; i < d_.ItemCount(); ++i) {
+      if (i > 0 && !ItemContinuesPrevious(*d_.GetItem(i))) out += '\n';
+      if (i == caretItem) caretAt = out.size() + static_cast<size_t>(d_.IsTextItem(i) ? caretOffs - 1 : caretOffs);
+      if (!d_.IsTextItem(i))
+        out += '#';
+      else
+        out += d_.IsWideItem(i) ? NarrowText(d_.GetItemTextRaw(i)) : d_.GetItemTextRaw(i);
+    }
+    return out;
+  }
+
+  // Typing in the current text style (sometimes another one), character
+  // by character: the characters go in one after another where the caret
+  // stood (beside a full-line item they make a line of their own, which
+  // this does not follow).
   void Type(const std::string& chars) {
     if (Pick(0, 2) == 0) d_.SetCurrentTextStyle(Pick(0, 3));
-    for (char c : chars) TypeChar(d_, c);
+    size_t at = 0;
+    const std::string before = Characters(at);
+    const int caretItem = d_.CaretItemNo();
+    const bool besideFullLine = caretItem >= 0 && d_.GetItem(caretItem)->GetBoolValue(rdbpFullWidth);
+    std::string typed;
+    for (char c : chars)
+      if (TypeChar(d_, c)) typed += c;
+    size_t unused = 0;
+    const std::string after = Characters(unused);
+    if (typingFault_.empty() && !besideFullLine && after != before.substr(0, at) + typed + before.substr(at))
+      typingFault_ = "\"" + typed + "\" typed at " + std::to_string(at) + " of \"" + before + "\" gave \"" + after + "\"";
   }
+  // The first typing whose characters did not go in where the caret stood
+  // (empty when none).
+  const std::string& TypingFault() const { return typingFault_; }
 
   // Text with tabs and every kind of line end.
   std::string TextWithLineEnds() {
@@ -259,7 +293,7 @@ class TRandomEditor {
 
   // One random step; answers what it did (for messages).
   std::string Step() {
-    switch (Pick(0, 18)) {
+    switch (Pick(0, 19)) {
       case 0:
       case 1:
         SelectRandomly();
@@ -346,6 +380,16 @@ class TRandomEditor {
         }
         Type(Word());
         return "caret keys and typing";
+      case 19: {
+        // Words typed at a line's end, so that the line wraps while they
+        // are typed (now and then at a space).
+        PlaceCaretRandomly();
+        CaretEnd(d_, false);
+        std::string words;
+        for (int n = Pick(2, 6); n > 0; --n) words += Word() + " ";
+        Type(words);
+        return "words typed at a line's end";
+      }
       default: {
         SelectRandomly();
         std::string stream;
@@ -362,6 +406,7 @@ class TRandomEditor {
   TTestEditor editor_;
   TTestEditData& d_;
   std::mt19937 rnd_;
+  std::string typingFault_;
 };
 
 // Groups that hold records (an operation that changed nothing may leave an
@@ -396,6 +441,7 @@ TEST(EditProperty, RandomEditsLayOutAsAFullFormatAndUndoAndRedoAllRestoreTheDocu
       ASSERT_TRUE(KeepsTheDocumentRules(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
       ASSERT_TRUE(LaidOutAsFullFormat(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
       ASSERT_TRUE(edittest::CheckpointsInOrder(d)) << "step " << step << ": " << what << "\nbefore:\n" << before;
+      ASSERT_EQ(r.TypingFault(), "") << "step " << step << ": " << what << "\nbefore:\n" << before;
       // An edit that made groups is undone and redone on its own (typing
       // that continued the last group's typing goes only with that group).
       if (what == "undo" || what == "redo" || RecordedGroups(d.UndoList()) <= groupsBefore ||

@@ -68,6 +68,14 @@ TAction Type(char ch, int textStyle = -1) {
     return TypeChar(d, ch);
   };
 }
+// Characters typed one after another.
+TAction Keys(std::string chars) {
+  return [=](TRDEditRDData& d) {
+    for (char c : chars)
+      if (!TypeChar(d, c)) return false;
+    return true;
+  };
+}
 TAction Enter(bool shift = false) {
   return [=](TRDEditRDData& d) { return InsertNewParagraph(d, shift); };
 }
@@ -124,6 +132,13 @@ TEST(RDTyping, TypingScenarios) {
       {"into a Unicode item", R"(^u"ABCD")", {0, 2}, Type('x'), R"(^u"AxBCD")", {0, 3}},
       {"several characters into a Unicode item", R"(^u"ABCD")", {0, 2},
        [](TRDEditRDData& d) { return TypeText(d, "xy"); }, R"(^u"AxyBCD")", {0, 4}},
+      // A line holds 23 characters: a space typed after them wraps.
+      {"a space at a wrap, then a letter: the letter after the space", R"(^"aaaaaaaaaaaaaaaaaaaaaaa")", {0, 24},
+       Keys(" b"), R"(^"aaaaaaaaaaaaaaaaaaaaaaa b")", {0, 26}},
+      {"a space at a wrap before an item continuing the line", R"(^"aaaaaaaaaaaaaaaaaaaaaaa"+"bc")", {0, 24},
+       Keys(" x"), R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"xbc")", {1, 2}},
+      {"a space beside a space at a wrap", R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" bc")", {1, 1}, Keys(" x"),
+       R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" x bc")", {1, 3}},
   });
 }
 
@@ -396,6 +411,62 @@ TEST(RDTyping, CaretMovesByCharactersWordsAndLines) {
   EXPECT_FALSE(CaretUp(d, false, false));
   EXPECT_EQ(f.Caret().Item, 0);
   EXPECT_TRUE(CaretUp(d, false, false));  // the first line
+}
+
+// A line holds 23 characters; a space after them is dropped at the wrap (or,
+// ending the paragraph, goes on to the next line): the caret keys and clicks
+// reach both of its sides.
+TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
+  TEditFixture f;
+  TRDEditRDData& d = f.Data();
+  auto click = [&](int x, int y) {
+    d.MouseDown(plat::mbLeft, 0, x, y);
+    d.MouseUp(plat::mbLeft, 0, x, y);
+    return f.Caret();
+  };
+  // (Left of x 5, the left margin, a click selects the line.)
+  const int left = 6, line1 = 10, line2 = 22;
+  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa bc")", 0, 1);
+  EXPECT_FALSE(CaretEnd(d, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));  // before the space
+  EXPECT_FALSE(CaretRight(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // after it, on the next line
+  EXPECT_FALSE(CaretLeft(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
+  EXPECT_FALSE(CaretDown(d, false, false));
+  EXPECT_FALSE(CaretHome(d, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+  EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
+  EXPECT_EQ(click(left, line2), (TCaret{0, 25}));
+
+  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa ")", 0, 25);
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+  EXPECT_FALSE(CaretHome(d, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
+  EXPECT_FALSE(CaretEnd(d, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+  // Left: before the space on its line, then the first line's end (the
+  // same position), then before the last 'a'; and back.
+  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 24}, TCaret{0, 23}}) {
+    EXPECT_FALSE(CaretLeft(d, false, false));
+    EXPECT_EQ(f.Caret(), expected);
+  }
+  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 24}, TCaret{0, 25}}) {
+    EXPECT_FALSE(CaretRight(d, false, false));
+    EXPECT_EQ(f.Caret(), expected);
+  }
+  EXPECT_EQ(d.CaretDrawItemNo(), 1);
+  EXPECT_TRUE(CaretRight(d, false, false));  // the document's end
+  EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
+  EXPECT_EQ(click(300, line2), (TCaret{0, 25}));
+
+  // Before an item that continues the line the space is dropped: the
+  // position after it is that item's start.
+  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"bc")", 0, 25);
+  EXPECT_EQ(f.Caret(), (TCaret{1, 1}));
+  EXPECT_FALSE(CaretLeft(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
+  EXPECT_EQ(click(left, line2), (TCaret{1, 1}));
 }
 
 TEST(RDTyping, WordMovesCrossTheItemsOfALine) {

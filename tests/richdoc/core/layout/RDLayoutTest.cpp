@@ -129,6 +129,17 @@ TEST(RDLayout, ExactLayouts) {
        },
        {{"ab ", 5, 5, 24}, {"cd", 29, 5, 16}, {"efghijkl", 5, 18, 64}},
        36},
+      {"a space ending a paragraph at a wrap goes on to the next line by itself",
+       [](TLayoutDoc& d) { d.Add("abcdefghijkl "); },
+       {{"abcdefghijkl", 5, 5, 96}, {" ", 5, 18, 8}},
+       36},
+      {"of two spaces at a wrap the first is dropped, the second begins the next line",
+       [](TLayoutDoc& d) {
+         d.Add("ab", 0, 0);
+         d.Add("cdefghij  kl", 0, -1);
+       },
+       {{"ab", 5, 5, 16}, {"cdefghij", 21, 5, 64}, {" kl", 5, 18, 24}},
+       36},
       {"a line break inside a paragraph",
        [](TLayoutDoc& d) {
          d.Add("ab", 0, 0);

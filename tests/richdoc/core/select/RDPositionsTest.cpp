@@ -172,7 +172,7 @@ TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossDroppedSpaces) {
       {1, 1, 2, 1},
       {3, 1, 4, 1},    // before a space skipped at the start of a line
       {5, 9, 6, 9},
-      {5, 10, 6, 9},  // after a space trimmed at the end of a line
+      {5, 10, 7, 1},  // after a space trimmed at an item's end: the next line's start
       {6, 1, 7, 1},
   };
   for (const TCase& c : cases) {
