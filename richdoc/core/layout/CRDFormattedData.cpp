@@ -1429,12 +1429,10 @@ int TCustomRDFormattedData::FindDrawItemAtPoint(int x, int y) const {
   GetScreenLineRange(std::max(lo - 1, 0), first, last);
   // Back over earlier lines whose items reach down to y (tall items).
   while (first > 0) {
-    int prevFirst = 0, prevLast = 0;
-    GetScreenLineRange(first - 1, prevFirst, prevLast);
-    int bottom = INT_MIN;
-    for (int j = prevFirst; j <= prevLast; ++j) bottom = std::max(bottom, drawItems_[j]->Bottom());
+    int bottom = 0, extra = 0;
+    LineBottom(first - 1, bottom, extra);
     if (bottom <= y) break;
-    first = prevFirst;
+    GetScreenLineRange(first - 1, first, last);
   }
   // Every draw item of the lines that begin at or above y.
   for (int j = first; j < count; ++j) {

@@ -51,7 +51,7 @@ class TDocumentPainter {
   void PaintParagraphBackground(int first, int end);
   void PaintTextBackgrounds(int first, int end);
   void FindSoftPageBreaks(int first, int end);
-  void StartLine(int i);
+  int StartLine(int i);
   void PaintSoftPageBreaks(int lastOfLine);
   void PaintMarks(int i);
   void PaintNonTextItem(int i);
@@ -89,7 +89,6 @@ class TDocumentPainter {
   // The screen line being painted: its smallest Top, and the line band of
   // line selection (document coordinates; bandValid_ false when none).
   int lineTop_ = 0;
-  int lineLast_ = 0;
   bool bandValid_ = false;
   int bandTop_ = 0, bandBottom_ = 0;
   // The soft page breaks of the painted range in draw-item order: the draw
@@ -123,10 +122,7 @@ void TDocumentPainter::Run() {
     PaintTextBackgrounds(first, end);
     FindSoftPageBreaks(first, end);
     for (int i = first; i < end; ++i) {
-      if (Line(i).StartsScreenLine()) {
-        StartLine(i);
-        PaintSoftPageBreaks(lineLast_);
-      }
+      if (Line(i).StartsScreenLine()) PaintSoftPageBreaks(StartLine(i));
       PaintMarks(i);
       if (data_.IsTextItem(Line(i).ItemNo))
         PaintTextItem(i);
@@ -250,11 +246,11 @@ void TDocumentPainter::PaintSoftPageBreaks(int lastOfLine) {
 
 // At a screen line's first draw item: its top, and with line selection the
 // band the selection fills: the whole line height, grown by the space
-// before a paragraph's first line and the space after its last.
-void TDocumentPainter::StartLine(int i) {
+// before a paragraph's first line and the space after its last. Answers
+// the line's last draw item.
+int TDocumentPainter::StartLine(int i) {
   int first = i, last = i;
   data_.GetScreenLineRange(i, first, last);
-  lineLast_ = last;
   lineTop_ = INT_MAX;
   int bottom = INT_MIN;
   for (int j = first; j <= last; ++j) {
@@ -263,10 +259,11 @@ void TDocumentPainter::StartLine(int i) {
   }
   bandValid_ = (hasSelection_ || allSelected_) && lineSelection_ &&
                data_.GetItemBiDiMode(Line(i).ItemNo) != rdbdRightToLeft;
-  if (!bandValid_) return;
+  if (!bandValid_) return last;
   const TParaInfo& para = style_.ParaStyles().GetStyle(data_.GetItemParaNo(Line(i).ItemNo));
   bandTop_ = lineTop_ - (StartsParagraph(first) ? para.SpaceBefore : 0);
   bandBottom_ = bottom + (last + 1 == count_ || StartsParagraph(last + 1) ? para.SpaceAfter : 0);
+  return last;
 }
 
 // Hard page break and checkpoint, on an item's first draw item.

@@ -54,7 +54,7 @@ void TCustomRDFormattedData::ItemPosToDrawItemPos(int itemNo, int itemOffs, int&
     // past the item's text stays at its end.)
     if (lo < count && itemOffs <= static_cast<int>(GetItemTextRaw(itemNo).size()) + 1) {
       drawItemNo = lo;
-      drawOffs = IsTextItem(drawItems_[lo]->ItemNo) ? 1 : 0;
+      drawOffs = ItemOffsetBefore(drawItems_[lo]->ItemNo);
     } else {
       drawItemNo = lo - 1;
       drawOffs = drawItems_[lo - 1]->Length + 1;
