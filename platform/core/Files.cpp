@@ -47,6 +47,13 @@ int FollowLinks(std::string& path) {
   return ELOOP;
 }
 
+// 0 for a regular file; else EISDIR for a folder, kNotRegularFile for
+// anything else (a named pipe, device or socket).
+int FileTypeError(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
 // 0 when a save may put a new file at path (a link followed already): it
 // is not there, or it is a regular file that the user may write. Else the
 // error that writing to it would meet; a named pipe, device or socket is no
@@ -54,8 +61,7 @@ int FollowLinks(std::string& path) {
 int ReplaceError(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  if (const int err = FileTypeError(st); err != 0) return err;
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
@@ -108,8 +114,8 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err)
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     *err = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    *err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+  } else if (const int typeErr = FileTypeError(st); typeErr != 0) {
+    *err = typeErr;
   } else {
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl != -1 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0) return fd;
