@@ -65,6 +65,11 @@ int ReplaceError(const std::string& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+// What a save to path that met err throws.
+EFileError CreateError(const std::string& path, int err) {
+  return EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
+}
+
 void WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -154,7 +159,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   // would refuse it.
   std::string target = path;
   if (int err = FollowLinks(target); err != 0 || (err = ReplaceError(target)) != 0)
-    throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
+    throw CreateError(path, err);
   std::string dir = ExtractFilePath(target);
   if (dir.empty()) dir = "./";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -166,7 +171,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(errno));
+  if (fd < 0) throw CreateError(path, errno);
   try {
     if (mode == FileMode::Shared) {
       // Keep the permissions of the file being replaced, if any.
@@ -184,7 +189,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   } catch (int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
-    throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
+    throw CreateError(path, err);
   }
   // Make the rename itself durable.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
