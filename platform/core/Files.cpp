@@ -47,6 +47,13 @@ int FollowLinks(std::string& path) {
   return ELOOP;
 }
 
+// 0 for a regular file; else EISDIR for a folder, kNotRegularFile for
+// anything else (a named pipe, device or socket).
+int FileTypeError(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
 // 0 when a save may put a new file at path (a link followed already): it
 // is not there, or it is a regular file that the user may write. Else the
 // error that writing to it would meet; a named pipe, device or socket is no
@@ -54,9 +61,13 @@ int FollowLinks(std::string& path) {
 int ReplaceError(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  if (const int err = FileTypeError(st); err != 0) return err;
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// What a save to path that met err throws.
+EFileError CreateError(const std::string& path, int err) {
+  return EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -108,8 +119,8 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err)
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     *err = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    *err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+  } else if (const int typeErr = FileTypeError(st); typeErr != 0) {
+    *err = typeErr;
   } else {
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl != -1 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0) return fd;
@@ -148,7 +159,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   // would refuse it.
   std::string target = path;
   if (int err = FollowLinks(target); err != 0 || (err = ReplaceError(target)) != 0)
-    throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
+    throw CreateError(path, err);
   std::string dir = ExtractFilePath(target);
   if (dir.empty()) dir = "./";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -160,7 +171,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(errno));
+  if (fd < 0) throw CreateError(path, errno);
   try {
     if (mode == FileMode::Shared) {
       // Keep the permissions of the file being replaced, if any.
@@ -178,7 +189,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   } catch (int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
-    throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(err));
+    throw CreateError(path, err);
   }
   // Make the rename itself durable.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -10,10 +10,11 @@
 // (Unicode text in binary mode) end with U+2029. Records whose kind the
 // item factory does not know are passed over.
 //
-// Readers of outside data never make controls from it: a control record
-// gives no control (the item stays without one, which the stream options
-// decide about as for an unknown control class), unless the document's
-// owner supplies one for a record without a body.
+// A control record makes a control only of the class registered under its
+// class name, which loads itself from the record's body (RDControl.h); any
+// other name, or a body the control refuses, leaves the item without one,
+// which the stream options decide about as for an unknown control class.
+// For a record without a body the document's owner may supply one.
 //
 // Style collections are taken into the sheet by the read modes: a whole
 // load (Replacing) replaces the sheet's collections; an insertion maps the

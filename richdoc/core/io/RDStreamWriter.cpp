@@ -208,7 +208,7 @@ void TRDStreamWriter::Flush() {
   std::vector<std::string_view> lines;
   lines.reserve(static_cast<size_t>(pending_.Count));
   for (int i = 0; i < pending_.Count; ++i) lines.emplace_back(data_.GetItemTextRaw(pending_.FirstItem + i));
-  WriteTextRecord(pending_.FirstItem, lines, !data_.StartsNewLine(pending_.FirstItem));
+  WriteTextRecord(pending_.FirstItem, std::move(lines), !data_.StartsNewLine(pending_.FirstItem));
   pending_ = {};
 }
 

@@ -318,11 +318,7 @@ TEST(Files, AtomicSaveLeftoversAreOnlyOurOwnPattern) {
   EXPECT_EQ(removed, expected);
   // Links and folders are never removed, whatever their names.
   EXPECT_TRUE(plat::RemoveAtomicSaveLeftovers(dir, [](const std::string& t) { return t != "notes"; }).empty());
-  QStringList left =
-      QDir(tmp.path())
-          .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  std::vector<std::string> leftNames;
-  for (const QString& n : left) leftNames.push_back(n.toStdString());
+  std::vector<std::string> leftNames = FolderEntries(dir);
   std::sort(leftNames.begin(), leftNames.end());
   std::vector<std::string> keptSorted = kept;
   std::sort(keptSorted.begin(), keptSorted.end());

@@ -342,9 +342,10 @@ TEST_F(RDStreamTest, NeighbouringLinesKeepTheirOwnTags) {
     const int tags[] = {0, 100, 0, 0, 100, 100, 7};
     for (int i = 0; i < 7; ++i) doc.AddTextItem("line " + std::to_string(i), 0, 0, MakeTag(strings, tags[i]));
     const std::string stream = doc.Write();
-    if (!strings)
+    if (!strings) {
       EXPECT_EQ(stream, Stream({"0 1 0 0 0 0", "line 0", "0 1 0 0 0 100", "line 1", "0 2 0 0 0 0", "line 2", "line 3",
                                 "0 2 0 0 0 100", "line 4", "line 5", "0 1 0 0 0 7", "line 6"}));
+    }
     TStreamData back;
     TRDStyle backSheet;
     Prepare(back, backSheet);
