@@ -423,7 +423,9 @@ TEST(RDReformat, RepaintCoversTheChangedLines) {
     const int newBottom = std::max(doc.Lines()[1]->Bottom(), doc.Lines()[2]->Bottom());
     EXPECT_LE(r.Top, std::min(oldTop, newTop)) << c.name << "\n" << Describe(doc.Data);
     EXPECT_GE(r.Bottom, std::max(oldBottom, newBottom)) << c.name << "\n" << Describe(doc.Data);
-    if (c.spaceAfter) EXPECT_EQ(doc.Lines()[3]->Top, oldEndTop) << c.name;
+    if (c.spaceAfter) {
+      EXPECT_EQ(doc.Lines()[3]->Top, oldEndTop) << c.name;
+    }
   }
 }
 
