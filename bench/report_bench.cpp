@@ -6,13 +6,13 @@
 //
 //   vantor_report_bench [runs]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ReportDocument.h"
 #include "common/TimeEntry.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Locale.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 constexpr int kEmployees = 20;
 
 struct Scenario {
@@ -63,12 +63,11 @@ double ReportMs(const Scenario& s, int runs) {
         s.Employees, TReportOptions{}, [&s](const std::string& name) { return s.Files.at(name); }, s.Last + 30);
     const Clock::time_point start = Clock::now();
     const TReportDoc doc = builder.Build(TReportKind::Daily, s.First, s.Last);
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    times.push_back(bench::Ms(Clock::now() - start));
     items = static_cast<size_t>(doc.ItemCount());
   }
   if (items == 0) std::fprintf(stderr, "the report is empty\n");
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return bench::Median(times);
 }
 
 }  // namespace

@@ -39,17 +39,13 @@ TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out) {
 }
 
 std::string TimeEntryError(std::string_view line) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   for (char c : line) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xF];
-    } else {
+    if (byte < 0x20 || byte == 0x7F)
+      shown += "\\x" + plat::IntToHex(byte, 2);
+    else
       shown += c;
-    }
   }
   return "'" + shown + "' is not a valid time entry";
 }

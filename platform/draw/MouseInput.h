@@ -1,7 +1,7 @@
 // Mouse buttons and the shift state of input events, as the class library
-// gives them to its handlers, and the notches of the mouse wheel. They live below the windowing layer so that
-// the display-free document engine takes the same values as the controls
-// that call it.
+// gives them to its handlers, and the notches of the mouse wheel. They live
+// below the windowing layer so that the display-free document engine takes
+// the same values as the controls that call it.
 #pragma once
 
 #include <cstdint>

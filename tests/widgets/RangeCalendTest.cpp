@@ -509,7 +509,7 @@ TEST_F(RangeCalendarTest, DraggedRangeShowsItsFocusedLastDaySelected) {
   const QImage shown = screen.copy(at.x(), at.y(), cal->width(), cal->height());
   const QImage rendered = cal->PaintToImage();
   ASSERT_EQ(shown.size(), rendered.size());
-  const plat::TColor sel = plat::ColorToRGB(plat::clHighlight), window = plat::ColorToRGB(plat::clWindow);
+  const plat::TColor sel = plat::ColorToRGB(plat::clHighlight), windowColor = plat::ColorToRGB(plat::clWindow);
   for (const QImage* image : {&shown, &rendered}) {
     const plat::TRect last = cal->CellRectOf(EncodeDate(2024, 5, 10));
     const plat::TRect next = cal->CellRectOf(EncodeDate(2024, 5, 11));
@@ -526,9 +526,9 @@ TEST_F(RangeCalendarTest, DraggedRangeShowsItsFocusedLastDaySelected) {
     EXPECT_GT(text, 0);
     // The focus frame: the font colour, every second pixel put back.
     EXPECT_EQ(PixelAt(*image, last.Left, last.Top), plat::ColorToRGB(plat::clWindowText));
-    EXPECT_EQ(PixelAt(*image, last.Left + 1, last.Top), window);
+    EXPECT_EQ(PixelAt(*image, last.Left + 1, last.Top), windowColor);
     // The day after the range is not selected.
-    EXPECT_EQ(PixelAt(*image, next.Left + 2, next.Top + 2), window);
+    EXPECT_EQ(PixelAt(*image, next.Left + 2, next.Top + 2), windowColor);
   }
   const QImage big = rendered.scaled(rendered.size() * 4);
   EXPECT_TRUE(big.save(QString::fromStdString(testsupport::OutputDir() + "/range_calendar_dragged.png")));

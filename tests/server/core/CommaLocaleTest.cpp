@@ -63,7 +63,6 @@ class CommaCLibrary : public CoreFixture, public ::testing::WithParamInterface<c
   static char Other() { return GetParam() == '.' ? ',' : '.'; }
   // The lines of a report built now.
   std::vector<std::string> Report(TReportKind kind, plat::TDateTime first, plat::TDateTime last) {
-    core_.OptionsIni = std::make_unique<TOptionsIni>();
     return TReportBuilder(core_).Build(kind, first, last).Paragraphs();
   }
   static bool HasWarning(const std::vector<std::string>& lines) {

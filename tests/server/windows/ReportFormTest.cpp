@@ -40,6 +40,7 @@
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/PreviewForm.h"
 #include "server/windows/ReportForm.h"
+#include "tests/richdoc/core/layout/LayoutTestSupport.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/MyShape.h"
 #include "widgets/RangeCalend.h"
@@ -497,16 +498,7 @@ TEST_F(ReportFormTest, PageBreaksBeforeEmployeesOnAJoinedHeading) {
              (editor.GetPageBreakBefore(i) ? "B\n" : "\n");
     return out;
   };
-  auto layout = [&] {
-    std::string out;
-    for (int d = 0; d < data.DrawItems().Count(); ++d) {
-      const richdoc::TRDDrawLineInfo& item = *data.DrawItems()[d];
-      for (const int v : {item.ItemNo, item.Offset, item.Length, item.Left, item.Top, item.Width, item.Height})
-        out += std::to_string(v) + " ";
-      out += "\n";
-    }
-    return out;
-  };
+  auto layout = [&] { return richdoc::layouttest::Describe(data); };
   const std::string before = document();
   const std::string laidOut = layout();
 
