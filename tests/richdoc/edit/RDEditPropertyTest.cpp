@@ -96,8 +96,7 @@ class TRandomEditor {
         } else if (Pick(0, 5) == 0) {
           std::string text;
           for (int w = Pick(0, 3); w > 0; --w) text += Word();
-          std::string stored;
-          editor_.AddItem(stored, UnicodeItem(text, stored, i == 0 ? paraNo : -1));
+          editor_.AddItem(WideText(text), UnicodeItem(i == 0 ? paraNo : -1));
         } else {
           std::string text;
           for (int w = Pick(0, 4); w > 0; --w) text += Word();
@@ -112,13 +111,12 @@ class TRandomEditor {
 
   TTestEditData& Data() { return d_; }
 
-  // A Unicode text item of the characters of text (stored: its UTF-16).
-  std::unique_ptr<TCustomRDItemInfo> UnicodeItem(const std::string& text, std::string& stored, int paraNo) {
+  // A Unicode text item (its text goes in as WideText).
+  std::unique_ptr<TCustomRDItemInfo> UnicodeItem(int paraNo) {
     std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d_);
     item->StyleNo = Pick(0, 3);
     item->ParaNo = paraNo;
     item->ItemOptions.Include(rdioUnicodeText);
-    stored = WideText(text);
     return item;
   }
 
@@ -152,7 +150,10 @@ class TRandomEditor {
     const int kind = Pick(0, 9);
     if (kind == 0) return std::make_unique<TRDBreakItemInfo>(&d_);
     if (kind <= 2) return std::make_unique<TBoxItem>(&d_, Pick(4, 40), Pick(4, 30));
-    if (kind == 3) return UnicodeItem(Word(), text, 0);
+    if (kind == 3) {
+      text = WideText(Word());
+      return UnicodeItem(0);
+    }
     std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d_);
     item->StyleNo = Pick(0, 3);
     text = Word();
