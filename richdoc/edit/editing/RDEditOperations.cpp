@@ -106,7 +106,7 @@ bool TRDEditRDData::SetLineState(int itemNo, TRDItemOptions state) {
   // paragraph before it, in its style), or the page break.
   bool flag = UndoableSetParaStart(itemNo, false, -1);
   const bool lineBreak = state.Contains(rdioLineBreakBefore);
-  if (ItemHasLineBreak(*GetItem(itemNo)) != lineBreak) flag = UndoableSetLineBreak(itemNo, lineBreak) || flag;
+  flag = UndoableSetLineBreak(itemNo, lineBreak) || flag;
   if (!lineBreak) {
     SetOwnPageBreak(itemNo, state.Contains(rdioPageBreakBefore));
   } else if (const int32_t para = GetItem(itemNo - 1)->ParaNo; GetItem(itemNo)->ParaNo != para) {
