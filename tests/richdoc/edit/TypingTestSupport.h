@@ -175,7 +175,7 @@ inline std::string Describe(const TCustomRDData& data) {
   int paraStyle = 0;
   for (int i = 0; i < data.ItemCount(); ++i) {
     const TCustomRDItemInfo& item = *data.GetItem(i);
-    const bool paraStart = ItemStartsPara(item) || i == 0;
+    const bool paraStart = ItemStartsPara(item);
     if (paraStart)
       out += ItemHasPageBreak(item) ? '!' : '^';
     else
