@@ -106,13 +106,19 @@ bool TRDEditRDData::SetLineState(int itemNo, TRDItemOptions state) {
   // paragraph before it, in its style), or the page break.
   bool flag = UndoableSetParaStart(itemNo, false, -1);
   const bool lineBreak = state.Contains(rdioLineBreakBefore);
-  if (ItemHasLineBreak(*GetItem(itemNo)) != lineBreak) flag = UndoableSetLineBreak(itemNo, lineBreak) || flag;
+  flag = UndoableSetLineBreak(itemNo, lineBreak) || flag;
   if (!lineBreak) {
     SetOwnPageBreak(itemNo, state.Contains(rdioPageBreakBefore));
   } else if (const int32_t para = GetItem(itemNo - 1)->ParaNo; GetItem(itemNo)->ParaNo != para) {
     flag = UndoableSetParaRange(itemNo, RunEnd(*this, itemNo), para) || flag;
   }
   return flag;
+}
+
+bool TRDEditRDData::SetParaStyleOf(int itemNo, int32_t paraNo) {
+  int first = 0, last = 0;
+  ExpandToParas(itemNo, itemNo, first, last);
+  return UndoableSetParaRange(first, last, paraNo);
 }
 
 // ===========================================================================
@@ -271,11 +277,8 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
       }
     }
   }
-  if (ownPara >= 0 && ownPara != GetItem(insertAt)->ParaNo && GetItem(insertAt)->StyleNo != rdsBreak) {
-    int first = 0, last = 0;
-    ExpandToParas(insertAt, insertAt, first, last);
-    flag = UndoableSetParaRange(first, last, ownPara) || flag;
-  }
+  if (ownPara >= 0 && ownPara != GetItem(insertAt)->ParaNo && GetItem(insertAt)->StyleNo != rdsBreak)
+    flag = SetParaStyleOf(insertAt, ownPara) || flag;
   result.ItemNo = insertAt;
   result.WidthChanged = flag;
   return true;
@@ -440,11 +443,7 @@ bool TRDEditRDData::DeleteSelection() {
       CanMergeTextItems(caretItem, GetItem(caretItem), false, GetItem(caretItem + 1)))
     flag = JoinTextItems(caretItem) || flag;
   // The caret's paragraph is one paragraph in one style.
-  if (caretItem >= 0) {
-    int first = 0, last = 0;
-    ExpandToParas(caretItem, caretItem, first, last);
-    flag = UndoableSetParaRange(first, last, GetItem(caretItem)->ParaNo) || flag;
-  }
+  if (caretItem >= 0) flag = SetParaStyleOf(caretItem, GetItem(caretItem)->ParaNo) || flag;
   RenumberListsAfter(caretItem, lists);
   Relayout(flag);
   SetCaretItemPos(std::max(caretItem, 0), caretOffs);

@@ -335,6 +335,10 @@ class TRDEditRDData : public TRichDocRDData {
   // with the page break of state or none (the first item always starts a
   // paragraph). Answers the primitives' width-changed flag.
   bool SetLineState(int itemNo, TRDItemOptions state);
+  // The whole paragraph of item itemNo takes paragraph style paraNo (as
+  // UndoableSetParaRange sets it). Answers the primitives' width-changed
+  // flag.
+  bool SetParaStyleOf(int itemNo, int32_t paraNo);
   // Inserts an item at the caret (the caller deletes a selection first);
   // the caret goes after it, or before it when caretBefore. False (with a
   // beep, the item freed) when refused.

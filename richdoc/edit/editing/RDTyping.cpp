@@ -157,11 +157,8 @@ class TEdit {
     if (!open_) return;
     const bool caretValid = CaretItem >= 0 && CaretItem < d_.ItemCount();
     if (RenumberFrom >= 0 && !WidthChanged) d_.RenumberListsAfter(RenumberFrom, Lists);
-    if (ApplyPara && caretValid) {
-      int first = CaretItem, last = CaretItem;
-      d_.ExpandToParas(CaretItem, CaretItem, first, last);
-      WidthChanged = d_.UndoableSetParaRange(first, last, d_.GetItemParaNo(CaretItem)) || WidthChanged;
-    }
+    if (ApplyPara && caretValid)
+      WidthChanged = d_.SetParaStyleOf(CaretItem, d_.GetItemParaNo(CaretItem)) || WidthChanged;
     d_.Relayout(WidthChanged);
     if (caretValid) PutCaret(d_, CaretItem, CaretOffs);
   }
@@ -522,10 +519,8 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   // An empty item takes the current paragraph style first (its whole
   // paragraph, which it forms).
   if (d.GetItemTextRaw(item).empty() && d.GetItemParaNo(item) != d.CurParaStyleNo()) {
-    int paraFirst = item, paraLast = item;
-    d.ExpandToParas(item, item, paraFirst, paraLast);
     d.BeginUndoGroup(rdutTyping);
-    d.UndoableSetParaRange(paraFirst, paraLast, d.CurParaStyleNo());
+    d.SetParaStyleOf(item, d.CurParaStyleNo());
   }
   const std::string bytes = TextForItem(d, item, text);
   const bool wide = d.GetItemOptions(item).Contains(rdioUnicodeText);

@@ -223,13 +223,12 @@ void TRDUndoList::DropEmptyLastGroup() {
   if (GroupModeCount == 0 && !Empty() && Last()->Empty()) Delete(Count() - 1);
 }
 
-bool TRDUndoList::TakeEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption) {
-  if (Empty() || !Last()->Empty()) return false;
+void TRDUndoList::TakeEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption) {
+  if (Empty() || !Last()->Empty()) return;
   caretItemNo = Last()->CaretItemNo;
   caretOffs = Last()->CaretOffs;
   caption = Last()->Caption;
   Delete(Count() - 1);
-  return true;
 }
 
 bool TRDUndoList::OpenGroup(TRDUndoGroupKind kind, const std::string& caption, int caretOffs, int caretItemNo) {

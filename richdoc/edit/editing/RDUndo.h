@@ -506,7 +506,7 @@ class TRDUndoList : public TRDList<TRDUndoInfos> {
   void Perform(TRDEditRDData& rdData, bool undo);
   // Deletes the last group when it holds no record; answers its caret and
   // caption through the arguments then.
-  bool TakeEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption);
+  void TakeEmptyLastGroup(int& caretItemNo, int& caretOffs, std::string& caption);
   void TrimTo(int count);
 
   TRDEditRDData* rdData_;

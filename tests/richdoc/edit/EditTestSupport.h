@@ -131,6 +131,32 @@ inline ::testing::AssertionResult CheckpointsInOrder(const TCustomRDData& data) 
   return ::testing::AssertionSuccess();
 }
 
+// The rules every document keeps: the first item starts a paragraph; an
+// item continues its line, breaks it, breaks the page or none of these;
+// nothing continues a full-line item, which starts its paragraph itself;
+// the items of a paragraph share its paragraph style; the text of a
+// Unicode item is whole characters.
+inline ::testing::AssertionResult KeepsTheDocumentRules(const TCustomRDData& d) {
+  for (int i = 0; i < d.ItemCount(); ++i) {
+    const TCustomRDItemInfo& item = *d.GetItem(i);
+    const TRDItemOptions o = item.ItemOptions;
+    const int states = (o.Contains(rdioSameLineAsPrevious) ? 1 : 0) + (o.Contains(rdioLineBreakBefore) ? 1 : 0) +
+                       (o.Contains(rdioPageBreakBefore) ? 1 : 0);
+    if (states > 1) return ::testing::AssertionFailure() << "item " << i << " has " << states << " line states";
+    if (i == 0 && !ItemStartsPara(item)) return ::testing::AssertionFailure() << "item 0 does not start a paragraph";
+    const bool fullLine = item.GetBoolValue(rdbpFullWidth);
+    if (fullLine && !ItemStartsPara(item))
+      return ::testing::AssertionFailure() << "full-line item " << i << " does not start a paragraph";
+    if (i > 0 && ItemContinuesPrevious(item) && d.GetItem(i - 1)->GetBoolValue(rdbpFullWidth))
+      return ::testing::AssertionFailure() << "item " << i << " continues a full-line item";
+    if (i > 0 && !ItemStartsPara(item) && item.ParaNo != d.GetItem(i - 1)->ParaNo)
+      return ::testing::AssertionFailure() << "item " << i << " has another paragraph style than its paragraph";
+    if (d.IsTextItem(i) && o.Contains(rdioUnicodeText) && d.GetItemTextRaw(i).size() % 2 != 0)
+      return ::testing::AssertionFailure() << "Unicode item " << i << " holds an odd number of bytes";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The draw items with their numbers kept by the items and the height.
 inline std::string LayoutState(const TCustomRDFormattedData& data) {
   std::string out = layouttest::Describe(data) + "height " + std::to_string(data.DocumentHeight()) + " width " +

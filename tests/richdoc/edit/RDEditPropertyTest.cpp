@@ -25,38 +25,13 @@ namespace richdoc {
 namespace {
 
 using edittest::DocState;
+using edittest::KeepsTheDocumentRules;
 using edittest::LaidOutAsFullFormat;
 using edittest::TTestEditData;
 using edittest::TTestEditor;
 using layouttest::TBoxItem;
 using typingtest::NarrowText;
 using typingtest::WideText;
-
-// The rules every document keeps: the first item starts a paragraph; an
-// item continues its line, breaks it, breaks the page or none of these;
-// nothing continues a full-line item, which starts its paragraph itself;
-// the items of a paragraph share its paragraph style; the text of a
-// Unicode item is whole characters.
-::testing::AssertionResult KeepsTheDocumentRules(const TCustomRDData& d) {
-  for (int i = 0; i < d.ItemCount(); ++i) {
-    const TCustomRDItemInfo& item = *d.GetItem(i);
-    const TRDItemOptions o = item.ItemOptions;
-    const int states = (o.Contains(rdioSameLineAsPrevious) ? 1 : 0) + (o.Contains(rdioLineBreakBefore) ? 1 : 0) +
-                       (o.Contains(rdioPageBreakBefore) ? 1 : 0);
-    if (states > 1) return ::testing::AssertionFailure() << "item " << i << " has " << states << " line states";
-    if (i == 0 && !ItemStartsPara(item)) return ::testing::AssertionFailure() << "item 0 does not start a paragraph";
-    const bool fullLine = item.GetBoolValue(rdbpFullWidth);
-    if (fullLine && !ItemStartsPara(item))
-      return ::testing::AssertionFailure() << "full-line item " << i << " does not start a paragraph";
-    if (i > 0 && ItemContinuesPrevious(item) && d.GetItem(i - 1)->GetBoolValue(rdbpFullWidth))
-      return ::testing::AssertionFailure() << "item " << i << " continues a full-line item";
-    if (i > 0 && !ItemStartsPara(item) && item.ParaNo != d.GetItem(i - 1)->ParaNo)
-      return ::testing::AssertionFailure() << "item " << i << " has another paragraph style than its paragraph";
-    if (d.IsTextItem(i) && o.Contains(rdioUnicodeText) && d.GetItemTextRaw(i).size() % 2 != 0)
-      return ::testing::AssertionFailure() << "Unicode item " << i << " holds an odd number of bytes";
-  }
-  return ::testing::AssertionSuccess();
-}
 
 class TRandomEditor {
  public:
@@ -96,8 +71,7 @@ class TRandomEditor {
         } else if (Pick(0, 5) == 0) {
           std::string text;
           for (int w = Pick(0, 3); w > 0; --w) text += Word();
-          std::string stored;
-          editor_.AddItem(stored, UnicodeItem(text, stored, i == 0 ? paraNo : -1));
+          editor_.AddItem(WideText(text), UnicodeItem(i == 0 ? paraNo : -1));
         } else {
           std::string text;
           for (int w = Pick(0, 4); w > 0; --w) text += Word();
@@ -112,13 +86,12 @@ class TRandomEditor {
 
   TTestEditData& Data() { return d_; }
 
-  // A Unicode text item of the characters of text (stored: its UTF-16).
-  std::unique_ptr<TCustomRDItemInfo> UnicodeItem(const std::string& text, std::string& stored, int paraNo) {
+  // A Unicode text item (its text goes in as WideText).
+  std::unique_ptr<TCustomRDItemInfo> UnicodeItem(int paraNo) {
     std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d_);
     item->StyleNo = Pick(0, 3);
     item->ParaNo = paraNo;
     item->ItemOptions.Include(rdioUnicodeText);
-    stored = WideText(text);
     return item;
   }
 
@@ -152,7 +125,10 @@ class TRandomEditor {
     const int kind = Pick(0, 9);
     if (kind == 0) return std::make_unique<TRDBreakItemInfo>(&d_);
     if (kind <= 2) return std::make_unique<TBoxItem>(&d_, Pick(4, 40), Pick(4, 30));
-    if (kind == 3) return UnicodeItem(Word(), text, 0);
+    if (kind == 3) {
+      text = WideText(Word());
+      return UnicodeItem(0);
+    }
     std::unique_ptr<TCustomRDItemInfo> item = CreateDefaultTextItem(&d_);
     item->StyleNo = Pick(0, 3);
     text = Word();

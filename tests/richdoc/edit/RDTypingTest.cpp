@@ -315,6 +315,8 @@ TEST(RDTyping, SelectionDeleteScenarios) {
        DeleteRange(0, 1, 1, 2), R"(^"d")", {0, 1}},
       {"a first item wholly selected, a picture after it", R"(^"ab"+<pic>)", {0, 3}, DeleteRange(0, 1, 0, 3),
        R"(^<pic>)", {0, 0}},
+      {"a first item wholly selected, text that may not start a paragraph after it", R"(^"ab"+"cd"s5)", {0, 3},
+       DeleteRange(0, 1, 0, 3), R"(^"cd"s5)", {0, 1}},
   });
 }
 

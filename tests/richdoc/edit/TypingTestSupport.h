@@ -33,6 +33,7 @@
 #include "richdoc/core/items/RDTextItem.h"
 #include "richdoc/core/style/RDListStyle.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDText.h"
 #include "tests/richdoc/edit/EditTestSupport.h"
 
 namespace richdoc::typingtest {
@@ -56,20 +57,11 @@ enum : int {
 };
 
 // Code page 1252 text as the UTF-16 code units of a Unicode item, and back.
-inline std::string WideText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const char16_t unit = plat::AnsiCharToUnicode(static_cast<unsigned char>(c));
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
-  }
-  return out;
-}
+inline std::string WideText(std::string_view text) { return AnsiToUnicodeRaw(0, text); }
 inline std::string NarrowText(std::string_view wide) {
   std::string out;
-  for (size_t i = 0; i + 1 < wide.size(); i += 2)
-    out.push_back(static_cast<char>(plat::UnicodeToAnsiChar(
-        static_cast<char16_t>(static_cast<unsigned char>(wide[i]) | static_cast<unsigned char>(wide[i + 1]) << 8))));
+  for (char16_t unit : ItemTextToUnicode(wide, TRDItemOptions{rdioUnicodeText}))
+    out.push_back(static_cast<char>(plat::UnicodeToAnsiChar(unit)));
   return out;
 }
 
@@ -183,7 +175,7 @@ inline std::string Describe(const TCustomRDData& data) {
   int paraStyle = 0;
   for (int i = 0; i < data.ItemCount(); ++i) {
     const TCustomRDItemInfo& item = *data.GetItem(i);
-    const bool paraStart = ItemStartsPara(item) || i == 0;
+    const bool paraStart = ItemStartsPara(item);
     if (paraStart)
       out += ItemHasPageBreak(item) ? '!' : '^';
     else

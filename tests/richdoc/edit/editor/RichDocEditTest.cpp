@@ -152,13 +152,6 @@ TEST(RichDocEditKeys, KeyTable) {
   }
 }
 
-// The first item starts a paragraph: it neither continues a line nor has
-// a line break.
-::testing::AssertionResult FirstItemStartsAParagraph(const TRDEditRDData& d) {
-  if (d.ItemCount() == 0 || ItemStartsPara(*d.GetItem(0))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "item 0 has options " << int(d.GetItem(0)->ItemOptions.Word());
-}
-
 // Shift+Enter, Backspace and a pasted picture once left the first item
 // continuing a line, and deleting it then stepped before the first item.
 TEST(RichDocEditKeys, KeysThatOnceLeftTheFirstItemContinuingALine) {
@@ -187,12 +180,12 @@ TEST(RichDocEditKeys, KeysThatOnceLeftTheFirstItemContinuingALine) {
     SCOPED_TRACE("step " + std::to_string(++n));
     step();
     EXPECT_EQ(f.Doc(), after);
-    EXPECT_TRUE(FirstItemStartsAParagraph(f.Data()));
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
     EXPECT_TRUE(edittest::LaidOutAsFullFormat(f.Data()));
   }
   while (f.Ed().CanUndo()) {
     f.Ed().Undo();
-    EXPECT_TRUE(FirstItemStartsAParagraph(f.Data()));
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
   }
   EXPECT_EQ(f.Doc(), "^\"\"");
 }

@@ -224,10 +224,9 @@ TEST_F(PreviewPrintTest, EveryPageChangeShowsItsPageAtOnce) {
     ASSERT_EQ(preview.PageNo(), s.page);
     EXPECT_EQ(shown(), direct(s.page)) << "page " << s.page;
     // Page 3 after Next twice, for a person to look at.
-    if (s.page == 3 && lastImage.isNull()) {
-      lastImage = testsupport::ShownImage(preview);
+    if (s.page == 3 && s.move == &TCustomRDPrintPreview::ShowNextPage) {
       const std::string path = testsupport::OutputDir() + "/richdoc-preview-after-next.png";
-      EXPECT_TRUE(lastImage.save(QString::fromStdString(path), "PNG")) << path;
+      EXPECT_TRUE(testsupport::ShownImage(preview).save(QString::fromStdString(path), "PNG")) << path;
     }
   }
 }
