@@ -16,10 +16,12 @@
 // - InsertNewParagraph opens a group of kind rdutPara, DeleteBackward and
 //   DeleteForward a group of kind rdutDelete; the editor control announces
 //   the change after them (its Change);
-// - InsertText, InsertTextFile and InsertTextFileBytes record into the
-//   group the caller has opened (the editor control opens one of kind
-//   rdutInsert around the deletion of the selection and the insertion) and
-//   leave the announcement to the caller too.
+// - InsertText records into the group the caller has opened (the editor
+//   control opens one of kind rdutInsert around the deletion of the
+//   selection and the insertion); InsertTextFile and InsertTextFileBytes
+//   open a group of kind rdutInsert once there is text to insert (inside
+//   the editor control's group it joins that one). All three leave the
+//   announcement to the caller.
 #pragma once
 
 #include <string>
