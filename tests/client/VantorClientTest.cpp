@@ -374,7 +374,8 @@ TEST_F(VantorClientTest, DestroyedWithoutCloseStillSavesOnce) {
 
 // The port box takes digits only, and a port can be typed: Ctrl+A selects
 // the text, and the value is limited to 1025..65535 only when the box is
-// left or its value is used, never while typing.
+// left or its value is used, never while typing. Then the box shows the
+// port that is used: what a punch uses and the close stores.
 TEST_F(VantorClientTest, PortBoxTakesATypedPortAndLimitsItWhenLeftOrUsed) {
   auto form = MakeForm();
   client::TFlatSpinEditInteger* port = form->FlatSpinEditIntegerPort;
@@ -388,23 +389,26 @@ TEST_F(VantorClientTest, PortBoxTakesATypedPortAndLimitsItWhenLeftOrUsed) {
   for (int i = 0; i < 3; ++i) clienttest::Key(port, Qt::Key_Backspace);
   EXPECT_EQ(port->Text(), "6");
 
-  // An emptied box stands for 1025 and is left as it is.
+  // An emptied box stands for 1025, a number above 65535 for 65535 however
+  // long it is.
   struct Case {
     const char* Typed;
-    const char* Left;
-    const char* Used;
+    const char* Shown;
   };
-  for (const Case c : {Case{"6", "1025", "1025"}, Case{"70000", "65535", "65535"}, Case{"", "", "1025"},
-                       Case{"7001", "7001", "7001"}}) {
+  for (const Case c : {Case{"6", "1025"}, Case{"1024", "1025"}, Case{"0", "1025"}, Case{"", "1025"},
+                       Case{"1025", "1025"}, Case{"7001", "7001"}, Case{"65535", "65535"}, Case{"65536", "65535"},
+                       Case{"70000", "65535"}, Case{"2147483647", "65535"}, Case{"2147483648", "65535"},
+                       Case{"99999999999", "65535"}, Case{"000000000000000007001", "7001"}}) {
     SCOPED_TRACE(c.Typed);
     port->SetText(c.Typed);
     clienttest::Focus(port, false);
-    EXPECT_EQ(port->Text(), c.Left);
-    // Used while still in the box: the stored port is the limited one.
+    EXPECT_EQ(port->Text(), c.Shown);
+    // Used while still in the box: the stored port is the one shown.
     auto closing = MakeForm();
     closing->FlatSpinEditIntegerPort->SetText(c.Typed);
     closing->close();
-    EXPECT_EQ(UserSetting("PortNumber"), c.Used);
+    EXPECT_EQ(UserSetting("PortNumber"), c.Shown);
+    EXPECT_EQ(closing->FlatSpinEditIntegerPort->Text(), c.Shown);
   }
 }
 
