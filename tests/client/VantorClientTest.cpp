@@ -445,6 +445,41 @@ TEST_F(VantorClientTest, FocusStaysInThePasswordBoxWhileFolded) {
   EXPECT_EQ(QApplication::focusWidget(), form->EditHost);
 }
 
+// Folding the panel takes the focus from whatever had it (the host box
+// here) back to the password box: what the employee types next is the
+// password, and the punch goes to the host unchanged.
+TEST_F(VantorClientTest, FoldingThePanelGivesThePasswordBoxTheFocus) {
+  AddEmployee(punchtest::Record("Ann", "Lee", "2047", "7.emp"));
+  WriteTimeFile("7.emp", {});
+  auto form = MakeForm(StartService());
+  form->show();
+  form->activateWindow();
+  QApplication::processEvents();
+  if (!form->isActiveWindow()) GTEST_SKIP() << "the platform gives no window the activation";
+  clienttest::Click(form->MyCheckBmpOptions, QPoint(27, 10));
+  ASSERT_TRUE(form->MyCheckBmpOptions->Checked());
+  form->EditHost->setFocus(Qt::MouseFocusReason);
+  form->EditHost->setCursorPosition(9);
+  ASSERT_EQ(QApplication::focusWidget(), form->EditHost);
+
+  clienttest::Click(form->MyCheckBmpOptions, QPoint(27, 10));
+  ASSERT_FALSE(form->MyCheckBmpOptions->Checked());
+  EXPECT_EQ(QApplication::focusWidget(), form->EditPassword);
+  messages_.Clear();
+  for (const char digit : std::string("2047"))
+    clienttest::Key(QApplication::focusWidget(), Qt::Key_0 + (digit - '0'), QString(QChar(digit)));
+  EXPECT_EQ(form->EditPassword->Text(), "2047");
+  EXPECT_EQ(form->EditHost->Text(), "127.0.0.1");
+  clienttest::Key(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+  const std::vector<std::string> shown = messages_.Texts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Ann Lee, you have successfully checked in at ", 0), 0u) << shown[0];
+  EXPECT_EQ(form->EditHost->Text(), "127.0.0.1");
+  EXPECT_EQ(QApplication::focusWidget(), form->EditPassword);
+  form->close();
+  EXPECT_EQ(UserSetting("Host"), "127.0.0.1");
+}
+
 TEST_F(VantorClientTest, HelpCaptionAndClockHint) {
   auto form = MakeForm();
   form->FlashLabelHelpClick(form->FlashLabelHelp);
