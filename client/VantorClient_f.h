@@ -86,6 +86,8 @@ class TForm1 : public QWidget {
   // Digits, backspace and Ctrl+A (select all) only. The port is limited to
   // its range when the box is left or its value is used, not while typing.
   void FlatSpinEditIntegerPortKeyPress(QObject* Sender, char& Key);
+  // Leaving the port box shows the port it stands for (UsedPort).
+  void FlatSpinEditIntegerPortExit(QObject* Sender);
   void FlashLabelHelpClick(QObject* Sender);
   void AnalogClock1Minute(QObject* Sender, uint16_t Value);
   void ApplicationHint();
@@ -112,6 +114,14 @@ class TForm1 : public QWidget {
  private:
   void BuildControls();
   void AssignEvents();
+  // With the panel folded and the password box shown: the focus to the
+  // password box, its text not selected.
+  void KeepFocusInPasswordBox();
+  // The port the box stands for, limited to 1025..65535 (an empty box or
+  // one that holds no number: 1025; a number above 65535 of any length:
+  // 65535), which the box then shows: what a punch uses and the close
+  // stores.
+  int UsedPort();
   // After a punch that stopped before connecting: the password box back,
   // focused and empty.
   void RestorePasswordBox();

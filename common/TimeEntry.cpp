@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/StoredNumber.h"
 #include "platform/core/Locale.h"
 
 char LocaleTimeEntrySeparator() { return plat::Locale().DecimalSeparator == '.' ? '.' : ','; }
@@ -19,18 +20,9 @@ std::string MakeTimeEntry(plat::TDateTime dt, char flag, char separator) {
 
 TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out) {
   if (line.size() < kTimeEntryLength) return TTimeEntryRead::NoEntry;
-  // The number reader takes the locale's separator: either of ours stands
-  // in for it. A text holding both has two separators and is no number.
-  const char localeSeparator = plat::Locale().DecimalSeparator;
-  std::string text(line.substr(0, kTimeEntryDateLength));
-  char separator = 0;
-  for (char& c : text) {
-    if (c != '.' && c != ',') continue;
-    separator = c;
-    c = localeSeparator;
-  }
   plat::TDateTime dt = 0;
-  if (!plat::TryStrToFloat(text, dt)) return TTimeEntryRead::NoNumber;
+  char separator = 0;
+  if (!TryStoredTextToFloat(line.substr(0, kTimeEntryDateLength), dt, &separator)) return TTimeEntryRead::NoNumber;
   if (!plat::IsValidDateTime(dt)) return TTimeEntryRead::NoEntry;
   out.Time = dt;
   out.Out = line[kTimeEntryLength - 1] != kTimeEntryIn;

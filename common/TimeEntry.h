@@ -49,8 +49,9 @@ enum class TTimeEntryRead {
   NoNumber,  // the first 21 characters are no number
 };
 
-// Reads a line: its first 21 characters as the date-time (with "." or ","
-// as the decimal separator), its 22nd as the flag. `out` is set only for an
+// Reads a line: its first 21 characters as the date-time (the reading of
+// stored numbers, TryStoredTextToFloat: "." or "," as the decimal
+// separator), its 22nd as the flag. `out` is set only for an
 // Entry.
 TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out);
 inline bool IsTimeEntry(std::string_view line, TTimeEntry& out) {

@@ -71,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> saved = ini.GetLines();
   fuzz::Check(core->LoadOptions(), "the saved options file does not load");
   fuzz::Check(ini.GetLines() == saved, "the options do not come back from the options file");
+  // A MaxEnt that is no whole number of at least 1 is no limit: the default.
   int maxEnt = 0;
-  fuzz::Check(core->MaxEntries == (plat::TryStrToInt(core->ReadMaxEnt(), maxEnt) ? maxEnt : kDefaultMaxEnt),
+  fuzz::Check(core->MaxEntries ==
+                  (plat::TryStrToInt(core->ReadMaxEnt(), maxEnt) && maxEnt >= 1 ? maxEnt : kDefaultMaxEnt),
               "MaxEntries is not the option MaxEnt");
   fuzz::Check(SameOpening(TOptionsFormCore(*core).Opening(), opening),
               "the options dialog does not read back its values");

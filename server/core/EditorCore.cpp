@@ -96,8 +96,8 @@ bool TEditorCore::FormCreate() {
   }
   RemoveSaveLeftovers();
 
-  // Loads a stored file under ServerLock; a stored line that cannot be
-  // deciphered shows its error and fails the load.
+  // Loads a stored file under ServerLock; any error a load throws is shown
+  // and fails it.
   auto loadUnderLock = [this](bool (TEditorCore::*load)()) {
     TServerLockHold hold(*this);
     try {
@@ -224,8 +224,20 @@ bool TEditorCore::LoadStoredLineFile(const std::string& name, const std::string&
   }
   StoredLineCipher cipher;
   cipher.SetKeyFromPhrase(StoredLinePassPhrase());
-  for (std::string& line : lines.Lines())
-    if (!line.empty()) line = cipher.DecipherLine(line);
+  std::vector<std::string>& stored = lines.Lines();
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i].empty()) continue;
+    try {
+      stored[i] = cipher.DecipherLine(stored[i]);
+    } catch (const std::exception& e) {
+      // The cipher's own text ("Invalid Base64 Character") names neither
+      // the file nor the line.
+      ShowMessageOutsideLock(loadErrorText + "\r\nCannot read file \"" + path + "\". Line " + std::to_string(i + 1) +
+                             ": " + e.what() + "\r\nApplication will now shutdown.");
+      lines.Clear();
+      return false;
+    }
+  }
   return true;
 }
 

@@ -96,9 +96,16 @@ class TEditorCore {
   void SaveOptions();
   std::string ReadMaxEnt();
   void WriteMaxEnt(const std::string& value);
+  // Option MaxEnt as an entry limit: true with the value when it is a whole
+  // number of at least 1. Any other value (no number, 0, below 0) is no
+  // limit: whoever reads it uses MaxEntries, which start-up sets to 7300
+  // for such a value, with a message.
+  bool MaxEntLimit(int& value);
   std::string ReadPortNumber();
   std::string ReadNameOrder();
   void WriteNameOrder(int value);
+  // The overtime hours "DOT" and "WOT" ("." or "," as the separator,
+  // TryStoredTextToFloat); 8 and 40 when they are no number.
   void ReadOT(double& daily, double& weekly);
   void WriteOT(const std::string& daily, const std::string& weekly);
   void ReadCoInfo(std::string& line1, std::string& line2, std::string& line3);
@@ -162,12 +169,15 @@ class TEditorCore {
   // new record's index.
   int AddEmployee(const TEmployeeValues& values);
   // Replaces the record at index (fields 8 and 9 kept); answers its new
-  // index.
+  // index. A wage equal to the one ValuesOf reads from the record keeps its
+  // stored text.
   int UpdateEmployee(int index, const TEmployeeValues& values);
   // Removes the record at index, its time file, and saves.
   void DeleteEmployee(int index);
   // Field 9 of the record at index := "1" or "0".
   void StoreCheckState(int index, bool checked);
+  // The record's values; a wage with "." or "," as its separator
+  // (TryStoredTextToFloat), 0 when it is no number.
   TEmployeeValues ValuesOf(int index) const;
 
   // ---- Punch service and logs (PunchService.cpp) ------------------------
@@ -194,9 +204,11 @@ class TEditorCore {
   friend class TServerLockHold;
   // The enciphered line files of ResourceDir (options, employees), each
   // line enciphered on its own and empty lines kept. Loading: a missing
-  // file shows missingText and gives no lines; one that cannot be read
-  // shows loadErrorText, the error text and "Application will now
-  // shutdown." on separate lines and answers false. Saving: readable by
+  // file shows missingText and gives no lines; one that cannot be read, or
+  // holds a line that cannot be deciphered, shows loadErrorText, the error
+  // text (for a line: the file, the line's number and the cipher's error)
+  // and "Application will now shutdown." on separate lines and answers
+  // false. Saving: readable by
   // the owner only (they hold passwords); an error is shown.
   bool LoadStoredLineFile(const std::string& name, const std::string& missingText, const std::string& loadErrorText,
                           plat::TStringList& lines);

@@ -248,9 +248,8 @@ TTimeEditResult TTimeEditorCore::ButtonAddClick(const TTimeValues& v) {
   if (CheckFile(lock) == Guard::Close) return {TTimeEditResult::CloseDialog, -1};
 
   int maxEnt = core_.MaxEntries.load();
-  plat::TryStrToInt(core_.ReadMaxEnt(), maxEnt);
+  core_.MaxEntLimit(maxEnt);
   if (maxEnt < Count()) {
-    // A stored MaxEnt may be as low as the lowest 32-bit value.
     const long long over = static_cast<long long>(Count()) - maxEnt;
     lock.unlock();
     plat::Messages().ShowMessage("Too many entries! Delete " + plat::IntToStr(over) + " entries and try again." +

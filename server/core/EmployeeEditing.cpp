@@ -1,5 +1,6 @@
 // Adding, changing, deleting and checking employees: what the main window
 // and the "Employee Properties" dialog do with the employee list.
+#include "common/StoredNumber.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "server/core/EditorCore.h"
@@ -8,8 +9,23 @@
 
 namespace {
 
+// A stored wage as the dialog shows it: 0 for a text that is no number.
+double WageOf(const std::string& text) {
+  double value = 0;
+  return TryStoredTextToFloat(text, value) ? value : 0;
+}
+
+// A wage written back over a stored one: the value that the stored text
+// reads as keeps that text, with its separator and digits, and a text that
+// is no number is not replaced by the 0 it showed as. Another value is
+// written with the locale's separator.
+std::string WageField(double value, const std::string& stored) {
+  return value == WageOf(stored) ? stored : plat::FloatToStr(value);
+}
+
 std::vector<std::string> RecordFields(const TEditorCore::TEmployeeValues& v, const std::string& fileName,
-                                      const std::string& checkState) {
+                                      const std::string& checkState, const std::string& wage,
+                                      const std::string& overtimeWage) {
   return {v.FirstName,
           v.LastName,
           v.Password,
@@ -20,8 +36,8 @@ std::vector<std::string> RecordFields(const TEditorCore::TEmployeeValues& v, con
           v.EmployeeNumber,
           fileName,
           checkState,
-          plat::FloatToStr(v.Wage),
-          plat::FloatToStr(v.OvertimeWage)};
+          wage,
+          overtimeWage};
 }
 
 }  // namespace
@@ -59,7 +75,8 @@ std::vector<std::string> TEditorCore::CheckEmployeeValues(const TEmployeeValues&
 int TEditorCore::AddEmployee(const TEmployeeValues& v) {
   const std::string fileName = ChooseTimeFileName();
   // New employees are checked.
-  const int index = InsertEmployeeRecord(emp::JoinRecord(RecordFields(v, fileName, "1")));
+  const int index = InsertEmployeeRecord(
+      emp::JoinRecord(RecordFields(v, fileName, "1", plat::FloatToStr(v.Wage), plat::FloatToStr(v.OvertimeWage))));
   Window().FillListBox();
   {
     TServerLockHold hold(*this);
@@ -78,7 +95,9 @@ int TEditorCore::AddEmployee(const TEmployeeValues& v) {
 
 int TEditorCore::UpdateEmployee(int index, const TEmployeeValues& v) {
   std::vector<std::string> old = emp::SplitRecord((*EmployeeList)[index]);
-  const std::string record = emp::JoinRecord(RecordFields(v, old[emp::TimeFile], old[emp::ReportFlag]));
+  const std::string record =
+      emp::JoinRecord(RecordFields(v, old[emp::TimeFile], old[emp::ReportFlag], WageField(v.Wage, old[emp::Wage]),
+                                   WageField(v.OvertimeWage, old[emp::OvertimeWage])));
   EmployeeList->Delete(index);
   const int newIndex = InsertEmployeeRecord(record);
   {
@@ -117,7 +136,7 @@ TEditorCore::TEmployeeValues TEditorCore::ValuesOf(int index) const {
   v.Zip = f[emp::Zip];
   v.FileName = f[emp::TimeFile];
   v.CheckState = f[emp::ReportFlag];
-  if (!plat::TryStrToFloat(f[emp::Wage], v.Wage)) v.Wage = 0;
-  if (!plat::TryStrToFloat(f[emp::OvertimeWage], v.OvertimeWage)) v.OvertimeWage = 0;
+  v.Wage = WageOf(f[emp::Wage]);
+  v.OvertimeWage = WageOf(f[emp::OvertimeWage]);
   return v;
 }

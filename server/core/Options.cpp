@@ -1,6 +1,7 @@
 // The options file "init" and its accessors, and the editor password entry.
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
+#include "common/StoredNumber.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
@@ -24,10 +25,12 @@ bool TEditorCore::LoadOptions() {
   if (!LoadStoredLineFile("init", "Unable to find Configuration.", "Unable to Load Editor Options Data!", lines))
     return false;
   OptionsIni->SetLines(lines.Lines());
+  // A limit below 1 would have every punch drop the entry before it.
   int maxEnt = kDefaultMaxEnt;
-  if (!plat::TryStrToInt(ReadMaxEnt(), maxEnt)) {
-    ShowMessageOutsideLock("The option MaxEnt holds \"" + ReadMaxEnt() + "\", which is not a whole number; " +
-                           std::to_string(kDefaultMaxEnt) + " is used.");
+  if (!MaxEntLimit(maxEnt)) {
+    ShowMessageOutsideLock("The option MaxEnt holds \"" + ReadMaxEnt() +
+                           "\", which is not a whole number of at least 1; " + std::to_string(kDefaultMaxEnt) +
+                           " is used.");
     maxEnt = kDefaultMaxEnt;
   }
   MaxEntries = maxEnt;
@@ -36,11 +39,18 @@ bool TEditorCore::LoadOptions() {
 
 void TEditorCore::SaveOptions() {
   int maxEnt = kDefaultMaxEnt;
-  if (plat::TryStrToInt(ReadMaxEnt(), maxEnt)) MaxEntries = maxEnt;
+  if (MaxEntLimit(maxEnt)) MaxEntries = maxEnt;
   SaveStoredLineFile("init", plat::TStringList(OptionsIni->GetLines()));
 }
 
 std::string TEditorCore::ReadMaxEnt() { return OptionsIni->ReadString(kSection, "MaxEnt", "7300"); }
+
+bool TEditorCore::MaxEntLimit(int& value) {
+  int maxEnt = 0;
+  if (!plat::TryStrToInt(ReadMaxEnt(), maxEnt) || maxEnt < 1) return false;
+  value = maxEnt;
+  return true;
+}
 
 void TEditorCore::WriteMaxEnt(const std::string& value) { OptionsIni->WriteString(kSection, "MaxEnt", value); }
 
@@ -61,8 +71,8 @@ std::string TEditorCore::ReadNameOrder() { return OptionsIni->ReadString(kSectio
 void TEditorCore::WriteNameOrder(int value) { OptionsIni->WriteInteger(kSection, "Nameorder", value); }
 
 void TEditorCore::ReadOT(double& daily, double& weekly) {
-  if (!plat::TryStrToFloat(OptionsIni->ReadString(kSection, "DOT", "8"), daily)) daily = 8;
-  if (!plat::TryStrToFloat(OptionsIni->ReadString(kSection, "WOT", "40"), weekly)) weekly = 40;
+  if (!TryStoredTextToFloat(OptionsIni->ReadString(kSection, "DOT", "8"), daily)) daily = 8;
+  if (!TryStoredTextToFloat(OptionsIni->ReadString(kSection, "WOT", "40"), weekly)) weekly = 40;
 }
 
 void TEditorCore::WriteOT(const std::string& daily, const std::string& weekly) {

@@ -21,7 +21,7 @@ std::string OneLine(std::string s) {
 TOptionsFormCore::TOptionsFormCore(TEditorCore& core) : core_(core) {
   TOptionsValues& v = opening_;
   if (!plat::TryStrToInt(core.ReadPortNumber(), v.PortNumber)) v.PortNumber = 6000;
-  if (!plat::TryStrToInt(core.ReadMaxEnt(), v.MaxEnt)) v.MaxEnt = core.MaxEntries.load();
+  if (!core.MaxEntLimit(v.MaxEnt)) v.MaxEnt = core.MaxEntries.load();
   core.ReadOT(v.DailyOT, v.WeeklyOT);
   core.ReadCoInfo(v.CoInfo1, v.CoInfo2, v.CoInfo3);
   v.CoInfo = core.IncludeCoInfo();

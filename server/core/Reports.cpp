@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/StoredNumber.h"
 #include "common/TimeEntry.h"
 #include "platform/core/Locale.h"
 #include "server/core/EditorCore.h"
@@ -65,7 +66,7 @@ size_t FirstAtOrAfter(const std::vector<TPunch>& punches, size_t count, plat::TD
 
 double Wage(const std::string& text, const std::string& employee) {
   double v = 0;
-  if (!plat::TryStrToFloat(text, v))
+  if (!TryStoredTextToFloat(text, v))
     throw std::invalid_argument("The wage '" + text + "' of " + employee + " is not a valid floating point value");
   return v;
 }

@@ -115,6 +115,8 @@ void TForm2::SetValues(const TEditorCore::TEmployeeValues& v) {
   EditZip->setText(plat::AnsiToQString(v.Zip));
   NumSpinEditWage->SetValue(v.Wage);
   NumSpinEditOTWage->SetValue(v.OvertimeWage);
+  shownWage_ = {v.Wage, NumSpinEditWage->Text()};
+  shownOTWage_ = {v.OvertimeWage, NumSpinEditOTWage->Text()};
   LabelFileName->setText(plat::AnsiToQString(v.FileName));
   LabelCheckBox->setText(plat::AnsiToQString(v.CheckState));
 }
@@ -129,11 +131,18 @@ TEditorCore::TEmployeeValues TForm2::Values() const {
   v.City = Text(EditCity);
   v.State = Text(EditState);
   v.Zip = Text(EditZip);
-  v.Wage = NumSpinEditWage->Value();
-  v.OvertimeWage = NumSpinEditOTWage->Value();
+  v.Wage = WageOf(*NumSpinEditWage, shownWage_);
+  v.OvertimeWage = WageOf(*NumSpinEditOTWage, shownOTWage_);
   v.FileName = plat::QStringToAnsi(LabelFileName->text());
   v.CheckState = plat::QStringToAnsi(LabelCheckBox->text());
   return v;
+}
+
+// A box shows a wage with two decimals and within its limits: left as it
+// was shown, it stands for the wage it was given, so that an untouched
+// wage is stored as it was.
+double TForm2::WageOf(const widgets::TNumSpinEdit& box, const TShownWage& shown) {
+  return box.Text() == shown.Text ? shown.Value : box.Value();
 }
 
 void TForm2::ImgBtn_Prop_CheckClick() {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <string>
 
 #include "server/core/EditorCore.h"
 
@@ -36,6 +37,8 @@ class TForm2 : public QDialog {
   widgets::TFlashLabel* LabelShowPass;  // reveals the masked password
 
   void SetValues(const TEditorCore::TEmployeeValues& values);
+  // The dialog's values. A wage box that still shows what SetValues put
+  // into it gives back the wage it was given, not its rounded text.
   TEditorCore::TEmployeeValues Values() const;
 
   void ImgBtn_Prop_CheckClick();
@@ -45,4 +48,13 @@ class TForm2 : public QDialog {
   // Shows the dialog modally; true on OK. Tests replace the modal run.
   bool Execute();
   static void SetExecuteForTesting(std::function<bool(TForm2&)> fn);
+
+ private:
+  // A wage as SetValues gave it and the text its box showed for it.
+  struct TShownWage {
+    double Value = 0;
+    std::string Text;
+  };
+  static double WageOf(const widgets::TNumSpinEdit& box, const TShownWage& shown);
+  TShownWage shownWage_, shownOTWage_;
 };

@@ -374,7 +374,8 @@ TEST_F(VantorClientTest, DestroyedWithoutCloseStillSavesOnce) {
 
 // The port box takes digits only, and a port can be typed: Ctrl+A selects
 // the text, and the value is limited to 1025..65535 only when the box is
-// left or its value is used, never while typing.
+// left or its value is used, never while typing. Then the box shows the
+// port that is used: what a punch uses and the close stores.
 TEST_F(VantorClientTest, PortBoxTakesATypedPortAndLimitsItWhenLeftOrUsed) {
   auto form = MakeForm();
   client::TFlatSpinEditInteger* port = form->FlatSpinEditIntegerPort;
@@ -388,23 +389,26 @@ TEST_F(VantorClientTest, PortBoxTakesATypedPortAndLimitsItWhenLeftOrUsed) {
   for (int i = 0; i < 3; ++i) clienttest::Key(port, Qt::Key_Backspace);
   EXPECT_EQ(port->Text(), "6");
 
-  // An emptied box stands for 1025 and is left as it is.
+  // An emptied box stands for 1025, a number above 65535 for 65535 however
+  // long it is.
   struct Case {
     const char* Typed;
-    const char* Left;
-    const char* Used;
+    const char* Shown;
   };
-  for (const Case c : {Case{"6", "1025", "1025"}, Case{"70000", "65535", "65535"}, Case{"", "", "1025"},
-                       Case{"7001", "7001", "7001"}}) {
+  for (const Case c : {Case{"6", "1025"}, Case{"1024", "1025"}, Case{"0", "1025"}, Case{"", "1025"},
+                       Case{"1025", "1025"}, Case{"7001", "7001"}, Case{"65535", "65535"}, Case{"65536", "65535"},
+                       Case{"70000", "65535"}, Case{"2147483647", "65535"}, Case{"2147483648", "65535"},
+                       Case{"99999999999", "65535"}, Case{"000000000000000007001", "7001"}}) {
     SCOPED_TRACE(c.Typed);
     port->SetText(c.Typed);
     clienttest::Focus(port, false);
-    EXPECT_EQ(port->Text(), c.Left);
-    // Used while still in the box: the stored port is the limited one.
+    EXPECT_EQ(port->Text(), c.Shown);
+    // Used while still in the box: the stored port is the one shown.
     auto closing = MakeForm();
     closing->FlatSpinEditIntegerPort->SetText(c.Typed);
     closing->close();
-    EXPECT_EQ(UserSetting("PortNumber"), c.Used);
+    EXPECT_EQ(UserSetting("PortNumber"), c.Shown);
+    EXPECT_EQ(closing->FlatSpinEditIntegerPort->Text(), c.Shown);
   }
 }
 
@@ -439,6 +443,41 @@ TEST_F(VantorClientTest, FocusStaysInThePasswordBoxWhileFolded) {
   form->MyCheckBmpOptions->SetChecked(true);
   form->EditHost->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(QApplication::focusWidget(), form->EditHost);
+}
+
+// Folding the panel takes the focus from whatever had it (the host box
+// here) back to the password box: what the employee types next is the
+// password, and the punch goes to the host unchanged.
+TEST_F(VantorClientTest, FoldingThePanelGivesThePasswordBoxTheFocus) {
+  AddEmployee(punchtest::Record("Ann", "Lee", "2047", "7.emp"));
+  WriteTimeFile("7.emp", {});
+  auto form = MakeForm(StartService());
+  form->show();
+  form->activateWindow();
+  QApplication::processEvents();
+  if (!form->isActiveWindow()) GTEST_SKIP() << "the platform gives no window the activation";
+  clienttest::Click(form->MyCheckBmpOptions, QPoint(27, 10));
+  ASSERT_TRUE(form->MyCheckBmpOptions->Checked());
+  form->EditHost->setFocus(Qt::MouseFocusReason);
+  form->EditHost->setCursorPosition(9);
+  ASSERT_EQ(QApplication::focusWidget(), form->EditHost);
+
+  clienttest::Click(form->MyCheckBmpOptions, QPoint(27, 10));
+  ASSERT_FALSE(form->MyCheckBmpOptions->Checked());
+  EXPECT_EQ(QApplication::focusWidget(), form->EditPassword);
+  messages_.Clear();
+  for (const char digit : std::string("2047"))
+    clienttest::Key(QApplication::focusWidget(), Qt::Key_0 + (digit - '0'), QString(QChar(digit)));
+  EXPECT_EQ(form->EditPassword->Text(), "2047");
+  EXPECT_EQ(form->EditHost->Text(), "127.0.0.1");
+  clienttest::Key(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+  const std::vector<std::string> shown = messages_.Texts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Ann Lee, you have successfully checked in at ", 0), 0u) << shown[0];
+  EXPECT_EQ(form->EditHost->Text(), "127.0.0.1");
+  EXPECT_EQ(QApplication::focusWidget(), form->EditPassword);
+  form->close();
+  EXPECT_EQ(UserSetting("Host"), "127.0.0.1");
 }
 
 TEST_F(VantorClientTest, HelpCaptionAndClockHint) {

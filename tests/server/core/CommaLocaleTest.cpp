@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
+#include "common/TimeEntry.h"
 #include "platform/core/DateTime.h"
 #include "seeder/Seeder.h"
 #include "server/core/EmpTimeCore.h"
@@ -170,6 +171,85 @@ TEST_P(CommaCLibrary, OvertimeThresholdsKeepTheirFraction) {
   core_.ReadOT(daily, weekly);
   EXPECT_EQ(daily, 7.5);
   EXPECT_EQ(weekly, 37.75);
+}
+
+// Wages and the options' hours stored under either separator (a data folder
+// moved, or the machine's locale changed) read as their values under ours;
+// the reports use them, and Employee Properties and the options dialog
+// closed with OK without a change keep them.
+TEST_P(CommaCLibrary, StoredNumbersOfEitherSeparator) {
+  plat::TStringList({MakeTimeEntry(At(8), '0'), MakeTimeEntry(At(16, 30), '1')}).SaveToFile(TimeDir() + "7.emp");
+  gNow = At(18);
+  struct Case {
+    const char* Wage;          // 12.5
+    const char* OvertimeWage;  // 18.75
+    const char* DailyOT;       // 7.5
+    const char* WeeklyOT;      // 6.5
+  };
+  for (const Case& c : {Case{"12.5", "18.75", "7.5", "6.5"}, Case{"12,5", "18,75", "7,5", "6,5"},
+                        Case{"12.5", "18,75", "7,5", "6.5"}}) {
+    SCOPED_TRACE(std::string(c.Wage) + " " + c.OvertimeWage + " " + c.DailyOT + " " + c.WeeklyOT);
+    messages_.Clear();
+    core_.EmployeeList->Clear();
+    AddAnn(c.Wage, c.OvertimeWage);
+    const std::string record = (*core_.EmployeeList)[0];
+    WriteStored("init", {"[VantorNetT]", std::string("DOT=") + c.DailyOT, std::string("WOT=") + c.WeeklyOT, ""});
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    ASSERT_TRUE(core_.LoadOptions());
+
+    // Read as their values.
+    const TEditorCore::TEmployeeValues values = core_.ValuesOf(0);
+    EXPECT_EQ(values.Wage, 12.5);
+    EXPECT_EQ(values.OvertimeWage, 18.75);
+    double daily = 0, weekly = 0;
+    core_.ReadOT(daily, weekly);
+    EXPECT_EQ(daily, 7.5);
+    EXPECT_EQ(weekly, 6.5);
+    const TOptionsValues opening = TOptionsFormCore(core_).Opening();
+    EXPECT_EQ(opening.DailyOT, 7.5);
+    EXPECT_EQ(opening.WeeklyOT, 6.5);
+
+    // The overtime reports: 8.5 hours, 7.5 (a day) or 6.5 (a week) of
+    // them regular, at these wages.
+    const std::string wages =
+        "Wages" + std::string(21, ' ') + "$" + Num("12.50") + std::string(13, ' ') + "$" + Num("18.75");
+    struct Expected {
+      TReportKind Kind;
+      std::string TotalHours, GrossPay;
+    };
+    for (const Expected& e :
+         {Expected{TReportKind::DailyOverTime, Num("7.50") + std::string(15, ' ') + Num("1.00"), Num("112.50")},
+          Expected{TReportKind::WeeklyOverTime, Num("6.50") + std::string(15, ' ') + Num("2.00"), Num("118.75")}}) {
+      std::vector<std::string> lines;
+      ASSERT_NO_THROW(lines = Report(e.Kind, At(0), At(0) + 6));
+      for (const std::string& line : {"Total Hours" + std::string(17, ' ') + e.TotalHours, wages,
+                                      "Gross Pay" + std::string(35, ' ') + "$" + e.GrossPay})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+
+    // Employee Properties closed with OK unchanged gives back the values it
+    // was given (the window's test): the record keeps its texts.
+    core_.UpdateEmployee(0, values);
+    EXPECT_EQ((*core_.EmployeeList)[0], record);
+    EXPECT_EQ(ReadStored("Emps204.Data"), std::vector<std::string>{record});
+    // A changed wage is written with our separator; the other keeps its text.
+    TEditorCore::TEmployeeValues raised = values;
+    raised.Wage = 13.25;
+    core_.UpdateEmployee(0, raised);
+    const std::vector<std::string> fields = emp::SplitRecord((*core_.EmployeeList)[0]);
+    EXPECT_EQ(fields[emp::Wage], Num("13.25"));
+    EXPECT_EQ(fields[emp::OvertimeWage], c.OvertimeWage);
+
+    // The options dialog closed with OK unchanged keeps the hours (written
+    // with our separator).
+    TOptionsFormCore(core_).Apply(opening);
+    core_.OptionsIni = std::make_unique<TOptionsIni>();
+    ASSERT_TRUE(core_.LoadOptions());
+    core_.ReadOT(daily, weekly);
+    EXPECT_EQ(daily, 7.5);
+    EXPECT_EQ(weekly, 6.5);
+    EXPECT_TRUE(messages_.Texts().empty()) << messages_.Texts()[0];
+  }
 }
 
 // The export shows each entry's own time, not midnight.

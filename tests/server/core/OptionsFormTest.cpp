@@ -29,15 +29,17 @@ class OptionsFormTest : public DefaultLocaleCoreFixture {
 };
 
 TEST_F(OptionsFormTest, OpeningValues) {
-  core_.WriteOT("7,5", "37.5");  // a stored text that is no number reads as the default
+  // Either separator reads; a stored text that is no number reads as the
+  // default.
+  core_.WriteOT("7,5", "37.5 h");
   TOptionsFormCore form(core_);
   const TOptionsValues& v = form.Opening();
   EXPECT_EQ(v.Password, "SECRET");
   EXPECT_TRUE(v.PasswordEnabled);
   EXPECT_EQ(v.PortNumber, 6000);
   EXPECT_EQ(v.MaxEnt, 7300);
-  EXPECT_EQ(v.DailyOT, 8);
-  EXPECT_EQ(v.WeeklyOT, 37.5);
+  EXPECT_EQ(v.DailyOT, 7.5);
+  EXPECT_EQ(v.WeeklyOT, 40);
   EXPECT_EQ(v.CoInfo1, "Small Company Inc.");
   EXPECT_EQ(v.CoInfo2, "123 Easy Street");
   EXPECT_EQ(v.CoInfo3, "Effortless, Washington 12345");

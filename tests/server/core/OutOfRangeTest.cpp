@@ -9,6 +9,7 @@
 #include "platform/core/DateTime.h"
 #include "server/core/EmpTimeCore.h"
 #include "server/core/ExportTimes.h"
+#include "server/core/OptionsFormCore.h"
 #include "server/core/PunchService.h"
 
 namespace {
@@ -40,9 +41,8 @@ class OutOfRangeTest : public DefaultLocaleCoreFixture {
 };
 
 TEST_F(OutOfRangeTest, LowestIntegerInTheOptions) {
-  WriteStored("init", {"[VantorNetT]", "MaxEnt=-$80000000", "PortNumber=-0x80000000", ""});
+  WriteStored("init", {"[VantorNetT]", "PortNumber=-0x80000000", ""});
   ASSERT_TRUE(core_.LoadOptions());
-  EXPECT_EQ(core_.MaxEntries.load(), INT_MIN);
   EXPECT_EQ(core_.PortNumberValue(), INT_MIN);
   try {
     core_.StartPunchService(core_.PortNumberValue());
@@ -50,24 +50,51 @@ TEST_F(OutOfRangeTest, LowestIntegerInTheOptions) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Could not bind socket. Invalid port number -2147483648");
   }
+}
 
-  // Below any count: a punch drops one entry and adds one, as always.
-  const std::string first = MakeTimeEntry(gNow - 1, '0'), second = MakeTimeEntry(gNow - 0.5, '1');
-  plat::TStringList({first, second}).SaveToFile(TimeFile());
-  EXPECT_EQ(core_.ServerCheckPassword("2047"), "Ann Adams, you have successfully checked in at 3/4/2024 9:00:00 AM");
-  EXPECT_EQ(TimeFileLines(),
-            (std::vector<std::string>{second, MakeTimeEntry(gNow, '0')}));
+// An entry limit below 1 would have every punch drop the punch before it:
+// such a stored MaxEnt is as unreadable as one that is no number. The load
+// says so and uses 7300; punches keep the earlier punches, the time editor
+// adds, the options dialog opens with 7300 and a save keeps that limit.
+TEST_F(OutOfRangeTest, MaxEntBelowOneIsNoLimit) {
+  for (const std::string stored : {"0", "-5", "-$80000000", "lots"}) {
+    SCOPED_TRACE(stored);
+    messages_.Clear();
+    core_.MaxEntries = 12;  // what an earlier load left
+    WriteStored("init", {"[VantorNetT]", "MaxEnt=" + stored, ""});
+    ASSERT_TRUE(core_.LoadOptions());
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"The option MaxEnt holds \"" + stored +
+                                                          "\", which is not a whole number of at least 1; 7300 is used."});
+    EXPECT_EQ(core_.MaxEntries.load(), 7300);
 
-  // The editor's count of entries too many does not overflow.
-  TTimeEditorCore editor(core_, false);
-  ASSERT_TRUE(editor.Open(0));
-  TTimeValues v;
-  v.Year = 2024;
-  v.Month = 3;
-  v.Day = 4;
-  EXPECT_EQ(editor.ButtonAddClick(v).Outcome, TTimeEditResult::Unchanged);
-  EXPECT_EQ(messages_.Texts().back(),
-            "Too many entries! Delete 2147483650 entries and try again. Or increase the maximum number of entries.");
+    plat::TStringList().SaveToFile(TimeFile());
+    std::vector<std::string> punched;
+    for (int i = 0; i < 4; ++i) {
+      gNow = plat::EncodeDate(2024, 3, 4) + plat::EncodeTime(9 + i, 0, 0, 0);
+      const std::string reply = core_.ServerCheckPassword("2047");
+      EXPECT_EQ(reply.rfind(i % 2 ? "Ann Adams, you have successfully checked out at "
+                                  : "Ann Adams, you have successfully checked in at ",
+                            0),
+                0u)
+          << reply;
+      punched.push_back(MakeTimeEntry(gNow, i % 2 ? '1' : '0'));
+    }
+    EXPECT_EQ(TimeFileLines(), punched);
+
+    TTimeEditorCore editor(core_, false);
+    ASSERT_TRUE(editor.Open(0));
+    TTimeValues v;
+    v.Year = 2024;
+    v.Month = 3;
+    v.Day = 5;
+    EXPECT_EQ(editor.ButtonAddClick(v).Outcome, TTimeEditResult::Changed);
+    EXPECT_EQ(TimeFileLines().size(), 5u);
+
+    EXPECT_EQ(TOptionsFormCore(core_).Opening().MaxEnt, 7300);
+    core_.SaveOptions();
+    EXPECT_EQ(core_.MaxEntries.load(), 7300);
+    EXPECT_EQ(messages_.Texts().size(), 1u);
+  }
 }
 
 // "-800000.00000000000000" reads as a number but is no date: the punch passes

@@ -92,13 +92,16 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndSaveNothing) {
          l[1] = "not base64 !";
          l.SaveToFile(t.ResDir() + "init");
        },
-       "Invalid Base64 Character"},
+       // The cipher's error names the file and the line.
+       "Unable to Load Editor Options Data!\r\nCannot read file \"" + ResDir() +
+           "init\". Line 2: Invalid Base64 Character\r\nApplication will now shutdown."},
       {"employees undecipherable",
        [](StartupTest& t) {
          t.WriteGoodFiles();
-         plat::SaveFileAtomically(t.ResDir() + "Emps204.Data", "QUJD\r\n");
+         plat::SaveFileAtomically(t.ResDir() + "Emps204.Data", "\r\nQUJD\r\n");
        },
-       "Invalid file format"},
+       "Unable to Load Employee Data!\r\nCannot read file \"" + ResDir() +
+           "Emps204.Data\". Line 2: Invalid file format\r\nApplication will now shutdown."},
       {"employee file unreadable",
        [](StartupTest& t) {
          t.WriteStored("init", {"[VantorNetT]"});

@@ -183,6 +183,61 @@ TEST_F(EditorWindowTest, RightClickSelectsTheRowAndOpensTheMenuAtThePointer) {
   EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[1])[emp::ReportFlag], "0");
 }
 
+// Wages stored under either separator, opened in Employee Properties under
+// a locale with a decimal point and one with a comma: the boxes show their
+// values, and OK without a change stores the record as it was (no wage
+// becomes 0, nor loses digits the boxes do not show). A wage typed anew is
+// stored with the locale's separator.
+TEST_F(EditorWindowTest, EmployeeDialogKeepsStoredWagesOfEitherSeparator) {
+  struct Case {
+    const char* Wage;
+    const char* OvertimeWage;
+    const char* Shown;  // the boxes, with "." for the locale's separator
+    const char* ShownOvertime;
+  };
+  const Case cases[] = {{"12.5", "18.75", "12.50", "18.75"},
+                        {"12,5", "18,75", "12.50", "18.75"},
+                        {"12.125", "2000000", "12.13", "1000000.00"},  // more than the boxes show
+                        {"abc", "", "0.00", "0.00"}};                  // no numbers: shown as 0, kept
+  for (const char separator : {'.', ','}) {
+    testsupport::LocaleGuard locale(separator);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(1, separator) + " " + c.Wage + " " + c.OvertimeWage);
+      const std::string record =
+          "Ann@@Adams@@pa@@1 St@@Town@@WA@@1@@E1@@1.emp@@1@@" + std::string(c.Wage) + "@@" + c.OvertimeWage;
+      (*form_->Core().EmployeeList)[0] = record;
+      form_->CheckListBox1->SetItemIndex(0);
+      std::string shown, shownOvertime;
+      TForm2::SetExecuteForTesting([&](TForm2& d) {
+        shown = d.NumSpinEditWage->Text();
+        shownOvertime = d.NumSpinEditOTWage->Text();
+        return true;
+      });
+      form_->ButtonEmpPropClick();
+      auto local = [separator](std::string text) {
+        for (char& ch : text)
+          if (ch == '.') ch = separator;
+        return text;
+      };
+      EXPECT_EQ(shown, local(c.Shown));
+      EXPECT_EQ(shownOvertime, local(c.ShownOvertime));
+      EXPECT_EQ((*form_->Core().EmployeeList)[0], record);
+      EXPECT_EQ(ReadStored("Emps204.Data")[0], record);
+
+      // A wage typed anew; the other box untouched keeps its text.
+      TForm2::SetExecuteForTesting([&](TForm2& d) {
+        d.NumSpinEditWage->SetText(local("13.25"));
+        return true;
+      });
+      form_->ButtonEmpPropClick();
+      const std::vector<std::string> f = emp::SplitRecord((*form_->Core().EmployeeList)[0]);
+      EXPECT_EQ(f[emp::Wage], local("13.25"));
+      EXPECT_EQ(f[emp::OvertimeWage], c.OvertimeWage);
+    }
+  }
+  EXPECT_TRUE(messages_.Texts().empty()) << messages_.Texts()[0];
+}
+
 TEST_F(EditorWindowTest, EmployeeDialogKeepsItsShowLabelOffThePasswordBox) {
   TForm2 dialog;
   TEditorCore::TEmployeeValues v = form_->Core().ValuesOf(0);

@@ -1,8 +1,10 @@
 // The vantorsrv program itself: one instance per machine and one per data,
-// whatever the temporary folder; SIGTERM runs the normal shutdown, and a
-// named pipe in the data folder stalls neither a punch nor the shutdown.
+// whatever the temporary folder; SIGTERM, SIGINT and SIGHUP run the normal
+// shutdown, and a named pipe in the data folder stalls neither a punch nor
+// the shutdown.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -54,10 +56,12 @@ class ProgramTest : public ServerFixture {
     env.insert("VANTOR_LOCK_DIR", QString::fromStdString(root_ + lockDir));
     return env;
   }
-  QProcess& Start(const QProcessEnvironment& env) {
+  // ignoreHangUp: started as under nohup, with SIGHUP ignored.
+  QProcess& Start(const QProcessEnvironment& env, bool ignoreHangUp = false) {
     started_.push_back(std::make_unique<QProcess>());
     QProcess& p = *started_.back();
     p.setProcessEnvironment(env);
+    if (ignoreHangUp) p.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(VANTORSRV_PATH, {});
     return p;
@@ -80,9 +84,18 @@ class ProgramTest : public ServerFixture {
     EXPECT_NE(QString::fromUtf8(second.readAllStandardError()).indexOf(kAlreadyRunning), -1);
     EXPECT_EQ(Bytes(ResDir() + "init") + Bytes(ResDir() + "Emps204.Data"), before);
   }
-  // SIGTERM runs the shutdown, which writes the name order into the options.
-  void StopAndExpectSaved(QProcess& p) {
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  // Whether the running program ignores the signal (SigIgn of its status).
+  static bool SignalIgnored(const QProcess& p, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("SigIgn:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+  }
+  // A stop signal (SIGTERM, Ctrl+C's SIGINT, the terminal's SIGHUP) runs
+  // the shutdown, which writes the name order into the options.
+  void StopAndExpectSaved(QProcess& p, int signal = SIGTERM) {
+    ::kill(static_cast<pid_t>(p.processId()), signal);
     ASSERT_TRUE(p.waitForFinished(10000)) << "the shutdown did not end";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -105,6 +118,38 @@ TEST_F(ProgramTest, SecondStartIsRefusedWhateverItsTmpdirAndSigtermSaves) {
     ExpectRefused(Env(tmpdir));
   }
   StopAndExpectSaved(first);
+}
+
+// Ctrl+C and closing the terminal stop the server as SIGTERM does: it saves
+// and exits. Started under nohup, it lives on through a hang-up.
+TEST_F(ProgramTest, EachStopSignalSavesAndExits) {
+  for (const int signal : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    WriteStored("init", {"[VantorNetT]", "PortNumber=" + std::to_string(port_), ""});
+    QProcess& server = Start(Env("tmp1"));
+    ASSERT_TRUE(WaitListening(server)) << server.readAllStandardError().toStdString();
+    EXPECT_FALSE(SignalIgnored(server, signal));
+    StopAndExpectSaved(server, signal);
+  }
+
+  WriteStored("init", {"[VantorNetT]", "PortNumber=" + std::to_string(port_), ""});
+  plat::SaveFileAtomically(TimeDir() + "1.emp", "");
+  QProcess& server = Start(Env("tmp1"), /*ignoreHangUp=*/true);
+  ASSERT_TRUE(WaitListening(server)) << server.readAllStandardError().toStdString();
+  EXPECT_TRUE(SignalIgnored(server, SIGHUP));
+  ::kill(static_cast<pid_t>(server.processId()), SIGHUP);
+  // Still serving: a punch after the hang-up is answered, and nothing has
+  // been saved.
+  {
+    testsupport::LoopbackClient client(port_, /*readTimeoutMs=*/10000);
+    ASSERT_EQ(client.ReadLn(), "GoForIt:");
+    client.Send(punchtest::Request("pw") + "\r\n");
+    const std::vector<std::string> reply = client.ReadAll();
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(reply[0].rfind("Ann Adams, you have successfully checked in at ", 0), 0u) << reply[0];
+  }
+  EXPECT_EQ(ReadStored("init"), (std::vector<std::string>{"[VantorNetT]", "PortNumber=" + std::to_string(port_), ""}));
+  StopAndExpectSaved(server);
 }
 
 // Even a server that does not meet the machine-wide lock (another lock
