@@ -81,7 +81,8 @@ void WatchOpener(pid_t pid, const std::string& opener, const std::string& page) 
     // The page was there when the opener started: the opener failed.
     const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                               : "ended by signal " + std::to_string(WTERMSIG(status));
-    ShowMessageFromAnyThread(NotShownText("the page is there, but " + opener + " failed to open it (" + how + ")", page));
+    ShowMessageFromAnyThread(
+        NotShownText("the page is there, but " + opener + " failed to open it (" + how + ")", page));
   }).detach();
 }
 

@@ -213,8 +213,8 @@ TEST_F(ComboTest, WheelStepsThroughTheItemsWhileClosed) {
     int delta;
     const char* selected;
   };
-  for (const Step s : {Step{-120, "150%"}, Step{-60, "150%"}, Step{-60, "100%"}, Step{60, "100%"},
-                       Step{-120, "75%"}, Step{-240, "75%"}, Step{360, "200%"}}) {
+  for (const Step s : {Step{-120, "150%"}, Step{-60, "150%"}, Step{-60, "100%"}, Step{60, "100%"}, Step{-120, "75%"},
+                       Step{-240, "75%"}, Step{360, "200%"}}) {
     EXPECT_TRUE(wheel(s.delta));
     EXPECT_EQ(combo->Text(), s.selected) << s.delta;
   }

@@ -77,8 +77,7 @@ TEST(DesktopHtmlHelp, OpensThePageOrSaysWhereItIs) {
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{
                   "Help cannot be shown: the help page is missing.\r\nThe help page is " + dir + "Missing/50.html",
-                  "Help cannot be shown: the help page is missing.\r\nThe help page is " + dir +
-                      "Missing/index.html"}))
+                  "Help cannot be shown: the help page is missing.\r\nThe help page is " + dir + "Missing/index.html"}))
         << any;
   }
   plat::SetMessageService(nullptr);

@@ -494,8 +494,8 @@ TEST_F(ReportsTest, ColumnsLineUpWithTheLocalesLongestDatesAndTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     plat::SetLocale(plat::FormatsOfLocale(c.locale));
-    TReportBuilder b = Builder({emp::JoinRecord({"Ann", "Adams", "pw", "", "", "", "", "", "1.emp", "1",
-                                                 plat::FloatToStr(12.5), plat::FloatToStr(18.75)})});
+    TReportBuilder b = Builder({emp::JoinRecord(
+        {"Ann", "Adams", "pw", "", "", "", "", "", "1.emp", "1", plat::FloatToStr(12.5), plat::FloatToStr(18.75)})});
     const Lines card = b.OldReport(in, out).Paragraphs();
     EXPECT_EQ(card[1], c.range);
     const auto row = std::find(card.begin(), card.end(), c.row);

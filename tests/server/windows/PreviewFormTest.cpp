@@ -61,10 +61,9 @@ TEST(ZoomText, WheelStepsToTheNearestListedZoom) {
   struct Case {
     int percent, notches, expected;
   } cases[] = {
-      {42, -1, 25},  {42, 1, 50},    {42, -2, 10},  {42, 3, 100},  {42, -9, 10},  {42, 9, 200},
-      {12, -1, 10},  {12, 1, 25},    {87, -1, 75},  {87, 1, 100},  {199, 1, 200}, {201, -1, 200},
-      {300, -1, 200}, {300, 1, 300}, {10, -1, 10},  {500, 2, 500}, {100, 1, 150}, {100, -1, 75},
-      {42, 0, 42},
+      {42, -1, 25}, {42, 1, 50},   {42, -2, 10},  {42, 3, 100},  {42, -9, 10},   {42, 9, 200},   {12, -1, 10},
+      {12, 1, 25},  {87, -1, 75},  {87, 1, 100},  {199, 1, 200}, {201, -1, 200}, {300, -1, 200}, {300, 1, 300},
+      {10, -1, 10}, {500, 2, 500}, {100, 1, 150}, {100, -1, 75}, {42, 0, 42},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ListedZoomAfterWheel(c.percent, c.notches), c.expected) << c.percent << " by " << c.notches;
@@ -251,8 +250,8 @@ TEST_F(PreviewFormTest, WheelStepsFromAZoomBetweenTheListedOnes) {
   ASSERT_TRUE(below != listed.rend() && above != listed.end());
 
   auto notch = [&](int delta) {
-    QWheelEvent e(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.cmb, &e);
     return e.isAccepted();
   };
