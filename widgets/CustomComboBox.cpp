@@ -813,11 +813,12 @@ void TCustomComboBox::keyReleaseEvent(QKeyEvent* event) {
   TCustomControl::keyReleaseEvent(event);
 }
 
-// Each notch selects the item above (wheel turned away from the user) or
-// below, as Up and Down do; open, unfocused or disabled, the wheel goes on to
-// the parent.
+// The wheel acts on the combo box under the pointer, focused or not (it
+// leaves the focus where it is): each notch selects the item above (wheel
+// turned away from the user) or below, as Up and Down do; open or disabled,
+// the wheel goes on to the parent.
 void TCustomComboBox::wheelEvent(QWheelEvent* event) {
-  if (dropped_ || !Focused() || !isEnabled()) {
+  if (dropped_ || !isEnabled()) {
     event->ignore();
     return;
   }

@@ -13,8 +13,8 @@
 // edit part): the keys move the selection, Enter closes the list taking the
 // item under the highlight, Escape closes it leaving the selection as it is.
 // The pointer over the list moves the highlight and a click takes the item.
-// Closed and focused, the combo box steps through its items with the mouse
-// wheel as with the arrow keys.
+// Closed, the combo box under the pointer steps through its items with the
+// mouse wheel as with the arrow keys, whether it has the focus or not.
 // A press anywhere else (the edit part included), losing the focus and the
 // application going to the background close it without taking anything.
 #pragma once

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/core/Ansi.h"
@@ -73,10 +74,15 @@ void WatchOpener(pid_t pid, const std::string& opener, const std::string& page) 
     if (done != pid || std::chrono::steady_clock::now() - started > kOpenerVerdictTime) return;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
     // 127: the program could not be run at all.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
       ShowMessageFromAnyThread(NoOpenerText(opener, page));
-    else
-      ShowMessageFromAnyThread(NotShownText(opener + " found no program to open the page with", page));
+      return;
+    }
+    // The page was there when the opener started: the opener failed.
+    const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                              : "ended by signal " + std::to_string(WTERMSIG(status));
+    ShowMessageFromAnyThread(
+        NotShownText("the page is there, but " + opener + " failed to open it (" + how + ")", page));
   }).detach();
 }
 
@@ -105,11 +111,18 @@ bool DesktopHtmlHelp::Headless() const {
 }
 
 void DesktopHtmlHelp::HtmlHelpA(int command, const std::string& file, std::uintptr_t data, const std::string&) {
-  std::string page = HelpPagePath(command, file, data);
-  if (page.empty()) return;
+  const std::string asked = HelpPagePath(command, file, data);
+  if (asked.empty()) return;
+  std::string page = asked;
   if (!FileExists(page)) page = ExtractFilePath(page) + "index.html";
   if (Headless()) {
     std::fprintf(stderr, "Help: %s\n", page.c_str());
+    return;
+  }
+  // No opener is started for a page that is not there: it could only fail,
+  // and its failure would not say why.
+  if (!FileExists(page)) {
+    Messages().ShowMessage(NotShownText("the help page is missing", asked));
     return;
   }
   const pid_t pid = StartOpener(opener_, page);

@@ -34,12 +34,13 @@ void SetHtmlHelp(IHtmlHelp* help);  // not owned; nullptr restores the default
 // for HH_CLOSE_ALL.
 std::string HelpPagePath(int command, const std::string& file, std::uintptr_t data);
 
-// Default: opens the page with the desktop's opener (xdg-open, from
-// xdg-utils) in the background; where the desktop has none, or the opener
-// fails soon after it started (it has nothing to open a page with), a
-// message says so and gives the page's path (shown on the application's
-// thread). Without a display it only writes the page's path to standard
-// error.
+// Default: opens the page (the context's page, else "index.html" of the
+// same folder) with the desktop's opener (xdg-open, from xdg-utils) in the
+// background. A message gives the page's path and says which part failed:
+// the page is missing (no opener is started), the desktop has no opener,
+// or the opener ran and failed soon after it started (with its exit
+// status); one from the background is shown on the application's thread.
+// Without a display it only writes the page's path to standard error.
 class DesktopHtmlHelp : public IHtmlHelp {
  public:
   explicit DesktopHtmlHelp(std::string opener = "xdg-open") : opener_(std::move(opener)) {}

@@ -110,6 +110,29 @@ QString ShortDatePattern(const QString& p) {
   return Tidy(out.remove(QStringLiteral("''")).remove(kEnd));
 }
 
+// The short date pattern with every two-digit year made a four-digit one
+// ("M/d/yy" becomes "M/d/yyyy", "dd.MM.yy" "dd.MM.yyyy"): the toolkit's
+// locale data gives the usual desktop locales a two-digit year, which
+// leaves the century of a punch open. Quoted text stays as it is.
+std::string WithFourDigitYear(const std::string& pattern) {
+  std::string out;
+  bool quoted = false;
+  for (size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    if (c == '\'') quoted = !quoted;
+    if (quoted || c != 'y') {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t n = 1;
+    while (i + n < pattern.size() && pattern[i + n] == 'y') ++n;
+    out.append(n <= 2 ? 4 : n, 'y');
+    i += n;
+  }
+  return out;
+}
+
 // Qt's long time pattern in our letters: no time zone ("t" outside quoted
 // text, with the brackets it stood in), and "AP"/"ap" for the single-letter
 // AM/PM forms. A pattern that spells its units in a script beyond code page
@@ -151,7 +174,7 @@ LocaleFormats FormatsOf(const QLocale& locale) {
   const QString dp = locale.decimalPoint();
   if (dp.size() == 1 && dp[0].unicode() < 0x80) f.DecimalSeparator = static_cast<char>(dp[0].unicode());
   if (locale.language() != QLocale::C) {
-    f.ShortDateFormat = QStringToAnsi(ShortDatePattern(locale.dateFormat(QLocale::ShortFormat)));
+    f.ShortDateFormat = WithFourDigitYear(QStringToAnsi(ShortDatePattern(locale.dateFormat(QLocale::ShortFormat))));
     f.LongTimeFormat = LongTimePattern(locale.timeFormat(QLocale::LongFormat));
     f.TimeAMString = AnsiOr(locale.amText(), "AM");
     f.TimePMString = AnsiOr(locale.pmText(), "PM");

@@ -45,10 +45,13 @@ struct LocaleFormats {
 const LocaleFormats& Locale();
 void SetLocale(const LocaleFormats& formats);
 // Reads the system locale (QLocale::system) into the formats in force.
-// Patterns and AM/PM texts are code page 1252 text like all of ours: the
-// long time pattern drops the time zone (and the brackets around it), one
-// that spells its units in another script becomes the plain pattern of the
-// same clock, and AM/PM texts the code page cannot hold stay "AM" and "PM".
+// The short date always shows the year with four digits: a two-digit year
+// of the locale's pattern becomes a four-digit one ("M/d/yy" is read as
+// "M/d/yyyy"). Patterns and AM/PM texts are code page 1252 text like all
+// of ours: the long time pattern drops the time zone (and the brackets
+// around it), one that spells its units in another script becomes the
+// plain pattern of the same clock, and AM/PM texts the code page cannot
+// hold stay "AM" and "PM".
 void LoadSystemLocaleFormats();
 // The currency fields of `formats` as the locale writes money (its symbol,
 // or its ISO code when code page 1252 lacks the symbol).

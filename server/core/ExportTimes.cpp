@@ -99,6 +99,10 @@ TExportReport ExportTimesToCSV(TEditorCore& core, const std::string& folder) {
       entries.Sort();
       lines = ExportLines(entries);
       name = ExportFileName(f[emp::FirstName], f[emp::LastName], entries);
+    } catch (const std::invalid_argument& e) {
+      // A line that is no time entry, named as a report names it.
+      report.NoEntry.push_back(std::string(e.what()) + " in the time file " + f[emp::TimeFile] + " of " + employee);
+      continue;
     } catch (const std::exception&) {
       report.NotRead.push_back(employee);
       continue;
@@ -119,10 +123,11 @@ TExportReport ExportTimesToCSV(TEditorCore& core, const std::string& folder) {
   }
 
   std::string message = "Export Complete. Files saved to the " + shownFolder + " folder.";
-  if (!report.NotRead.empty() || !report.NotWritten.empty()) {
+  if (!report.NotRead.empty() || !report.NoEntry.empty() || !report.NotWritten.empty()) {
     message = "Export finished. Files saved to the " + shownFolder + " folder.";
     if (!report.NotRead.empty())
       message += "\r\nNot exported, time file could not be read: " + JoinNames(report.NotRead) + ".";
+    for (const std::string& noEntry : report.NoEntry) message += "\r\nNot exported, " + noEntry + ".";
     if (!report.NotWritten.empty())
       message += "\r\nNot exported, file could not be written: " + JoinNames(report.NotWritten) + ".";
   }

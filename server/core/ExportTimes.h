@@ -35,12 +35,17 @@ bool TestExportFolder(const std::string& folder);
 struct TExportReport {
   std::vector<std::string> Written;     // file paths
   std::vector<std::string> NotRead;     // employees whose time file could not be read
+  // Employees whose time file holds a line that is no time entry, as the
+  // reports name them: "'<line>' is not a valid time entry in the time file
+  // <file name> of <employee>".
+  std::vector<std::string> NoEntry;
   std::vector<std::string> NotWritten;  // employees whose file could not be written
 };
 
 // Writes one file per employee whose report flag is not "0", in
 // EmployeeList order, each time file read under ServerLock; then shows the
-// closing message, which names every employee left out.
+// closing message, which names every employee left out and, for a time
+// file that holds a line that is no entry, that line.
 TExportReport ExportTimesToCSV(TEditorCore& core, const std::string& folder);
 
 // What follows the folder choice: adds the trailing "/", tests the folder

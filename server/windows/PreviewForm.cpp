@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Locale.h"
 #include "platform/core/Messages.h"
@@ -46,6 +48,21 @@ TZoomChoice ParseZoomText(const std::string& text) {
   return {TZoomChoice::zcPercent, percent};
 }
 
+int ListedZoomAfterWheel(int percent, int notches) {
+  // The listed percentages on the turn's side, the nearest first.
+  std::vector<int> side;
+  for (const char* item : kZoomItems) {
+    const TZoomChoice choice = ParseZoomText(item);
+    if (choice.Kind == TZoomChoice::zcPercent && (notches > 0 ? choice.Percent > percent : choice.Percent < percent))
+      side.push_back(choice.Percent);
+  }
+  if (notches == 0 || side.empty()) return percent;
+  std::sort(side.begin(), side.end());
+  if (notches < 0) std::reverse(side.begin(), side.end());
+  const size_t steps = static_cast<size_t>(notches > 0 ? notches : -static_cast<long long>(notches));
+  return side[std::min(steps, side.size()) - 1];
+}
+
 TfrmPreview::TfrmPreview(richdoc::TCustomRDPrint* print, QWidget* parent) : QDialog(parent) { FormCreate(print); }
 
 TfrmPreview::~TfrmPreview() = default;
@@ -80,6 +97,7 @@ void TfrmPreview::FormCreate(richdoc::TCustomRDPrint* print) {
   cmb->OnClick = [this](QObject*) { ApplyZoomText(); };
   cmb->OnExit = [this](QObject*) { cmbExit(); };
   cmb->OnKeyDown = [this](QObject*, uint16_t& key, plat::TShiftState) { cmbKeyDown(key); };
+  cmb->installEventFilter(this);
 
   rdpp = new richdoc::TRDPrintPreview(this);
   rdpp->OnZoomChanged = [this](QObject*) { rdppZoomChanged(); };
@@ -159,10 +177,14 @@ void TfrmPreview::ApplyZoomText() {
       rdpp->SetZoomPercent(choice.Percent);
       break;
     case TZoomChoice::zcInvalid:
-      plat::Messages().MessageBox("Please enter number from 10 to 500", "Scale", plat::MsgButtons::Ok,
-                                  plat::MsgIcon::Error, plat::MsgResult::Ok);
       break;
   }
+  // The box shows the zoom in force, also when the zoom stayed: a refused
+  // text is not left in it to be refused again at every focus change.
+  rdppZoomChanged();
+  if (choice.Kind == TZoomChoice::zcInvalid)
+    plat::Messages().MessageBox("Please enter number from 10 to 500", "Scale", plat::MsgButtons::Ok,
+                                plat::MsgIcon::Error, plat::MsgResult::Ok);
 }
 
 void TfrmPreview::cmbExit() { ApplyZoomText(); }
@@ -171,4 +193,31 @@ void TfrmPreview::cmbKeyDown(uint16_t& key) {
   if (key == plat::VK_RETURN) ApplyZoomText();
 }
 
-void TfrmPreview::rdppZoomChanged() { cmb->SetText(plat::IntToStr(rdpp->ZoomPercent()) + "%"); }
+void TfrmPreview::rdppZoomChanged() {
+  const std::string shown = plat::IntToStr(rdpp->ZoomPercent()) + "%";
+  if (cmb->Text() != shown) cmb->SetText(shown);
+}
+
+bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cmb && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    bool taken = false;
+    plat::RunGuarded([&] { taken = cmbMouseWheel(wheel->angleDelta().y()); });
+    if (taken) {
+      wheel->accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmPreview::cmbMouseWheel(int delta) {
+  if (cmb->ItemIndex() >= 0 || cmb->DroppedDown() || !cmb->isEnabled()) return false;
+  const int notches = zoomWheel_.Add(delta);
+  if (notches == 0) return true;
+  const int percent = ListedZoomAfterWheel(rdpp->ZoomPercent(), notches);
+  if (percent == rdpp->ZoomPercent()) return true;
+  cmb->SetText(plat::IntToStr(percent) + "%");
+  ApplyZoomText();
+  return true;
+}

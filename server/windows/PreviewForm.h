@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/draw/Graphics.h"
+#include "platform/draw/MouseInput.h"
 
 class QLabel;
 class QShowEvent;
@@ -35,6 +36,13 @@ struct TZoomChoice {
 // modes; any other text, with one trailing "%" removed, must be a whole
 // number from 10 to 500.
 TZoomChoice ParseZoomText(const std::string& text);
+// Where the wheel takes the zoom box from a zoom in force (a percentage)
+// that is no item of its list: to the nearest listed percentage above it
+// (notches > 0, the wheel turned away from the user) or below it
+// (notches < 0), one listed percentage further for each further notch, no
+// further than the list goes; `percent` itself when the list has none on
+// that side.
+int ListedZoomAfterWheel(int percent, int notches);
 
 class TfrmPreview : public QDialog {
   Q_OBJECT
@@ -67,12 +75,18 @@ class TfrmPreview : public QDialog {
   void ApplyZoomText();
   void cmbExit();
   void cmbKeyDown(uint16_t& key);
+  // A turn of the wheel over the zoom box while it shows a zoom that is no
+  // item of its list (the percentage a page mode computed, or one typed):
+  // the zoom goes to the listed percentage ListedZoomAfterWheel gives.
+  // Answers whether it took the turn; over an item the box steps itself.
+  bool cmbMouseWheel(int delta);
   void rdppZoomChanged();
   void FormShow();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate(richdoc::TCustomRDPrint* print);
@@ -81,4 +95,5 @@ class TfrmPreview : public QDialog {
   void FormResize();
   QWidget* toolbar_ = nullptr;
   bool shown_ = false;
+  plat::TWheelNotches zoomWheel_;
 };

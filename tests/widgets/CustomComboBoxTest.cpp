@@ -181,9 +181,10 @@ TEST_F(ComboTest, KeysSelectWhileClosedAndRaiseClickThenChange) {
 }
 
 // The wheel: whole notches step through the items as Up and Down do, a
-// part notch carries over only in its direction; unfocused or open, the
-// combo box leaves the wheel to its parent.
-TEST_F(ComboTest, WheelStepsThroughTheItemsWhileClosedAndFocused) {
+// part notch carries over only in its direction. It acts on the combo box
+// under the pointer, focused or not, and leaves the focus where it is; open
+// or disabled, the combo box leaves the wheel to its parent.
+TEST_F(ComboTest, WheelStepsThroughTheItemsWhileClosed) {
   Fill({"200%", "150%", "100%", "75%"});
   // Answers whether the widget took the turn (a turn that it leaves goes on
   // to its parent).
@@ -197,10 +198,14 @@ TEST_F(ComboTest, WheelStepsThroughTheItemsWhileClosedAndFocused) {
   auto wheel = [&](int delta) { return turn(combo, delta); };
   // The edit part leaves it to the combo box.
   EXPECT_FALSE(turn(combo->Edit(), -120));
+
   other->setFocus();
   log.clear();
-  EXPECT_FALSE(wheel(-120));
-  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_TRUE(wheel(-120));
+  EXPECT_EQ(combo->Text(), "200%");
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_FALSE(combo->Focused());
+  EXPECT_EQ(log, (std::vector<std::string>{"click 200%", "change 200%"}));
 
   combo->SetFocus();
   log.clear();
@@ -208,20 +213,27 @@ TEST_F(ComboTest, WheelStepsThroughTheItemsWhileClosedAndFocused) {
     int delta;
     const char* selected;
   };
-  for (const Step s : {Step{-120, "200%"}, Step{-120, "150%"}, Step{-60, "150%"}, Step{-60, "100%"},
-                       Step{60, "100%"}, Step{-120, "75%"}, Step{-240, "75%"}, Step{360, "200%"}}) {
+  for (const Step s : {Step{-120, "150%"}, Step{-60, "150%"}, Step{-60, "100%"}, Step{60, "100%"}, Step{-120, "75%"},
+                       Step{-240, "75%"}, Step{360, "200%"}}) {
     EXPECT_TRUE(wheel(s.delta));
     EXPECT_EQ(combo->Text(), s.selected) << s.delta;
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"click 200%", "change 200%", "click 150%", "change 150%", "click 100%",
-                                           "change 100%", "click 75%", "change 75%", "click 100%", "change 100%",
-                                           "click 150%", "change 150%", "click 200%", "change 200%"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"click 150%", "change 150%", "click 100%", "change 100%", "click 75%",
+                                           "change 75%", "click 100%", "change 100%", "click 150%", "change 150%",
+                                           "click 200%", "change 200%"}));
 
   combo->SetDroppedDown(true);
   log.clear();
   EXPECT_FALSE(wheel(-120));
   EXPECT_EQ(combo->Text(), "200%");
   EXPECT_TRUE(combo->DroppedDown());
+  EXPECT_TRUE(log.empty());
+
+  combo->SetDroppedDown(false);
+  combo->SetEnabled(false);
+  log.clear();
+  wheel(-120);
+  EXPECT_EQ(combo->Text(), "200%");
   EXPECT_TRUE(log.empty());
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "DisplayHtmlHelp.h"
 #include "platform/core/Files.h"
@@ -55,16 +56,31 @@ TEST(DesktopHtmlHelp, OpensThePageOrSaysWhereItIs) {
   EXPECT_NE(messages.Texts()[0].find("xdg-utils"), std::string::npos);
   EXPECT_NE(messages.Texts()[0].find("The help page is " + page), std::string::npos) << messages.Texts()[0];
 
-  // An opener that is there but fails (xdg-open with nothing to open a page
-  // with): the message with the page's path too.
+  // An opener that is there but fails on a page that is there (xdg-open
+  // with nothing to open a page with): the message says the opener failed,
+  // with its exit status and the page's path.
   const std::string failing = dir + "failing-opener.sh";
   plat::SaveFileAtomically(failing, "#!/bin/sh\nexit 3\n");
   ASSERT_EQ(::chmod(failing.c_str(), 0700), 0);
   DisplayHtmlHelp(failing).HtmlHelpA(plat::HH_HELP_CONTEXT, dir + "VantorNet.chm", 50, {});
   ASSERT_TRUE(WaitForMessages(messages, 2));
+  EXPECT_EQ(messages.Texts()[1], "Help cannot be shown: the page is there, but " + failing +
+                                     " failed to open it (exit status 3).\r\nThe help page is " + page);
+
+  // A help folder without the page and without "index.html": the message
+  // says the page is missing, at once, whether there is an opener or not:
+  // none is tried.
+  for (const std::string& any : {opener, dir + "no-such-opener"}) {
+    messages.Clear();
+    DisplayHtmlHelp(any).HtmlHelpA(plat::HH_HELP_CONTEXT, dir + "Missing.chm", 50, {});
+    DisplayHtmlHelp(any).HtmlHelpA(plat::HH_DISPLAY_TOPIC, dir + "Missing.chm", 0, {});
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Help cannot be shown: the help page is missing.\r\nThe help page is " + dir + "Missing/50.html",
+                  "Help cannot be shown: the help page is missing.\r\nThe help page is " + dir + "Missing/index.html"}))
+        << any;
+  }
   plat::SetMessageService(nullptr);
-  EXPECT_EQ(messages.Texts()[1], "Help cannot be shown: " + failing +
-                                     " found no program to open the page with.\r\nThe help page is " + page);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(SystemLocaleFormats, PatternsStayWithinCodePage1252) {
     EXPECT_EQ(f.TimeAMString, c.am) << c.locale;
   }
   EXPECT_EQ(plat::FormatsOfLocale("ar_EG").ShortDateFormat, "d/M/yyyy");  // no direction marks
-  EXPECT_EQ(plat::FormatsOfLocale("bg_BG").ShortDateFormat, "d.MM.yy");
+  EXPECT_EQ(plat::FormatsOfLocale("bg_BG").ShortDateFormat, "d.MM.yyyy");  // "d.MM.yy 'г'."
   EXPECT_EQ(plat::FormatsOfLocale("sq_AL").LongTimeFormat, "h:mm:ss AP");  // "h:mm:ss AP, t"
   EXPECT_EQ(plat::FormatsOfLocale("de_DE").DecimalSeparator, ',');
 
@@ -169,6 +169,33 @@ TEST(SystemLocaleFormats, PatternsStayWithinCodePage1252) {
     const std::string shown = plat::TimeToStr(at);
     EXPECT_NE(shown.find('5'), std::string::npos) << name << ": " << f.LongTimeFormat << " shows " << shown;
     EXPECT_NE(shown.find("09"), std::string::npos) << name << ": " << f.LongTimeFormat << " shows " << shown;
+    // Every short date shows the year whole.
+    const std::string date = plat::DateToStr(at);
+    EXPECT_NE(date.find("2000"), std::string::npos) << name << ": " << f.ShortDateFormat << " shows " << date;
+  }
+  plat::SetLocale(saved);
+}
+
+// The toolkit gives the usual desktop locales a two-digit year in the short
+// date; ours has four digits, so no date of a punch, a report or an export
+// leaves its century open. Patterns with four already keep them.
+TEST(SystemLocaleFormats, ShortDatesShowFourDigitYears) {
+  struct Case {
+    const char* locale;
+    const char* pattern;
+    const char* shown;  // 3 January 2000
+  } cases[] = {
+      {"en_US", "M/d/yyyy", "1/3/2000"},
+      {"de_DE", "dd.MM.yyyy", "03.01.2000"},
+      {"en_GB", "dd/MM/yyyy", "03/01/2000"},
+      {"ar_EG", "d/M/yyyy", "3/1/2000"},
+  };
+  const plat::LocaleFormats saved = plat::Locale();
+  for (const Case& c : cases) {
+    const plat::LocaleFormats f = plat::FormatsOfLocale(c.locale);
+    EXPECT_EQ(f.ShortDateFormat, c.pattern) << c.locale;
+    plat::SetLocale(f);
+    EXPECT_EQ(plat::DateToStr(plat::EncodeDate(2000, 1, 3)), c.shown) << c.locale;
   }
   plat::SetLocale(saved);
 }

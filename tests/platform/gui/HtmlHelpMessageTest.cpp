@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <mutex>
@@ -45,6 +46,9 @@ TEST(DesktopHtmlHelpInAnApplication, FailedOpenerIsReportedOnTheApplicationsThre
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   const std::string dir = tmp.path().toStdString() + "/";
+  // The help folder holds only its index, which stands in for the page.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "VantorNet")));
+  plat::SaveFileAtomically(dir + "VantorNet/index.html", "<html></html>");
   const std::string opener = dir + "failing-opener.sh";
   plat::SaveFileAtomically(opener, "#!/bin/sh\nexit 4\n");
   ASSERT_EQ(::chmod(opener.c_str(), 0700), 0);
@@ -56,8 +60,9 @@ TEST(DesktopHtmlHelpInAnApplication, FailedOpenerIsReportedOnTheApplicationsThre
   waited.start();
   while (messages.Texts().empty() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(messages.Texts().size(), 1u);
-  EXPECT_NE(messages.Texts()[0].find("The help page is " + dir + "VantorNet/index.html"), std::string::npos)
-      << messages.Texts()[0];
+  EXPECT_EQ(messages.Texts()[0], "Help cannot be shown: the page is there, but " + opener +
+                                     " failed to open it (exit status 4).\r\nThe help page is " + dir +
+                                     "VantorNet/index.html");
   EXPECT_EQ(messages.Threads(), std::vector<std::thread::id>{std::this_thread::get_id()});
 }
 

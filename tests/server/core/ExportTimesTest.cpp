@@ -115,17 +115,30 @@ TEST_F(ExportTimesTest, FinalMessageNamesWhatFailed) {
   AddEmployee("Bea", "Brown", "8125.emp");
   AddEmployee("Cy", "Gone", "77.emp");          // no time file
   AddEmployee("Di", "Path", "../AppRes/init");  // not a time file name
+  // Time files that hold a line that is no entry: the message names the
+  // first such line (in sorted order), as a report does, control
+  // characters shown.
   AddEmployee("Ed", "Bad", "3.emp");
-  plat::TStringList({"not an entry"}).SaveToFile(TimeDir() + "3.emp");
+  plat::TStringList({MakeTimeEntry(plat::EncodeDate(2000, 1, 3) + 0.5, '0'), "not an entry"})
+      .SaveToFile(TimeDir() + "3.emp");
+  AddEmployee("Flo", "Tab", "4.emp");
+  plat::TStringList({"36528.5\t00000000000000"}).SaveToFile(TimeDir() + "4.emp");
   // A folder in the way of Bea's file.
   QDir().mkpath(QString::fromStdString(out_ + "Bea Brown 1-3-2000 to 1-14-2000.CSV"));
-  EXPECT_TRUE(ExportEmployeeTimesToFolder(core_, out_));
+  const TExportReport report = ExportTimesToCSV(core_, out_);
+  EXPECT_EQ(report.NotRead, (std::vector<std::string>{"Cy Gone", "Di Path"}));
+  EXPECT_EQ(report.NotWritten, std::vector<std::string>{"Bea Brown"});
   EXPECT_EQ(messages_.Texts(),
-            (std::vector<std::string>{"Unable to save " + out_ + "Bea Brown 1-3-2000 to 1-14-2000.CSV",
-                                      "Export finished. Files saved to the " + out_ + " folder." +
-                                          "\r\nNot exported, time file could not be read: Cy Gone, Di Path, Ed Bad." +
-                                          "\r\nNot exported, file could not be written: Bea Brown."}));
+            (std::vector<std::string>{
+                "Unable to save " + out_ + "Bea Brown 1-3-2000 to 1-14-2000.CSV",
+                "Export finished. Files saved to the " + out_ + " folder." +
+                    "\r\nNot exported, time file could not be read: Cy Gone, Di Path." +
+                    "\r\nNot exported, 'not an entry' is not a valid time entry in the time file 3.emp of Ed Bad." +
+                    "\r\nNot exported, '36528.5\\x0900000000000000' is not a valid time entry in the time file "
+                    "4.emp of Flo Tab." +
+                    "\r\nNot exported, file could not be written: Bea Brown."}));
   EXPECT_TRUE(plat::FileExists(out_ + "Ann Adams 1-3-2000 to 1-14-2000.CSV"));
+  EXPECT_EQ(report.Written, std::vector<std::string>{out_ + "Ann Adams 1-3-2000 to 1-14-2000.CSV"});
 }
 
 TEST_F(ExportTimesTest, LinesFollowTheLocale) {

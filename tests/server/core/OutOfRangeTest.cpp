@@ -118,10 +118,12 @@ TEST_F(OutOfRangeTest, TimeFileLinesThatAreNoDate) {
   const std::string out = root_ + "out/";
   QDir().mkpath(QString::fromStdString(out));
   const TExportReport report = ExportTimesToCSV(core_, out);
-  EXPECT_EQ(report.NotRead, std::vector<std::string>{"Ann Adams"});
+  const std::string noEntry = "'-800000.00000000000000' is not a valid time entry in the time file 7.emp of Ann Adams";
+  EXPECT_TRUE(report.NotRead.empty());
+  EXPECT_EQ(report.NoEntry, std::vector<std::string>{noEntry});
   EXPECT_TRUE(report.Written.empty());
-  EXPECT_EQ(messages_.Texts().back(), "Export finished. Files saved to the " + out +
-                                          " folder.\r\nNot exported, time file could not be read: Ann Adams.");
+  EXPECT_EQ(messages_.Texts().back(),
+            "Export finished. Files saved to the " + out + " folder.\r\nNot exported, " + noEntry + ".");
 }
 
 }  // namespace

@@ -466,6 +466,54 @@ TEST_F(ReportsTest, LocaleFormatsOfNumbersAndMoney) {
       card.end());
 }
 
+// Under the formats the locales themselves give (a four-digit year), the
+// longest dates and times of en_US and de_DE keep the columns: a time card
+// row is as long as its header with the OUT column under "OUT", a day line
+// as long as its header with the hours under "Hours".
+TEST_F(ReportsTest, ColumnsLineUpWithTheLocalesLongestDatesAndTimes) {
+  const plat::TDateTime in = plat::EncodeDate(2000, 12, 30) + plat::EncodeTime(10, 58, 58, 0);
+  const plat::TDateTime out = plat::EncodeDate(2000, 12, 31) + plat::EncodeTime(12, 59, 59, 0);
+  files_["1.emp"] = {MakeTimeEntry(in, kTimeEntryIn), MakeTimeEntry(out, kTimeEntryOut)};
+  struct Case {
+    const char* locale;
+    const char* range;
+    const char* row;
+    Lines days;
+  } cases[] = {
+      {"en_US",
+       "12/30/2000 - 12/31/2000",
+       "12/30/2000 10:58:58 AM          12/31/2000 12:59:59 PM          26.017",
+       {"12/30/2000                 13.02", "12/31/2000                 13.00"}},
+      {"de_DE",
+       "30.12.2000 - 31.12.2000",
+       "30.12.2000 10:58:58             31.12.2000 12:59:59             26,017",
+       {"30.12.2000                 13,02", "31.12.2000                 13,00"}},
+  };
+  const std::string cardHeader = "IN                              OUT                              HOURS";
+  const std::string dayHeader = "Date                       Hours";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    plat::SetLocale(plat::FormatsOfLocale(c.locale));
+    TReportBuilder b = Builder({emp::JoinRecord(
+        {"Ann", "Adams", "pw", "", "", "", "", "", "1.emp", "1", plat::FloatToStr(12.5), plat::FloatToStr(18.75)})});
+    const Lines card = b.OldReport(in, out).Paragraphs();
+    EXPECT_EQ(card[1], c.range);
+    const auto row = std::find(card.begin(), card.end(), c.row);
+    ASSERT_NE(row, card.end());
+    EXPECT_EQ(row->size(), cardHeader.size());
+    EXPECT_EQ(row->find(c.row + 32), cardHeader.find("OUT"));
+
+    const Lines daily = b.NewReport(1, in, out).Paragraphs();
+    const auto first = std::find(daily.begin(), daily.end(), c.days[0]);
+    ASSERT_NE(first, daily.end());
+    EXPECT_EQ(*(first + 1), c.days[1]);
+    for (const std::string& day : c.days) {
+      EXPECT_EQ(day.size(), dayHeader.size());
+      EXPECT_EQ(day.find_last_of(' ') + 1, dayHeader.find("Hours"));
+    }
+  }
+}
+
 // ---- The seeder's files ---------------------------------------------------------------
 
 // Is `expected` a subsequence of `lines`? Answers the first line not found.

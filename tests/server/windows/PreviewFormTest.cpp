@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -52,6 +53,20 @@ TEST(ZoomText, ParsedAsTheZoomBoxTakesIt) {
       {"FULL PAGE", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseZoomText(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// A notch of the wheel from a zoom that is no item of the list goes to the
+// nearest listed percentage on its side, each further notch one further.
+TEST(ZoomText, WheelStepsToTheNearestListedZoom) {
+  struct Case {
+    int percent, notches, expected;
+  } cases[] = {
+      {42, -1, 25}, {42, 1, 50},   {42, -2, 10},  {42, 3, 100},  {42, -9, 10},   {42, 9, 200},   {12, -1, 10},
+      {12, 1, 25},  {87, -1, 75},  {87, 1, 100},  {199, 1, 200}, {201, -1, 200}, {300, -1, 200}, {300, 1, 300},
+      {10, -1, 10}, {500, 2, 500}, {100, 1, 150}, {100, -1, 75}, {42, 0, 42},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ListedZoomAfterWheel(c.percent, c.notches), c.expected) << c.percent << " by " << c.notches;
 }
 
 // A three-page document on the PDF printer (A4 at 600 pixels per inch), in
@@ -180,6 +195,94 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
   EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent);
   EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
   EXPECT_EQ(form.cmb->Text(), "75%");
+}
+
+// "5" and Enter in the zoom box: the message comes once, the box shows the
+// zoom in force again, and the focus leaving and entering the box, and the
+// click on "Next" that takes it away, bring no further message.
+TEST_F(PreviewFormTest, RefusedZoomComplainsOnceAndShowsTheZoomInForce) {
+  TfrmPreview form(&print_);
+  form.resize(700, 600);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.cmb->SetText("75%");
+  form.ApplyZoomText();
+  ASSERT_EQ(form.rdpp->ZoomPercent(), 75);
+
+  form.cmb->SetFocus();
+  ASSERT_TRUE(form.cmb->Focused());
+  form.cmb->Edit()->selectAll();
+  QTest::keyClicks(form.cmb->Edit(), "5");
+  ASSERT_EQ(form.cmb->Text(), "5");
+  QTest::keyClick(form.cmb->Edit(), Qt::Key_Return);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Please enter number from 10 to 500"});
+  EXPECT_EQ(form.cmb->Text(), "75%");
+
+  form.rdpp->SetFocus();
+  form.cmb->SetFocus();
+  form.Button1->SetFocus();
+  form.cmb->SetFocus();
+  ASSERT_TRUE(form.cmb->Focused());
+  QTest::mouseClick(form.Button3, Qt::LeftButton);
+  EXPECT_EQ(form.rdpp->PageNo(), 2);
+  EXPECT_EQ(form.Label1->text().toStdString(), "2 of 3");
+  EXPECT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent);
+  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
+  EXPECT_EQ(form.cmb->Text(), "75%");
+}
+
+// One notch of the wheel over the zoom box, which need not have the focus,
+// from a zoom between the listed ones (the full page's, or one typed): the
+// nearest listed zoom below (towards the user) or above.
+TEST_F(PreviewFormTest, WheelStepsFromAZoomBetweenTheListedOnes) {
+  TfrmPreview form(&print_);
+  form.resize(700, 600);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.cmb->SetText("Full page");
+  form.ApplyZoomText();
+  const int fullPage = form.rdpp->ZoomPercent();
+  const std::vector<int> listed = {10, 25, 50, 75, 100, 150, 200};
+  ASSERT_EQ(std::count(listed.begin(), listed.end(), fullPage), 0) << fullPage;
+  const auto below = std::find_if(listed.rbegin(), listed.rend(), [&](int p) { return p < fullPage; });
+  const auto above = std::find_if(listed.begin(), listed.end(), [&](int p) { return p > fullPage; });
+  ASSERT_TRUE(below != listed.rend() && above != listed.end());
+
+  auto notch = [&](int delta) {
+    QWheelEvent e(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.cmb, &e);
+    return e.isAccepted();
+  };
+  struct Case {
+    const char* from;
+    int delta;
+    int expected;
+  } cases[] = {
+      {"Full page", -120, *below}, {"Full page", 120, *above}, {"42", -120, 25}, {"42", 120, 50},
+      {"300", 120, 300},           {"300", -120, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " by " + std::to_string(c.delta));
+    form.cmb->SetText(c.from);
+    form.ApplyZoomText();
+    form.rdpp->SetFocus();
+    ASSERT_FALSE(form.cmb->Focused());
+    EXPECT_TRUE(notch(c.delta));
+    EXPECT_EQ(form.rdpp->ZoomPercent(), c.expected);
+    EXPECT_EQ(form.cmb->Text(), std::to_string(c.expected) + "%");
+    EXPECT_FALSE(form.cmb->Focused());
+  }
+  // From a listed zoom the box steps through its items: from 25% two
+  // notches up are 75%.
+  form.cmb->SetText("25%");
+  form.ApplyZoomText();
+  EXPECT_TRUE(notch(120));
+  EXPECT_TRUE(notch(120));
+  EXPECT_EQ(form.cmb->Text(), "75%");
+  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
+  EXPECT_TRUE(messages_.Texts().empty());
 }
 
 TEST_F(PreviewFormTest, ShowsTheSecondPageAfterNext) {

@@ -964,6 +964,43 @@ TEST_F(ReportFormTest, PageBreakLinesStandOverTheTextAbove) {
   ASSERT_TRUE(both.save(QString::fromStdString(ReportsOutputDir() + "/report-page-breaks.png"), "PNG"));
 }
 
+// The time card and the daily overtime report under the formats that en_US
+// and de_DE give (four-digit years), with the longest dates and times of
+// each, in the report window: every left-aligned line stands on one screen
+// line at one advance per character, so the rows stay under their headers
+// (test output: reports/locale-<kind>-<locale>.png).
+TEST_F(ReportFormTest, ColumnsLineUpUnderTheLocalesOwnFormats) {
+  for (const char* locale : {"en_US", "de_DE"}) {
+    SCOPED_TRACE(locale);
+    plat::SetLocale(plat::FormatsOfLocale(locale));
+    Lines entries;
+    for (int day = 20; day <= 31; ++day) {
+      const plat::TDateTime date = plat::EncodeDate(2000, 12, day);
+      entries.push_back(MakeTimeEntry(date + plat::EncodeTime(10, 58, 58, 0), kTimeEntryIn));
+      entries.push_back(MakeTimeEntry(date + plat::EncodeTime(12, 59, 59, 0), kTimeEntryOut));
+      entries.push_back(MakeTimeEntry(date + plat::EncodeTime(13, 30, 0, 0), kTimeEntryIn));
+      entries.push_back(MakeTimeEntry(date + plat::EncodeTime(23, 59, 59, 0), kTimeEntryOut));
+    }
+    const std::map<std::string, Lines> files = {{"1.emp", entries}};
+    TReportBuilder builder(
+        {emp::JoinRecord({"Ann", "Adams", "pw1", "", "", "", "", "A-1", "1.emp", "1", plat::FloatToStr(12.5),
+                          plat::FloatToStr(18.75)})},
+        TReportOptions(), [&files](const std::string& name) { return plat::TStringList(files.at(name)); },
+        plat::EncodeDate(2030, 1, 1));
+    for (const auto& [kind, name] :
+         {std::pair{TReportKind::TimeCard, "time-card"}, std::pair{TReportKind::DailyOverTime, "daily-overtime"}}) {
+      SCOPED_TRACE(name);
+      const TReportDoc doc = builder.Build(kind, plat::EncodeDate(2000, 12, 20), plat::EncodeDate(2000, 12, 31));
+      std::unique_ptr<QDialog> window = CreateReportWindow(core_, doc, nullptr);
+      auto& form = static_cast<TForm5&>(*window);
+      form.resize(680, 560);
+      ExpectColumnsLineUp(form);
+      const std::string path = ReportsOutputDir() + "/locale-" + name + "-" + locale + ".png";
+      ASSERT_TRUE(form.grab().toImage().save(QString::fromStdString(path), "PNG"));
+    }
+  }
+}
+
 // ---- The seeder's files ---------------------------------------------------------
 
 class SeederReportFormTest : public SeederCoreFixture {
