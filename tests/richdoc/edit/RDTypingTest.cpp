@@ -1,8 +1,10 @@
 // Typing, Enter, Backspace, Delete and inserted text as scenario tables:
 // a document and a caret, an action, the document and caret it leaves. After
-// every action the layout left behind equals a full layout, undo takes the
-// document back to where it started (caret included) and redo brings the
-// result back. Then caret movement, text files and the helpers.
+// every action the document keeps the editing rules (every list marker
+// starts a paragraph among them), the layout left behind equals a full
+// layout, undo takes the document back to where it started (caret included)
+// and redo brings the result back. Then caret movement, text files and the
+// helpers.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -50,6 +52,7 @@ void RunScenarios(const std::vector<TScenario>& table) {
     EXPECT_TRUE(result);
     EXPECT_EQ(f.Doc(), s.After);
     EXPECT_EQ(f.Caret(), s.CaretAfter);
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
     f.ExpectLayoutAsFull(std::string(s.Name) + ": after the action");
     const std::string after = f.Doc();
     EXPECT_GE(f.UndoAll(), 1);
@@ -58,6 +61,7 @@ void RunScenarios(const std::vector<TScenario>& table) {
     f.ExpectLayoutAsFull(std::string(s.Name) + ": after undo");
     EXPECT_GE(f.RedoAll(), 1);
     EXPECT_EQ(f.Doc(), after);
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
     f.ExpectLayoutAsFull(std::string(s.Name) + ": after redo");
   }
 }
