@@ -100,6 +100,10 @@ bool TRDEditRDData::SetLineState(int itemNo, TRDItemOptions state) {
     state.Exclude(rdioSameLineAsPrevious);
     state.Exclude(rdioLineBreakBefore);
   }
+  // A list marker starts its paragraph: it takes a paragraph start (with
+  // its page break) and keeps its own in place of any other state.
+  if (IsMarkerItem(itemNo) && (state.Contains(rdioSameLineAsPrevious) || state.Contains(rdioLineBreakBefore)))
+    state = ItemHasPageBreak(*GetItem(itemNo)) ? TRDItemOptions{rdioPageBreakBefore} : TRDItemOptions();
   if (state.Contains(rdioSameLineAsPrevious))
     return ItemContinuesPrevious(*GetItem(itemNo)) ? false : UndoableSetParaStart(itemNo, true, -1);
   // A paragraph start first; then the line break (the item's run joins the
@@ -166,9 +170,24 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
   bool oldContinuesNew = false;
   int insertAt = ItemCount();
   bool flag = false;
+  // Before the item that continues a list marker, an item that starts a
+  // paragraph goes behind a text item that keeps the marker's paragraph: an
+  // empty one put in, or the caret's item when it is empty (which a new
+  // marker takes the place of, with its marker).
+  const bool besideMarker = !noLines && startsPara && caretOffs <= ItemOffsetBefore(caretItem) &&
+                            caretItem > 0 && IsMarkerItem(caretItem - 1) &&
+                            ItemContinuesPrevious(*GetItem(caretItem));
+  const bool emptyCaretItem = !noLines && IsTextItem(caretItem) && ItemOffsetAfter(caretItem) == 1;
   if (!noLines) {
     TCustomRDItemInfo& caret = *GetItem(caretItem);
-    if (!IsTextItem(caretItem)) {
+    if (besideMarker && !(marker && emptyCaretItem)) {
+      if (!emptyCaretItem) {
+        std::unique_ptr<TCustomRDItemInfo> filler = NewTextItem(curTextStyleNo_, GetItem(caretItem - 1)->ParaNo);
+        SetItemContinuesPrevious(*filler, true);
+        flag = UndoableInsertItem(caretItem, std::string(), std::move(filler), false) || flag;
+      }
+      insertAt = caretItem + 1;
+    } else if (!IsTextItem(caretItem)) {
       if (caretOffs >= 1) {
         insertAt = caretItem + 1;
         if (IsFullLine(caret)) how = kParaStart;
@@ -177,13 +196,6 @@ bool TRDEditRDData::InsertItemAtCaretCore(std::string text, std::unique_ptr<TCus
         how = kTakePlace;
         placeOptions = caret.ItemOptions;
         oldContinuesNew = !fullLine;
-      } else if (caretItem > 0 && IsMarkerItem(caretItem - 1) &&
-                 (fullLine || (persistent && HasPersistentCheckpoint(caretItem)))) {
-        // The marker's paragraph keeps a text item.
-        std::unique_ptr<TCustomRDItemInfo> filler = NewTextItem(curTextStyleNo_, GetItem(caretItem - 1)->ParaNo);
-        SetItemContinuesPrevious(*filler, true);
-        flag = UndoableInsertItem(caretItem, std::string(), std::move(filler), false) || flag;
-        insertAt = caretItem + 1;
       } else {
         insertAt = caretItem;
       }
@@ -341,7 +353,7 @@ bool TRDEditRDData::DeleteSelection() {
     --s;
     so = ItemOffsetAfter(s);
   }
-  if (s < e && IsMarkerItem(s) && so == 0) {
+  if (s < e && IsMarkerItem(s)) {
     ++s;
     so = ItemOffsetBefore(s);
   }
@@ -395,6 +407,9 @@ bool TRDEditRDData::DeleteSelection() {
     const TRDItemOptions options = first.ItemOptions;
     const int32_t para = first.ParaNo;
     const bool followsMarker = s > 0 && IsMarkerItem(s - 1);
+    // (Nothing continues a full-line item: one that ends the deletion ends
+    // the list marker's line.)
+    if (followsMarker && s + 1 < ItemCount() && IsFullLineItemNo(s + 1)) reachesLineEnd = true;
     if (reachesLineEnd && (s == 0 || StartsNewLine(s) || followsMarker)) {
       // An empty text item keeps the line.
       std::unique_ptr<TCustomRDItemInfo> empty = NewTextItem(curTextStyleNo_, para);
@@ -577,7 +592,10 @@ bool TRDEditRDData::InsertDocumentStream(std::string_view stream) {
     RecordInsertItems(at, count, false);
     int next = at + count;
     bool widthChanged = split && SplitTextItem(caretItem, caretOffs, next);
-    if (takesLineStart && placeOptions.Contains(rdioLineBreakBefore)) UndoableSetLineBreak(at, true);
+    // The block takes the soft line's place (a list marker leading it stays
+    // a paragraph start).
+    if (takesLineStart && placeOptions.Contains(rdioLineBreakBefore))
+      widthChanged = SetLineState(at, TRDItemOptions{rdioLineBreakBefore}) || widthChanged;
     if (next < ItemCount()) {
       if (IsFullLineItemNo(next - 1)) {
         // What follows a full-line item starts a paragraph, in its own style.

@@ -420,7 +420,7 @@ bool TRDEditRDData::UndoableSetLineBreak(int itemNo, bool value) {
 void TRDEditRDData::SetOwnPageBreak(int itemNo, bool value) {
   TCustomRDItemInfo& item = *GetItem(itemNo);
   if (ItemHasPageBreak(item) == value) return;
-  Record(std::make_unique<TRDUndoPageBreakInfo>(itemNo, ItemHasPageBreak(item)));
+  Record(std::make_unique<TRDUndoPageBreakInfo>(itemNo, ItemHasPageBreak(item), true));
   SetItemPageBreak(item, value);
   NoteItemsChanged(itemNo - 1, itemNo);
 }

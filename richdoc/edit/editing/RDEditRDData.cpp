@@ -132,6 +132,10 @@ void TRDEditRDData::BuildCharPositions(int caretDrawOffs) {
     }
     ++first;
   }
+  // A list marker alone on its line takes the caret only after it: nothing
+  // goes in before a marker.
+  const bool loneMarker = first == last && GetItem(lines[first]->ItemNo)->StyleNo == rdsListMarker;
+  if (loneMarker && caretDrawItemNo_ == first) caretDrawOffs = 1;
   // In a Unicode item a stop between the two bytes of one character is no
   // stop (unless the line has no other: a fragment of half a character).
   auto insideChar = [&](int drawItemNo, int drawOffs) {
@@ -159,7 +163,7 @@ void TRDEditRDData::BuildCharPositions(int caretDrawOffs) {
           add(left + positions[static_cast<size_t>(k)], i, k + 1, 0);
         continue;
       }
-      if (i == first) {
+      if (i == first && !loneMarker) {
         if (!text && rtl)
           add(line.Right(), i, 0, 2);
         else

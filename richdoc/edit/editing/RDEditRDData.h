@@ -269,6 +269,8 @@ class TRDEditRDData : public TRichDocRDData {
   bool UndoableSetLineBreak(int itemNo, bool value);
   // (An item after a list marker: the marker's flag.)
   void UndoableSetPageBreak(int itemNo, bool value);
+  // The page-break flag of the item itself (also after a list marker).
+  void SetOwnPageBreak(int itemNo, bool value);
   void UndoableSetTag(int itemNo, const TRDTag& tag);
   // An extra integer property (nothing for an unsupported code or an equal
   // value).
@@ -333,7 +335,8 @@ class TRDEditRDData : public TRichDocRDData {
   // Gives an item exactly the line state of state: continuing the previous
   // item's line, a line break inside the paragraph, or a paragraph start
   // with the page break of state or none (the first item always starts a
-  // paragraph). Answers the primitives' width-changed flag.
+  // paragraph; a list marker offered another state keeps its paragraph
+  // start and page break). Answers the primitives' width-changed flag.
   bool SetLineState(int itemNo, TRDItemOptions state);
   // The whole paragraph of item itemNo takes paragraph style paraNo (as
   // UndoableSetParaRange sets it). Answers the primitives' width-changed
@@ -455,8 +458,6 @@ class TRDEditRDData : public TRichDocRDData {
   // Appends a record to the list the primitives record into (none: the
   // record is dropped); answers it, or null.
   TRDUndoInfo* Record(std::unique_ptr<TRDUndoInfo> record);
-  // The page-break flag of the item itself, undoably.
-  void SetOwnPageBreak(int itemNo, bool value);
   // The markers after itemNo whose numbers follow it change their texts.
   void NoteMarkersAfter(int itemNo);
   // Where InsertItemAtCaretCore puts the item.

@@ -364,9 +364,16 @@ bool DeleteAtLineEnd(TEdit& e, int i) {
     if (!CanRemoveItem(d, k) || (withMarker && !CanRemoveItem(d, k - 1))) return false;
     const bool paraStart = d.StartsParagraph(withMarker ? k - 1 : k);
     e.Begin();
-    // An empty line that goes hands its line state on to the next line.
-    RemoveWholeItem(e, k, thisEmpty);
-    if (withMarker) RemoveWholeItem(e, k - 1);
+    if (withMarker) {
+      // An empty list item goes with its marker, which hands its paragraph
+      // start on to the next line.
+      RemoveWholeItem(e, k);
+      RemoveWholeItem(e, k - 1, true);
+    } else {
+      // An empty line that goes hands its line state on to the next line
+      // (a list marker there keeps its paragraph start).
+      RemoveWholeItem(e, k, thisEmpty);
+    }
     const int caretItem = thisEmpty ? std::min(withMarker ? i - 1 : i, d.ItemCount() - 1) : i;
     e.SetCaret(caretItem, thisEmpty ? d.ItemOffsetBefore(caretItem) : d.ItemOffsetAfter(caretItem));
     e.ApplyPara = paraStart;

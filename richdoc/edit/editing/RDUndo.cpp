@@ -65,7 +65,12 @@ void TRDUndoNewLineInfo::Perform() { Flag = GetRDData().UndoableSetParaStart(Ite
 
 void TRDUndoBRInfo::Perform() { GetRDData().UndoableSetLineBreak(ItemNo, OldLineBreak); }
 
-void TRDUndoPageBreakInfo::Perform() { GetRDData().UndoableSetPageBreak(ItemNo, OldPageBreak); }
+void TRDUndoPageBreakInfo::Perform() {
+  if (Own)
+    GetRDData().SetOwnPageBreak(ItemNo, OldPageBreak);
+  else
+    GetRDData().UndoableSetPageBreak(ItemNo, OldPageBreak);
+}
 
 void TRDUndoExtraIntProperty::Perform() {
   oldMinWidth_ = ItemMinWidth(ItemNo);

@@ -198,9 +198,12 @@ class TRDUndoBRInfo : public TRDUndoItemNoInfo {
 // An item's previous page-break flag.
 class TRDUndoPageBreakInfo : public TRDUndoItemNoInfo {
  public:
-  TRDUndoPageBreakInfo(int itemNo, bool oldPageBreak)
-      : TRDUndoItemNoInfo(rdukPageBreak, itemNo), OldPageBreak(oldPageBreak) {}
+  TRDUndoPageBreakInfo(int itemNo, bool oldPageBreak, bool own = false)
+      : TRDUndoItemNoInfo(rdukPageBreak, itemNo), OldPageBreak(oldPageBreak), Own(own) {}
   bool OldPageBreak;
+  // The flag was the item's own (SetOwnPageBreak): it goes back on the item
+  // itself, not on a list marker before it.
+  bool Own;
   void Perform() override;
 };
 

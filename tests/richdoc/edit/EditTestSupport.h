@@ -133,9 +133,9 @@ inline ::testing::AssertionResult CheckpointsInOrder(const TCustomRDData& data) 
 
 // The rules every document keeps: the first item starts a paragraph; an
 // item continues its line, breaks it, breaks the page or none of these;
-// nothing continues a full-line item, which starts its paragraph itself;
-// the items of a paragraph share its paragraph style; the text of a
-// Unicode item is whole characters.
+// nothing continues a full-line item, which starts its paragraph itself,
+// as a list marker does; the items of a paragraph share its paragraph
+// style; the text of a Unicode item is whole characters.
 inline ::testing::AssertionResult KeepsTheDocumentRules(const TCustomRDData& d) {
   for (int i = 0; i < d.ItemCount(); ++i) {
     const TCustomRDItemInfo& item = *d.GetItem(i);
@@ -147,6 +147,8 @@ inline ::testing::AssertionResult KeepsTheDocumentRules(const TCustomRDData& d) 
     const bool fullLine = item.GetBoolValue(rdbpFullWidth);
     if (fullLine && !ItemStartsPara(item))
       return ::testing::AssertionFailure() << "full-line item " << i << " does not start a paragraph";
+    if (item.StyleNo == rdsListMarker && !ItemStartsPara(item))
+      return ::testing::AssertionFailure() << "list marker " << i << " does not start a paragraph";
     if (i > 0 && ItemContinuesPrevious(item) && d.GetItem(i - 1)->GetBoolValue(rdbpFullWidth))
       return ::testing::AssertionFailure() << "item " << i << " continues a full-line item";
     if (i > 0 && !ItemStartsPara(item) && item.ParaNo != d.GetItem(i - 1)->ParaNo)

@@ -1,12 +1,14 @@
 // A seeded property test of the editing operations: random documents, some
-// of their text in Unicode items, get random edits (selection deletes,
-// items inserted at the caret, paragraph styles, typing after caret keys or
-// not, Enter, Shift+Enter, Backspace, Delete, inserted text, primitives on
-// tags, styles, text, page breaks and checkpoints, document streams) with
-// undo and redo in between.
+// of their text in Unicode items, some of their paragraphs numbered list
+// items, get random edits (selection deletes, items inserted at the caret,
+// paragraph styles, typing after caret keys or not, Enter, Shift+Enter
+// (alone or followed by Backspace or Delete), Backspace, Delete, inserted
+// text, primitives on tags, styles, text, page breaks and checkpoints,
+// document streams) with undo and redo in between.
 // After every step the document keeps its rules (the first item starts a
 // paragraph, an item has one line state, nothing continues a full-line
-// item, a paragraph has one style, a Unicode text is whole characters) and
+// item, a list marker starts a paragraph, a paragraph has one style, a
+// Unicode text is whole characters) and
 // the draw items are those of a full format, and a step that recorded a
 // group is undone to the document before it and redone to the one after
 // it; at the end undoing everything gives the first document back (items,
@@ -17,6 +19,8 @@
 #include <random>
 
 #include "richdoc/core/items/RDBreakItem.h"
+#include "richdoc/core/items/RDMarkerItem.h"
+#include "richdoc/core/style/RDListStyle.h"
 #include "richdoc/edit/editing/RDTyping.h"
 #include "tests/richdoc/edit/EditTestSupport.h"
 #include "tests/richdoc/edit/TypingTestSupport.h"
@@ -54,6 +58,10 @@ class TRandomEditor {
       TParaInfo* p = style_.ParaStyles().Add();
       layouttest::RandomParaStyle(*p, [&](int lo, int hi) { return Pick(lo, hi); });
     }
+    TRDListLevel& level = *style_.ListStyles().Add()->Levels.Add();
+    level.ListType = rdlstDecimal;
+    level.FormatString = "%s.";
+    level.LeftIndent = 24;
     const int paragraphs = Pick(1, 7);
     for (int n = 0; n < paragraphs; ++n) {
       const int paraNo = Pick(0, 3);
@@ -61,21 +69,29 @@ class TRandomEditor {
         editor_.AddItem("", std::make_unique<TRDBreakItemInfo>(&d_));
         continue;
       }
+      // A numbered list item: the marker, then the paragraph's items.
+      const bool listed = Pick(0, 3) == 0;
+      if (listed) {
+        auto marker = std::make_unique<TRDMarkerItemInfo>(&d_, 0, 0, 1, false);
+        marker->ParaNo = paraNo;
+        editor_.AddItem("", std::move(marker));
+      }
       const int items = Pick(1, 4);
       for (int i = 0; i < items; ++i) {
         if (Pick(0, 5) == 0) editor_.AddCheckpoint("cp" + std::to_string(n) + "_" + std::to_string(i), false, 0);
         if (Pick(0, 5) == 0) {
           auto box = std::make_unique<TBoxItem>(&d_, Pick(4, 50), Pick(4, 30));
-          box->ParaNo = i == 0 ? paraNo : -1;
+          box->ParaNo = i == 0 && !listed ? paraNo : -1;
           editor_.AddItem("", std::move(box));
         } else if (Pick(0, 5) == 0) {
           std::string text;
           for (int w = Pick(0, 3); w > 0; --w) text += Word();
-          editor_.AddItem(WideText(text), UnicodeItem(i == 0 ? paraNo : -1));
+          editor_.AddItem(WideText(text), UnicodeItem(i == 0 && !listed ? paraNo : -1));
         } else {
           std::string text;
           for (int w = Pick(0, 4); w > 0; --w) text += Word();
-          editor_.AddTextWithTag(text, Pick(0, 3), i == 0 ? paraNo : -1, Pick(0, 3) == 0 ? Pick(1, 9) : 0);
+          editor_.AddTextWithTag(text, Pick(0, 3), i == 0 && !listed ? paraNo : -1,
+                                 Pick(0, 3) == 0 ? Pick(1, 9) : 0);
         }
       }
     }
@@ -326,7 +342,16 @@ class TRandomEditor {
       case 17:
         PlaceCaretRandomly();
         if (InsertNewParagraph(d_, true)) d_.NotifyChanged(true);
-        if (Pick(0, 1) == 0 && DeleteBackward(d_, false)) d_.NotifyChanged(true);
+        switch (Pick(0, 3)) {
+          case 0:
+            if (DeleteBackward(d_, false)) d_.NotifyChanged(true);
+            break;
+          case 1:
+            if (DeleteForward(d_, false)) d_.NotifyChanged(true);
+            break;
+          default:
+            break;
+        }
         return "shift+enter";
       case 18:
         // Caret keys (by characters, words, lines), then typing there.

@@ -1,8 +1,10 @@
 // Typing, Enter, Backspace, Delete and inserted text as scenario tables:
 // a document and a caret, an action, the document and caret it leaves. After
-// every action the layout left behind equals a full layout, undo takes the
-// document back to where it started (caret included) and redo brings the
-// result back. Then caret movement, text files and the helpers.
+// every action the document keeps the editing rules (every list marker
+// starts a paragraph among them), the layout left behind equals a full
+// layout, undo takes the document back to where it started (caret included)
+// and redo brings the result back. Then caret movement, text files and the
+// helpers.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -50,6 +52,7 @@ void RunScenarios(const std::vector<TScenario>& table) {
     EXPECT_TRUE(result);
     EXPECT_EQ(f.Doc(), s.After);
     EXPECT_EQ(f.Caret(), s.CaretAfter);
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
     f.ExpectLayoutAsFull(std::string(s.Name) + ": after the action");
     const std::string after = f.Doc();
     EXPECT_GE(f.UndoAll(), 1);
@@ -58,6 +61,7 @@ void RunScenarios(const std::vector<TScenario>& table) {
     f.ExpectLayoutAsFull(std::string(s.Name) + ": after undo");
     EXPECT_GE(f.RedoAll(), 1);
     EXPECT_EQ(f.Doc(), after);
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
     f.ExpectLayoutAsFull(std::string(s.Name) + ": after redo");
   }
 }
@@ -102,6 +106,18 @@ TAction Insert(std::string text, bool caretBefore = false) {
     if (!ok && d.UndoList().Count() > 0 && d.UndoList().Last()->Count() == 0)
       d.UndoList().Delete(d.UndoList().Count() - 1);
     return ok;
+  };
+}
+
+// A document (in the notation, on the same style sheet) inserted at the
+// caret as a document stream.
+TAction InsertStream(std::string notation) {
+  return [=](TRDEditRDData& d) {
+    edittest::TTestEditor source(*d.GetStyle());
+    typingtest::BuildDocument(source.Data(), notation);
+    std::string stream;
+    return source.RDData().WriteDocumentStream(stream, false, nullptr, nullptr, clNone) &&
+           d.InsertDocumentStream(stream);
   };
 }
 
@@ -268,6 +284,10 @@ TEST(RDTyping, BackspaceScenarios) {
        R"(^"abc")", {0, 1}},
       {"after an empty soft line its line break passes on", R"(^"abc"/""^"def")", {2, 1}, Backspace(),
        R"(^"abc"/"def")", {1, 1}},
+      {"after an empty soft line ending a paragraph of another style: the upper style stays",
+       R"(^p1"abc"/""^"def")", {2, 1}, Backspace(), R"(^p1"abc"/"def")", {1, 1}},
+      {"an empty soft line before a list paragraph goes, the list paragraph stays",
+       R"(^<M>+"one"/""^<M>+"two")", {2, 1}, Backspace(), R"(^<M>+"one"^<M>+"two")", {1, 4}},
       {"a picture starting a soft line hands its line break on", R"(^"abc"/<pic>+"def")", {1, 1}, Backspace(),
        R"(^"abc"/"def")", {1, 1}},
       {"a word starting a soft line hands its line break on", R"(^"abc"/"x"+"def"s1)", {1, 2}, Backspace(),
@@ -300,6 +320,20 @@ TEST(RDTyping, DeleteScenarios) {
        {0, 1}},
       {"a picture starting a soft line hands its line break on", R"(^"abc"/<pic>+"def")", {1, 0}, Delete(),
        R"(^"abc"/"def")", {1, 1}},
+      {"on an empty soft line ending a paragraph of another style: the upper style stays",
+       R"(^p1"abc"/""^"def")", {1, 1}, Delete(), R"(^p1"abc"/"def")", {1, 1}},
+      // A list marker always starts its paragraph: an empty line that goes
+      // hands no line break to it.
+      {"Shift+Enter, then Delete before a list paragraph", R"(^<M>+"one"^<M>+"two")", {1, 4},
+       [](TRDEditRDData& d) { return InsertNewParagraph(d, true) && DeleteForward(d, false); },
+       R"(^<M>+"one"^<M>+"two")", {3, 1}},
+      {"Shift+Enter, then Ctrl+Delete before a list paragraph", R"(^<M>+"one"^<M>+"two")", {1, 4},
+       [](TRDEditRDData& d) { return InsertNewParagraph(d, true) && DeleteForward(d, true); },
+       R"(^<M>+"one"^<M>+"two")", {3, 1}},
+      {"on an empty soft line before a list paragraph on a new page", R"(^<M>+"one"/""!<M>+"two")", {2, 1},
+       Delete(), R"(^<M>+"one"!<M>+"two")", {3, 1}},
+      {"on an empty list item: its page break passes to the next list paragraph",
+       R"(^<M>+"one"!<M>+""^<M>+"two")", {3, 1}, Delete(), R"(^<M>+"one"!<M>+"two")", {3, 1}},
       {"a Unicode character", R"(^u"ABCD")", {0, 2}, Delete(), R"(^u"ACD")", {0, 2}},
   });
 }
@@ -317,6 +351,42 @@ TEST(RDTyping, SelectionDeleteScenarios) {
        R"(^<pic>)", {0, 0}},
       {"a first item wholly selected, text that may not start a paragraph after it", R"(^"ab"+"cd"s5)", {0, 3},
        DeleteRange(0, 1, 0, 3), R"(^"cd"s5)", {0, 1}},
+      {"an empty soft line before a list paragraph", R"(^<M>+"one"/""^<M>+"two")", {2, 1},
+       DeleteRange(1, 4, 2, 1), R"(^<M>+"one"^<M>+"two")", {1, 4}},
+      {"from an empty soft line into a list paragraph: its marker goes with it", R"(^<M>+"one"/""^<M>+"two")",
+       {4, 2}, DeleteRange(2, 1, 4, 2), R"(^<M>+"one"/"wo")", {2, 1}},
+      {"from right after a list marker: the marker keeps an empty text", R"(^<M>+"ab"/"cd")", {1, 3},
+       DeleteRange(0, 1, 1, 3), R"(^<M>+""/"cd")", {1, 1}},
+      {"a list item's text up to a rule: the marker keeps an empty text", R"(^<M>+"ab"^<hr>)", {2, 0},
+       DeleteRange(1, 1, 2, 0), R"(^<M>+""^<hr>)", {1, 1}},
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Items inserted at the caret
+
+// An item inserted at the caret as the editor control inserts it.
+TAction InsertItem(std::function<std::unique_ptr<TCustomRDItemInfo>(TRDEditRDData&)> make) {
+  return [=](TRDEditRDData& d) {
+    d.BeginUndoGroup(rdutInsert);
+    return d.InsertItemAtCaret(std::string(), make(d), false);
+  };
+}
+std::unique_ptr<TCustomRDItemInfo> Rule(TRDEditRDData& d) { return std::make_unique<TRDBreakItemInfo>(&d); }
+std::unique_ptr<TCustomRDItemInfo> Marker(TRDEditRDData& d) {
+  return std::make_unique<TRDMarkerItemInfo>(&d, 0, 0, 1, false);
+}
+
+// An item that starts a paragraph, put in before the text of a list item,
+// leaves the marker an empty text in its paragraph.
+TEST(RDTyping, InsertItemScenarios) {
+  RunScenarios({
+      {"a rule before a list item's text", R"(^<M>+"ab")", {1, 1}, InsertItem(Rule), R"(^<M>+""^<hr>^"ab")",
+       {2, 1}},
+      {"a rule before a picture in a list item", R"(^<M>+<pic>)", {1, 0}, InsertItem(Rule),
+       R"(^<M>+""^<hr>^<pic>)", {2, 1}},
+      {"a marker before a list item's text", R"(^<M>+"ab")", {1, 1}, InsertItem(Marker), R"(^<M>+""^<M>+"ab")",
+       {3, 1}},
   });
 }
 
@@ -335,6 +405,8 @@ TEST(RDTyping, InsertTextScenarios) {
       {"in a list item: list items", R"(^<M>+"ab")", {1, 3}, Insert("x\r\ny"), R"(^<M>+"abx"^<M>+"y")", {3, 2}},
       {"the caret before the text", R"(^"ab")", {0, 3}, Insert("xy", true), R"(^"abxy")", {0, 3}},
       {"after a picture", R"(^<pic>)", {0, 1}, Insert("x\r\ny"), R"(^<pic>+"x"^"y")", {2, 2}},
+      {"a list paragraph as a stream at a soft line's start: the line starts a list paragraph",
+       R"(^"abc"/"def")", {1, 1}, InsertStream(R"(^<M>+"x")"), R"(^"abc"^<M>+"xdef")", {2, 2}},
       {"in a read-only paragraph: refused", R"(^p2"ab")", {0, 2}, Insert("x"), nullptr, {}},
   });
 }
@@ -469,6 +541,27 @@ TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
   EXPECT_FALSE(CaretLeft(d, false, false));
   EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
   EXPECT_EQ(click(left, line2), (TCaret{1, 1}));
+}
+
+// A list marker alone on its line (its text item taken out past the
+// editing operations): the caret stands only after it, so that nothing
+// goes in before the marker.
+TEST(RDTyping, ACaretOnAListMarkerAloneOnItsLineStandsAfterIt) {
+  TEditFixture f;
+  for (const int offs : {0, 1}) {
+    SCOPED_TRACE(offs);
+    f.Load(R"(^"a"^<M>+""/"b")", 0, 1);
+    f.Data().DeleteItems(2, 1);
+    f.Editor->Format();
+    ASSERT_EQ(f.Doc(), R"(^"a"^<M>/"b")");
+    f.Data().SetCaretItemPos(1, offs);
+    f.Data().PlaceCaret();
+    EXPECT_EQ(f.Caret(), (TCaret{1, 1}));
+    ASSERT_TRUE(TypeChar(f.Data(), 'x'));
+    EXPECT_EQ(f.Doc(), R"(^"a"^<M>+"x"/"b")");
+    EXPECT_TRUE(edittest::KeepsTheDocumentRules(f.Data()));
+    f.ExpectLayoutAsFull("typed after a lone marker");
+  }
 }
 
 TEST(RDTyping, WordMovesCrossTheItemsOfALine) {
