@@ -139,6 +139,9 @@ class TCustomRDData : public TRDItemOwner {
                                      bool inStyleSheet);
   // The owner's settings of an RTF reader (RTFReadProperties), or null.
   virtual TRDRTFReaderProperties* GetRTFReadProperties() const;
+  // A document stream read changed the background given to it (its style
+  // and picture): the owner shows it. Nothing here.
+  virtual void BackgroundLoaded(TRDBackground& background) {}
 
   // --- Output (defined with the writers, io/) ---
   // The range a saver writes: the selection when selectionOnly (the

@@ -23,7 +23,10 @@ bool TCustomRDData::ReadDocumentStream(std::string_view stream, int& index, int&
   params.Background = background;
   params.Color = &color;
   params.Layout = layout;
-  return TRDStreamReader(*this, params).Read(stream, index, count);
+  TRDStreamReader reader(*this, params);
+  const bool ok = reader.Read(stream, index, count);
+  if (reader.BackgroundTaken()) BackgroundLoaded(*background);
+  return ok;
 }
 
 bool WriteSelectionAsDocumentStream(TCustomRDFormattedData& data, TColor color, const TRDBackground* background,

@@ -302,6 +302,7 @@ bool TRDStreamReader::ReadHeaderTail(THeaderFields& fields) {
         if (params_.Color) *params_.Color = color;
         params_.Background->Style = static_cast<TBackgroundStyle>(style);
         params_.Background->SetImage(nullptr);
+        backgroundTaken_ = true;
       }
       return true;
     }

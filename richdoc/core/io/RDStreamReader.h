@@ -72,6 +72,9 @@ class TRDStreamReader : private IRDStreamReader {
   // (unchanged when none did) and count the number of items inserted
   // there, in order.
   bool Read(std::string_view stream, int& index, int& count);
+  // Whether the read changed the owner's background (a background record
+  // taken with rdfoLoadBack), also when it failed after that record.
+  bool BackgroundTaken() const { return backgroundTaken_; }
 
  private:
   enum TLineMode : uint8_t { lmText, lmBinary, lmUTF16 };
@@ -131,6 +134,7 @@ class TRDStreamReader : private IRDStreamReader {
   std::unique_ptr<TCustomRDItemInfo> item_;
   std::string itemText_;
   std::unique_ptr<TGraphic> backImage_;
+  bool backgroundTaken_ = false;
   TRDTag cpTag_;
   bool cpRaiseEvent_ = false;
   bool cpPersistent_ = false;

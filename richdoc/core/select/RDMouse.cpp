@@ -320,6 +320,7 @@ void TCustomRDFormattedData::MouseUp(plat::TMouseButton button, plat::TShiftStat
 }
 
 void TCustomRDFormattedData::DoDblClick() {
+  if (!GetStyle()) return;
   const TRDOptions options = GetOptions();
   const bool selectsWord = options.Contains(rdoDblClickSelectsWord);
   const bool raisesEvent = !options.Contains(rdoSingleClick) && IsAssignedRDDblClick();
@@ -332,7 +333,10 @@ void TCustomRDFormattedData::DoDblClick() {
   const bool found = GetWordAt(p.X, p.Y, data, itemNo, word, styleNo, wordOffs) && (!word.empty() || styleNo < 0);
   if (selectsWord && options.Contains(rdoAllowSelection) && found) {
     // The word (or the whole non-text item) becomes the selection of the
-    // data holding it, and mouse selection waits for the button's release.
+    // data holding it, and mouse selection waits for the button's release
+    // (the selection the press began ends here, so the word is shown).
+    StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
+    selectingInfo_.reset();
     if (styleNo >= 0)
       data->SetSelectionBoundsItems(itemNo, wordOffs, itemNo, wordOffs + static_cast<int>(word.size()));
     else
@@ -341,8 +345,6 @@ void TCustomRDFormattedData::DoDblClick() {
     data->AfterSelectionChanged(true);
     data->InvalidateOwner();
     data->DoSelect();
-    StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
-    selectingInfo_.reset();
     if (IsAssignedRDDblClick()) DoRDDblClick(word, styleNo);
     StateBits.Include(rdstSelectionBlocked);
     return;

@@ -288,6 +288,10 @@ void TRichDocRDData::HScrollTo(int x) {
 
 int TRichDocRDData::GetVSmallStep() const { return richDoc_->VerticalScrollUnit(); }
 TRDBackground* TRichDocRDData::GetBackground() const { return &richDoc_->background_; }
+
+void TRichDocRDData::BackgroundLoaded(TRDBackground& background) {
+  if (&background == &richDoc_->background_) richDoc_->BackgroundChanged();
+}
 plat::TCanvas* TRichDocRDData::GetFormatCanvas() { return &richDoc_->Canvas(); }
 TColor TRichDocRDData::GetColor() const { return richDoc_->DocumentColor(); }
 

@@ -90,6 +90,9 @@ class TRichDocRDData : public TRDControlData {
                              bool inStyleSheet) override;
   // The control's RTFReadProperties.
   TRDRTFReaderProperties* GetRTFReadProperties() const override;
+  // The control's background read from a stream: its background-change
+  // handling runs, as after its setters.
+  void BackgroundLoaded(TRDBackground& background) override;
   std::unique_ptr<TGraphic> DoImportPicture(const std::string& location, int width, int height);
   // OnHTMLSaveImage: answers DoDefault (true unless a handler cleared it).
   // OnSaveImage2: clears doDefault when the handler saved the picture.

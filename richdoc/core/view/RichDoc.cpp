@@ -562,7 +562,8 @@ void TCustomRichDoc::CMMouseLeave() {
 }
 
 void TCustomRichDoc::SimulateMouseMove() {
-  if (!Viewport()->isVisible() || data_->IsFormattingInProgress()) return;
+  if (simulatingMove_ || !Viewport()->isVisible() || data_->IsFormattingInProgress()) return;
+  TRDFlagScope simulating(simulatingMove_);
   const QPoint p = Viewport()->mapFromGlobal(widgets::Pointer().Pos());
   if (Viewport()->rect().contains(p)) MouseMove(CurrentShiftState(), p.x(), p.y());
 }

@@ -389,7 +389,8 @@ class TCustomRichDoc : public TRDScroller {
   // default, shown again by ShowDocumentCursor(Cursor())).
   void ShowDocumentCursor(plat::TCursor cursor);
   // A mouse move at the pointer when it lies in the client area (after
-  // scrolling), with the keyboard's and the buttons' state.
+  // scrolling), with the keyboard's and the buttons' state. One at a time:
+  // a scroll that a made-up move causes replays none of its own.
   void SimulateMouseMove();
 
   // WM_COPY and the scroller's messages.
@@ -541,6 +542,8 @@ class TCustomRichDoc : public TRDScroller {
   // (the focus changes it makes start none).
   Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
   bool navigating_ = false;
+  // Set while a made-up mouse move runs.
+  bool simulatingMove_ = false;
   // While Tab from outside onto a control of the document is turned into a
   // focus gain of this control: the window the focus came from.
   std::optional<QPointer<QWidget>> enteringFrom_;

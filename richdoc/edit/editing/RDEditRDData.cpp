@@ -639,7 +639,11 @@ void TRDEditRDData::AfterSelectionChanged(bool byCharacters) {
   CaretToSelectionEnd();
   SetItemTagCopyFromSelection();
   UpdateResizer();
-  PlaceCaret(true, false, false);
+  // While the mouse selects, only the viewer's auto-scroll moves the view;
+  // the caret is shown when the selection ends. Scrolled now, the document
+  // would move under a pointer that stayed where it was, and the selection
+  // would follow it there.
+  PlaceCaret(!StateBits.Contains(rdstMouseSelecting), false, false);
 }
 
 void TRDEditRDData::AfterMouseSelection() { AfterSelectionChanged(true); }
@@ -772,12 +776,14 @@ void TRDEditRDData::MouseUp(plat::TMouseButton button, plat::TShiftState shift, 
     return;
   }
   const int downDrawItem = MouseDownDrawItem();
+  // Where the button went up, before the end of a selection shows the
+  // caret (and may scroll).
+  int offs = 0, upDrawItem = -1;
+  FindDrawItemAtPos(x + GetHOffs(), y + GetVOffs(), true, offs, upDrawItem);
   TRichDocRDData::MouseUp(button, shift, x, y);
   // A click on a resizable item selects it as a whole.
   constexpr int kSelectedByClick = 11;
   if (button != plat::mbLeft || SelectionExists() || downDrawItem < 0 || downDrawItem >= DrawItems().Count()) return;
-  int offs = 0, upDrawItem = -1;
-  FindDrawItemAtPos(x + GetHOffs(), y + GetVOffs(), true, offs, upDrawItem);
   if (upDrawItem != downDrawItem) return;
   const int itemNo = DrawItems()[upDrawItem]->ItemNo;
   const TCustomRDItemInfo& item = *GetItem(itemNo);

@@ -715,6 +715,26 @@ TEST_F(RichDocTest, DraggingOutsideTheWindowScrollsOnTheTimer) {
   EXPECT_FALSE(viewer->AutoScrollRunning());
 }
 
+// After a scroll, a mouse move is made up at the pointer; when that move
+// scrolls again (here the window's own mouse-move handler does), the second
+// scroll makes up none, so nothing feeds itself without end.
+TEST_F(RichDocTest, AMoveMadeUpAfterAScrollMakesUpNoneForTheScrollItCauses) {
+  widgets::RecordingPointerService pointer;
+  widgets::ScopedPointerService usePointer(&pointer);
+  window.show();
+  AddLines(300);
+  viewer->Format();
+  pointer.SetPos(ClientToGlobal(*viewer, 20, 20));
+  int moves = 0;
+  viewer->OnMouseMove = [&](QObject*, plat::TShiftState, int, int) {
+    ++moves;
+    viewer->ScrollToV(viewer->VPos() + 1, true);
+  };
+  viewer->ScrollToV(10, true);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(viewer->VPos(), 11);
+}
+
 // ---------------------------------------------------------------------------
 // The mouse through the document data
 
@@ -1008,6 +1028,26 @@ TEST(RichDoc, ADestroyedStyleSheetLeavesTheControlsWithoutOne) {
     EXPECT_EQ(control->Style(), nullptr);
     EXPECT_EQ(control->DocumentColor(), clWindow);
   }
+  {
+    // The mouse does nothing without a sheet, a double click on the word
+    // laid out before included.
+    widgets::RecordingPointerService pointer;
+    widgets::ScopedPointerService usePointer(&pointer);
+    int words = 0;
+    v.OnRDDblClick = [&](TCustomRichDoc*, const std::string&, int) { ++words; };
+    v.SetOptions(v.Options() + rdoDblClickSelectsWord);
+    const TRDDrawLineInfo& line = *v.RDData().DrawItems()[0];
+    const int x = line.Left + line.Width / 2, y = line.Top + line.Height / 2;
+    pointer.SetPos(ClientToGlobal(v, x, y));
+    SendMouse(v, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
+    SendMouse(v, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+    SendMouse(v, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
+    SendMouse(v, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+    EXPECT_EQ(words, 0);
+    int s = 0, so = 0, e = 0, eo = 0;
+    v.RDData().GetSelectionBoundsItems(s, so, e, eo, true);
+    EXPECT_EQ(std::make_tuple(s, so, e, eo), std::make_tuple(0, 1, 0, 5));
+  }
   v.SetBackgroundStyle(bsTiled);
   v.Format();
   v.SetBounds(0, 0, 280, 120);
@@ -1076,6 +1116,51 @@ TEST_F(RichDocTest, DocumentStreamCarriesTheLayout) {
   ASSERT_TRUE(LoadDocument(*plain, stream));
   EXPECT_EQ(std::make_tuple(plain->LeftMargin(), plain->MaxTextWidth(), plain->BiDiMode()),
             std::make_tuple(5, 0, rdbdUnspecified));
+}
+
+// A background read from the stream is shown as one set through the
+// properties is: one fixed to the window makes scrolling repaint. A read
+// that fails after the background record keeps the background it took; a
+// stream without one, or a viewer that does not load backgrounds, leaves the
+// viewer's as it was.
+TEST_F(RichDocTest, DocumentStreamBackgroundIsShownOnceRead) {
+  viewer->SetBackgroundBitmap(std::make_unique<TBitmapGraphic>(plat::TBitmap(8, 8)));
+  viewer->SetRDFOptions(viewer->RDFOptions() + rdfoSaveBack);
+  AddLines(2);
+  auto loaded = [&](TBackgroundStyle backgroundStyle, const std::string& tail = std::string()) {
+    viewer->SetBackgroundStyle(backgroundStyle);
+    std::string stream;
+    EXPECT_TRUE(viewer->SaveDocumentStream(stream, false));
+    auto* other = new TestViewer(&window);
+    other->SetStyle(&style);
+    other->SetRDFOptions(other->RDFOptions() + rdfoLoadBack);
+    EXPECT_EQ(LoadDocument(*other, stream + tail), tail.empty());
+    EXPECT_EQ(other->Background().Style, backgroundStyle);
+    return other;
+  };
+  const std::vector<std::pair<TBackgroundStyle, bool>> cases = {
+      {bsNoBitmap, false}, {bsStretched, true}, {bsTiled, true}, {bsTiledAndScrolled, false}, {bsCentered, true}};
+  for (const auto& [backgroundStyle, fixed] : cases)
+    EXPECT_EQ(loaded(backgroundStyle)->BackgroundVisible(), fixed) << int(backgroundStyle);
+  // A record that announces more lines than follow fails the read.
+  EXPECT_TRUE(loaded(bsTiled, "0 3 0 0 0 0\r\nLine\r\n")->BackgroundVisible());
+
+  // Not saved, or not loaded: the reader's own background stays.
+  TestViewer* reader = loaded(bsTiled);
+  viewer->SetRDFOptions(viewer->RDFOptions() - rdfoSaveBack);
+  std::string stream;
+  ASSERT_TRUE(viewer->SaveDocumentStream(stream, false));
+  ASSERT_TRUE(LoadDocument(*reader, stream));
+  EXPECT_EQ(reader->Background().Style, bsTiled);
+  EXPECT_TRUE(reader->BackgroundVisible());
+  viewer->SetRDFOptions(viewer->RDFOptions() + rdfoSaveBack);
+  viewer->SetBackgroundStyle(bsTiledAndScrolled);
+  stream.clear();
+  ASSERT_TRUE(viewer->SaveDocumentStream(stream, false));
+  reader->SetRDFOptions(reader->RDFOptions() - rdfoLoadBack);
+  ASSERT_TRUE(LoadDocument(*reader, stream));
+  EXPECT_EQ(reader->Background().Style, bsTiled);
+  EXPECT_TRUE(reader->BackgroundVisible());
 }
 
 // A document holding a registered widget control, saved and read back with

@@ -8,12 +8,15 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/core/Timer.h"
 #include "platform/draw/RecordingClipboard.h"
 #include "platform/gui/InputLanguage.h"
 #include "richdoc/core/base/RDError.h"
 #include "tests/richdoc/edit/editor/EditorTestSupport.h"
+#include "widgets/PointerService.h"
 
 namespace richdoc {
 namespace {
@@ -451,6 +454,153 @@ TEST(RichDocEditMouse, APressOnTheSelectionDragsItOnceThePointerMovesAClickPlace
   EXPECT_EQ(drags, 1);
   EXPECT_FALSE(f.Ed().SelectionExists());
   EXPECT_EQ(f.Caret(), std::make_pair(0, 3));
+}
+
+// An editor shown in a window of 300 x 300 pixels, holding lines of "abcd",
+// each its own paragraph, 13 pixels high from y = 5 (then what the notation
+// adds); the data measures with the control's client size. Mouse input goes
+// where the pointer is put.
+class TLinesEditor : public TEditorFixture {
+ public:
+  static constexpr int kTop = 5;
+  static constexpr int kLineHeight = 13;
+
+  explicit TLinesEditor(int lines, std::string_view more = {}) {
+    Editor->resize(300, 300);
+    Editor->show();
+    Data().ClientWidth = Editor->ClientWidth();
+    Data().ClientHeight = Editor->ClientHeight();
+    std::string notation;
+    for (int i = 0; i < lines; ++i) notation += "^\"abcd\"";
+    Load(notation + std::string(more));
+  }
+
+  int Height() const { return Editor->ClientHeight(); }
+  int VOffs() { return Data().GetVOffs(); }
+  // The line at a client y as the document lies now.
+  int LineAt(int y) { return (VOffs() + y - kTop) / kLineHeight; }
+  bool Shown(int line) {
+    const int top = kTop + line * kLineHeight;
+    return top >= VOffs() && top + kLineHeight <= VOffs() + Height();
+  }
+  void Mouse(QEvent::Type type, Qt::MouseButtons held, const QPoint& at) {
+    QWidget* area = Editor->Viewport();
+    Pointer.SetPos(area->mapToGlobal(at));
+    QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &e);
+  }
+  void Press(const QPoint& at) { Mouse(QEvent::MouseButtonPress, Qt::LeftButton, at); }
+  void MoveHeld(const QPoint& at) { Mouse(QEvent::MouseMove, Qt::LeftButton, at); }
+  void Release(const QPoint& at) { Mouse(QEvent::MouseButtonRelease, Qt::NoButton, at); }
+  std::tuple<int, int, int, int> Selection() {
+    int s = 0, so = 0, e = 0, eo = 0;
+    Data().GetSelectionBoundsItems(s, so, e, eo, false);
+    return {s, so, e, eo};
+  }
+
+  widgets::RecordingPointerService Pointer;
+  widgets::ScopedPointerService UsePointer{&Pointer};
+};
+
+// A click on a line places the caret there (x = 20 is before "c"), shows
+// the whole line and selects nothing, also on a line cut by an edge: the
+// scroll that shows it no longer moves the document under the pointer into
+// the selection (which ran to the document's end).
+TEST(RichDocEditMouse, AClickOnALineCutByAnEdgeShowsItAndSelectsNothing) {
+  TLinesEditor f(400);
+  ASSERT_EQ(f.Data().DrawItems()[1]->Top - f.Data().DrawItems()[0]->Top, TLinesEditor::kLineHeight);
+  struct TCase {
+    const char* Name;
+    int ScrolledUnits;
+    int Y;  // below 0: from the bottom edge
+    bool Cut;
+  };
+  const TCase cases[] = {
+      {"a whole line", 0, 100, false},
+      {"the line cut by the bottom edge, four pixels above it", 0, -4, true},
+      {"the line cut by the bottom edge, its last pixel row", 0, -1, true},
+      {"a line cut by the top edge", 1, 2, true},
+      {"the line cut by the bottom edge, further down", 100, -2, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    f.Ed().ScrollToV(c.ScrolledUnits, true);
+    const QPoint at(20, c.Y < 0 ? f.Height() + c.Y : c.Y);
+    const int line = f.LineAt(at.y());
+    ASSERT_EQ(!f.Shown(line), c.Cut);
+    const int vOffs = f.VOffs();
+    f.Press(at);
+    f.Release(at);
+    EXPECT_FALSE(f.Ed().SelectionExists());
+    EXPECT_EQ(f.Caret(), std::make_pair(line, 3));
+    EXPECT_TRUE(f.Shown(line));
+    if (!c.Cut) {
+      EXPECT_EQ(f.VOffs(), vOffs);
+    }
+  }
+}
+
+// The same click in a document of 20,000 lines (which overflowed the stack).
+TEST(RichDocEditMouse, AClickOnTheCutLineOfALongDocumentStaysOnIt) {
+  TLinesEditor f(20000);
+  const QPoint at(20, f.Height() - 4);
+  const int line = f.LineAt(at.y());
+  ASSERT_FALSE(f.Shown(line));
+  f.Press(at);
+  f.Release(at);
+  EXPECT_FALSE(f.Ed().SelectionExists());
+  EXPECT_EQ(f.Caret(), std::make_pair(line, 3));
+  EXPECT_TRUE(f.Shown(line));
+}
+
+// A click on a picture cut by the bottom edge selects it as a whole, as on
+// one in full view: the release is taken where it was made, before the
+// caret's line is scrolled into view.
+TEST(RichDocEditMouse, AClickOnAPictureCutByTheBottomEdgeSelectsIt) {
+  TLinesEditor f(22, "^<pic>^\"abcd\"");
+  const TRDDrawLineInfo& picture = *f.Data().DrawItems()[22];
+  ASSERT_GT(picture.Top + picture.Height, f.Height());
+  const QPoint at(picture.Left + 4, f.Height() - 2);
+  f.Press(at);
+  f.Release(at);
+  EXPECT_EQ(f.Selection(), std::make_tuple(22, 0, 22, 1));
+  EXPECT_GE(picture.Top, f.VOffs());
+  EXPECT_LE(picture.Top + picture.Height, f.VOffs() + f.Height());
+}
+
+// A drag (by words, the sheet's selection mode): onto the cut bottom line,
+// the selection reaches it and the view stays; below the window, the view
+// scrolls on the timer by the step of the pointer's distance (10 units, then
+// 1), and the selection's end follows the bottom edge with each step;
+// released, the caret's line is shown.
+TEST(RichDocEditMouse, ADragPastTheBottomEdgeExtendsTheSelectionStepByStep) {
+  plat::ScopedManualTimerClock clock;
+  TLinesEditor f(400);
+  const int h = f.Height();
+  f.Press(QPoint(20, 100));
+  const int first = f.LineAt(100);
+  f.MoveHeld(QPoint(20, h - 2));
+  EXPECT_EQ(f.Selection(), std::make_tuple(first, 1, f.LineAt(h - 2), 5));
+  EXPECT_EQ(f.Ed().VPos(), 0);
+  f.MoveHeld(QPoint(20, h + 30));
+  EXPECT_EQ(f.Selection(), std::make_tuple(first, 1, f.LineAt(h - 1), 5));
+  EXPECT_EQ(f.Ed().VPos(), 0);
+  for (int tick = 1; tick <= 3; ++tick) {
+    clock.Advance(100);
+    EXPECT_EQ(f.Ed().VPos(), 10 * tick);
+    EXPECT_EQ(f.Selection(), std::make_tuple(first, 1, f.LineAt(h - 1), 5));
+  }
+  f.MoveHeld(QPoint(20, h + 5));
+  clock.Advance(100);
+  EXPECT_EQ(f.Ed().VPos(), 31);
+  const int last = f.LineAt(h - 1);
+  EXPECT_EQ(f.Selection(), std::make_tuple(first, 1, last, 5));
+  f.Release(QPoint(20, h + 5));
+  EXPECT_FALSE(f.Ed().AutoScrollRunning());
+  EXPECT_EQ(f.Selection(), std::make_tuple(first, 1, last, 5));
+  EXPECT_EQ(f.Caret(), std::make_pair(last, 5));
+  EXPECT_TRUE(f.Shown(last));
 }
 
 }  // namespace
