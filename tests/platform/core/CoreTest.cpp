@@ -263,7 +263,11 @@ TEST(Files, AtomicSaveRefusesALinkPlantedInASharedFolder) {
   QTemporaryDir tmp;
   const std::string dir = tmp.path().toStdString() + "/";
   const uid_t me = ::geteuid();
-  constexpr uid_t kOther = 65534, kThird = 65533;
+  // Two users other than the one running the test (who may be nobody).
+  std::vector<uid_t> others;
+  for (const uid_t uid : {65534u, 65533u, 65532u})
+    if (uid != me) others.push_back(uid);
+  const uid_t kOther = others[0], kThird = others[1];
   struct Row {
     const char* what;
     mode_t folderMode;
