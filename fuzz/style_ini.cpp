@@ -7,14 +7,26 @@
 // stood. The saved section loads into a sheet that saves the same section
 // again. The input, written into the file as a value, reads back as one
 // value.
+//
+// The loaded sheet then lays out and draws a small document in its first
+// text, paragraph and list styles, on the screen's resolution and on a
+// printer's, so that the sanitizers watch the layout's arithmetic on every
+// value the file may give.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/IniFile.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/base/RDError.h"
+#include "richdoc/core/items/RDBreakItem.h"
+#include "richdoc/core/items/RDMarkerItem.h"
+#include "richdoc/core/layout/RDFixedGeometryData.h"
 #include "richdoc/core/style/RDStyle.h"
 
 namespace {
@@ -28,6 +40,46 @@ std::string SavedSection(const richdoc::TRDStyle& sheet) {
 }
 
 bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+
+// Metrics of a font in proportion to its pixel height, as the layout tests
+// have them: characters 8/13 of the height wide, ascent 10/13.
+plat::RecordingMetrics MetricsFor(const plat::TFont& font) {
+  const int64_t h = std::min<int64_t>(std::llabs(static_cast<int64_t>(font.Height())), INT32_MAX);
+  plat::RecordingMetrics m;
+  m.CharWidth = static_cast<int>(h * 8 / 13);
+  m.Ascent = static_cast<int>(h * 10 / 13);
+  m.Descent = static_cast<int>(h - h * 10 / 13);
+  return m;
+}
+
+// A paragraph of each of the first paragraph styles, with a run of each of
+// the first text styles, a rule, and a paragraph of each of the first
+// levels of the first lists; laid out and drawn at 96 and 600 pixels an
+// inch.
+void LayOutAndDraw(richdoc::TRDStyle& sheet) {
+  plat::RecordingCanvas canvas;
+  canvas.SetMetricsFunction(MetricsFor);
+  for (const int ppi : {96, 600}) {
+    canvas.SetPixelsPerInch(ppi, ppi);
+    richdoc::TRDFixedGeometryData data(&sheet, &canvas);
+    const int paras = std::min(sheet.ParaStyles().Count(), 3);
+    const int fonts = std::min(sheet.TextStyles().Count(), 6);
+    for (int p = 0; p < paras; ++p)
+      for (int f = 0; f < fonts; ++f) data.AddTextItemNoTag(f == 0 ? "Ab cd efgh ij" : " kl mn", f, f == 0 ? p : -1);
+    auto rule = std::make_unique<richdoc::TRDBreakItemInfo>(&data);
+    rule->ParaNo = 0;
+    data.AppendItem(std::string(), std::move(rule));
+    for (int l = 0; l < std::min(sheet.ListStyles().Count(), 2); ++l)
+      for (int level = 0; level < std::min(sheet.ListStyles()[l].Levels.Count(), 2); ++level) {
+        auto marker = std::make_unique<richdoc::TRDMarkerItemInfo>(&data, l, level, 0, false);
+        marker->ParaNo = 0;
+        data.AppendItem(std::string(), std::move(marker));
+        data.AddTextItemNoTag("op qr", 0, -1);
+      }
+    data.Format(false, true, false, false, nullptr, 0, false);
+    data.Draw(canvas, plat::TRect(0, 0, data.ClientWidth, data.ClientHeight));
+  }
+}
 
 }  // namespace
 
@@ -44,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const richdoc::ERichDocError&) {
     fuzz::Check(SavedSection(sheet) == SavedSection(richdoc::TRDStyle()), "a refused style sheet changed the sheet");
   }
+  LayOutAndDraw(sheet);
   plat::TIniFile saved = file;
   sheet.SaveToINI(saved, kSection);
 

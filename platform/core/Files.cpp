@@ -33,18 +33,42 @@ std::string TempNameFor(std::string_view fileName, uint64_t number) {
   return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
 }
 
+// 0 when the link at path (lstat gave linkStat) may be followed, else
+// EACCES. In a folder that has the sticky bit and that every user may
+// write to (the temporary folder, a shared export folder) anyone may plant
+// a link under a name that someone else saves to; such a link is followed
+// only when it belongs to the saver or to the folder's owner. This is the
+// rule by which the system refuses to open through a link (its protected
+// links), so a save never writes where a plain open would not.
+int LinkFollowError(const std::string& path, const struct stat& linkStat) {
+  if (linkStat.st_uid == ::geteuid()) return 0;
+  std::string folder = ExtractFilePath(path);
+  if (folder.empty()) folder = ".";
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((st.st_mode & kShared) != kShared || st.st_uid == linkStat.st_uid) return 0;
+  return EACCES;
+}
+
 // Follows path through symbolic links to the file that writing to it
-// writes (which need not be there yet). Answers 0 or the error.
+// writes (which need not be there yet). Answers 0 or the error: ELOOP past
+// as many links as the system follows, EACCES for a link that the system
+// would not follow (LinkFollowError).
 int FollowLinks(std::string& path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+  for (int followed = 0;; ++followed) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;  // nothing there yet
+    if (!S_ISLNK(st.st_mode)) return 0;
+    if (followed == kMaxLinkHops) return ELOOP;
+    if (const int err = LinkFollowError(path, st); err != 0) return err;
     char target[PATH_MAX];
     const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-    if (n < 0) return errno == EINVAL || errno == ENOENT ? 0 : errno;  // no link, or nothing there
+    if (n < 0) return errno;
     if (static_cast<size_t>(n) == sizeof target) return ENAMETOOLONG;
     const std::string link(target, static_cast<size_t>(n));
     path = !link.empty() && link.front() == '/' ? link : ExtractFilePath(path) + link;
   }
-  return ELOOP;
 }
 
 // 0 for a regular file; else EISDIR for a folder, kNotRegularFile for
@@ -155,8 +179,8 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
 
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode) {
   // Through a link the link's file is replaced, with the temporary file
-  // beside it; a file the user may not write is refused as a plain write
-  // would refuse it.
+  // beside it; a link the system would not follow, and a file the user may
+  // not write, are refused as a plain write would refuse them.
   std::string target = path;
   if (int err = FollowLinks(target); err != 0 || (err = ReplaceError(target)) != 0)
     throw CreateError(path, err);

@@ -1,5 +1,7 @@
 #include "platform/core/IniFile.h"
 
+#include <cerrno>
+
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
@@ -85,9 +87,11 @@ TIniFile::TIniFile(std::string_view bytes) {
   Reindex();
 }
 
-TIniFile TIniFile::Load(const std::string& path) {
+TIniFile TIniFile::Load(const std::string& path, size_t maxBytes) {
   if (!FileExists(path)) return TIniFile();
-  return TIniFile(ReadFileBytes(path));
+  const std::string bytes = ReadFileBytes(path, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1);
+  if (bytes.size() > maxBytes) throw EFileError("Cannot read file \"" + path + "\". " + FileErrorText(EFBIG));
+  return TIniFile(bytes);
 }
 
 void TIniFile::Save(const std::string& path) const { SaveFileAtomically(path, Bytes()); }

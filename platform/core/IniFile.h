@@ -10,6 +10,7 @@
 // Files are read whole and saved whole (atomically).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,8 +26,9 @@ class TIniFile {
   explicit TIniFile(std::string_view bytes);
 
   // The named file; one that is not there is empty. Throws EFileError when
-  // it is there but cannot be read.
-  static TIniFile Load(const std::string& path);
+  // it is there but cannot be read, or is larger than maxBytes ("... File
+  // too large"; no more than one byte past maxBytes is read).
+  static TIniFile Load(const std::string& path, size_t maxBytes = SIZE_MAX);
   // Replaces the named file atomically with Bytes(); throws EFileError.
   void Save(const std::string& path) const;
   // The file as it would be written.

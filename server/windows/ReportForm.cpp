@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -109,7 +110,11 @@ bool CanShrinkReportText(const richdoc::TRDStyle& style) {
 bool StepReportTextSizes(richdoc::TRDStyle& style, int points) {
   if (points > 0 ? !CanEnlargeReportText(style) : !CanShrinkReportText(style)) return false;
   richdoc::TFontInfos& fonts = style.TextStyles();
-  for (int i = 0; i < fonts.Count(); ++i) fonts[i].Size = std::max(1, fonts[i].Size + points);
+  // Within the sizes a style file loads, so that what the window saves
+  // loads back.
+  for (int i = 0; i < fonts.Count(); ++i)
+    fonts[i].Size = static_cast<int>(
+        std::clamp<int64_t>(int64_t{fonts[i].Size} + points, richdoc::kMinStyleFontSize, richdoc::kMaxStyleFontSize));
   return true;
 }
 
@@ -239,7 +244,7 @@ void TForm5::LoadStyles() {
   const std::string path = StyleFilePath();
   if (!plat::FileExists(path)) return;
   try {
-    const plat::TIniFile ini = plat::TIniFile::Load(path);
+    const plat::TIniFile ini = plat::TIniFile::Load(path, richdoc::kMaxStyleFileSize);
     // A file without the report's section holds no report styles.
     if (!ini.SectionExists(kStyleSection)) return;
     rdStyle1_->LoadFromINI(ini, kStyleSection);

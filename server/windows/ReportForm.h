@@ -63,7 +63,8 @@ void SetReportStyles(richdoc::TRDStyle& style);
 // "Smaller Text" once it is below 5.
 bool CanEnlargeReportText(const richdoc::TRDStyle& style);
 bool CanShrinkReportText(const richdoc::TRDStyle& style);
-// Adds points (2 or -2) to every text style, none going below 1 point;
+// Adds points (2 or -2) to every text style, none going below 1 point or
+// above the largest size a style file loads (richdoc::kMaxStyleFontSize);
 // false, changing nothing, when the step is refused.
 bool StepReportTextSizes(richdoc::TRDStyle& style, int points);
 

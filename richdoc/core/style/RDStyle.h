@@ -9,6 +9,7 @@
 // in screen pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,17 @@ struct TRDIniKeys {
   std::string Key(std::string_view name) const { return Prefix + std::string(name) + Suffix; }
 };
 class TCustomRDData;  // the document data (passed through to hooks only)
+
+// A style file larger than this is not read (LoadINI and SaveINI throw
+// plat::EFileError and leave it as it is): real style files hold a few
+// kilobytes (pictures of list levels perhaps some hundreds), and one of
+// this size still opens in about a second.
+inline constexpr size_t kMaxStyleFileSize = 16 * 1024 * 1024;
+// The text sizes (points) that a style file may give; others load as the
+// default size. The largest is the largest size word processors offer:
+// 27300 pixels a line on a printer of 1200 pixels an inch.
+inline constexpr int kMinStyleFontSize = 1;
+inline constexpr int kMaxStyleFontSize = 1638;
 
 using plat::TCursor;
 // The sheet's cursors: the hand over hypertext and the flip arrow for
@@ -627,15 +639,19 @@ class TRDStyle {
   // Saves the sheet into the section of the named file: the file is read
   // (one that is not there is made), the section alone is replaced, and
   // the file is written atomically. Throws plat::EFileError when the file
-  // cannot be read or written (nothing is written then).
+  // cannot be read (or is larger than kMaxStyleFileSize) or written
+  // (nothing is written then).
   void SaveINI(const std::string& fileName, const std::string& section) const;
   // Loads the sheet from the section of the named file; a missing file or
   // section gives the defaults of every key. Throws plat::EFileError when
-  // the file is there but cannot be read, and ERichDocError, changing
-  // nothing, when the section counts no text style or no paragraph style.
-  // Counts are taken as the file gives them up to a ceiling no real sheet
-  // reaches (1000 styles of each kind, 10000 list levels in all); the load
-  // takes time in proportion to the styles it makes.
+  // the file is there but cannot be read or is larger than
+  // kMaxStyleFileSize, and ERichDocError, changing nothing, when the
+  // section counts no text style or no paragraph style. Counts are taken
+  // as the file gives them up to a ceiling no real sheet reaches (1000
+  // styles of each kind, 10000 list levels in all); the load takes time in
+  // proportion to the styles it makes. A number outside what the layout
+  // takes (a text size above kMaxStyleFontSize, a negative border width,
+  // ...: the bounds stand with the keys) loads as its key's default.
   void LoadINI(const std::string& fileName, const std::string& section);
   // The same on a file held in memory.
   void SaveToINI(plat::TIniFile& ini, const std::string& section) const;

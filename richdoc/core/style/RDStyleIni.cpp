@@ -31,6 +31,33 @@ bool ReadBool(const TIniFile& ini, const TRDIniKeys& keys, std::string_view name
   return SameText(ini.ReadString(keys.Section, key, std::string()), "Yes");
 }
 
+// --- Bounds ------------------------------------------------------------------------
+//
+// The layout adds and multiplies style values in 32-bit device units: on a
+// printer of 1200 pixels an inch a screen pixel is 12.5 units and a point
+// 16.7, and a line sums indents, widths, shifts and spacing. A number a
+// file gives outside these bounds loads as its key's default, so that no
+// sum overflows; every value a real sheet holds lies well inside them.
+// Text sizes: kMinStyleFontSize to kMaxStyleFontSize points (RDStyle.h).
+// Vertical shift of text, in percent of its height: ten heights either way.
+constexpr int32_t kMaxVShift = 1000;
+// Character width in percent of the normal width: up to ten times, and
+// never none.
+constexpr int32_t kMinCharScale = 1;
+constexpr int32_t kMaxCharScale = 1000;
+// Extra pixels between characters, either way.
+constexpr int32_t kMaxCharSpacing = 1000;
+// Indents (of paragraphs and list levels) and the offsets of borders and
+// backgrounds, either way, and the space before and after a paragraph and
+// its line spacing (percent or pixels), which are never negative: up to a
+// hundred inches of screen pixels.
+constexpr int32_t kMaxLength = 10000;
+// Border line widths and the gap between border lines, in pixels.
+constexpr int32_t kMaxBorderWidth = 100;
+// A marker font's height (pixels at 96 an inch) either way: the largest
+// text size. A marker font text of another height is not read.
+constexpr int32_t kMaxMarkerFontHeight = kMaxStyleFontSize * plat::kScreenPixelsPerInch / 72;
+
 // A property kept as an integer or a Yes/No key: its key name, default,
 // the range a read value must lie in (else the default is taken), and how
 // it is taken from and given to its object. One table serves saving and
@@ -134,7 +161,7 @@ TFontProperty FontSetMember(const char* name) {
 
 const TFontProperty kFontProperties[] = {
     {"Size", TFontProperty::Int, 10, [](const TFontInfo& f) { return f.Size; },
-     [](TFontInfo& f, int32_t v) { f.Size = v; }},
+     [](TFontInfo& f, int32_t v) { f.Size = v; }, kMinStyleFontSize, kMaxStyleFontSize},
     {"Color", TFontProperty::Int, clWindowText, [](const TFontInfo& f) { return f.Color; },
      [](TFontInfo& f, int32_t v) { f.Color = v; }},
     {"BackColor", TFontProperty::Int, clNone, [](const TFontInfo& f) { return f.BackColor; },
@@ -148,9 +175,9 @@ const TFontProperty kFontProperties[] = {
     {"Charset", TFontProperty::Int, plat::DEFAULT_CHARSET, [](const TFontInfo& f) { return int32_t{f.Charset}; },
      [](TFontInfo& f, int32_t v) { f.Charset = static_cast<uint8_t>(v); }, 0, 255},
     {"CharScale", TFontProperty::Int, 100, [](const TFontInfo& f) { return f.CharScale; },
-     [](TFontInfo& f, int32_t v) { f.CharScale = v; }},
+     [](TFontInfo& f, int32_t v) { f.CharScale = v; }, kMinCharScale, kMaxCharScale},
     {"CharSpacing", TFontProperty::Int, 0, [](const TFontInfo& f) { return f.CharSpacing; },
-     [](TFontInfo& f, int32_t v) { f.CharSpacing = v; }},
+     [](TFontInfo& f, int32_t v) { f.CharSpacing = v; }, -kMaxCharSpacing, kMaxCharSpacing},
     {"BiDiMode", TFontProperty::Int, rdbdUnspecified, [](const TFontInfo& f) { return int32_t{f.BiDiMode}; },
      [](TFontInfo& f, int32_t v) { f.BiDiMode = static_cast<TRDBiDiMode>(v); }, 0, rdbdRightToLeft},
     FontStyleBit<plat::fsBold>("Bold"),
@@ -164,7 +191,7 @@ const TFontProperty kFontProperties[] = {
     FontSetMember<TRDTextOptions, rdteoRTFCode, &TFontInfo::Options>("RTFCode"),
     FontSetMember<TRDTextOptions, rdteoHTMLCode, &TFontInfo::Options>("HTMLCode"),
     {"VShift", TFontProperty::Int, 0, [](const TFontInfo& f) { return f.VShift; },
-     [](TFontInfo& f, int32_t v) { f.VShift = v; }},
+     [](TFontInfo& f, int32_t v) { f.VShift = v; }, -kMaxVShift, kMaxVShift},
     {"NextStyleNo", TFontProperty::Int, -1, [](const TFontInfo& f) { return f.NextStyleNo; },
      [](TFontInfo& f, int32_t v) { f.NextStyleNo = v; }},
 };
@@ -177,6 +204,11 @@ using TParaProperty = TIniProperty<TParaInfo>;
   TParaProperty {                                                                       \
     name, TParaProperty::Int, def, [](const TParaInfo& p) { return int32_t{p.field}; }, \
         [](TParaInfo& p, int32_t v) { p.field = v; }                                    \
+  }
+#define VANTOR_PARA_BOUNDED(name, def, field, min, max)                                 \
+  TParaProperty {                                                                       \
+    name, TParaProperty::Int, def, [](const TParaInfo& p) { return int32_t{p.field}; }, \
+        [](TParaInfo& p, int32_t v) { p.field = v; }, min, max                          \
   }
 #define VANTOR_PARA_BOOL(name, field)                                                  \
   TParaProperty {                                                                      \
@@ -202,12 +234,12 @@ TParaProperty ParaEnum(const char* name) {
 }
 
 const TParaProperty kParaProperties[] = {
-    VANTOR_PARA_INT("SpaceBefore", 0, SpaceBefore),
-    VANTOR_PARA_INT("SpaceAfter", 0, SpaceAfter),
-    VANTOR_PARA_INT("LeftIndent", 0, LeftIndent),
-    VANTOR_PARA_INT("RightIndent", 0, RightIndent),
-    VANTOR_PARA_INT("FirstIndent", 0, FirstIndent),
-    VANTOR_PARA_INT("LineSpacing", 100, LineSpacing),
+    VANTOR_PARA_BOUNDED("SpaceBefore", 0, SpaceBefore, 0, kMaxLength),
+    VANTOR_PARA_BOUNDED("SpaceAfter", 0, SpaceAfter, 0, kMaxLength),
+    VANTOR_PARA_BOUNDED("LeftIndent", 0, LeftIndent, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("RightIndent", 0, RightIndent, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("FirstIndent", 0, FirstIndent, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("LineSpacing", 100, LineSpacing, 0, kMaxLength),
     ParaEnum<TRDLineSpacingType, rdlsSpaceBetween, &TParaInfo::LineSpacingType>("LSType"),
     VANTOR_PARA_INT("NextParaNo", -1, NextParaNo),
     VANTOR_PARA_INT("DefStyleNo", -1, DefStyleNo),
@@ -219,28 +251,29 @@ const TParaProperty kParaProperties[] = {
     ParaOption<rdpaoDoNotWantReturns>("DoNotWantReturns"),
     ParaOption<rdpaoKeepLinesTogether>("KeepLinesTogether"),
     ParaOption<rdpaoKeepWithNext>("KeepWithNext"),
-    VANTOR_PARA_INT("BorderWidth", 1, Border.Width),
+    VANTOR_PARA_BOUNDED("BorderWidth", 1, Border.Width, 0, kMaxBorderWidth),
     TParaProperty{"BorderStyle", TParaProperty::Int, rdbNone,
                   [](const TParaInfo& p) { return static_cast<int32_t>(p.Border.Style); },
                   [](TParaInfo& p, int32_t v) { p.Border.Style = static_cast<TRDBorderStyle>(v); }, 0, rdbThickOutside},
     VANTOR_PARA_INT("BorderColor", clWindowText, Border.Color),
-    VANTOR_PARA_INT("BorderInternalWidth", 1, Border.InternalWidth),
-    VANTOR_PARA_INT("BorderOffsetsLeft", 0, Border.BorderOffsets.Left),
-    VANTOR_PARA_INT("BorderOffsetsRight", 0, Border.BorderOffsets.Right),
-    VANTOR_PARA_INT("BorderOffsetsTop", 0, Border.BorderOffsets.Top),
-    VANTOR_PARA_INT("BorderOffsetsBottom", 0, Border.BorderOffsets.Bottom),
+    VANTOR_PARA_BOUNDED("BorderInternalWidth", 1, Border.InternalWidth, 0, kMaxBorderWidth),
+    VANTOR_PARA_BOUNDED("BorderOffsetsLeft", 0, Border.BorderOffsets.Left, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BorderOffsetsRight", 0, Border.BorderOffsets.Right, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BorderOffsetsTop", 0, Border.BorderOffsets.Top, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BorderOffsetsBottom", 0, Border.BorderOffsets.Bottom, -kMaxLength, kMaxLength),
     VANTOR_PARA_BOOL("BorderVisibleLeft", Border.VisibleBorders.Left),
     VANTOR_PARA_BOOL("BorderVisibleRight", Border.VisibleBorders.Right),
     VANTOR_PARA_BOOL("BorderVisibleTop", Border.VisibleBorders.Top),
     VANTOR_PARA_BOOL("BorderVisibleBottom", Border.VisibleBorders.Bottom),
     VANTOR_PARA_INT("BackgroundColor", clNone, Background.Color),
-    VANTOR_PARA_INT("BackgroundOffsetsLeft", 0, Background.BorderOffsets.Left),
-    VANTOR_PARA_INT("BackgroundOffsetsRight", 0, Background.BorderOffsets.Right),
-    VANTOR_PARA_INT("BackgroundOffsetsTop", 0, Background.BorderOffsets.Top),
-    VANTOR_PARA_INT("BackgroundOffsetsBottom", 0, Background.BorderOffsets.Bottom),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsLeft", 0, Background.BorderOffsets.Left, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsRight", 0, Background.BorderOffsets.Right, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsTop", 0, Background.BorderOffsets.Top, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsBottom", 0, Background.BorderOffsets.Bottom, -kMaxLength, kMaxLength),
 };
 
 #undef VANTOR_PARA_INT
+#undef VANTOR_PARA_BOUNDED
 #undef VANTOR_PARA_BOOL
 
 // --- List styles and levels ------------------------------------------------------------
@@ -256,11 +289,11 @@ const TLevelProperty kLevelHead[] = {
 
 const TLevelProperty kLevelIndents[] = {
     {"LeftIndent", TLevelProperty::Int, 0, [](const TRDListLevel& l) { return l.LeftIndent; },
-     [](TRDListLevel& l, int32_t v) { l.LeftIndent = v; }},
+     [](TRDListLevel& l, int32_t v) { l.LeftIndent = v; }, -kMaxLength, kMaxLength},
     {"FirstIndent", TLevelProperty::Int, 10, [](const TRDListLevel& l) { return l.FirstIndent; },
-     [](TRDListLevel& l, int32_t v) { l.FirstIndent = v; }},
+     [](TRDListLevel& l, int32_t v) { l.FirstIndent = v; }, -kMaxLength, kMaxLength},
     {"MarkerIndent", TLevelProperty::Int, 0, [](const TRDListLevel& l) { return l.MarkerIndent; },
-     [](TRDListLevel& l, int32_t v) { l.MarkerIndent = v; }},
+     [](TRDListLevel& l, int32_t v) { l.MarkerIndent = v; }, -kMaxLength, kMaxLength},
     {"MarkerAlignment", TLevelProperty::Int, rdmaLeft, [](const TRDListLevel& l) { return int32_t{l.MarkerAlignment}; },
      [](TRDListLevel& l, int32_t v) { l.MarkerAlignment = static_cast<TRDMarkerAlignment>(v); }, 0, rdmaCenter},
 };
@@ -299,7 +332,7 @@ std::string FontText(const plat::TFont& font) {
 }
 
 // Reads a marker font text into font; false when a field is missing or
-// is not what it must be. Style letters count in either case and any
+// is not what it must be (a height beyond kMaxMarkerFontHeight among them). Style letters count in either case and any
 // order.
 bool ReadFontText(std::string_view text, plat::TFont& font) {
   std::string_view fields[6];
@@ -312,8 +345,9 @@ bool ReadFontText(std::string_view text, plat::TFont& font) {
   fields[5] = text;
   int height = 0, pitch = 0, charset = 0;
   plat::TColor color = 0;
-  if (!plat::TryStrToInt(std::string(fields[1]), height) || !plat::TryStrToInt(std::string(fields[3]), pitch) ||
-      pitch < plat::fpDefault || pitch > plat::fpFixed || !plat::TryStringToColor(fields[4], color) ||
+  if (!plat::TryStrToInt(std::string(fields[1]), height) || height < -kMaxMarkerFontHeight ||
+      height > kMaxMarkerFontHeight || !plat::TryStrToInt(std::string(fields[3]), pitch) || pitch < plat::fpDefault ||
+      pitch > plat::fpFixed || !plat::TryStringToColor(fields[4], color) ||
       !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 || charset > 255)
     return false;
   plat::TFontStyles styles = 0;
@@ -511,13 +545,13 @@ void TRDStyle::LoadFromINI(const TIniFile& ini, const std::string& section) {
 }
 
 void TRDStyle::SaveINI(const std::string& fileName, const std::string& section) const {
-  TIniFile ini = TIniFile::Load(fileName);
+  TIniFile ini = TIniFile::Load(fileName, kMaxStyleFileSize);
   SaveToINI(ini, section);
   ini.Save(fileName);
 }
 
 void TRDStyle::LoadINI(const std::string& fileName, const std::string& section) {
-  LoadFromINI(TIniFile::Load(fileName), section);
+  LoadFromINI(TIniFile::Load(fileName, kMaxStyleFileSize), section);
 }
 
 }  // namespace richdoc

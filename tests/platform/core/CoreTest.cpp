@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -249,6 +251,95 @@ TEST(Files, AtomicSaveThroughALinkReplacesTheFileTheLinkNames) {
   EXPECT_EQ(testsupport::AsPlainUser([&] { return SaveOutcome(dir + "links/relative"); }),
             "Cannot create file \"" + dir + "links/relative\". Permission denied");
   EXPECT_EQ(plat::ReadFileBytes(file), "through absolute");
+}
+
+// A link that someone else planted in a folder with the sticky bit that
+// every user may write to (the temporary folder, a shared export folder)
+// is not followed: the system would not open through it, and the save
+// fails and leaves the file it names as it was. The saver's own link and
+// the folder owner's are followed, and so is any link in a folder that
+// is not both sticky and writable by all.
+TEST(Files, AtomicSaveRefusesALinkPlantedInASharedFolder) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  const uid_t me = ::geteuid();
+  // Two users other than the one running the test (who may be nobody).
+  std::vector<uid_t> others;
+  for (const uid_t uid : {65534u, 65533u, 65532u})
+    if (uid != me) others.push_back(uid);
+  const uid_t kOther = others[0], kThird = others[1];
+  struct Row {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  };
+  const Row rows[] = {
+      {"another user's link in a sticky folder writable by all", 01777, me, kOther, false},
+      {"a third user's link in another user's sticky folder writable by all", 01777, kOther, kThird, false},
+      {"the saver's own link there", 01777, me, me, true},
+      {"the saver's own link in another user's sticky folder", 01777, kOther, me, true},
+      {"the folder owner's link there", 01777, kOther, kOther, true},
+      {"another user's link in a folder writable by all, not sticky", 0777, me, kOther, true},
+      {"another user's link in a sticky folder only its owner writes", 01755, me, kOther, true},
+  };
+  int skipped = 0;
+  for (size_t n = 0; n < std::size(rows); ++n) {
+    const Row& row = rows[n];
+    SCOPED_TRACE(row.what);
+    const std::string base = dir + std::to_string(n) + "/";
+    const std::string shared = base + "shared", file = base + "data/report.rtf", link = shared + "/report.rtf";
+    ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((base + "data").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    plat::SaveFileAtomically(file, "old");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    if (::lchown(link.c_str(), row.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+        ::chown(shared.c_str(), row.folderOwner, static_cast<gid_t>(-1)) != 0) {
+      ++skipped;  // another owner needs root
+      continue;
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), row.folderMode), 0);
+
+    EXPECT_EQ(SaveOutcome(link), row.followed ? "saved" : "Cannot create file \"" + link + "\". Permission denied");
+    EXPECT_EQ(plat::ReadFileBytes(file), row.followed ? "new" : "old");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(st.st_uid, row.linkOwner);
+    EXPECT_EQ(FolderEntries(shared), std::vector<std::string>{"report.rtf"});
+    EXPECT_EQ(FolderEntries(base + "data"), std::vector<std::string>{"report.rtf"});
+
+    // Reached through a link of the saver's own elsewhere, the planted
+    // link is refused all the same.
+    const std::string mine = base + "mine.rtf";
+    ASSERT_EQ(::symlink(link.c_str(), mine.c_str()), 0);
+    EXPECT_EQ(SaveOutcome(mine), row.followed ? "saved" : "Cannot create file \"" + mine + "\". Permission denied");
+    EXPECT_EQ(plat::ReadFileBytes(file), row.followed ? "new" : "old");
+  }
+  if (skipped > 0) GTEST_SKIP() << skipped << " rows need files of other users (run as root)";
+}
+
+// A chain of links is followed as far as the system follows one: 40 links,
+// and not 41.
+TEST(Files, AtomicSaveFollowsAsManyLinksAsTheSystem) {
+  QTemporaryDir tmp;
+  const std::string dir = tmp.path().toStdString() + "/";
+  plat::SaveFileAtomically(dir + "file", "old");
+  // Link n names link n + 1; link 40 names the file.
+  for (int n = 0; n <= 40; ++n)
+    ASSERT_EQ(::symlink(n == 40 ? "file" : std::to_string(n + 1).c_str(), (dir + std::to_string(n)).c_str()), 0);
+  for (const int links : {40, 41}) {
+    SCOPED_TRACE(links);
+    const std::string first = dir + std::to_string(41 - links);
+    const int fd = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(fd >= 0, links == 40) << "the system's own limit";
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(SaveOutcome(first),
+              links == 40 ? "saved" : "Cannot create file \"" + first + "\". Too many levels of symbolic links");
+    EXPECT_EQ(plat::ReadFileBytes(dir + "file"), "new");
+  }
+  EXPECT_EQ(FolderEntries(dir).size(), 42u);  // no temporary file left
 }
 
 // A name of up to 255 bytes saves: the temporary name, which adds to it,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -384,6 +386,29 @@ TEST_F(ReportFormTest, AStyleFileWithoutTextStylesIsKeptAndTheBuiltInSheetShows)
   EXPECT_EQ(Bytes(StylePath()), file);
 }
 
+// A style file larger than the ceiling is not read (it would take seconds
+// and gigabytes): the report shows in the built-in sheet, the window says
+// why, and the file is left as it is. Sparse: its section, then NULs.
+TEST_F(ReportFormTest, AStyleFileLargerThanTheCeilingIsKeptAndTheBuiltInSheetShows) {
+  const std::string head = "[ReportStyles]\r\nFontSize0=14\r\n";
+  plat::SaveFileAtomically(StylePath(), head);
+  const size_t size = richdoc::kMaxStyleFileSize + 1;
+  ASSERT_EQ(::truncate(StylePath().c_str(), static_cast<off_t>(size)), 0);
+  {
+    TForm5 form(core_);
+    EXPECT_EQ(form.StyleSource(), TForm5::TStyleSource::StyleFileUnreadable);
+    ASSERT_EQ(form.RDStyle1().TextStyles().Count(), 9);
+    EXPECT_EQ(form.RDStyle1().TextStyles()[rsNormal].Size, 10);
+    form.LoadReport(SmallReport(true));
+    EXPECT_GT(form.RichDocEdit1->GetItemCount(), 0);
+  }
+  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{"Cannot read file \"" + StylePath() + "\". File too large"}));
+  struct stat st {};
+  ASSERT_EQ(::stat(StylePath().c_str(), &st), 0);
+  EXPECT_EQ(static_cast<size_t>(st.st_size), size);
+  EXPECT_EQ(plat::ReadFileBytes(StylePath(), head.size()), head);
+}
+
 // ---- Editing, printing and saving ------------------------------------------------
 
 TEST(ReportTextSize, StepsStopAtTheirLimits) {
@@ -399,6 +424,11 @@ TEST(ReportTextSize, StepsStopAtTheirLimits) {
       {18, 20, +2, false, 18, 20}, {6, 12, -2, true, 4, 10},    {5, 12, -2, true, 3, 10},
       {4, 12, -2, false, 4, 12},   {10, 2, -2, true, 8, 1},     {10, 1, -2, true, 8, 1},
       {5, 1, -2, true, 3, 1},
+      // No size goes past the largest a style file loads.
+      {10, richdoc::kMaxStyleFontSize - 1, +2, true, 12, richdoc::kMaxStyleFontSize},
+      {10, richdoc::kMaxStyleFontSize, +2, true, 12, richdoc::kMaxStyleFontSize},
+      {10, INT_MAX, +2, true, 12, richdoc::kMaxStyleFontSize},
+      {10, INT_MIN, -2, true, 8, 1},
   };
   for (const Case& c : cases) {
     richdoc::TRDStyle sheet;

@@ -3,6 +3,8 @@
 // the old files without "Jump" keys, pictures in pieces, marker fonts, and
 // the rest of the file kept as it stands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -292,7 +294,14 @@ TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
                       {"Symbol,-13,B,0,notacolour,2", false},
                       {"Symbol,-13,B,0,clRed,256", false},
                       {"Symbol,-13,B,0,clRed", false},
-                      {"Symbol,-13,B,0,clRed,2,extra", false}};
+                      {"Symbol,-13,B,0,clRed,2,extra", false},
+                      // Heights of the largest text size either way, and
+                      // past them.
+                      {"Symbol,-2184,B,0,clRed,2", true},
+                      {"Symbol,2184,B,0,clRed,2", true},
+                      {"Symbol,-2185,B,0,clRed,2", false},
+                      {"Symbol,2147483647,B,0,clRed,2", false},
+                      {"Symbol,-2147483648,B,0,clRed,2", false}};
   for (const Row& row : rows) {
     auto s = levelOf(std::string("List0LvlFont0=") + row.text + "\nList0LvlLeftIndent0=7\nListStyleName0=After");
     const TRDListLevel& level = s->ListStyles()[0].Levels[0];
@@ -390,6 +399,99 @@ TEST_F(RDStyleIniTest, CountsStopAtACeiling) {
   EXPECT_EQ(sheet.ListStyles()[40].Levels.Count(), 0);
 }
 
+// Numbers that the layout cannot take (its sums would overflow, or the
+// value means nothing: no size, a negative width) load as their keys'
+// defaults; the bounds themselves load as they are.
+TEST_F(RDStyleIniTest, ValuesOutsideWhatTheLayoutTakesLoadTheirDefaults) {
+  using TGet = int (*)(const TRDStyle&);
+  const TGet size = [](const TRDStyle& s) { return s.TextStyles()[1].Size; };
+  const TGet vshift = [](const TRDStyle& s) { return s.TextStyles()[1].VShift; };
+  const TGet scale = [](const TRDStyle& s) { return s.TextStyles()[1].CharScale; };
+  const TGet spacing = [](const TRDStyle& s) { return s.TextStyles()[1].CharSpacing; };
+  const TGet before = [](const TRDStyle& s) { return s.ParaStyles()[1].SpaceBefore; };
+  const TGet after = [](const TRDStyle& s) { return s.ParaStyles()[1].SpaceAfter; };
+  const TGet left = [](const TRDStyle& s) { return s.ParaStyles()[1].LeftIndent; };
+  const TGet right = [](const TRDStyle& s) { return s.ParaStyles()[1].RightIndent; };
+  const TGet first = [](const TRDStyle& s) { return s.ParaStyles()[1].FirstIndent; };
+  const TGet lineSpacing = [](const TRDStyle& s) { return s.ParaStyles()[1].LineSpacing; };
+  const TGet borderWidth = [](const TRDStyle& s) { return s.ParaStyles()[1].Border.Width; };
+  const TGet internalWidth = [](const TRDStyle& s) { return s.ParaStyles()[1].Border.InternalWidth; };
+  const TGet borderTop = [](const TRDStyle& s) { return s.ParaStyles()[1].Border.BorderOffsets.Top; };
+  const TGet backRight = [](const TRDStyle& s) { return s.ParaStyles()[1].Background.BorderOffsets.Right; };
+  const TGet levelLeft = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].LeftIndent; };
+  const TGet levelFirst = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].FirstIndent; };
+  const TGet levelMarker = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].MarkerIndent; };
+  struct Row {
+    const char* key;
+    const char* value;
+    TGet get;
+    int loaded;
+  };
+  const Row rows[] = {
+      // Text size in points: 1 to 1638.
+      {"FontSize1", "1", size, 1},
+      {"FontSize1", "1638", size, 1638},
+      {"FontSize1", "1639", size, 10},
+      {"FontSize1", "0", size, 10},
+      {"FontSize1", "-12", size, 10},
+      {"FontSize1", "2147483647", size, 10},
+      // Vertical shift in percent of the text height: -1000 to 1000.
+      {"FontVShift1", "-1000", vshift, -1000},
+      {"FontVShift1", "1000", vshift, 1000},
+      {"FontVShift1", "1001", vshift, 0},
+      {"FontVShift1", "-2147483648", vshift, 0},
+      // Character scale in percent: 1 to 1000.
+      {"FontCharScale1", "1", scale, 1},
+      {"FontCharScale1", "1000", scale, 1000},
+      {"FontCharScale1", "0", scale, 100},
+      {"FontCharScale1", "-50", scale, 100},
+      {"FontCharScale1", "1001", scale, 100},
+      // Character spacing in pixels: -1000 to 1000.
+      {"FontCharSpacing1", "-1000", spacing, -1000},
+      {"FontCharSpacing1", "1000", spacing, 1000},
+      {"FontCharSpacing1", "1001", spacing, 0},
+      {"FontCharSpacing1", "-2147483648", spacing, 0},
+      // Space before and after and line spacing: 0 to 10000.
+      {"ParaSpaceBefore1", "10000", before, 10000},
+      {"ParaSpaceBefore1", "10001", before, 0},
+      {"ParaSpaceBefore1", "-1", before, 0},
+      {"ParaSpaceAfter1", "2147483647", after, 0},
+      {"ParaLineSpacing1", "0", lineSpacing, 0},
+      {"ParaLineSpacing1", "10000", lineSpacing, 10000},
+      {"ParaLineSpacing1", "-1", lineSpacing, 100},
+      {"ParaLineSpacing1", "2147483647", lineSpacing, 100},
+      // Indents and offsets: -10000 to 10000.
+      {"ParaLeftIndent1", "-10000", left, -10000},
+      {"ParaLeftIndent1", "10001", left, 0},
+      {"ParaRightIndent1", "-2147483648", right, 0},
+      {"ParaFirstIndent1", "-10", first, -10},
+      {"ParaFirstIndent1", "-10001", first, 0},
+      {"ParaBorderOffsetsTop1", "-10000", borderTop, -10000},
+      {"ParaBorderOffsetsTop1", "2147483647", borderTop, 0},
+      {"ParaBackgroundOffsetsRight1", "10001", backRight, 0},
+      {"List0LvlLeftIndent0", "10000", levelLeft, 10000},
+      {"List0LvlLeftIndent0", "2147483647", levelLeft, 0},
+      {"List0LvlFirstIndent0", "-10001", levelFirst, 10},
+      {"List0LvlMarkerIndent0", "-10000", levelMarker, -10000},
+      {"List0LvlMarkerIndent0", "-2147483648", levelMarker, 0},
+      // Border widths: 0 to 100 pixels.
+      {"ParaBorderWidth1", "0", borderWidth, 0},
+      {"ParaBorderWidth1", "100", borderWidth, 100},
+      {"ParaBorderWidth1", "101", borderWidth, 1},
+      {"ParaBorderWidth1", "-1", borderWidth, 1},
+      {"ParaBorderInternalWidth1", "-2147483648", internalWidth, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.key) + "=" + row.value);
+    TRDStyle sheet;
+    sheet.LoadFromINI(TIniFile(std::string("[ReportStyles]\nListCount=1\nListLevelsCount0=1\nFontSize2=12\n") +
+                               row.key + "=" + row.value + "\n"),
+                      kSection);
+    EXPECT_EQ(row.get(sheet), row.loaded);
+    EXPECT_EQ(sheet.TextStyles()[2].Size, 12);  // the other keys load as they are
+  }
+}
+
 // A section that counts no text style, or no paragraph style, would show
 // every item in the stand-in style: it is refused, and the sheet stays as
 // it was.
@@ -441,13 +543,41 @@ TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
   EXPECT_EQ(Saved(loaded), Saved(sheet));
 
   // A file that is there but cannot be read is neither loaded nor
-  // overwritten.
+  // overwritten: a named pipe, and a file larger than the ceiling (sparse:
+  // its section, then nothing but NULs).
   const std::string pipe = Path("pipe");
   ASSERT_TRUE(testsupport::MakeFifo(pipe));
   testsupport::FifoWatchdog watchdog(pipe);
   EXPECT_THROW(loaded.LoadINI(pipe, kSection), plat::EFileError);
   EXPECT_THROW(sheet.SaveINI(pipe, kSection), plat::EFileError);
   EXPECT_FALSE(watchdog.Fired());
+
+  const std::string large = Path("large");
+  const std::string head = "[ReportStyles]\r\nFontsCount=2\r\nFontSize1=14\r\n";
+  plat::SaveFileAtomically(large, head);
+  for (const size_t bytes : {kMaxStyleFileSize + 1, kMaxStyleFileSize}) {
+    SCOPED_TRACE(bytes);
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(bytes)), 0);
+    TRDStyle read;
+    if (bytes > kMaxStyleFileSize) {
+      try {
+        read.LoadINI(large, kSection);
+        ADD_FAILURE() << "loaded";
+      } catch (const plat::EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + large + "\". File too large");
+      }
+      EXPECT_EQ(read.TextStyles().Count(), 6);
+      EXPECT_THROW(sheet.SaveINI(large, kSection), plat::EFileError);
+    } else {
+      read.LoadINI(large, kSection);
+      ASSERT_EQ(read.TextStyles().Count(), 2);
+      EXPECT_EQ(read.TextStyles()[1].Size, 14);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(large.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<size_t>(st.st_size), bytes);
+    EXPECT_EQ(plat::ReadFileBytes(large, head.size()), head);
+  }
 }
 
 }  // namespace
