@@ -306,7 +306,8 @@ TEST(RDItemRecords, ImageIndexesOutsideTheList) {
 std::string ComponentBytes(int32_t width, int32_t height, std::string_view state) {
   std::string bytes = "RDCS";
   for (const int32_t value : {width, height})
-    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
   return bytes + std::string(state);
 }
 
