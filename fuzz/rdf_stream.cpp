@@ -80,7 +80,8 @@ class TFuzzControl : public IRDControl {
   void SetTop(int value) override { top_ = value; }
   int Width() const override { return width_; }
   void SetWidth(int value) override { width_ = value; }
-  int Height() const override { return 25; }
+  int Height() const override { return height_; }
+  void SetHeight(int value) override { height_ = value; }
   int Tag() const override { return tag_; }
   void SetTag(int value) override { tag_ = value; }
   bool Visible() const override { return visible_; }
@@ -99,7 +100,7 @@ class TFuzzControl : public IRDControl {
 
  private:
   std::string caption_;
-  int left_ = 0, top_ = 0, width_ = 75, tag_ = 0;
+  int left_ = 0, top_ = 0, width_ = 75, height_ = 25, tag_ = 0;
   bool visible_ = true;
   TRDHostControl* host_ = nullptr;
 };

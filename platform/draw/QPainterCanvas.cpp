@@ -188,6 +188,13 @@ TSize QPainterCanvas::DeviceSize() const {
 
 void QPainterCanvas::StateChanged() { clipDirty_ = true; }
 
+QColor QPainterCanvas::DeviceColor(TColor rgb) const {
+  const QColor color = ToQColor(rgb);
+  if (!grayscale_) return color;
+  const int gray = qGray(color.rgb());
+  return QColor(gray, gray, gray);
+}
+
 QPainter* QPainterCanvas::Ready() {
   QPainter* p = Painter();
   if (!p) return nullptr;
@@ -207,7 +214,7 @@ void QPainterCanvas::DoLine(TPoint from, TPoint to, bool includeEnd) {
   QPainter* p = Ready();
   if (!p) return;
   const TColor rgb = ColorToRGB(Pen().Color());
-  const QColor color = ToQColor(rgb);
+  const QColor color = DeviceColor(rgb);
   p->setCompositionMode(ModeOf(Pen().Mode()));
   if (Pen().Mode() == pmBlack || Pen().Mode() == pmWhite) {
     // handled through the colour below
@@ -245,7 +252,7 @@ void QPainterCanvas::DoLine(TPoint from, TPoint to, bool includeEnd) {
     int period = 0;
     for (int v : pattern) period += v;
     const bool opaque = BkMode() == OPAQUE && BkColor() != clNone;
-    const QColor bk = ToQColor(ColorToRGB(BkColor()));
+    const QColor bk = DeviceColor(ColorToRGB(BkColor()));
     int index = 0;
     RasterLine(from, to, includeEnd, [&](int x, int y) {
       int pos = index++ % period, seg = 0;
@@ -274,7 +281,7 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
   // Brush.
   QBrush brush(Qt::NoBrush);
   if (brushOn) {
-    QColor c = ToQColor(ColorToRGB(Brush().Color()));
+    QColor c = DeviceColor(ColorToRGB(Brush().Color()));
     brush = QBrush(c, QtBrushStyle(Brush().Style()));
   }
 
@@ -285,7 +292,7 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
       TRect inner(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
       if (brushOn && !inner.IsEmpty()) {
         if (Brush().Style() != bsSolid && BkMode() == OPAQUE && BkColor() != clNone)
-          p->fillRect(ToQRect(inner), ToQColor(ColorToRGB(BkColor())));
+          p->fillRect(ToQRect(inner), DeviceColor(ColorToRGB(BkColor())));
         p->fillRect(ToQRect(inner), brush);
       }
       return;
@@ -293,7 +300,7 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
     TRect inner(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1);
     if (brushOn && !inner.IsEmpty()) {
       if (Brush().Style() != bsSolid && BkMode() == OPAQUE && BkColor() != clNone)
-        p->fillRect(ToQRect(inner), ToQColor(ColorToRGB(BkColor())));
+        p->fillRect(ToQRect(inner), DeviceColor(ColorToRGB(BkColor())));
       p->fillRect(ToQRect(inner), brush);
     }
     if (box.Width() <= 0 || box.Height() <= 0) return;
@@ -309,7 +316,7 @@ void QPainterCanvas::DoShape(ShapeKind kind, const TRect& box, std::span<const T
 
   QPen pen(Qt::NoPen);
   if (penOn) {
-    QColor c = ToQColor(ColorToRGB(Pen().Color()));
+    QColor c = DeviceColor(ColorToRGB(Pen().Color()));
     if (Pen().Mode() == pmBlack) c = QColor(0, 0, 0);
     if (Pen().Mode() == pmWhite) c = QColor(255, 255, 255);
     Qt::PenStyle style = Qt::SolidLine;
@@ -394,17 +401,17 @@ void QPainterCanvas::DoFillRect(const TRect& r, TColor rgb) {
   QPainter* p = Ready();
   if (!p) return;
   if (Brush().Style() != bsSolid && Brush().Style() != bsClear) {
-    if (BkMode() == OPAQUE && BkColor() != clNone) p->fillRect(ToQRect(r), ToQColor(ColorToRGB(BkColor())));
-    p->fillRect(ToQRect(r), QBrush(ToQColor(rgb), QtBrushStyle(Brush().Style())));
+    if (BkMode() == OPAQUE && BkColor() != clNone) p->fillRect(ToQRect(r), DeviceColor(ColorToRGB(BkColor())));
+    p->fillRect(ToQRect(r), QBrush(DeviceColor(rgb), QtBrushStyle(Brush().Style())));
     return;
   }
-  p->fillRect(ToQRect(r), ToQColor(rgb));
+  p->fillRect(ToQRect(r), DeviceColor(rgb));
 }
 
 void QPainterCanvas::DoFrameRect(const TRect& r, TColor rgb) {
   QPainter* p = Ready();
   if (!p) return;
-  const QColor c = ToQColor(rgb);
+  const QColor c = DeviceColor(rgb);
   p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
   p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
   p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
@@ -450,7 +457,7 @@ TColor QPainterCanvas::DoGetPixel(int x, int y) {
 void QPainterCanvas::DoSetPixel(int x, int y, TColor rgb) {
   QPainter* p = Ready();
   if (!p) return;
-  p->fillRect(QRect(x, y, 1, 1), ToQColor(rgb));
+  p->fillRect(QRect(x, y, 1, 1), DeviceColor(rgb));
 }
 
 void QPainterCanvas::DoDrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor transparent,
@@ -469,6 +476,16 @@ void QPainterCanvas::DoDrawBitmap(const TRect& dest, const TBitmap& bitmap, cons
       QRgb* line = reinterpret_cast<QRgb*>(src.scanLine(y));
       for (int x = 0; x < src.width(); ++x)
         if ((line[x] & 0xFFFFFF) == key) line[x] = repl;
+    }
+  }
+  if (grayscale_) {
+    src = src.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < src.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(src.scanLine(y));
+      for (int x = 0; x < src.width(); ++x) {
+        const int gray = qGray(line[x]);
+        line[x] = qRgba(gray, gray, gray, qAlpha(line[x]));
+      }
     }
   }
   p->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -548,7 +565,7 @@ void QPainterCanvas::DoText(int x, int y, std::u16string_view text, std::span<co
     p->setClipRegion(region);
     clipDirty_ = true;
   }
-  if (opaqueRect && opaqueColor != clNone) p->fillRect(ToQRect(*opaqueRect), ToQColor(opaqueColor));
+  if (opaqueRect && opaqueColor != clNone) p->fillRect(ToQRect(*opaqueRect), DeviceColor(opaqueColor));
   const TFont font = DeviceFont();
   const TColor fc = font.Color();
   if (fc != clNone && !text.empty()) {
@@ -557,7 +574,7 @@ void QPainterCanvas::DoText(int x, int y, std::u16string_view text, std::span<co
     f.setUnderline(false);
     f.setStrikeOut(false);
     p->setFont(f);
-    const QColor color = ToQColor(ColorToRGB(fc));
+    const QColor color = DeviceColor(ColorToRGB(fc));
     p->setPen(color);
     const int baseline = y + m.otmTextMetrics.tmAscent;
     if (!glyphFont_) glyphFont_ = std::make_unique<TGlyphFont>();

@@ -36,6 +36,12 @@ class QPainterCanvas : public TCanvas {
   // The painter in use (opened on demand); null without a device.
   QPainter* Painter();
 
+  // Draws every colour as its grey (Qt's qGray), pictures included: for a
+  // device that is to print in grey but would not make the colours grey
+  // itself. Off when made.
+  bool Grayscale() const { return grayscale_; }
+  void SetGrayscale(bool value) { grayscale_ = value; }
+
   int PixelsPerInchX() const override { return ppiX_; }
   int PixelsPerInchY() const override { return ppiY_; }
   void SetPixelsPerInch(int x, int y);
@@ -60,6 +66,8 @@ class QPainterCanvas : public TCanvas {
 
  private:
   QPainter* Ready();  // painter with clip applied, or null
+  // The colour as drawn (grey when Grayscale).
+  QColor DeviceColor(TColor rgb) const;
   QImage* image_ = nullptr;
   QPainter* external_ = nullptr;
   std::unique_ptr<QPainter> own_;
@@ -70,6 +78,7 @@ class QPainterCanvas : public TCanvas {
   std::unique_ptr<TGlyphFont> glyphFont_;
   int ppiX_ = kScreenPixelsPerInch;
   int ppiY_ = kScreenPixelsPerInch;
+  bool grayscale_ = false;
 };
 
 // A device-free canvas that measures text as the screen does (the screen's

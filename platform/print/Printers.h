@@ -4,9 +4,9 @@
 // capabilities, and runs print jobs (title, copies, collation, pages) whose
 // pages are drawn on its canvas, a TCanvas at the printer's resolution.
 //
-// Implementations: TQtPrinter (QtPrinter.h: the system's printers and PDF
-// files through QPrinter) and TFakePrinter (FakePrinter.h: records jobs for
-// tests). Window thread only.
+// Implementations: TQtPrinter (QtPrinter.h: the system's printers through
+// QPrinter, PDF files through QPdfWriter) and TFakePrinter (FakePrinter.h:
+// records jobs for tests). Window thread only.
 #pragma once
 
 #include <memory>

@@ -208,6 +208,10 @@ void TQtPrinter::DoBeginDoc() {
     throw EPrinter("Cannot print on \"" + CurrentName() + "\"");
   }
   canvas_.SetCaps(Caps());
+  // The colour mode chosen for the job (the print dialog's): a system
+  // printer's engine applies it itself; our PDF writer draws what it is
+  // given, so a PDF job in grey is drawn in grey.
+  canvas_.SetGrayscale(pdfWriter_ && printer_->colorMode() == QPrinter::GrayScale);
   canvas_.Attach(painter_.get());
 }
 

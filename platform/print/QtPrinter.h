@@ -1,8 +1,11 @@
 // TQtPrinter: the system's printer object over one QPrinter. Its list holds
 // the installed printers (QPrinterInfo) and, last, the PDF file printer:
-// the same QPrinter with PDF output, which writes each job to a PDF file of
-// the caller's choosing (on Linux a user without a printer prints to a PDF
-// file). The print dialog works on the same QPrinter.
+// the same QPrinter set to PDF output, which keeps the settings of a PDF
+// job (file, paper, resolution, colour mode); the job itself is painted on
+// a QPdfWriter of its own and the file written when it ends well (on Linux
+// a user without a printer prints to a PDF file). The print dialog works on
+// the same QPrinter; the colour mode chosen there (QPrinter::colorMode)
+// applies to PDF jobs as to system printers.
 //
 // Device capabilities come from the QPrinter's page layout at its
 // resolution: the paper rectangle is the physical sheet, the paint

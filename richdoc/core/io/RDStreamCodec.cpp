@@ -44,7 +44,7 @@ bool LoadGraphicBody(std::string_view body, bool hex, TGraphic& graphic) {
 
 bool LoadComponentBody(std::string_view body, bool hex, IRDControl& control) {
   std::string bytes;
-  return DecodeBody(body, hex, bytes) && control.LoadFromStream(bytes);
+  return DecodeBody(body, hex, bytes) && LoadComponentStream(control, bytes);
 }
 
 }  // namespace
@@ -57,10 +57,10 @@ bool LoadGraphicFromHex(std::string_view hex, TGraphic& graphic) { return LoadGr
 
 bool LoadGraphicFromRaw(std::string_view bytes, TGraphic& graphic) { return LoadGraphicBody(bytes, false, graphic); }
 
-std::string ComponentToHex(const IRDControl& control) { return BytesToHex(control.SaveToStream()); }
+std::string ComponentToHex(const IRDControl& control) { return BytesToHex(SaveComponentStream(control)); }
 
 void WriteComponentBinary(std::string& stream, const IRDControl& control) {
-  WriteBinaryChunk(stream, control.SaveToStream());
+  WriteBinaryChunk(stream, SaveComponentStream(control));
 }
 
 bool LoadComponentFromHex(std::string_view hex, IRDControl& control) { return LoadComponentBody(hex, true, control); }

@@ -5,8 +5,9 @@
 // here; a class name without a factory makes no control. A control record
 // of the document stream (outside data) makes a control only of a class
 // registered under the record's class name, which then loads itself from
-// the record's body and refuses bytes that are not its own; any other name
-// leaves the control item as one of an unknown class.
+// the record's body (its component stream: its size and its class's own
+// state) and refuses bytes that are not its own; any other name leaves the
+// control item as one of an unknown class.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,7 @@ class IRDControl {
   virtual int Width() const = 0;
   virtual void SetWidth(int value) = 0;
   virtual int Height() const = 0;
+  virtual void SetHeight(int value) = 0;
   // A number kept for the engine (placing controls keeps a top there).
   virtual int Tag() const = 0;
   virtual void SetTag(int value) = 0;
@@ -49,11 +51,28 @@ class IRDControl {
   // Takes the keyboard focus (nothing for a control without a window).
   virtual void SetFocus() {}
 
-  // The control's component stream: its class-specific state as bytes, and
-  // loading from them (false when the bytes are not the control's).
+  // The control's class-specific state as bytes, and loading from them
+  // (false when the bytes are not the control's). Its component stream
+  // (SaveComponentStream) holds them after its size.
   virtual std::string SaveToStream() const = 0;
   virtual bool LoadFromStream(std::string_view bytes) = 0;
 };
+
+// The largest width or height a component stream gives a control: larger
+// than any window, and far from what would overflow the layout's sums.
+constexpr int kMaxControlSize = 32767;
+
+// The component stream of a control, as the document stream's control
+// records and copies of control items carry it: the signature "RDCS", the
+// control's width and height (32-bit little-endian each), then its state
+// (SaveToStream).
+std::string SaveComponentStream(const IRDControl& control);
+// Gives the control the state of a component stream, then its size. False
+// when the control refuses the state, or when the bytes hold the signature
+// without a whole size of 0..kMaxControlSize (the size is then left as it
+// was). Bytes without the signature are a state alone, as streams written
+// before the size was kept hold it: the control keeps its class's size.
+bool LoadComponentStream(IRDControl& control, std::string_view bytes);
 
 using TRDControlFactory = std::function<std::unique_ptr<IRDControl>()>;
 
@@ -63,8 +82,8 @@ void UnregisterControlClass(const std::string& className);
 // A new control of the registered class (exact name), or null.
 std::unique_ptr<IRDControl> CreateControlByClassName(std::string_view className);
 // A copy of a control: a new control of its registered class loaded from
-// its component stream; null when the class is not registered or the new
-// control refuses the stream.
+// its component stream (so of its size); null when the class is not
+// registered or the new control refuses the stream.
 std::unique_ptr<IRDControl> CopyControl(const IRDControl& control);
 
 }  // namespace richdoc

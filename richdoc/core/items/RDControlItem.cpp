@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
+
+#include "richdoc/core/base/RDFuncs.h"
 
 namespace richdoc {
 
@@ -30,9 +33,37 @@ std::unique_ptr<IRDControl> CreateControlByClassName(std::string_view className)
   return it->second();
 }
 
+namespace {
+
+constexpr std::string_view kComponentSignature = "RDCS";
+// The signature and the two sizes.
+constexpr size_t kComponentHeaderSize = 12;
+
+}  // namespace
+
+std::string SaveComponentStream(const IRDControl& control) {
+  std::string bytes(kComponentSignature);
+  AppendInt32LE(bytes, control.Width());
+  AppendInt32LE(bytes, control.Height());
+  bytes += control.SaveToStream();
+  return bytes;
+}
+
+bool LoadComponentStream(IRDControl& control, std::string_view bytes) {
+  if (!bytes.starts_with(kComponentSignature)) return control.LoadFromStream(bytes);
+  if (bytes.size() < kComponentHeaderSize) return false;
+  const int32_t width = Int32LEAt(bytes, 4);
+  const int32_t height = Int32LEAt(bytes, 8);
+  if (width < 0 || width > kMaxControlSize || height < 0 || height > kMaxControlSize) return false;
+  if (!control.LoadFromStream(bytes.substr(kComponentHeaderSize))) return false;
+  control.SetWidth(width);
+  control.SetHeight(height);
+  return true;
+}
+
 std::unique_ptr<IRDControl> CopyControl(const IRDControl& control) {
   std::unique_ptr<IRDControl> copy = CreateControlByClassName(control.ClassName());
-  if (copy && !copy->LoadFromStream(control.SaveToStream())) copy.reset();
+  if (copy && !LoadComponentStream(*copy, SaveComponentStream(control))) copy.reset();
   return copy;
 }
 

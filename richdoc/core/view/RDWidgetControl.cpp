@@ -44,6 +44,10 @@ void TRDWidgetControl::SetWidth(int value) {
 
 int TRDWidgetControl::Height() const { return widget_ ? widget_->height() : 0; }
 
+void TRDWidgetControl::SetHeight(int value) {
+  if (widget_) widget_->resize(widget_->width(), value);
+}
+
 int TRDWidgetControl::Tag() const { return widget_ ? TRDScroller::ControlDocTop(widget_) : 0; }
 
 void TRDWidgetControl::SetTag(int value) {

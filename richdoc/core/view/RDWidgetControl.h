@@ -49,6 +49,7 @@ class TRDWidgetControl : public IRDControl {
   int Width() const override;
   void SetWidth(int value) override;
   int Height() const override;
+  void SetHeight(int value) override;
   int Tag() const override;
   void SetTag(int value) override;
   bool Visible() const override;

@@ -338,8 +338,8 @@ int TCustomMainPtblRDData::FormatPages() {
   std::unique_ptr<TCanvas> printer = CreatePrinterCanvas();
   printerReady_ = printer != nullptr;
   pages_.Clear();
-  if (printer) {
-    PreparePageGeometry(*printer);
+  if (printer) PreparePageGeometry(*printer);
+  if (printer && GetStyle()) {
     struct TLayoutScope {
       TCustomMainPtblRDData& data;
       ~TLayoutScope() {
@@ -351,6 +351,8 @@ int TCustomMainPtblRDData::FormatPages() {
     printerCanvas_ = printer.get();
     Format(false, true, false, false, printer.get(), 0, false);
   } else {
+    // No printer, or no style sheet to lay out with: no draw items, so no
+    // pages (those of an earlier layout go with it).
     ResetFormatting();
   }
   if (DrawItems().Count() == 0) return 0;

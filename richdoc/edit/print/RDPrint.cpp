@@ -79,6 +79,9 @@ void TCustomRDPrint::SourceDestroyed() {
 
 void TCustomRDPrint::FormatPages() {
   formatCount_ = formatCount_ >= 9999 ? 0 : formatCount_ + 1;
+  // The pages are made with the sheet the source has now: one it was given
+  // since SetDocumentSource, or none when its sheet was destroyed.
+  if (source_) richDoc_->SetStyle(source_->Style());
   richDoc_->SetVScrollVisible(false);
   richDoc_->SetHScrollVisible(false);
   richDoc_->PageData().FormatPages();
@@ -238,6 +241,7 @@ uint64_t TCustomRDPrint::SourceStamp() const {
   uint64_t stamp = 0;
   Mix(stamp, reinterpret_cast<uintptr_t>(&data.Items()));
   Mix(stamp, reinterpret_cast<uintptr_t>(data.GetStyle()));
+  Mix(stamp, reinterpret_cast<uintptr_t>(source_ ? source_->Style() : nullptr));
   Mix(stamp, static_cast<uint64_t>(data.ItemCount()));
   const std::hash<std::string_view> hashText;
   for (int i = 0; i < data.ItemCount(); ++i) {

@@ -10,8 +10,8 @@
 // Pages stay valid while the source document is unchanged; callers format
 // the pages again after a change. Should a caller forget, the drawing
 // entry points (DrawPreview, PrintPages) notice that the source's items
-// changed since the pages were made and format the pages again first, and
-// the page starts answer no pages until then.
+// or its style sheet changed since the pages were made and format the
+// pages again first, and the page starts answer no pages until then.
 //
 // Window thread only.
 #pragma once
@@ -92,7 +92,10 @@ class TCustomRDPrint : public QObject, public IRDPageStarts {
 
   // --- Pages ---
   // Raises FormatCount, lays the document out for the current printer and
-  // cuts it into pages (GetPageCount reads how many); sets Ready.
+  // cuts it into pages (GetPageCount reads how many); sets Ready. The
+  // printable view first takes the source's style sheet as it is now (a
+  // sheet destroyed since leaves it none); without a sheet there are no
+  // pages.
   void FormatPages();
   // Pages of the last FormatPages (0 before, without a printer, or for an
   // empty document).
@@ -154,7 +157,8 @@ class TCustomRDPrint : public QObject, public IRDPageStarts {
   // Pagination progress from the page data.
   void Formatting(int pageCompleted, TRDPrintingStep step) { DoFormatting(pageCompleted, step); }
   // A fingerprint of the source's items (their objects, kinds, paragraphs,
-  // options and text) and of the style sheet.
+  // options and text) and of the style sheets (the view's and the
+  // source's).
   uint64_t SourceStamp() const;
   bool SourceChanged() const;
   // Formats the pages again when the source changed since they were made.

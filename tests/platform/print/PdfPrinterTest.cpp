@@ -6,12 +6,16 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "PdfTestSupport.h"
 #include "TestSupport.h"
 #include "platform/core/Files.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/print/QtPrinter.h"
 
 namespace plat {
@@ -231,6 +235,74 @@ TEST(PdfPrinterTest, TheCanvasKeepsItsClipAcrossPages) {
   EXPECT_EQ(qGray(page.pixel(108, 108)), 0);    // 1.5 inches: inside
   EXPECT_EQ(qGray(page.pixel(200, 200)), 255);  // outside the clip
   EXPECT_EQ(qGray(page.pixel(30, 30)), 255);
+}
+
+// The colour mode of the job (the print dialog sets it on the QPrinter):
+// in grey, red text, a red fill, a thick red line and a red picture are
+// written grey, with no coloured pixel on the page; in colour they stay
+// red, as they do when no mode was chosen (checked on the page rendered at
+// 72 pixels per inch).
+TEST(PdfPrinterTest, TheColourModeReachesThePdfFile) {
+  QTemporaryDir dir;
+  const struct {
+    const char* Name;
+    std::optional<QPrinter::ColorMode> Mode;
+    bool Red;
+  } rows[] = {{"unset", std::nullopt, true}, {"colour", QPrinter::Color, true}, {"grey", QPrinter::GrayScale, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const QString name = row.Name;
+    const std::string path = dir.filePath(name + ".pdf").toStdString();
+    TQtPrinter printer;
+    UsePdf(printer, path);
+    if (row.Mode) printer.QtPrinter().setColorMode(*row.Mode);
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetSize(48);
+    c.Font().SetColor(clRed);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(600, 600, "Overtime");
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(clRed);
+    c.FillRect(TRect(600, 1800, 1800, 2400));
+    c.Pen().SetColor(clRed);
+    c.Pen().SetWidth(60);
+    c.MoveTo(600, 3000);
+    c.LineTo(3000, 3000);
+    TBitmap picture(40, 20);
+    picture.Canvas().Brush().SetColor(clRed);
+    picture.Canvas().FillRect(TRect(0, 0, 40, 20));
+    c.StretchDraw(TRect(600, 3600, 1800, 4200), picture);
+    printer.EndDoc();
+
+    RunTool("pdftoppm", {"-r", "72", "-png", "-singlefile", QString::fromStdString(path), dir.filePath(name)});
+    const QImage page(dir.filePath(name + ".png"));
+    ASSERT_FALSE(page.isNull());
+    auto isRed = [](QRgb px) { return qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60; };
+    // Inside the fill, on the line and inside the picture (points at 72
+    // pixels per inch are printer pixels / 600 * 72).
+    for (const QPoint at : {QPoint(144, 252), QPoint(200, 360), QPoint(144, 468)})
+      EXPECT_EQ(isRed(page.pixel(at)), row.Red) << at.x() << ", " << at.y();
+    // Coloured pixels anywhere, and red ones in the text's band.
+    int colouredPixels = 0, redTextPixels = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb px = page.pixel(x, y);
+        const int spread = std::max({qRed(px), qGreen(px), qBlue(px)}) - std::min({qRed(px), qGreen(px), qBlue(px)});
+        if (spread > 4) ++colouredPixels;
+        if (y >= 60 && y < 150 && isRed(px)) ++redTextPixels;
+      }
+    if (row.Red) {
+      EXPECT_GT(redTextPixels, 200);
+    } else {
+      EXPECT_EQ(colouredPixels, 0);
+      // Red is written as its grey, not as white or black.
+      const int gray = qGray(page.pixel(144, 252));
+      EXPECT_GT(gray, 40);
+      EXPECT_LT(gray, 200);
+    }
+  }
 }
 
 TEST(PdfPrinterTest, JobStepsOutOfTurnAreRefused) {

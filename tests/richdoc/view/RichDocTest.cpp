@@ -1165,7 +1165,7 @@ TEST_F(RichDocTest, DocumentStreamBackgroundIsShownOnceRead) {
 
 // A document holding a registered widget control, saved and read back with
 // the viewer's default options: the widget comes back of its class with its
-// state, and the text after it too.
+// state and its size (not its class's), and the text after it too.
 TEST_F(RichDocTest, DocumentStreamCarriesRegisteredWidgets) {
   RegisterWidgetControlClass(
       "TStreamedButton", [] { return new QPushButton(); },
@@ -1176,6 +1176,8 @@ TEST_F(RichDocTest, DocumentStreamCarriesRegisteredWidgets) {
       });
   std::unique_ptr<IRDControl> control = CreateControlByClassName("TStreamedButton");
   static_cast<QPushButton*>(static_cast<TRDWidgetControl*>(control.get())->Widget())->setText("Press");
+  control->SetWidth(150);
+  control->SetHeight(40);
   viewer->AddText("before", 0, 0);
   viewer->AddItem("", std::make_unique<TRDControlItemInfo>(&viewer->RDData(), std::move(control), rdvaBaseline));
   viewer->AddText("after", 0, -1);
@@ -1192,6 +1194,7 @@ TEST_F(RichDocTest, DocumentStreamCarriesRegisteredWidgets) {
   auto* button = qobject_cast<QPushButton*>(static_cast<TRDWidgetControl*>(item->Control.get())->Widget());
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), "Press");
+  EXPECT_EQ(button->size(), QSize(150, 40));
   EXPECT_EQ(button->parentWidget(), other->Viewport());
   UnregisterControlClass("TStreamedButton");
 }

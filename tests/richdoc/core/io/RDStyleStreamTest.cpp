@@ -264,9 +264,11 @@ TEST(RDStreamCodec, BodiesOfPicturesAndControls) {
 
   TTestControl control;
   control.Caption = "Go";
+  control.height = 60;
   TTestControl back;
   EXPECT_TRUE(LoadComponentFromHex(ComponentToHex(control), back));
   EXPECT_EQ(back.Caption, "Go");
+  EXPECT_EQ(back.height, 60);
   std::string controlChunk;
   WriteComponentBinary(controlChunk, control);
   EXPECT_TRUE(LoadComponentFromRaw(controlChunk.substr(4), back));

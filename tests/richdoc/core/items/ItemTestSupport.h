@@ -80,6 +80,7 @@ class TTestControl : public IRDControl {
   int Width() const override { return width; }
   void SetWidth(int v) override { width = v; }
   int Height() const override { return height; }
+  void SetHeight(int v) override { height = v; }
   int Tag() const override { return tag; }
   void SetTag(int v) override { tag = v; }
   bool Visible() const override { return visible; }
@@ -115,7 +116,9 @@ class TTestStreamWriter : public IRDStreamWriter {
   std::vector<std::string> Lines;
   void WriteStreamLine(std::string_view line) override { Lines.emplace_back(line); }
   void WriteGraphicBody(const TGraphic& graphic, bool binary) override { Body(graphic.SaveToBytes(), binary); }
-  void WriteComponentBody(const IRDControl& control, bool binary) override { Body(control.SaveToStream(), binary); }
+  void WriteComponentBody(const IRDControl& control, bool binary) override {
+    Body(SaveComponentStream(control), binary);
+  }
 
  private:
   void Body(const std::string& bytes, bool binary) { Lines.push_back(binary ? "binary:" + bytes : ToHex(bytes)); }
@@ -131,7 +134,7 @@ class TTestStreamReader : public IRDStreamReader {
   }
   bool LoadComponentBody(std::string_view body, bool binary, IRDControl& control) override {
     std::string bytes;
-    return Decode(body, binary, bytes) && control.LoadFromStream(bytes);
+    return Decode(body, binary, bytes) && LoadComponentStream(control, bytes);
   }
 
  private:

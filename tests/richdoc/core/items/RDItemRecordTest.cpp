@@ -3,6 +3,11 @@
 // records.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "ItemTestSupport.h"
 #include "richdoc/core/items/RDBreakItem.h"
 #include "richdoc/core/items/RDBulletItem.h"
@@ -296,6 +301,16 @@ TEST(RDItemRecords, ImageIndexesOutsideTheList) {
   }
 }
 
+// A control's component stream as records carry it: "RDCS", the width and
+// the height (32-bit little-endian), then the control's own state.
+std::string ComponentBytes(int32_t width, int32_t height, std::string_view state) {
+  std::string bytes = "RDCS";
+  for (const int32_t value : {width, height})
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+  return bytes + std::string(state);
+}
+
 TEST(RDItemRecords, ControlWithComponentStream) {
   TTestControlClass registered;
   TTestData data;
@@ -304,12 +319,14 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   data.RDFOptions = TRDFOptions{rdfoSaveControlsBody};
   auto owned = std::make_unique<TTestControl>();
   owned->Caption = "OK";
+  owned->width = 120;  // not its class's 75 x 25
+  owned->height = 40;
   TRDControlItemInfo item(&data, std::move(owned), rdvaMiddle);
   item.resizable = true;
   item.minheightonpage = 9;
   Lines lines = Save(item, data, "button1");
   EXPECT_EQ(lines, Lines({"-5 5 0 0 0 0 1", "button1", "TTestButton", "minheightonpage=9", "resizable=1",
-                          testing::ToHex("caption:OK")}));
+                          testing::ToHex(ComponentBytes(120, 40, "caption:OK"))}));
   ASSERT_EQ(data.ControlEvents.size(), 2u);
   EXPECT_EQ(data.ControlEvents[0].Action, rdcaBeforeSaving);
   EXPECT_EQ(data.ControlEvents[1].Action, rdcaAfterSaving);
@@ -322,6 +339,7 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   auto* control = dynamic_cast<TTestControl*>(back.Control.get());
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->Caption, "OK");
+  EXPECT_EQ(std::make_pair(control->width, control->height), std::make_pair(120, 40));
   EXPECT_EQ(control->parents, (std::vector<TRDHostControl*>{&host, &host}));
   EXPECT_TRUE(back.resizable);
   EXPECT_EQ(back.minheightonpage, 9);
@@ -343,6 +361,9 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   read = ReadRecord(lines, data);
   ASSERT_TRUE(read.Item);
   EXPECT_EQ(read.BinaryLines, std::vector<int>{4});
+  control = dynamic_cast<TTestControl*>(dynamic_cast<TRDControlItemInfo&>(*read.Item).Control.get());
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(std::make_pair(control->width, control->height), std::make_pair(120, 40));
 
   // Without the body option the owner gives the control.
   data.RDFOptions = {};
@@ -352,6 +373,41 @@ TEST(RDItemRecords, ControlWithComponentStream) {
   ASSERT_TRUE(read.Item);
   EXPECT_TRUE(dynamic_cast<TRDControlItemInfo&>(*read.Item).Control);
   EXPECT_EQ(data.ControlsAsked, std::vector<std::string>{"button1"});
+}
+
+// What a control takes from a component stream: its state, then its size;
+// a stream without the signature (as written before the size was kept) is
+// the state alone, the class's size kept; a size cut short or outside
+// 0..32767, or a state the control refuses, fails and leaves the size.
+TEST(RDItemRecords, ComponentStreamsCarryTheControlsSize) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Loads;
+    int Width, Height;
+    const char* Caption;
+  } rows[] = {
+      {"size and state", ComponentBytes(120, 40, "caption:x"), true, 120, 40, "x"},
+      {"no state", ComponentBytes(3, 4, "caption:"), true, 3, 4, ""},
+      {"smallest", ComponentBytes(0, 0, "caption:x"), true, 0, 0, "x"},
+      {"largest", ComponentBytes(32767, 32767, "caption:x"), true, 32767, 32767, "x"},
+      {"state alone", "caption:x", true, 75, 25, "x"},
+      {"size cut short", ComponentBytes(120, 40, "").substr(0, 10), false, 75, 25, "before"},
+      {"signature alone", "RDCS", false, 75, 25, "before"},
+      {"negative width", ComponentBytes(-1, 40, "caption:x"), false, 75, 25, "before"},
+      {"height too large", ComponentBytes(120, 32768, "caption:x"), false, 75, 25, "before"},
+      {"largest number", ComponentBytes(2147483647, 40, "caption:x"), false, 75, 25, "before"},
+      {"state refused", ComponentBytes(120, 40, "other"), false, 75, 25, "before"},
+      {"empty", "", false, 75, 25, "before"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TTestControl control;
+    control.Caption = "before";
+    EXPECT_EQ(LoadComponentStream(control, row.Bytes), row.Loads);
+    EXPECT_EQ(std::make_pair(control.width, control.height), std::make_pair(row.Width, row.Height));
+    EXPECT_EQ(control.Caption, row.Caption);
+  }
 }
 
 TEST(RDItemRecords, UnknownControls) {

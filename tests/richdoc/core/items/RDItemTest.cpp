@@ -179,11 +179,14 @@ TEST(RDItemClone, CopiesFieldsTagAndCheckpoint) {
 
 // A control item's copy has a control of its own, made as a stream makes
 // one: of the registered class, loaded from the control's component
-// stream; none when the class is not registered.
+// stream, of the control's size (not its class's); none when the class is
+// not registered.
 TEST(RDItemClone, ControlsAreCopiedThroughTheirClass) {
   TTestData data;
   auto owned = std::make_unique<TTestControl>();
   owned->Caption = "OK";
+  owned->width = 140;
+  owned->height = 0;
   TRDControlItemInfo source(&data, std::move(owned), rdvaMiddle);
   source.resizable = true;
   source.PercentWidth = 40;
@@ -197,6 +200,8 @@ TEST(RDItemClone, ControlsAreCopiedThroughTheirClass) {
     ASSERT_NE(control, nullptr);
     EXPECT_NE(control, source.Control.get());
     EXPECT_EQ(control->Caption, "OK");
+    EXPECT_EQ(control->width, 140);
+    EXPECT_EQ(control->height, 0);
   }
   EXPECT_FALSE(dynamic_cast<TRDControlItemInfo&>(*CloneItem(source, &data, false)).Control);
 }

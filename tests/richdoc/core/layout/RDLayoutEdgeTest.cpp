@@ -477,6 +477,7 @@ class TPlainControl : public IRDControl {
   int Width() const override { return 30; }
   void SetWidth(int) override {}
   int Height() const override { return 12; }
+  void SetHeight(int) override {}
   int Tag() const override { return tag; }
   void SetTag(int v) override { tag = v; }
   bool Visible() const override { return visible; }

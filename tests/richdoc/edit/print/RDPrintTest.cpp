@@ -462,6 +462,54 @@ TEST_F(RDPrintTest, ChangesOfTheSourceAreNoticedBeforeDrawing) {
   EXPECT_EQ(FirstTexts(Jobs().back()), (Strings{"Line X"}));
 }
 
+// The source's style sheet destroyed after paging: the next paging or
+// preview (whichever comes first) makes no pages and draws only the white
+// page; once the source has a sheet again, both page and draw again.
+TEST_F(RDPrintTest, SourceStyleSheetDestroyedThenReplaced) {
+  AddLines(kLinesPerPage + 1);
+  for (const bool previewFirst : {true, false}) {
+    SCOPED_TRACE(previewFirst ? "preview first" : "paging first");
+    auto doomed = std::make_unique<TRDStyle>();
+    source.SetStyle(doomed.get());
+    print.SetDocumentSource(&source);
+    print.FormatPages();
+    ASSERT_EQ(print.GetPageCount(), 2);
+    doomed.reset();
+    ASSERT_EQ(print.RichDoc().Style(), nullptr);
+
+    auto preview = [this](int pageNo) {
+      auto canvas = std::make_unique<RecordingCanvas>();
+      print.DrawPreview(pageNo, *canvas, plat::Bounds(0, 0, 490, 640));
+      return canvas;
+    };
+    const size_t jobs = Jobs().size();
+    if (previewFirst) {
+      EXPECT_EQ(preview(1)->Records().size(), 1u);  // the white page
+    }
+    print.FormatPages();
+    EXPECT_TRUE(print.Ready());
+    EXPECT_EQ(print.GetPageCount(), 0);
+    EXPECT_EQ(print.PagesCount(), 0);
+    EXPECT_EQ(preview(1)->Records().size(), 1u);
+    print.Print("", 1, true);
+    EXPECT_EQ(Jobs().size(), jobs);
+
+    // A new sheet of the source: the pages are made from it.
+    source.SetStyle(&style);
+    if (previewFirst) {
+      EXPECT_EQ(FirstText(preview(1)->Records())->AnsiText(), "Line 1");
+      EXPECT_EQ(print.GetPageCount(), 2);
+    }
+    print.FormatPages();
+    EXPECT_EQ(print.RichDoc().Style(), &style);
+    ASSERT_EQ(print.GetPageCount(), 2);
+    EXPECT_EQ(FirstText(preview(2)->Records())->AnsiText(), "Line " + std::to_string(kLinesPerPage + 1));
+    print.Print("", 1, true);
+    ASSERT_EQ(Jobs().size(), jobs + 1);
+    EXPECT_EQ(FirstTexts(Jobs().back()), (Strings{"Line 1", "Line " + std::to_string(kLinesPerPage + 1)}));
+  }
+}
+
 TEST_F(RDPrintTest, DestroyedSourceLeavesNoDocument) {
   auto doomed = std::make_unique<TRichDoc>();
   doomed->SetStyle(&style);
