@@ -95,6 +95,31 @@ bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && plat::AnsiUpper(a) == plat::AnsiUpper(b);
 }
 
+// --- Item text ----------------------------------------------------------------------
+
+char16_t ItemCharAt(std::string_view s, int pos, TRDItemOptions options) {
+  const int bytes = ItemCharBytes(options);
+  if (pos < 1 || (pos - 1) % bytes != 0 || static_cast<size_t>(pos - 1) + static_cast<size_t>(bytes) > s.size())
+    return 0;
+  const size_t at = static_cast<size_t>(pos - 1);
+  if (bytes == 1) return plat::AnsiCharToUnicode(static_cast<unsigned char>(s[at]));
+  return static_cast<char16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+
+std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options) {
+  std::u16string out;
+  if (options.Contains(rdioUnicodeText)) {
+    out.reserve(s.size() / 2);
+    for (size_t i = 0; i + 1 < s.size(); i += 2)
+      out.push_back(
+          static_cast<char16_t>(static_cast<unsigned char>(s[i]) | (static_cast<unsigned char>(s[i + 1]) << 8)));
+  } else {
+    out.reserve(s.size());
+    for (unsigned char c : s) out.push_back(plat::AnsiCharToUnicode(c));
+  }
+  return out;
+}
+
 // --- Little-endian numbers ----------------------------------------------------------
 
 void AppendInt32LE(std::string& out, int32_t value) {

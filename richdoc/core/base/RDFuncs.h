@@ -37,6 +37,22 @@ int CharPosInBuffer(std::string_view buffer, char ch, int length);
 // Equal without regard to case (code page 1252 letters).
 bool SameText(std::string_view a, std::string_view b);
 
+// --- Item text ----------------------------------------------------------------------
+//
+// Item text is a byte string: code page 1252 characters, one byte each, or,
+// in a Unicode item (rdioUnicodeText), UTF-16 code units, two bytes each
+// (little-endian). Draw items and selections count its bytes; measuring,
+// wrapping, drawing and hit testing go by its characters.
+
+// The bytes one character of item text takes.
+inline int ItemCharBytes(TRDItemOptions options) { return options.Contains(rdioUnicodeText) ? 2 : 1; }
+// The character of item text that begins at the 1-based byte position pos
+// (as UTF-16); 0 when no whole character of the text begins there.
+char16_t ItemCharAt(std::string_view s, int pos, TRDItemOptions options);
+// The characters of item text as UTF-16 (a Unicode item: its code units, an
+// odd last byte left out; others: code page 1252).
+std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options);
+
 // --- Little-endian numbers in stored bytes ----------------------------------------
 
 void AppendInt32LE(std::string& out, int32_t value);

@@ -236,6 +236,18 @@ int TCustomRDData::ItemOffsetAfter(int itemNo) const {
   return IsTextItem(itemNo) ? ItemTextLength(itemNo) + 1 : 1;
 }
 
+int TCustomRDData::StoredItemOffs(int itemNo, int charOffs) const {
+  if (itemNo < 0 || itemNo >= ItemCount() || !IsTextItem(itemNo)) return charOffs;
+  const int charBytes = ItemCharBytes(GetItemOptions(itemNo));
+  return (charOffs - 1) * charBytes + 1;
+}
+
+int TCustomRDData::CharItemOffs(int itemNo, int storedOffs) const {
+  if (itemNo < 0 || itemNo >= ItemCount() || !IsTextItem(itemNo)) return storedOffs;
+  const int charBytes = ItemCharBytes(GetItemOptions(itemNo));
+  return (storedOffs - 1) / charBytes + 1;
+}
+
 int TCustomRDData::FindParaStart(int itemNo) const {
   while (itemNo > 0 && !StartsParagraph(itemNo)) --itemNo;
   return itemNo;

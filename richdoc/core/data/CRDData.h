@@ -211,6 +211,12 @@ class TCustomRDData : public TRDItemOwner {
   // Caret offsets before and after an item.
   int ItemOffsetBefore(int itemNo) const { return IsTextItem(itemNo) ? 1 : 0; }
   int ItemOffsetAfter(int itemNo) const;
+  // Item offsets count characters; draw items and the selection layer
+  // count the stored bytes, two a character in a Unicode item. These turn
+  // the one into the other (an offset inside a character counts as
+  // before it); other items' offsets are the same in both.
+  int StoredItemOffs(int itemNo, int charOffs) const;
+  int CharItemOffs(int itemNo, int storedOffs) const;
   bool StartsNewLine(int itemNo) const { return !GetItem(itemNo)->ItemOptions.Contains(rdioSameLineAsPrevious); }
   bool StartsParagraph(int itemNo) const { return ItemStartsPara(*GetItem(itemNo)); }
   int FindParaStart(int itemNo) const;

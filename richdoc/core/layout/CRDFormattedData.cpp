@@ -38,6 +38,15 @@ int OuterHeightOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScale
 // (screen pixels).
 constexpr int kBreakHalfHeight = 5;
 
+// The advance of a character of a Unicode item in the canvas's current
+// font, without the character extra: a character of code page 1252 from
+// the font's table of the code page (so that it measures as in a plain
+// item), any other asked of the canvas.
+int UnicodeCharAdvance(plat::TCanvas& canvas, const std::array<int, 256>& ansiWidths, char16_t ch) {
+  const unsigned char ansi = plat::UnicodeToAnsiChar(ch);
+  return plat::AnsiCharToUnicode(ansi) == ch ? ansiWidths[ansi] : canvas.CharWidthW(ch);
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -147,11 +156,24 @@ class TCustomRDFormattedData::TFormatter {
     const std::string* text = &raw;
     std::string caps;
     if (font.StyleEx.Contains(rdfsAllCaps)) {
-      caps = ApplyCapsStyle(raw, font);
+      caps = ApplyCapsStyle(raw, font, item.ItemOptions);
       text = &caps;
     }
     SelectTextStyle(itemNo, styleNo, item.ParaNo);
-    MeasurePrefixes(*text);
+    charBytes_ = ItemCharBytes(item.ItemOptions);
+    std::string chars;
+    if (charBytes_ > 1) {
+      // The line breaker walks one byte a character: a Unicode item's
+      // characters stand in it as blanks or not (all it asks of them).
+      const std::u16string units = ItemTextToUnicode(*text, item.ItemOptions);
+      MeasureUnicodePrefixes(units);
+      chars.assign(units.size(), 'x');
+      for (size_t k = 0; k < units.size(); ++k)
+        if (units[k] == u' ') chars[k] = ' ';
+      text = &chars;
+    } else {
+      MeasurePrefixes(*text);
+    }
     const int n = static_cast<int>(text->size());
     if (LineAlignment(item.ParaNo) == rdaJustify && n > 0) {
       // Words: a run up to, not including, the next space after its first
@@ -206,6 +228,16 @@ class TCustomRDFormattedData::TFormatter {
     prefix_[0] = 0;
     for (size_t k = 0; k < text.size(); ++k) {
       sum += cur_->Widths[static_cast<unsigned char>(text[k])] + cur_->Extra;
+      prefix_[k + 1] = sum;
+    }
+  }
+  // The same for the characters of a Unicode item.
+  void MeasureUnicodePrefixes(const std::u16string& units) {
+    prefix_.resize(units.size() + 1);
+    int sum = 0;
+    prefix_[0] = 0;
+    for (size_t k = 0; k < units.size(); ++k) {
+      sum += UnicodeCharAdvance(canvas_, cur_->Widths, units[k]) + cur_->Extra;
       prefix_[k + 1] = sum;
     }
   }
@@ -341,8 +373,9 @@ class TCustomRDFormattedData::TFormatter {
     line->Top = top;
     line->StartsLine = startsLine;
     line->ItemNo = itemNo;
-    line->Offset = pos + 1;
-    line->Length = length;
+    // Draw items count the stored bytes (two a character in a Unicode item).
+    line->Offset = pos * charBytes_ + 1;
+    line->Length = length * charBytes_;
     x_ += line->Width;
     Insert(std::move(line), itemNo);
   }
@@ -416,12 +449,12 @@ class TCustomRDFormattedData::TFormatter {
     TRDDrawLineInfo& line = Line(last);
     if (line.StartsScreenLine() || line.Length == 0 || !data_.IsTextItem(line.ItemNo)) return;
     if (last > 0 && Line(last - 1).ItemNo != line.ItemNo && IsMarker(*data_.GetItem(Line(last - 1).ItemNo))) return;
-    const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
-    const size_t lastChar = static_cast<size_t>(line.Offset + line.Length - 2);
-    if (lastChar >= raw.size() || raw[lastChar] != ' ') return;
+    const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
+    const int charBytes = ItemCharBytes(options);
+    if (ItemCharAt(data_.GetItemTextRaw(line.ItemNo), line.Offset + line.Length - charBytes, options) != u' ') return;
     const TStyleMeasures& m = MeasuresOfItem(line.ItemNo);
     const int space = m.Widths[' '] + m.Extra;
-    line.Length -= 1;
+    line.Length -= charBytes;
     line.Width -= space;
     x_ -= space;
     droppedSpace_ = true;
@@ -547,9 +580,7 @@ class TCustomRDFormattedData::TFormatter {
   void Justify(int first, int last, int shift) {
     auto beginsWithSpace = [&](const TRDDrawLineInfo& l) {
       if (l.Length <= 0 || !data_.IsTextItem(l.ItemNo)) return false;
-      const std::string& raw = data_.GetItemTextRaw(l.ItemNo);
-      const size_t at = static_cast<size_t>(l.Offset - 1);
-      return at < raw.size() && raw[at] == ' ';
+      return ItemCharAt(data_.GetItemTextRaw(l.ItemNo), l.Offset, data_.GetItemOptions(l.ItemNo)) == u' ';
     };
     int count = 0;
     for (int i = first; i <= last; ++i)
@@ -593,13 +624,13 @@ class TCustomRDFormattedData::TFormatter {
         a = b = fallback;
         if (l.Length > 0) {
           const std::string& raw = data_.GetItemTextRaw(l.ItemNo);
+          const TRDItemOptions options = data_.GetItemOptions(l.ItemNo);
           auto dirAt = [&](int pos) {
-            const auto d =
-                plat::CharDirection(plat::AnsiCharToUnicode(static_cast<unsigned char>(raw[static_cast<size_t>(pos)])));
+            const auto d = plat::CharDirection(ItemCharAt(raw, pos, options));
             return d == TCharDirection::Neutral ? fallback : d;
           };
-          a = dirAt(l.Offset - 1);
-          b = dirAt(l.Offset + l.Length - 2);
+          a = dirAt(l.Offset);
+          b = dirAt(l.Offset + l.Length - ItemCharBytes(options));
         }
       }
       firstDir[static_cast<size_t>(k)] = a;
@@ -756,6 +787,8 @@ class TCustomRDFormattedData::TFormatter {
   int extraLeading_ = 0;
   std::vector<TStyleMeasures> measures_;
   std::vector<int> prefix_;
+  // The bytes a character of the item being laid out takes.
+  int charBytes_ = 1;
 };
 
 // ===========================================================================
@@ -1285,11 +1318,17 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
         style.ApplyStyle(*canvas, styleNo, GetParaBiDiMode(item.ParaNo));
         const TFontInfo& font = style.TextStyles().GetStyle(styleNo);
         const std::string& raw = GetItemTextRaw(i);
-        const std::string text = font.StyleEx.Contains(rdfsAllCaps) ? ApplyCapsStyle(raw, font) : std::string();
+        const std::string text =
+            font.StyleEx.Contains(rdfsAllCaps) ? ApplyCapsStyle(raw, font, item.ItemOptions) : std::string();
         const std::string& measured = font.StyleEx.Contains(rdfsAllCaps) ? text : raw;
         const plat::TCanvas::TFontMeasures& m = canvas->FontMeasures();
         const int extra = canvas->TextCharacterExtra();
-        for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
+        if (item.ItemOptions.Contains(rdioUnicodeText)) {
+          for (char16_t c : ItemTextToUnicode(measured, item.ItemOptions))
+            sum += UnicodeCharAdvance(*canvas, m.AnsiWidths, c) + extra;
+        } else {
+          for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
+        }
       } else {
         sum += OuterWidthOn(measured(i), style, scale);
       }

@@ -361,10 +361,12 @@ void TDocumentPainter::PaintTextItem(int i) {
     // the visual-order output draws them where they stand.
     style_.ApplyStyleColor(canvas_, styleNo, baseState_ + rddsSelected, false, rdcmColor);
     const std::string text =
-        ApplyCapsStyle(lines_.GetLineText(i, data_.Items()), style_.TextStyles().GetStyle(styleNo));
-    const bool drawn = DrawBiDiTextRange(line.Left - ox_ + line.JustifyExtra, line.Top - oy_,
-                                         line.Width - line.JustifyExtra, item.ItemOptions, to, from, canvas_, text,
-                                         line.Height);
+        ApplyCapsStyle(lines_.GetLineText(i, data_.Items()), style_.TextStyles().GetStyle(styleNo), item.ItemOptions);
+    // The characters that hold the selected bytes.
+    const int charBytes = ItemCharBytes(item.ItemOptions);
+    const bool drawn = DrawBiDiTextRange(
+        line.Left - ox_ + line.JustifyExtra, line.Top - oy_, line.Width - line.JustifyExtra, item.ItemOptions,
+        (to + charBytes - 1) / charBytes, (from - 1) / charBytes + 1, canvas_, text, line.Height);
     canvas_.Brush().SetStyle(plat::bsClear);
     if (drawn) return;
   }
@@ -378,6 +380,11 @@ void TDocumentPainter::PaintTextPart(int i, int styleNo, int from, int to, bool 
                                      TRDBiDiMode paraBiDi) {
   const TRDDrawLineInfo& line = Line(i);
   const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
+  const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
+  // from..to are bytes; a Unicode item is drawn by whole characters.
+  const int charBytes = ItemCharBytes(options);
+  from = (from - 1) / charBytes * charBytes + 1;
+  to = (to + charBytes - 1) / charBytes * charBytes;
   TRDDrawStates state = baseState_;
   if (selected)
     state += rddsSelected;
@@ -386,26 +393,28 @@ void TDocumentPainter::PaintTextPart(int i, int styleNo, int from, int to, bool 
   if (showSpecial_) state += rddsShowSpecialChars;
   if (style_.OnDrawStyleText) {
     if (line.Offset <= 1) state += rddsStart;
-    if (line.Offset + line.Length > data_.ItemTextLength(line.ItemNo)) state += rddsEnd;
+    if (line.Offset + line.Length > static_cast<int>(data_.GetItemTextRaw(line.ItemNo).size())) state += rddsEnd;
     if (from <= 1) state += rddsDrawnFromStart;
     if (to >= line.Length) state += rddsDrawnToEnd;
   }
   style_.ApplyStyleColor(canvas_, styleNo, state, false, rdcmColor);
   const std::string text = lines_.GetLineSubText(i, data_.Items(), from, to - from + 1);
+  auto widthOf = [&](const std::string& s) {
+    return ItemTextWidth(canvas_, ApplyCapsStyle(s, font, options), options);
+  };
   int left = line.Left - ox_;
   int spaceBefore = 0;
   int width = 0;
   if (from <= 1) {
     spaceBefore = line.JustifyExtra;
-    width = to >= line.Length ? line.Width : line.JustifyExtra + canvas_.TextWidth(ApplyCapsStyle(text, font));
+    width = to >= line.Length ? line.Width : line.JustifyExtra + widthOf(text);
   } else {
-    const std::string before = lines_.GetLineSubText(i, data_.Items(), 1, from - 1);
-    left += line.JustifyExtra + canvas_.TextWidth(ApplyCapsStyle(before, font));
-    width = canvas_.TextWidth(ApplyCapsStyle(text, font));
+    left += line.JustifyExtra + widthOf(lines_.GetLineSubText(i, data_.Items(), 1, from - 1));
+    width = widthOf(text);
   }
   if (selected && bandValid_) FillLineBand(left - 1, left + width + 1);
   style_.DrawStyleText(text, canvas_, line.ItemNo, line.Offset + from - 1, styleNo, &data_, spaceBefore, left,
-                       line.Top - oy_, width, line.Height, state, false, false, rdcmColor, paraBiDi);
+                       line.Top - oy_, width, line.Height, state, false, false, rdcmColor, paraBiDi, options);
 }
 
 // The mark after the last draw item of an item that ends a line: the

@@ -76,9 +76,10 @@ void TCustomRDFormattedData::SetDragCaret(TCustomRDFormattedData* rdData, int it
     return;
   }
   std::vector<int> positions;
+  const int before = (drawOffs - 1) / ItemCharBytes(rdData->GetItemOptions(line.ItemNo));  // characters
   if (drawOffs > 1 && GetTextCaretPositions(*rdData, drawItemNo, positions) &&
-      drawOffs - 1 < static_cast<int>(positions.size()))
-    info->X = line.Left + line.JustifyExtra + positions[static_cast<size_t>(drawOffs - 1)];
+      before < static_cast<int>(positions.size()))
+    info->X = line.Left + line.JustifyExtra + positions[static_cast<size_t>(before)];
 }
 
 void TCustomRDFormattedData::ToggleDragCaret() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ansi.h"
 #include "richdoc/core/layout/CRDFormattedData.h"
 #include "richdoc/core/select/RDSelectSupport.h"
 #include "richdoc/core/style/RDStyle.h"
@@ -155,10 +156,14 @@ void TCustomRDFormattedData::FindDrawItemAtPos(int x, int y, bool strict, int& o
     }
   } else {
     std::vector<int> positions;
-    if (line.Length == 0 || !GetTextCaretPositions(*this, found, positions))
+    if (line.Length == 0 || !GetTextCaretPositions(*this, found, positions)) {
       offset = 1;
-    else
-      offset = std::clamp(NearestCaretOffset(positions, x - line.Left - line.JustifyExtra), 1, line.Length + 1);
+    } else {
+      // Before the nearest character (a Unicode character takes two bytes).
+      const int charBytes = ItemCharBytes(GetItemOptions(line.ItemNo));
+      const int before = NearestCaretOffset(positions, x - line.Left - line.JustifyExtra) - 1;
+      offset = std::clamp(before * charBytes + 1, 1, line.Length + 1);
+    }
   }
   drawItemNo = found;
 }
@@ -182,25 +187,39 @@ bool TCustomRDFormattedData::GetItemClientCoords(int itemNo, int& left, int& top
 // Words
 // ===========================================================================
 
+namespace {
+
+// Whether a character of item text delimits words: a character of code
+// page 1252 that is one of the delimiters.
+bool IsDelimiterChar(const std::string& delimiters, char16_t ch) {
+  const unsigned char ansi = plat::UnicodeToAnsiChar(ch);
+  return plat::AnsiCharToUnicode(ansi) == ch && delimiters.find(static_cast<char>(ansi)) != std::string::npos;
+}
+
+}  // namespace
+
 bool TCustomRDFormattedData::GetWordBounds(int drawItemNo, int offs, int& first, int& last) const {
   if (drawItemNo < 0 || drawItemNo >= drawItems_.Count()) return false;
   const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
   if (!IsTextItem(line.ItemNo) || line.Length == 0) return false;
-  const std::string text = drawItems_.GetLineText(drawItemNo, Items());
+  // The fragment's characters; offsets count bytes (two a character in a
+  // Unicode item).
+  const TRDItemOptions options = GetItemOptions(line.ItemNo);
+  const int charBytes = ItemCharBytes(options);
+  const std::u16string text = ItemTextToUnicode(drawItems_.GetLineText(drawItemNo, Items()), options);
   const std::string delimiters = GetDelimiters();
   const int n = static_cast<int>(text.size());
-  auto wordChar = [&](int k) {
-    return k >= 0 && k < n && delimiters.find(text[static_cast<size_t>(k)]) == std::string::npos;
-  };
+  auto wordChar = [&](int k) { return k >= 0 && k < n && !IsDelimiterChar(delimiters, text[static_cast<size_t>(k)]); };
   // The character after the position, else the one before it.
-  int c = offs - 1;
-  if (!wordChar(c)) c = offs - 2;
+  const int before = (offs - 1 + charBytes - 1) / charBytes;  // characters before the position
+  int c = before;
+  if (!wordChar(c)) c = before - 1;
   if (!wordChar(c)) return false;
   int s = c, e = c;
   while (wordChar(s - 1)) --s;
   while (wordChar(e + 1)) ++e;
-  first = s + 1;
-  last = e + 2;
+  first = s * charBytes + 1;
+  last = (e + 1) * charBytes + 1;
   return true;
 }
 
@@ -223,12 +242,17 @@ bool TCustomRDFormattedData::GetWordAt(int x, int y, TCustomRDFormattedData*& rd
   const TRDDrawLineInfo& line = *drawItems_[drawItemNo];
   itemNo = line.ItemNo;
   styleNo = GetItemStyleNo(itemNo);
-  const std::string& text = GetItemTextRaw(itemNo);
+  const std::string& raw = GetItemTextRaw(itemNo);
   if (styleNo < 0) {
     // Any other item answers with the text kept with it.
-    word = text;
+    word = raw;
     return true;
   }
+  // The item's characters; offsets count bytes (two a character in a
+  // Unicode item), and the word is given as stored.
+  const TRDItemOptions options = GetItemOptions(itemNo);
+  const int charBytes = ItemCharBytes(options);
+  const std::u16string text = ItemTextToUnicode(raw, options);
   if (text.empty()) return true;
   // The character under the point (in the item's text).
   std::vector<int> positions;
@@ -236,15 +260,15 @@ bool TCustomRDFormattedData::GetWordAt(int x, int y, TCustomRDFormattedData*& rd
   if (GetTextCaretPositions(*this, drawItemNo, positions))
     inFragment = CharacterAtX(positions, docX - line.Left - line.JustifyExtra);
   const int n = static_cast<int>(text.size());
-  const int at = std::clamp(line.Offset + inFragment - 1, 1, n);  // 1-based
+  const int at = std::clamp((line.Offset - 1) / charBytes + inFragment, 1, n);  // 1-based
   const std::string delimiters = GetDelimiters();
-  auto delimiter = [&](int pos) { return delimiters.find(text[static_cast<size_t>(pos - 1)]) != std::string::npos; };
+  auto delimiter = [&](int pos) { return IsDelimiterChar(delimiters, text[static_cast<size_t>(pos - 1)]); };
   if (delimiter(at)) return true;
   int s = at, e = at;
   while (s > 1 && !delimiter(s - 1)) --s;
   while (e < n && !delimiter(e + 1)) ++e;
-  word = text.substr(static_cast<size_t>(s - 1), static_cast<size_t>(e - s + 1));
-  wordOffs = s;
+  word = raw.substr(static_cast<size_t>((s - 1) * charBytes), static_cast<size_t>((e - s + 1) * charBytes));
+  wordOffs = (s - 1) * charBytes + 1;
   return true;
 }
 

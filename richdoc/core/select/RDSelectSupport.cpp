@@ -28,8 +28,10 @@ bool GetTextCaretPositions(TCustomRDFormattedData& data, int drawItemNo, std::ve
   if (styleNo < 0) return false;
   const TCustomRDItemInfo& item = *data.GetItem(line.ItemNo);
   style->ApplyStyle(*canvas, styleNo, data.GetParaBiDiMode(item.ParaNo));
-  const std::string text = ApplyCapsStyle(lines.GetLineText(drawItemNo, data.Items()), style->TextStyles().GetStyle(styleNo));
-  if (text.empty()) {
+  const std::string text = ApplyCapsStyle(lines.GetLineText(drawItemNo, data.Items()),
+                                          style->TextStyles().GetStyle(styleNo), item.ItemOptions);
+  const std::u16string chars = ItemTextToUnicode(text, item.ItemOptions);
+  if (chars.empty()) {
     positions.push_back(0);
     return true;
   }
@@ -38,9 +40,10 @@ bool GetTextCaretPositions(TCustomRDFormattedData& data, int drawItemNo, std::ve
     return true;
   // The extents of every character (a limit far beyond the fragment).
   std::vector<int> dx;
-  TextFitCount(*canvas, text, std::max(line.Width, 1) * 10, &dx);
-  positions.assign(text.size() + 1, 0);
-  for (size_t k = 0; k < dx.size() && k < text.size(); ++k) positions[k + 1] = dx[k];
+  int fit = 0;
+  canvas->GetTextExtentExPointW(chars, std::max(line.Width, 1) * 10, &fit, &dx);
+  positions.assign(chars.size() + 1, 0);
+  for (size_t k = 0; k < dx.size() && k < chars.size(); ++k) positions[k + 1] = dx[k];
   return true;
 }
 

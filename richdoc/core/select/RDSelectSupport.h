@@ -28,11 +28,14 @@ inline bool PositionInRange(int no, int offs, int startNo, int startOffs, int en
 // search when it does not hold), -1 when it has none.
 int CheckedFirstDrawItemOfItem(const TCustomRDFormattedData& data, int itemNo);
 
-// positions[k] (k = 0..Length): the caret x before character k + 1 of the
-// fragment of text draw item drawItemNo, relative to the text's left edge
-// (right-to-left items: from their visual placement when it matches the
-// draw item's width). False, positions empty, without a style sheet or a
-// canvas, or for a draw item that is not text.
+// positions[k] (k = 0..the fragment's characters): the caret x before
+// character k + 1 of the fragment of text draw item drawItemNo, relative
+// to the text's left edge (right-to-left items: from their visual
+// placement when it matches the draw item's width). A character of a
+// Unicode item is two of the draw item's bytes (ItemCharBytes): the caret
+// before character k + 1 stands at draw offset k * 2 + 1. False, positions
+// empty, without a style sheet or a canvas, or for a draw item that is not
+// text.
 bool GetTextCaretPositions(TCustomRDFormattedData& data, int drawItemNo, std::vector<int>& positions);
 
 // The caret position nearest to x (relative to the text's left edge; the

@@ -11,6 +11,15 @@
 
 namespace richdoc {
 
+namespace {
+
+// The end offset of an item in this layer's bytes.
+int StoredOffsetAfter(const TCustomRDData& data, int itemNo) {
+  return data.IsTextItem(itemNo) ? static_cast<int>(data.GetItemTextRaw(itemNo).size()) + 1 : 1;
+}
+
+}  // namespace
+
 // ===========================================================================
 // The ends
 // ===========================================================================
@@ -139,6 +148,9 @@ TRDItemRange TCustomRDFormattedData::GetSaveRange(bool selectionOnly) const {
   TRDItemRange range;
   if (!SelectionExists()) return range;
   GetSelectionBoundsItems(range.StartItemNo, range.StartOffs, range.EndItemNo, range.EndOffs, true);
+  // The writers count characters (this layer the stored bytes).
+  range.StartOffs = CharItemOffs(range.StartItemNo, range.StartOffs);
+  range.EndOffs = CharItemOffs(range.EndItemNo, range.EndOffs);
   return range;
 }
 
@@ -151,7 +163,9 @@ void TCustomRDFormattedData::GetSelectionRangeForCommand(bool fromStart, int& it
   } else {
     itemNo = fromStart ? GetFirstVisibleItem() : GetLastVisibleItem();
     if (itemNo < 0) itemNo = fromStart ? 0 : ItemCount() - 1;
-    offs = itemNo >= 0 && itemNo < ItemCount() ? (fromStart ? ItemOffsetBefore(itemNo) : ItemOffsetAfter(itemNo)) : 0;
+    offs = itemNo >= 0 && itemNo < ItemCount()
+               ? (fromStart ? ItemOffsetBefore(itemNo) : StoredOffsetAfter(*this, itemNo))
+               : 0;
   }
   itemNo = std::max(itemNo, 0);
   offs = std::max(offs, 0);
@@ -276,6 +290,8 @@ const TGraphic* TCustomRDFormattedData::GetSingleSelectedItem() const {
   int s = 0, so = 0, e = 0, eo = 0;
   GetSelectionBoundsItems(s, so, e, eo, true);
   if (s < 0 || e < 0) return nullptr;
+  so = CharItemOffs(s, so);
+  eo = CharItemOffs(e, eo);
   int chosen = -1;
   if (e == s) {
     if (so == 0 && eo >= 1) chosen = s;

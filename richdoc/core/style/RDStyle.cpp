@@ -27,24 +27,22 @@ void SetBrushColor(TCanvas& canvas, TColor color) {
   canvas.Brush().SetStyle(color == clNone ? plat::bsClear : plat::bsSolid);
 }
 
-// A middle dot (0xB7) at every blank of s drawn at (x, y): at the blank's
-// place on screen, walking the visual positions of the text.
-void DrawBlankMarks(TCanvas& canvas, std::string_view s, int x, int y) {
-  std::u16string text(s.size(), u' ');
-  for (size_t i = 0; i < s.size(); ++i) text[i] = plat::AnsiCharToUnicode(static_cast<unsigned char>(s[i]));
+// A middle dot (0xB7) at every blank of text drawn at (x, y): at the
+// blank's place on screen, walking the visual positions of the text.
+void DrawBlankMarks(TCanvas& canvas, std::u16string_view text, int x, int y) {
   // The placement of this platform never fails (it has no text it cannot
   // place), so the dots always follow the visual positions.
   plat::TCharacterPlacement placement;
   plat::GetCharacterPlacement(canvas, text, placement);
-  std::vector<int> visualX(s.size());  // x of each visual position
+  std::vector<int> visualX(text.size());  // x of each visual position
   int pos = x;
-  for (size_t v = 0; v < s.size(); ++v) {
+  for (size_t v = 0; v < text.size(); ++v) {
     visualX[v] = pos;
     pos += placement.Dx[v] + canvas.TextCharacterExtra();
   }
   const int oldMode = canvas.SetBkMode(plat::TRANSPARENT);
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] == ' ') canvas.TextOut(visualX[static_cast<size_t>(placement.Order[i])], y, "\xB7");
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == u' ') canvas.TextOut(visualX[static_cast<size_t>(placement.Order[i])], y, "\xB7");
   canvas.SetBkMode(oldMode);
 }
 
@@ -339,8 +337,10 @@ void TFontInfo::ApplyColor(TCanvas& canvas, TRDDrawStates drawState, bool printi
 
 void TFontInfo::Draw(std::string_view s, TCanvas& canvas, int styleNo, int spaceBefore, int left, int top, int width,
                      int height, TRDStyle& sheet, TRDDrawStates drawState, bool printing, bool fillWidth,
-                     TRDColorMode colorMode, TRDBiDiMode defBiDiMode) const {
+                     TRDColorMode colorMode, TRDBiDiMode defBiDiMode, TRDItemOptions itemOptions) const {
   const int x = left + spaceBefore;
+  // The characters (a Unicode item's UTF-16 ones).
+  const std::u16string text = ItemTextToUnicode(s, itemOptions);
   bool drawn = false;
   // 1. Printing left-to-right text: the background first, then the text
   //    with explicit advances (spread, or with the character extra).
@@ -352,43 +352,43 @@ void TFontInfo::Draw(std::string_view s, TCanvas& canvas, int styleNo, int space
     const int extra = canvas.TextCharacterExtra();
     if (fillWidth) {
       drawn = true;
-      if (s.size() < 2) {
-        canvas.TextOut(x, top, s);
+      if (text.size() < 2) {
+        canvas.TextOutW(x, top, text);
       } else {
         std::vector<int> dx;
         int fit = 0;
-        const int textWidth = canvas.GetTextExtentExPoint(s, 2 * width, &fit, &dx).cx;
+        const int textWidth = canvas.GetTextExtentExPointW(text, 2 * width, &fit, &dx).cx;
         // Widths without the extra, the slack handed out from the first
         // character on, then every width gets the extra back.
-        std::vector<int> advances(s.size());
-        for (size_t i = 0; i < s.size(); ++i) advances[i] = dx[i] - (i > 0 ? dx[i - 1] : 0) - extra;
+        std::vector<int> advances(text.size());
+        for (size_t i = 0; i < text.size(); ++i) advances[i] = dx[i] - (i > 0 ? dx[i - 1] : 0) - extra;
         int slack = (width - spaceBefore) - textWidth;
-        for (size_t i = 0; i < s.size() && slack != 0; ++i) {
-          const int share = slack / static_cast<int>(s.size() - i);
+        for (size_t i = 0; i < text.size() && slack != 0; ++i) {
+          const int share = slack / static_cast<int>(text.size() - i);
           advances[i] += share;
           slack -= share;
         }
         for (int& a : advances) a += extra;
         canvas.SetTextCharacterExtra(0);
-        canvas.ExtTextOut(x, top, 0, nullptr, s, advances);
+        canvas.ExtTextOutW(x, top, 0, nullptr, text, advances);
         canvas.SetTextCharacterExtra(extra);
       }
     } else if (extra != 0) {
       drawn = true;
       std::vector<int> dx;
-      canvas.GetTextExtentExPoint(s, 0, nullptr, &dx);
-      std::vector<int> advances(s.size());
-      for (size_t i = 0; i < s.size(); ++i) advances[i] = dx[i] - (i > 0 ? dx[i - 1] : 0);
+      canvas.GetTextExtentExPointW(text, 0, nullptr, &dx);
+      std::vector<int> advances(text.size());
+      for (size_t i = 0; i < text.size(); ++i) advances[i] = dx[i] - (i > 0 ? dx[i - 1] : 0);
       canvas.SetTextCharacterExtra(0);
-      canvas.ExtTextOut(x, top, 0, nullptr, s, advances);
+      canvas.ExtTextOutW(x, top, 0, nullptr, text, advances);
       canvas.SetTextCharacterExtra(extra);
     }
   }
   // 2. The plain text, and the marks of the blanks on screen.
   if (!drawn) {
-    canvas.TextOut(x, top, s);
-    if (drawState.Contains(rddsShowSpecialChars) && !printing && s.find(' ') != std::string_view::npos)
-      DrawBlankMarks(canvas, s, x, top);
+    canvas.TextOutW(x, top, text);
+    if (drawState.Contains(rddsShowSpecialChars) && !printing && text.find(u' ') != std::u16string::npos)
+      DrawBlankMarks(canvas, text, x, top);
   }
   // 3. The space before the text, on screen.
   if (spaceBefore != 0 && !printing) {
@@ -570,9 +570,9 @@ void TRDStyle::ApplyStyleColor(TCanvas& canvas, int styleNo, TRDDrawStates drawS
 void TRDStyle::DrawStyleText(std::string_view s, TCanvas& canvas, int itemNo, int offsetInItem, int styleNo,
                              TCustomRDData* rdData, int spaceBefore, int left, int top, int width, int height,
                              TRDDrawStates drawState, bool printing, bool fillWidth, TRDColorMode colorMode,
-                             TRDBiDiMode defBiDiMode) {
+                             TRDBiDiMode defBiDiMode, TRDItemOptions itemOptions) {
   const TFontInfo& style = textStyles_->GetStyle(styleNo);
-  const std::string text = ApplyCapsStyle(s, style);
+  const std::string text = ApplyCapsStyle(s, style, itemOptions);
   itemNo_ = itemNo;
   rdData_ = rdData;
   offsetInItem_ = offsetInItem;
@@ -581,7 +581,7 @@ void TRDStyle::DrawStyleText(std::string_view s, TCanvas& canvas, int itemNo, in
     OnDrawStyleText(*this, text, canvas, styleNo, spaceBefore, left, top, width, height, drawState, doDefault);
   if (!doDefault) return;
   style.Draw(text, canvas, styleNo, spaceBefore, left, top, width, height, *this, drawState, printing, fillWidth,
-             colorMode, defBiDiMode);
+             colorMode, defBiDiMode, itemOptions);
   ResetDrawingTools(canvas);
 }
 
@@ -644,9 +644,22 @@ void TRDStyle::DrawParaBack(TCanvas& canvas, int paraNo, const TRect& rect, bool
   ResetDrawingTools(canvas);
 }
 
-std::string ApplyCapsStyle(std::string_view s, const TFontInfo& textStyle) {
-  if (textStyle.StyleEx.Contains(rdfsAllCaps)) return plat::AnsiUpper(s);
-  return std::string(s);
+std::string ApplyCapsStyle(std::string_view s, const TFontInfo& textStyle, TRDItemOptions itemOptions) {
+  if (!textStyle.StyleEx.Contains(rdfsAllCaps)) return std::string(s);
+  if (!itemOptions.Contains(rdioUnicodeText)) return plat::AnsiUpper(s);
+  // A Unicode item: its characters of the code page as in a plain item.
+  const std::u16string units = ItemTextToUnicode(s, itemOptions);
+  std::string ansi(units.size(), '?');
+  for (size_t k = 0; k < units.size(); ++k) ansi[k] = static_cast<char>(plat::UnicodeToAnsiChar(units[k]));
+  const std::string upper = plat::AnsiUpper(ansi);
+  std::string out(s);
+  for (size_t k = 0; k < units.size(); ++k) {
+    if (plat::AnsiCharToUnicode(static_cast<unsigned char>(ansi[k])) != units[k]) continue;
+    const char16_t unit = plat::AnsiCharToUnicode(static_cast<unsigned char>(upper[k]));
+    out[2 * k] = static_cast<char>(unit & 0xFF);
+    out[2 * k + 1] = static_cast<char>(unit >> 8);
+  }
+  return out;
 }
 
 }  // namespace richdoc

@@ -426,10 +426,11 @@ class TFontInfo : public TCustomRDInfo {
   // font and colours): background when printing, spreading to fill width,
   // special-character marks, the space-before area, underline and
   // overline. sheet gives the colours when the space-before area is
-  // painted again unselected.
+  // painted again unselected. s is item text of the given options (a
+  // Unicode item's UTF-16 characters when they say so).
   void Draw(std::string_view s, plat::TCanvas& canvas, int styleNo, int spaceBefore, int left, int top, int width,
-            int height, TRDStyle& sheet, TRDDrawStates drawState, bool printing, bool fillWidth,
-            TRDColorMode colorMode, TRDBiDiMode defBiDiMode) const;
+            int height, TRDStyle& sheet, TRDDrawStates drawState, bool printing, bool fillWidth, TRDColorMode colorMode,
+            TRDBiDiMode defBiDiMode, TRDItemOptions itemOptions = {}) const;
   // The style's reading order, or defBiDiMode when unspecified.
   TRDBiDiMode EffectiveBiDiMode(TRDBiDiMode defBiDiMode) const {
     return BiDiMode == rdbdUnspecified ? defBiDiMode : BiDiMode;
@@ -698,11 +699,12 @@ class TRDStyle {
   void ApplyStyleColor(plat::TCanvas& canvas, int styleNo, TRDDrawStates drawState, bool printing,
                        TRDColorMode colorMode);
   // s is upper-cased first when the style has rdfsAllCaps. itemNo, rdData
-  // and offsetInItem are kept for the handler while it runs.
+  // and offsetInItem are kept for the handler while it runs. s is item
+  // text of the given options (the handler gets it in that form).
   void DrawStyleText(std::string_view s, plat::TCanvas& canvas, int itemNo, int offsetInItem, int styleNo,
                      TCustomRDData* rdData, int spaceBefore, int left, int top, int width, int height,
                      TRDDrawStates drawState, bool printing, bool fillWidth, TRDColorMode colorMode,
-                     TRDBiDiMode defBiDiMode);
+                     TRDBiDiMode defBiDiMode, TRDItemOptions itemOptions = {});
   bool StyleHoverSensitive(int styleNo);
   void DrawTextBack(plat::TCanvas& canvas, int itemNo, int styleNo, TCustomRDData* rdData, int left, int top,
                     int width, int height, TRDDrawStates drawState);
@@ -744,7 +746,9 @@ class TRDStyle {
 };
 
 // s in upper case (code page 1252, one character for one) when the style
-// has rdfsAllCaps, else s.
-std::string ApplyCapsStyle(std::string_view s, const TFontInfo& textStyle);
+// has rdfsAllCaps, else s. s is item text of the given options: in a
+// Unicode item the characters of the code page take its upper case, the
+// others stay as they are.
+std::string ApplyCapsStyle(std::string_view s, const TFontInfo& textStyle, TRDItemOptions itemOptions = {});
 
 }  // namespace richdoc

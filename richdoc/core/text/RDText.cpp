@@ -26,6 +26,10 @@ int TextFitCountRaw(TCanvas& canvas, std::string_view buffer, int length, int ma
 
 int TextWidth(std::string_view s, TCanvas& canvas) { return canvas.TextWidth(s); }
 
+int ItemTextWidth(TCanvas& canvas, std::string_view s, TRDItemOptions options) {
+  return canvas.TextWidthW(ItemTextToUnicode(s, options));
+}
+
 // --- Item text ----------------------------------------------------------------------
 
 namespace {
@@ -91,20 +95,6 @@ bool IsNTFamily() { return NTFamilyFlag(); }
 void SetNTFamily(bool value) { NTFamilyFlag() = value; }
 
 // --- Text in visual order -------------------------------------------------------------
-
-std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options) {
-  std::u16string out;
-  if (options.Contains(rdioUnicodeText)) {
-    out.reserve(s.size() / 2);
-    for (size_t i = 0; i + 1 < s.size(); i += 2)
-      out.push_back(static_cast<char16_t>(static_cast<unsigned char>(s[i]) |
-                                          (static_cast<unsigned char>(s[i + 1]) << 8)));
-  } else {
-    out.reserve(s.size());
-    for (unsigned char c : s) out.push_back(plat::AnsiCharToUnicode(c));
-  }
-  return out;
-}
 
 namespace {
 

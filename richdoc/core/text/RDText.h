@@ -5,10 +5,10 @@
 // may differ from its logical order.
 //
 // Item text is a byte string: code page 1252 characters, or, for a Unicode
-// item, UTF-16 code units two bytes each (little-endian). The
-// bidirectional operations take the item's options (TRDItemOptions) and
-// count two bytes a character for a Unicode item; every other operation
-// works on bytes.
+// item, UTF-16 code units two bytes each (little-endian; RDFuncs.h). The
+// operations that take the item's options (TRDItemOptions) measure and
+// draw its characters, two bytes a character for a Unicode item; the
+// others work on bytes.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,8 @@ int TextFitCount(plat::TCanvas& canvas, std::string_view s, int maxExtent, std::
 int TextFitCountRaw(plat::TCanvas& canvas, std::string_view buffer, int length, int maxExtent, std::vector<int>* dx);
 // The width of s in the canvas font.
 int TextWidth(std::string_view s, plat::TCanvas& canvas);
+// The width of item text (its characters) in the canvas font.
+int ItemTextWidth(plat::TCanvas& canvas, std::string_view s, TRDItemOptions options);
 
 // --- Item text ----------------------------------------------------------------------
 
@@ -78,9 +80,5 @@ bool DrawBiDiTextRangeIf(bool enabled, int x, int y, int expectedWidth, TRDItemO
 // the placed width differs from expectedWidth by 2 or more.
 bool GetBiDiCaretPositions(plat::TCanvas& canvas, std::string_view s, std::vector<int>& positions, int expectedWidth,
                            TRDItemOptions options);
-
-// The characters of item text as UTF-16 (Unicode items: their code units;
-// others: code page 1252).
-std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options);
 
 }  // namespace richdoc

@@ -296,7 +296,9 @@ const TGraphic* TCustomRichDoc::GetSelectedImage() const { return data_->GetSing
 void TCustomRichDoc::SetSelectionBounds(int startItemNo, int startOffs, int endItemNo, int endOffs) {
   CheckItemIndex(startItemNo);
   CheckItemIndex(endItemNo);
-  data_->SetSelection(startItemNo, startOffs, endItemNo, endOffs);
+  // The data's selection counts the stored bytes of Unicode items.
+  data_->SetSelection(startItemNo, data_->StoredItemOffs(startItemNo, startOffs), endItemNo,
+                      data_->StoredItemOffs(endItemNo, endOffs));
   Viewport()->update();
 }
 

@@ -311,7 +311,7 @@ class TCustomRichDoc : public TRDScroller {
   bool SelectionExists() const;
   // The picture of the one non-text item that forms the selection, or null.
   const TGraphic* GetSelectedImage() const;
-  // Both ends as item positions (checked).
+  // Both ends as item positions (checked; text offsets count characters).
   void SetSelectionBounds(int startItemNo, int startOffs, int endItemNo, int endOffs);
   // Shows the page starts of a formatted print layout as soft page breaks
   // (repainted with rdoShowPageBreaks); drops them again, repainting when

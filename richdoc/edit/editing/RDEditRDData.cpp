@@ -156,11 +156,14 @@ void TRDEditRDData::BuildCharPositions(int caretDrawOffs) {
       const TRDDrawLineInfo& line = *lines[i];
       const bool text = IsTextItem(line.ItemNo);
       const bool rtl = GetParaBiDiMode(GetItem(line.ItemNo)->ParaNo) == rdbdRightToLeft;
-      if (text && line.Length > 0 && GetTextCaretPositions(*this, i, positions) &&
-          static_cast<int>(positions.size()) == line.Length + 1) {
+      // A stop before each character (two bytes a character in a Unicode
+      // item) and after the last.
+      const int charBytes = text ? ItemCharBytes(GetItemOptions(line.ItemNo)) : 1;
+      if (text && line.Length > 0 && line.Length % charBytes == 0 && GetTextCaretPositions(*this, i, positions) &&
+          static_cast<int>(positions.size()) == line.Length / charBytes + 1) {
         const int left = line.Left + line.JustifyExtra;
-        for (int k = i == first ? 0 : 1; k <= line.Length; ++k)
-          add(left + positions[static_cast<size_t>(k)], i, k + 1, 0);
+        for (int k = i == first ? 0 : 1; k <= line.Length / charBytes; ++k)
+          add(left + positions[static_cast<size_t>(k)], i, k * charBytes + 1, 0);
         continue;
       }
       if (i == first && !loneMarker) {

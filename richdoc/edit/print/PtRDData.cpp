@@ -190,7 +190,7 @@ void TCustomPrintableRDData::TPagePainter::PaintText(int i) {
   TRDDrawStates state;
   if (style_.OnDrawStyleText) {
     if (line.Offset <= 1) state += rddsStart;
-    if (line.Offset + line.Length > data_.ItemTextLength(itemNo)) state += rddsEnd;
+    if (line.Offset + line.Length > static_cast<int>(data_.GetItemTextRaw(itemNo).size())) state += rddsEnd;
     state += rddsDrawnFromStart;
     state += rddsDrawnToEnd;
   }
@@ -205,7 +205,8 @@ void TCustomPrintableRDData::TPagePainter::PaintText(int i) {
   if (style_.OnDrawTextBack)
     style_.DrawTextBack(canvas_, itemNo, styleNo, &data_, left, top, line.Width, line.Height, state);
   style_.DrawStyleText(lines_.GetLineText(i, data_.Items()), canvas_, itemNo, line.Offset, styleNo, &data_,
-                       line.JustifyExtra, left, top, line.Width, line.Height, state, true, false, mode_, paraBiDi);
+                       line.JustifyExtra, left, top, line.Width, line.Height, state, true, false, mode_, paraBiDi,
+                       data_.GetItemOptions(itemNo));
 }
 
 void TCustomPrintableRDData::TPagePainter::PaintNonText(int i) {

@@ -129,32 +129,80 @@ TEST(RDTyping, TypingScenarios) {
   RunScenarios({
       {"inside a word", R"(^"abcd")", {0, 3}, Type('X'), R"(^"abXcd")", {0, 4}},
       {"at a document's start", R"(^"abcd")", {0, 1}, Type('X'), R"(^"Xabcd")", {0, 2}},
-      {"at the end of a bold word in plain: a new item", R"(^"ab"s1)", {0, 3}, Type('x', kPlain),
-       R"(^"ab"s1+"x")", {1, 2}},
-      {"at the end of a bold word before plain text: into that text", R"(^"ab"s1+"cd")", {0, 3},
-       Type('x', kPlain), R"(^"ab"s1+"xcd")", {1, 2}},
-      {"inside a bold word in plain: the word splits", R"(^"abcd"s1)", {0, 3}, Type('x', kPlain),
-       R"(^"ab"s1+"x"+"cd"s1)", {1, 2}},
-      {"inside protected text: refused", R"(^"abcd"s2)", {0, 3}, Type('x'), nullptr, {}},
-      {"at the end of protected text: an item of its own", R"(^"ab"s2)", {0, 3}, Type('x'), R"(^"ab"s2+"x"s2)",
+      {"at the end of a bold word in plain: a new item",
+       R"(^"ab"s1)",
+       {0, 3},
+       Type('x', kPlain),
+       R"(^"ab"s1+"x")",
        {1, 2}},
-      {"inside text that takes no joins: an item of its own", R"(^"ab"s3)", {0, 2}, Type('x'),
-       R"(^"a"s3+"x"s3+"b"s3)", {1, 2}},
+      {"at the end of a bold word before plain text: into that text",
+       R"(^"ab"s1+"cd")",
+       {0, 3},
+       Type('x', kPlain),
+       R"(^"ab"s1+"xcd")",
+       {1, 2}},
+      {"inside a bold word in plain: the word splits",
+       R"(^"abcd"s1)",
+       {0, 3},
+       Type('x', kPlain),
+       R"(^"ab"s1+"x"+"cd"s1)",
+       {1, 2}},
+      {"inside protected text: refused", R"(^"abcd"s2)", {0, 3}, Type('x'), nullptr, {}},
+      {"at the end of protected text: an item of its own", R"(^"ab"s2)", {0, 3}, Type('x'), R"(^"ab"s2+"x"s2)", {1, 2}},
+      {"inside text that takes no joins: an item of its own",
+       R"(^"ab"s3)",
+       {0, 2},
+       Type('x'),
+       R"(^"a"s3+"x"s3+"b"s3)",
+       {1, 2}},
       {"in a read-only paragraph: refused", R"(^p2"ab")", {0, 2}, Type('x'), nullptr, {}},
       {"into an empty paragraph", R"(^"ab"^"")", {1, 1}, Type('x'), R"(^"ab"^"x")", {1, 2}},
       {"after a picture", R"(^"ab"+<pic>)", {1, 1}, Type('x', kPlain), R"(^"ab"+<pic>+"x")", {2, 2}},
-      {"several characters at once", R"(^"ab")", {0, 2},
-       [](TRDEditRDData& d) { return TypeText(d, "XYZ"); }, R"(^"aXYZb")", {0, 5}},
+      {"several characters at once",
+       R"(^"ab")",
+       {0, 2},
+       [](TRDEditRDData& d) { return TypeText(d, "XYZ"); },
+       R"(^"aXYZb")",
+       {0, 5}},
       {"into a Unicode item", R"(^u"ABCD")", {0, 2}, Type('x'), R"(^u"AxBCD")", {0, 3}},
-      {"several characters into a Unicode item", R"(^u"ABCD")", {0, 2},
-       [](TRDEditRDData& d) { return TypeText(d, "xy"); }, R"(^u"AxyBCD")", {0, 4}},
+      {"several characters into a Unicode item",
+       R"(^u"ABCD")",
+       {0, 2},
+       [](TRDEditRDData& d) { return TypeText(d, "xy"); },
+       R"(^u"AxyBCD")",
+       {0, 4}},
+      // A Unicode item wraps by its characters, as plain text does.
+      {"a word growing past a wrap in a Unicode item",
+       R"(^u"aaaaaaaaaaaaaaaaaaaa bb")",
+       {0, 24},
+       Keys("cc"),
+       R"(^u"aaaaaaaaaaaaaaaaaaaa bbcc")",
+       {0, 26}},
+      {"a space at a wrap in a Unicode item, then a letter",
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa")",
+       {0, 24},
+       Keys(" b"),
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa b")",
+       {0, 26}},
       // A line holds 23 characters: a space typed after them wraps.
-      {"a space at a wrap, then a letter: the letter after the space", R"(^"aaaaaaaaaaaaaaaaaaaaaaa")", {0, 24},
-       Keys(" b"), R"(^"aaaaaaaaaaaaaaaaaaaaaaa b")", {0, 26}},
-      {"a space at a wrap before an item continuing the line", R"(^"aaaaaaaaaaaaaaaaaaaaaaa"+"bc")", {0, 24},
-       Keys(" x"), R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"xbc")", {1, 2}},
-      {"a space beside a space at a wrap", R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" bc")", {1, 1}, Keys(" x"),
-       R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" x bc")", {1, 3}},
+      {"a space at a wrap, then a letter: the letter after the space",
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa")",
+       {0, 24},
+       Keys(" b"),
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa b")",
+       {0, 26}},
+      {"a space at a wrap before an item continuing the line",
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa"+"bc")",
+       {0, 24},
+       Keys(" x"),
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"xbc")",
+       {1, 2}},
+      {"a space beside a space at a wrap",
+       R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" bc")",
+       {1, 1},
+       Keys(" x"),
+       R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" x bc")",
+       {1, 3}},
   });
 }
 
@@ -587,6 +635,36 @@ TEST(RDTyping, WordMovesCrossTheItemsOfALine) {
   EXPECT_EQ(f.Caret(), (TCaret{0, 5}));
   EXPECT_FALSE(CaretEnd(d, false));
   EXPECT_EQ(f.Caret(), (TCaret{0, 6}));
+}
+
+// Ctrl+Shift+Right, then Ctrl+Shift+Left, over a wrapped Unicode item
+// select what they select in the same plain text: every end is between
+// two characters.
+TEST(RDTyping, ShiftWordMovesInAWrappedUnicodeItemSelectAsInPlainText) {
+  const std::string text = "alpha beta gamma delta epsilon zeta eta theta iota";  // 23 characters a line
+  auto run = [&](const std::string& notation) {
+    TEditFixture f;
+    f.Load(notation, 0, 1);
+    TRDEditRDData& d = f.Data();
+    EXPECT_GT(d.DrawItems().Count(), 2) << "wraps";
+    std::vector<std::string> steps;
+    for (int k = 0; k < 14; ++k) {
+      d.AnchorShiftSelection();
+      if (k < 10)
+        CaretRight(d, true, true);
+      else
+        CaretLeft(d, true, true);
+      d.ExtendShiftSelection();
+      int s = 0, so = 0, e = 0, eo = 0;
+      d.GetSelBounds(s, so, e, eo, false);
+      steps.push_back(std::to_string(so) + "-" + std::to_string(eo));
+      if (d.IsWideItem(0)) EXPECT_EQ(d.SelEndOffs() % 2, 1) << "the end inside a character at step " << k;
+    }
+    return steps;
+  };
+  const std::vector<std::string> plain = run("^\"" + text + "\"");
+  EXPECT_EQ(run("^u\"" + text + "\""), plain);
+  EXPECT_EQ(plain.front(), "1-7");
 }
 
 TEST(RDTyping, ShiftMovesByParagraphsWhenTheSheetSelectsParagraphs) {

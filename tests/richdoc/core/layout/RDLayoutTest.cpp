@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "richdoc/core/text/RDText.h"
 #include "tests/richdoc/core/layout/LayoutTestSupport.h"
 
 namespace richdoc {
@@ -181,6 +182,122 @@ void BuildRandomDocument(TLayoutDoc& doc, std::mt19937& rnd) {
       doc.Add(text, pick(0, 5) == 0 ? 1 : 0, i == 0 ? para : -1);
       if (i > 0 && pick(0, 6) == 0) SetItemLineBreak(*doc.Data.GetItem(doc.Data.ItemCount() - 1), true);
     }
+  }
+}
+
+// Every text item of a document made a Unicode item of the same
+// characters.
+void MakeTextItemsUnicode(TLayoutDoc& doc) {
+  for (int i = 0; i < doc.Data.ItemCount(); ++i) {
+    if (!doc.Data.IsTextItem(i)) continue;
+    std::string& text = doc.Data.Items().MutableText(i);
+    text = AnsiToUnicodeRaw(0, text);
+    doc.Data.GetItem(i)->ItemOptions.Include(rdioUnicodeText);
+  }
+}
+
+// A Unicode document lays out as the plain one: the same draw items, whose
+// offsets and lengths count two bytes a character.
+void ExpectLaidOutAsPlain(const TLayoutDoc& unicode, const TLayoutDoc& plain, const std::string& name) {
+  const TRDDrawLines& u = unicode.Lines();
+  const TRDDrawLines& p = plain.Lines();
+  ASSERT_EQ(u.Count(), p.Count()) << name << "\n" << Describe(unicode.Data) << Describe(plain.Data);
+  for (int i = 0; i < u.Count(); ++i) {
+    const TRDDrawLineInfo& a = *u[i];
+    const TRDDrawLineInfo& b = *p[i];
+    const bool text = plain.Data.IsTextItem(b.ItemNo);
+    const bool same = a.ItemNo == b.ItemNo && a.Offset == (text ? 2 * b.Offset - 1 : b.Offset) &&
+                      a.Length == (text ? 2 * b.Length : b.Length) && a.Left == b.Left && a.Top == b.Top &&
+                      a.Width == b.Width && a.Height == b.Height && a.JustifyExtra == b.JustifyExtra &&
+                      a.LineSpacingExtra == b.LineSpacingExtra && a.StartsLine == b.StartsLine;
+    ASSERT_TRUE(same) << name << ": draw item " << i << "\n" << Describe(unicode.Data) << Describe(plain.Data);
+  }
+  EXPECT_EQ(unicode.Data.DocumentHeight(), plain.Data.DocumentHeight()) << name;
+  EXPECT_EQ(unicode.Data.DocumentWidth(), plain.Data.DocumentWidth()) << name;
+}
+
+// Unicode items are measured, wrapped and trimmed by their characters, as
+// the same text in a plain item (text width 100: 12 characters).
+TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
+  struct Case {
+    std::string Name;
+    std::function<void(TLayoutDoc&)> Build;
+  };
+  const Case cases[] = {
+      {"as wide as the plain item", [](TLayoutDoc& d) { d.Add("abcdef ghij"); }},
+      {"a wrap at a space", [](TLayoutDoc& d) { d.Add("hello world foo bar"); }},
+      {"a word wider than the line is cut between characters", [](TLayoutDoc& d) { d.Add("abcdefghijklmnop qr"); }},
+      {"a word that does not fit moves down whole", [](TLayoutDoc& d) { d.Add("ab abcdefghijkl"); }},
+      {"a space ending an item is trimmed when the next item wraps",
+       [](TLayoutDoc& d) {
+         d.Add("ab ", 0, 0);
+         d.Add("cd ", 0, -1);
+         d.Add("efghijkl", 0, -1);
+       }},
+      {"of two spaces at a wrap the first is dropped",
+       [](TLayoutDoc& d) {
+         d.Add("ab", 0, 0);
+         d.Add("cdefghij  kl", 0, -1);
+       }},
+      {"justified",
+       [](TLayoutDoc& d) { d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; })); }},
+      {"all capitals",
+       [](TLayoutDoc& d) {
+         d.Style.TextStyles()[0].StyleEx.Include(rdfsAllCaps);
+         d.Add(
+             "stra\xDF"
+             "e and caf\xE9s");
+       }},
+      {"a paragraph that does not wrap widens the document",
+       [](TLayoutDoc& d) {
+         d.Add("abcdefgh ijklmnopq", 0, d.AddPara([](TParaInfo& p) { p.Options.Include(rdpaoNoWrap); }));
+       }},
+      {"mixed fonts",
+       [](TLayoutDoc& d) {
+         d.Add("ab ", 0, 0);
+         d.Add("CD efgh", 1, -1);
+         d.Add(" ef", 0, -1);
+       }},
+  };
+  for (const Case& c : cases) {
+    TLayoutDoc plain, unicode;
+    c.Build(plain);
+    c.Build(unicode);
+    MakeTextItemsUnicode(unicode);
+    plain.Format();
+    unicode.Format();
+    ASSERT_TRUE(CheckLayout(plain).empty()) << c.Name << "\n" << Join(CheckLayout(plain)) << Describe(plain.Data);
+    ExpectLaidOutAsPlain(unicode, plain, c.Name);
+  }
+  // Characters outside the code page: an item of Greek capitals measures
+  // and wraps as one of any other characters (the metrics give every
+  // character 8 pixels).
+  TLayoutDoc greek, latin;
+  const std::u16string omegas = u"\u03A9\u03A9\u03A9\u03A9\u03A9 \u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9";
+  std::string bytes;
+  for (char16_t c : omegas) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  greek.Add(bytes);
+  greek.Data.GetItem(0)->ItemOptions.Include(rdioUnicodeText);
+  latin.Add("OOOOO OOOOOOOO");
+  greek.Format();
+  latin.Format();
+  ExpectLaidOutAsPlain(greek, latin, "Greek capitals");
+  ASSERT_EQ(greek.Lines().Count(), 2);
+  EXPECT_EQ(greek.Text(1), bytes.substr(12));
+}
+
+TEST(RDLayout, UnicodeItemsOfGeneratedDocumentsLayOutAsTheirPlainText) {
+  std::mt19937 rnd(20240907);
+  for (int n = 0; n < 400; ++n) {
+    TLayoutDoc plain, unicode;
+    std::mt19937 same = rnd;
+    BuildRandomDocument(plain, rnd);
+    BuildRandomDocument(unicode, same);
+    MakeTextItemsUnicode(unicode);
+    plain.Format();
+    unicode.Format();
+    ExpectLaidOutAsPlain(unicode, plain, "document " + std::to_string(n));
+    if (HasFatalFailure()) return;
   }
 }
 

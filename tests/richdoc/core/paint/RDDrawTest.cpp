@@ -5,6 +5,7 @@
 
 #include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/paint/RDPaint.h"
+#include "richdoc/core/text/RDText.h"
 #include "tests/richdoc/core/paint/PaintTestSupport.h"
 
 namespace richdoc {
@@ -108,6 +109,39 @@ TEST_F(RDDraw, PartlySelectedFragmentPaintsTheSelectedCharactersOverIt) {
   data.SetSelectionBoundsInDrawItems(0, 4, 0, 4);
   Draw();
   EXPECT_EQ(TextStrings(), std::vector<std::string>{"abcdefgh"});
+}
+
+// A Unicode item is drawn as its characters, at the places of the same
+// text in a plain item; its selection counts two bytes a character.
+TEST_F(RDDraw, AUnicodeItemPaintsItsCharactersAndTheSelectedOnes) {
+  data.Text(AnsiToUnicodeRaw(0,
+                             "abcd\x96"
+                             "fgh"),
+            0, 0);  // with an en dash
+  data.GetItem(0)->ItemOptions.Include(rdioUnicodeText);
+  Format();
+  ASSERT_EQ(Line(0).Width, 64);
+  struct Case {
+    int startOffs, endOffs;
+    std::u16string part;
+    int x;
+  } cases[] = {
+      {5, 11, u"cd\u2013", 5 + 2 * 8},
+      {11, 5, u"cd\u2013", 5 + 2 * 8},
+      {1, 3, u"a", 5},
+      {13, 17, u"gh", 5 + 6 * 8},
+  };
+  for (const Case& c : cases) {
+    data.SetSelectionBoundsInDrawItems(0, c.startOffs, 0, c.endOffs);
+    Draw();
+    Records texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Text, u"abcd\u2013fgh");
+    EXPECT_EQ(texts[0].Points[0], plat::Point(5, 5));
+    EXPECT_EQ(texts[1].Text, c.part);
+    EXPECT_EQ(texts[1].Points[0], plat::Point(c.x, 5));
+    EXPECT_TRUE(texts[1].Opaque);
+  }
 }
 
 TEST_F(RDDraw, WhollySelectedFragmentsAndTheEndThatStopsBeforeADrawItem) {

@@ -14,6 +14,7 @@
 #include "richdoc/core/items/RDGraphicItem.h"
 #include "richdoc/core/select/RDCopy.h"
 #include "richdoc/core/select/SelectTestSupport.h"
+#include "richdoc/core/text/RDText.h"
 
 namespace richdoc {
 namespace {
@@ -213,14 +214,52 @@ TEST_F(RDCopy, TheDocumentsRTFWriterOffersRichText) {
   EXPECT_NE(rtf.find("\\red86\\green52\\blue18;}"), std::string::npos) << rtf;
 }
 
-TEST_F(RDCopy, UnicodeItemsKeepTheirCharacters) {
-  doc.Data.AddTextItemNoTag(std::string("\xA9\x03z\0", 4), 0, 0);  // Omega, z
+// The selection of a Unicode item counts its stored bytes, two a
+// character; every format takes the characters selected, no more.
+TEST_F(RDCopy, UnicodeItemsCopyTheSelectedCharacters) {
+  RDCopyWriters().RTF = saved.RTF;
+  doc.Data.Options.Include(rdoAutoCopyRTF);
+  // "xx", an en dash, "yy zz", then an Omega: UTF-16 code units.
+  const std::string wide = AnsiToUnicodeRaw(0, "xx\x96yy zz") + std::string("\xA9\x03", 2);
+  doc.Data.AddTextItemNoTag(wide, 0, 0);
   doc.Data.GetItem(4)->ItemOptions.Include(rdioUnicodeText);
   doc.Format();
-  doc.Data.SetSelection(4, 1, 4, 3);
-  ASSERT_TRUE(Copy());
-  EXPECT_EQ(clipboard.Data("text/plain"), "\xCE\xA9z");
-  EXPECT_EQ(doc.Data.GetSelectedText(false), "?z");
+  struct TCase {
+    const char* what;
+    int from, to;      // stored offsets
+    std::string utf8;  // the text form
+    std::string ansi;  // the same in code page 1252
+  } cases[] = {
+      {"xx", 1, 5, "xx", "xx"},
+      {"the dash", 5, 7, "\xE2\x80\x93", "\x96"},
+      {"xx and the dash", 1, 7, "xx\xE2\x80\x93", "xx\x96"},
+      {"yy", 7, 11, "yy", "yy"},
+      {"zz and the Omega", 13, 19, "zz\xCE\xA9", "zz?"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipboard.Formats.clear();
+    doc.Data.SetSelection(4, c.from, 4, c.to);
+    ASSERT_TRUE(Copy());
+    EXPECT_EQ(clipboard.Data("text/plain"), c.utf8);
+    EXPECT_EQ(doc.Data.GetSelectedText(false), c.ansi);
+    // The document stream holds a Unicode item of those characters.
+    const std::string block = clipboard.Data(kRDFClipboardMime);
+    TSelectDoc pasted;
+    int index = 0, count = 0;
+    TColor color = clNone;
+    ASSERT_TRUE(pasted.Data.ReadDocumentStream(std::string_view(block).substr(4), index, count, true, false,
+                                               kRDFFirstParaAsStored, nullptr, color, nullptr));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(pasted.Data.GetItemTextRaw(0),
+              wide.substr(static_cast<size_t>(c.from - 1), static_cast<size_t>(c.to - c.from)));
+    EXPECT_TRUE(pasted.Data.GetItemOptions(0).Contains(rdioUnicodeText));
+    // RTF: the characters, the dash and the Omega as Unicode characters.
+    const std::string rtf = clipboard.Data("text/rtf");
+    EXPECT_EQ(rtf.find("yy") != std::string::npos, c.ansi.find("yy") != std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\u8211") != std::string::npos, c.ansi.find('\x96') != std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\u937") != std::string::npos, c.ansi.find('?') != std::string::npos) << rtf;
+  }
 }
 
 }  // namespace

@@ -107,6 +107,31 @@ TEST_F(RDWordSelect, DoubleClickSelectsTheWordAndBlocksTheRest) {
   EXPECT_EQ(doc.Data.DblClicks[1].Word, "one");
 }
 
+// The same line in a Unicode item: words snap and a double click selects
+// by its characters (the selection counts its bytes, two a character).
+TEST(RDWordSelectUnicode, WordsSnapAndADoubleClickSelectsWholeCharacters) {
+  TSelectDoc doc{200};
+  doc.AddUnicode("one two three four");
+  doc.Format();
+  ASSERT_EQ(doc.Data.DrawItems().Count(), 1);
+  doc.Down(CaretX(6), 10);
+  EXPECT_EQ(doc.Selection(), "0:11-0:11");
+  doc.Move(CaretX(7), 10);
+  EXPECT_EQ(doc.Selection(), "0:11-0:13");
+  doc.Move(CaretX(11), 10);
+  EXPECT_EQ(doc.Selection(), "0:9-0:27") << "both ends snap to words";
+  doc.Up(CaretX(11), 10);
+  doc.Data.Deselect(nullptr, false);
+  doc.Data.CursorPos = {100 + CaretX(10) + 2, 50 + 10};
+  doc.Down(CaretX(10), 10);
+  doc.Up(CaretX(10), 10);
+  doc.Down(CaretX(10), 10, ssLeft | ssDouble);
+  doc.Data.DoDblClick();
+  EXPECT_EQ(doc.Selection(), "0:17-0:27");
+  ASSERT_EQ(doc.Data.DblClicks.size(), 1u);
+  EXPECT_EQ(doc.Data.DblClicks[0].Word, TSelectDoc::Wide("three"));
+}
+
 TEST_F(RDWordSelect, SingleClickRaisesTheDoubleClickEvent) {
   doc.Data.Options.Include(rdoSingleClick);
   doc.Down(CaretX(16), 10);

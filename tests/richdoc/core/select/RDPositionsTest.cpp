@@ -42,29 +42,51 @@ class RDHitTest : public ::testing::Test {
   TSelectDoc doc;
 };
 
+struct TPointCase {
+  const char* what;
+  int x, y;
+  bool strict;
+  THit expected;
+};
+
+// Points over "abc def ghi jkl" wrapped after "ghi".
+const TPointCase kTextLinePoints[] = {
+    {"right of the last character of a line: after it", 200, 10, false, {12, 0}},
+    {"right of the last character, strict: nothing", 200, 10, true, {-1, -1}},
+    {"left of the first draw item of a line: before it", 0, 10, false, {1, 0}},
+    {"left of the second line", 0, 22, false, {1, 1}},
+    {"right of the second line", 300, 22, false, {4, 1}},
+    {"in the left part of 'c': before it", CaretX(3) + 3, 10, true, {3, 0}},
+    {"halfway in 'c': the first of equal distances", CaretX(3) + 4, 10, true, {3, 0}},
+    {"in the right part of 'c': after it", CaretX(3) + 5, 10, true, {4, 0}},
+    {"on the last pixel of the draw item, strict", 5 + 87, 10, true, {12, 0}},
+    {"one pixel right of the draw item, strict (right edge exclusive)", 5 + 88, 10, true, {-1, -1}},
+    {"on the bottom edge, strict (bottom edge inclusive)", 6, 18, true, {1, 1}},
+    {"above the document: the first line", 30, -40, false, {4, 0}},
+    {"below the document: the last line", 14, 500, false, {2, 1}},
+    {"below the document, strict: nothing", 14, 500, true, {-1, -1}},
+};
+
 TEST_F(RDHitTest, PointsOnTextLines) {
-  struct TCase {
-    const char* what;
-    int x, y;
-    bool strict;
-    THit expected;
-  } cases[] = {
-      {"right of the last character of a line: after it", 200, 10, false, {12, 0}},
-      {"right of the last character, strict: nothing", 200, 10, true, {-1, -1}},
-      {"left of the first draw item of a line: before it", 0, 10, false, {1, 0}},
-      {"left of the second line", 0, 22, false, {1, 1}},
-      {"right of the second line", 300, 22, false, {4, 1}},
-      {"in the left part of 'c': before it", CaretX(3) + 3, 10, true, {3, 0}},
-      {"halfway in 'c': the first of equal distances", CaretX(3) + 4, 10, true, {3, 0}},
-      {"in the right part of 'c': after it", CaretX(3) + 5, 10, true, {4, 0}},
-      {"on the last pixel of the draw item, strict", 5 + 87, 10, true, {12, 0}},
-      {"one pixel right of the draw item, strict (right edge exclusive)", 5 + 88, 10, true, {-1, -1}},
-      {"on the bottom edge, strict (bottom edge inclusive)", 6, 18, true, {1, 1}},
-      {"above the document: the first line", 30, -40, false, {4, 0}},
-      {"below the document: the last line", 14, 500, false, {2, 1}},
-      {"below the document, strict: nothing", 14, 500, true, {-1, -1}},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(HitAt(doc, c.x, c.y, c.strict), c.expected) << c.what;
+  for (const TPointCase& c : kTextLinePoints) EXPECT_EQ(HitAt(doc, c.x, c.y, c.strict), c.expected) << c.what;
+}
+
+// The same text in a Unicode item: the same places, before the same
+// characters, at the offsets of their first bytes.
+TEST(RDHitTestUnicode, PointsOnTextLinesAnswerTheBytesBeforeTheSameCharacters) {
+  TSelectDoc doc;
+  doc.AddUnicode("abc def ghi jkl");
+  doc.Format();
+  ASSERT_EQ(doc.Data.DrawItems().Count(), 2);
+  EXPECT_EQ(doc.Data.DrawItems()[0]->Length, 22);
+  EXPECT_EQ(doc.Data.DrawItems()[1]->Offset, 25);
+  for (THit hit : {HitAt(doc, CaretX(3) + 3, 10, true), HitAt(doc, CaretX(3) + 5, 10, true)})
+    EXPECT_EQ(hit.Offset % 2, 1) << "a whole character";
+  for (const TPointCase& c : kTextLinePoints) {
+    THit expected = c.expected;
+    if (expected.Offset > 0) expected.Offset = 2 * expected.Offset - 1;
+    EXPECT_EQ(HitAt(doc, c.x, c.y, c.strict), expected) << c.what;
+  }
 }
 
 TEST(RDHitTestLayout, BetweenLinesTheUpperLineAnswers) {
@@ -234,6 +256,39 @@ TEST(RDPositionsTest, WordsAreDelimitedByTheDelimiters) {
   EXPECT_TRUE(doc.Data.GetWordAt(CaretX(4) + 4, 10, data, itemNo, word, styleNo, wordOffs));
   EXPECT_EQ(word, "") << "a delimiter";
   EXPECT_FALSE(doc.Data.GetWordAt(300, 10, data, itemNo, word, styleNo, wordOffs));
+
+  // The same words in a Unicode item, by its characters: the offsets of
+  // the same characters' first bytes; the word as stored.
+  TSelectDoc unicode(200);
+  unicode.AddUnicode("one, two (three)");
+  unicode.Format();
+  for (const TCase& c : cases) {
+    int first = 0, last = 0;
+    const int offs = 2 * c.offs - 1;
+    EXPECT_EQ(unicode.Data.GetWordBounds(0, offs, first, last), c.inside) << offs;
+    if (c.inside) {
+      EXPECT_EQ(first, 2 * c.first - 1) << offs;
+      EXPECT_EQ(last, 2 * c.last - 1) << offs;
+    }
+  }
+  EXPECT_TRUE(unicode.Data.GetWordAt(CaretX(8) + 7, 10, data, itemNo, word, styleNo, wordOffs));
+  EXPECT_EQ(word, TSelectDoc::Wide("two"));
+  EXPECT_EQ(wordOffs, 11);
+  EXPECT_TRUE(unicode.Data.GetWordAt(CaretX(4) + 4, 10, data, itemNo, word, styleNo, wordOffs));
+  EXPECT_EQ(word, "") << "a delimiter";
+  // A character whose bytes hold a blank or a comma (a dagger, U+2020; a
+  // Latin I with breve, U+012C) delimits nothing.
+  TSelectDoc marks(200);
+  marks.Add(std::string("a\0\x20\x20\x2C\x01z\0 \0b\0", 12));  // "a", the dagger, the I, "z b"
+  marks.Data.GetItem(0)->ItemOptions.Include(rdioUnicodeText);
+  marks.Format();
+  int first = 0, last = 0;
+  EXPECT_TRUE(marks.Data.GetWordBounds(0, 3, first, last));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 9);
+  EXPECT_TRUE(marks.Data.GetWordAt(CaretX(2) + 2, 10, data, itemNo, word, styleNo, wordOffs));
+  EXPECT_EQ(word, std::string("a\0\x20\x20\x2C\x01z\0", 8));
+  EXPECT_EQ(wordOffs, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ansi.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/layout/LayoutTestSupport.h"
 #include "richdoc/core/layout/RDFixedGeometryData.h"
@@ -108,6 +109,19 @@ class TSelectDoc {
     Data.Options = kDefaultRDOptions;
   }
   void Add(const std::string& text, int styleNo = 0, int paraNo = 0) { Data.AddTextItemNoTag(text, styleNo, paraNo); }
+  // A Unicode item of the same characters (code page 1252 text given).
+  void AddUnicode(const std::string& text, int styleNo = 0, int paraNo = 0) {
+    Data.AddTextItemNoTag(Wide(text), styleNo, paraNo);
+    Data.GetItem(Data.ItemCount() - 1)->ItemOptions.Include(rdioUnicodeText);
+  }
+  static std::string Wide(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      const char16_t u = plat::AnsiCharToUnicode(c);
+      out += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    }
+    return out;
+  }
   void Format() { Data.Format(false, true, false, false, nullptr, 0, false); }
   std::string Describe() const { return layouttest::Describe(Data); }
 

@@ -667,6 +667,32 @@ TEST(RDStyleCaps, UpperCaseOneCharacterForOne) {
   EXPECT_EQ(ApplyCapsStyle("stra\xDF" "e \xE9", f), "stra\xDF" "e \xE9");
   f.StyleEx.Include(rdfsAllCaps);
   EXPECT_EQ(ApplyCapsStyle("stra\xDF" "e \xE9\xFF", f), "STRA\xDF" "E \xC9\x9F");
+  // A Unicode item: its characters of the code page as in a plain item,
+  // others as they are (an omega, a shin), whatever their bytes look like.
+  const TRDItemOptions unicode{rdioUnicodeText};
+  EXPECT_EQ(ApplyCapsStyle(std::string("a\0\xDF\0\xE9\0\xC9\x03\xE9\x05\x61\x01", 12), f, unicode),
+            std::string("A\0\xDF\0\xC9\0\xC9\x03\xE9\x05\x60\x01", 12));
+}
+
+// A Unicode item's run is drawn as its characters: the blanks marked, the
+// spreading by characters.
+TEST_F(RDStyleText, AUnicodeRunIsDrawnByItsCharacters) {
+  const TRDItemOptions unicode{rdioUnicodeText};
+  sheet.ApplyStyle(canvas, 0, rdbdUnspecified);
+  sheet.ApplyStyleColor(canvas, 0, {}, false, rdcmColor);
+  const std::string run("a\0 \0\xA9\x03", 6);  // "a", a blank, an omega
+  sheet.DrawStyleText(run, canvas, 0, 1, 0, nullptr, 0, 0, 0, 30, 13, TRDDrawStates{rddsShowSpecialChars}, false, false,
+                      rdcmColor, rdbdUnspecified, unicode);
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Text, u"a \u03A9");
+  EXPECT_EQ(texts[1].AnsiText(), "\xB7");
+  EXPECT_EQ(texts[1].Points[0], TPoint(10, 0));
+  canvas.Clear();
+  sheet.DrawStyleText(run, canvas, 0, 1, 0, nullptr, 0, 0, 0, 36, 13, {}, true, true, rdcmColor, rdbdUnspecified,
+                      unicode);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].Advances, (std::vector<int>{12, 12, 12}));
 }
 
 }  // namespace

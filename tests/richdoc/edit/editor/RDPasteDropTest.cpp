@@ -246,6 +246,38 @@ TEST(RichDocEditPaste, CutThenPasteMovesTheSelection) {
   EXPECT_EQ(f.Doc(), "^\"adefbc\"");
 }
 
+// Part of a Unicode item cut (its characters, as the editor counts them)
+// and pasted back where it was gives the text back exactly.
+TEST(RichDocEditPaste, CutThenPasteInPlaceRestoresAUnicodeItem) {
+  const char* const doc = "^u\"xx\x96yy zz\"";  // with an en dash
+  struct TCase {
+    const char* what;
+    int from, to;
+    const char* cut;
+    const char* text;
+  } cases[] = {
+      {"xx", 1, 3, "^u\"\x96yy zz\"", "xx"},
+      {"the dash and yy", 3, 6, "^u\"xx zz\"", "\xE2\x80\x93yy"},
+      {"zz", 7, 9, "^u\"xx\x96yy \"", "zz"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RecordingClipboard clipboard;
+    TEditorFixture f;
+    f.Load(doc);
+    f.Ed().SetOptions(f.Ed().Options() + rdoAutoCopyRDF + rdoAutoCopyText);
+    f.Ed().SetSelectionBounds(0, c.from, 0, c.to);
+    f.Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.Doc(), c.cut);
+    EXPECT_EQ(clipboard.GetData(plat::kMimeText), c.text);
+    EXPECT_EQ(f.Caret(), std::make_pair(0, c.from));
+    f.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Doc(), doc);
+    EXPECT_EQ(f.Caret(), std::make_pair(0, c.to));
+    EXPECT_TRUE(edittest::LaidOutAsFullFormat(f.Data()));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Drops
 

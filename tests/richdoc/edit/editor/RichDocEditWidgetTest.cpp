@@ -17,8 +17,10 @@
 #include "platform/draw/Clipboard.h"
 #include "richdoc/core/select/RDCopy.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDText.h"
 #include "richdoc/edit/editor/RDDragDrop.h"
 #include "richdoc/edit/editor/RichDocEdit.h"
+#include "widgets/PointerService.h"
 
 namespace richdoc {
 namespace {
@@ -161,6 +163,58 @@ TEST_F(RichDocEditWidgetTest, SavedRTFNumbersTheHyperlinksWithTheCtrlJumpModeOff
   ASSERT_TRUE(editor->SaveRTFToStream(rtf, false));
   EXPECT_EQ(ids, (std::vector<int>{10, 11}));
   EXPECT_TRUE(editor->ControlFlags().Contains(rdcfHyperlinksActive));
+}
+
+// With real fonts a Unicode item (as pasted document blocks bring them)
+// measures, wraps and draws as the same text in a plain item, and a
+// double click and a copy take its words whole.
+TEST_F(RichDocEditWidgetTest, AUnicodeItemLooksAndActsAsTheSamePlainText) {
+  const std::string text = "Overtime \x96 week 12: 4.50 hours at 1.5 times the rate, approved by Pat Sample";
+  editor->Clear();
+  editor->AddText(text, 0, 0);
+  editor->AddText(AnsiToUnicodeRaw(0, text), 0, 0);
+  editor->GetItem(1)->ItemOptions.Include(rdioUnicodeText);
+  editor->SetOptions(editor->Options() + rdoAutoCopyText);
+  editor->Format();
+  TRDEditRDData& d = editor->EditData();
+  std::vector<const TRDDrawLineInfo*> plain, unicode;
+  for (int i = 0; i < d.DrawItems().Count(); ++i)
+    (d.DrawItems()[i]->ItemNo == 0 ? plain : unicode).push_back(d.DrawItems()[i]);
+  ASSERT_GT(plain.size(), 1u) << "the text wraps";
+  ASSERT_EQ(unicode.size(), plain.size());
+  const int dy = unicode[0]->Top - plain[0]->Top;
+  for (size_t k = 0; k < plain.size(); ++k) {
+    EXPECT_EQ(unicode[k]->Offset, 2 * plain[k]->Offset - 1) << k;
+    EXPECT_EQ(unicode[k]->Length, 2 * plain[k]->Length) << k;
+    EXPECT_EQ(unicode[k]->Left, plain[k]->Left) << k;
+    EXPECT_EQ(unicode[k]->Width, plain[k]->Width) << k;
+    EXPECT_EQ(unicode[k]->Top - plain[k]->Top, dy) << k;
+  }
+  // A double click on "approved" (on the last line) in the Unicode
+  // paragraph: two characters into it.
+  const size_t at = text.find("approved");
+  const TRDDrawLineInfo& line = *unicode.back();
+  const size_t lineStart = static_cast<size_t>(plain.back()->Offset - 1);
+  ASSERT_LE(lineStart, at);
+  plat::TCanvas& canvas = *d.GetFormatCanvas();
+  style.ApplyStyle(canvas, 0, rdbdUnspecified);
+  const int x = line.Left + canvas.TextWidth(text.substr(lineStart, at - lineStart + 2));
+  const QPoint point(x - d.GetHOffs(), line.Top + line.Height / 2 - d.GetVOffs());
+  widgets::RecordingPointerService pointer;
+  widgets::ScopedPointerService usePointer(&pointer);
+  pointer.SetPos(editor->Viewport()->mapToGlobal(point));
+  QTest::mouseDClick(editor->Viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  int s = 0, so = 0, e = 0, eo = 0;
+  d.GetSelBounds(s, so, e, eo, true);
+  EXPECT_EQ(s, 1);
+  EXPECT_EQ(e, 1);
+  EXPECT_EQ(so, static_cast<int>(at) + 1);
+  EXPECT_EQ(eo, static_cast<int>(at) + 9);
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(plat::Clipboard().GetData(plat::kMimeText), "approved");
+  const QImage image = window.grab().toImage();
+  const std::string path = testsupport::OutputDir() + "/richdoc-editor-unicode.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
 }
 
 TEST_F(RichDocEditWidgetTest, RendersTheEditorWithItsCaretAndASelection) {

@@ -17,6 +17,7 @@
 #include "richdoc/core/base/RDError.h"
 #include "richdoc/core/items/RDMarkerItem.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDText.h"
 #include "richdoc/core/view/RichDoc.h"
 #include "richdoc/edit/print/RDPrint.h"
 #include "tests/richdoc/core/layout/ListTestSupport.h"
@@ -550,6 +551,28 @@ TEST_F(RDPrintTest, ListMarkersArePrinted) {
     }
   }
   EXPECT_GE(markerLeft, kMargin);
+}
+
+// A Unicode item prints its characters, wrapped where the same plain text
+// wraps.
+TEST_F(RDPrintTest, UnicodeItemsPrintTheirCharacters) {
+  std::string text = "Week 1 \x96";
+  for (int i = 1; i <= 20; ++i) text += " day " + std::to_string(i) + ": 8.00 hours";
+  source.AddText(text, 0, 0);
+  source.AddText(AnsiToUnicodeRaw(0, text), 0, 0);
+  source.GetItem(1)->ItemOptions.Include(rdioUnicodeText);
+  source.Format();
+  print.FormatPages();
+  print.Print("Unicode", 1, false);
+  ASSERT_EQ(Jobs().size(), 1u);
+  ASSERT_EQ(Jobs()[0].Pages.size(), 1u);
+  const Strings texts = Texts(Jobs()[0].Pages[0]);
+  ASSERT_EQ(texts.size() % 2, 0u);
+  ASSERT_GT(texts.size(), 2u) << "the text wraps";
+  const Strings plain(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2));
+  const Strings unicode(texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2), texts.end());
+  EXPECT_EQ(unicode, plain);
+  EXPECT_EQ(plain[0].substr(0, 8), "Week 1 \x96");
 }
 
 // A stream's layout record given to the printable view: margins and text
