@@ -26,6 +26,18 @@ int TextFitCountRaw(TCanvas& canvas, std::string_view buffer, int length, int ma
 
 int TextWidth(std::string_view s, TCanvas& canvas) { return canvas.TextWidth(s); }
 
+int ShownLength(TCanvas& canvas, std::string_view s, int room) {
+  size_t n = s.size();
+  if (n == 0 || s[n - 1] != ' ') return static_cast<int>(n);
+  int width = canvas.TextWidth(s);
+  const int blank = canvas.TextWidth(" ");
+  while (n > 0 && s[n - 1] == ' ' && width > room) {
+    width -= blank;
+    --n;
+  }
+  return static_cast<int>(n);
+}
+
 // --- Item text ----------------------------------------------------------------------
 
 namespace {

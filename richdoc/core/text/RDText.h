@@ -32,6 +32,10 @@ int TextFitCount(plat::TCanvas& canvas, std::string_view s, int maxExtent, std::
 int TextFitCountRaw(plat::TCanvas& canvas, std::string_view buffer, int length, int maxExtent, std::vector<int>* dx);
 // The width of s in the canvas font.
 int TextWidth(std::string_view s, plat::TCanvas& canvas);
+// How many characters of a fragment s its room (the width it has on its
+// line) shows: the blanks that end s past the room (blanks that hang at a
+// line's end) are left out.
+int ShownLength(plat::TCanvas& canvas, std::string_view s, int room);
 
 // --- Item text ----------------------------------------------------------------------
 
