@@ -57,8 +57,7 @@ class TDocumentPainter {
   void PaintNonTextItem(int i);
   void PaintTextItem(int i);
   int ShownTextLength(int i, int styleNo) const;
-  void PaintTextPart(int i, int styleNo, int from, int to, int shown, bool selected, bool hot,
-                     TRDBiDiMode paraBiDi);
+  void PaintTextPart(int i, int styleNo, int from, int to, int shown, bool selected, bool hot, TRDBiDiMode paraBiDi);
   void PaintSpecialCharacter(int i);
   void FillLineBand(int left, int right);
 
@@ -381,8 +380,7 @@ int TDocumentPainter::ShownTextLength(int i, int styleNo) const {
   const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
   const size_t last = static_cast<size_t>(line.Offset + line.Length - 2);
   if (line.Length <= 0 || last >= raw.size() || raw[last] != ' ') return line.Length;
-  const std::string text =
-      ApplyCapsStyle(lines_.GetLineText(i, data_.Items()), style_.TextStyles().GetStyle(styleNo));
+  const std::string text = ApplyCapsStyle(lines_.GetLineText(i, data_.Items()), style_.TextStyles().GetStyle(styleNo));
   return ShownLength(canvas_, text, line.Width - line.JustifyExtra);
 }
 

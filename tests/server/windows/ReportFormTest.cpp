@@ -1064,9 +1064,8 @@ TEST_F(SeederReportFormTest, NarrowWindowsWithLargerTextWrapRowsAtTheirBlanks) {
       form.resize(form.width(),
                   data.DocumentHeight() + viewer.TopMargin() + viewer.BottomMargin() + 4 + form.Panel1->height());
       const QImage whole = form.grab().toImage();
-      ASSERT_TRUE(whole.save(QString::fromStdString(ReportsOutputDir() + "/narrow-" + name + "-" +
-                                                    std::to_string(step) + ".png"),
-                             "PNG"));
+      ASSERT_TRUE(whole.save(
+          QString::fromStdString(ReportsOutputDir() + "/narrow-" + name + "-" + std::to_string(step) + ".png"), "PNG"));
     }
   }
 }

@@ -259,8 +259,9 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
                              lastItem[lastEnd] != ' ' && lines[last]->Length > 0 && lastItem[lastEnd - 1] != ' ';
       const std::string& nextItem = d.GetItemTextRaw(lines[next]->ItemNo);
       const size_t from = static_cast<size_t>(lines[next]->Offset - 1);
-      const std::string word =
-          cutBefore ? u.substr(0, 1) : nextItem.substr(from, nextItem.find(' ', from) - std::min(from, nextItem.size()));
+      const std::string word = cutBefore
+                                   ? u.substr(0, 1)
+                                   : nextItem.substr(from, nextItem.find(' ', from) - std::min(from, nextItem.size()));
       if (!word.empty() && used + hanging + width(next, word) <= available)
         fault(ln, "'" + word + "' would have fitted");
     }
