@@ -129,9 +129,6 @@ class TCustomRDFormattedData::TFormatter {
   TRDDrawLines& Lines() { return data_.drawItems_; }
   TRDDrawLineInfo& Line(int index) { return *data_.drawItems_.GetLine(index); }
   bool LineEmpty() const { return insertAt_ == lineStart_; }
-  bool NextItemContinuesLine(int itemNo) const {
-    return itemNo + 1 < data_.ItemCount() && ItemContinuesPrevious(*data_.GetItem(itemNo + 1));
-  }
   const TParaInfo& Para(int paraNo) const { return data_.ParaStyle(paraNo); }
   // The alignment the lines of a paragraph take: a paragraph with a reading
   // order is not justified but aligned left (its lines are reordered whole).
@@ -290,15 +287,22 @@ class TCustomRDFormattedData::TFormatter {
     bool firstPiece = true;
     while (pos < end) {
       if (newLineDue_) {
-        const bool atItemStart = paraFlag_;
-        const bool startsPara = atItemStart && ItemStartsPara(item);
+        const bool startsPara = paraFlag_ && ItemStartsPara(item);
         NewLine(itemNo);
-        if (trim_ && !droppedAtBreak_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
+        // A line after a line break inside the paragraph drops one leading
+        // blank. (A wrapped line never begins with one: the blanks at a wrap
+        // hang at the end of the line before.)
+        if (trim_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
       }
       const bool keepOnLine = LineEmpty() || (afterMarker && firstPiece);
       const int available = std::max(lineWidth_ - x_, 0);
       int fit = FitChars(pos, end, available, noWrap);
-      if (fit == 0) {
+      // With spaces trimmed blanks never wrap: the blanks where the fitted
+      // part ends (all of the run, however wide) stay on this line, where
+      // they hang without room once it is closed, and the line wraps after
+      // them.
+      const bool hangs = trim_ && fit < end - pos && text[static_cast<size_t>(pos + fit)] == ' ';
+      if (fit == 0 && !hangs) {
         if (!keepOnLine) {
           newLineDue_ = true;
           continue;
@@ -307,36 +311,22 @@ class TCustomRDFormattedData::TFormatter {
       }
       int fragEnd = end, next = end;
       bool wrapped = false;
-      if (fit < end - pos) {
+      if (hangs) {
+        int runEnd = pos + fit;
+        while (runEnd < end && text[static_cast<size_t>(runEnd)] == ' ') ++runEnd;
+        fragEnd = next = runEnd;
+        // Only blanks left: what comes after them decides on the wrap.
+        wrapped = runEnd < end;
+      } else if (fit < end - pos) {
         wrapped = true;
-        // Break at a space: the one just after the fitted part when spaces
-        // are trimmed (the fitted part ends a word), else the last one
-        // inside it. Under trimming one space is dropped at a wrap: the
-        // first of the run of spaces there, the others beginning the next
-        // line; and a space that ends the line's text (the item's last
-        // character, no item continuing the line) is not dropped but goes
-        // on to the next line by itself. So every position between the
-        // characters stays on the screen, the one after a space typed at a
-        // wrap among them.
-        const int after = pos + fit;
+        // Break after the last space inside the fitted part; the fragment
+        // keeps its blanks (with spaces trimmed they hang when the line is
+        // closed).
         int space = -1;
-        if (trim_ && text[static_cast<size_t>(after)] == ' ') space = after;
-        for (int k = after - 1; space < 0 && k >= pos; --k)
+        for (int k = pos + fit - 1; space < 0 && k >= pos; --k)
           if (text[static_cast<size_t>(k)] == ' ') space = k;
-        if (trim_)
-          while (space > pos && text[static_cast<size_t>(space - 1)] == ' ') --space;
-        if (trim_ && space + 1 == static_cast<int>(text.size()) && !NextItemContinuesLine(itemNo)) {
-          fragEnd = next = space;
-        } else if (space >= 0) {
-          if (!trim_) {
-            fragEnd = next = space + 1;
-          } else if (space == pos) {
-            fragEnd = next = pos + 1;
-          } else {
-            fragEnd = space;
-            next = space + 1;
-            droppedSpace_ = true;
-          }
+        if (space >= 0) {
+          fragEnd = next = space + 1;
         } else if (!keepOnLine) {
           newLineDue_ = true;  // the whole word moves down
           continue;
@@ -411,13 +401,13 @@ class TCustomRDFormattedData::TFormatter {
 
   // --- Lines --------------------------------------------------------------------
 
-  // Starts a new line for item itemNo: trims a space left at the end of a
-  // wrapped line, closes the previous line, and sets the new line's indents,
-  // width and paragraph spacing.
+  // Starts a new line for item itemNo: lets the blanks at the end of a
+  // wrapped line hang, closes the previous line, and sets the new line's
+  // indents, width and paragraph spacing.
   void NewLine(int itemNo) {
     const TCustomRDItemInfo& item = *data_.GetItem(itemNo);
     const bool atItemStart = paraFlag_;
-    if (trim_ && !atItemStart) TrimTrailingSpace();
+    if (trim_ && !atItemStart) HangTrailingBlanks();
     FinishLine(atItemStart);
     int left = 0, right = 0;
     GetLineIndents(itemNo, atItemStart, right, left);
@@ -432,32 +422,72 @@ class TCustomRDFormattedData::TFormatter {
     lineStart_ = insertAt_;
     paraFlag_ = false;
     newLineDue_ = false;
-    droppedAtBreak_ = droppedSpace_;
-    droppedSpace_ = false;
   }
 
-  // A wrapped line does not end in a space: the last draw item, when it is
-  // text ending in a space and not the beginning of its line (nor the text
-  // right after a marker), loses that space, which counts as the space the
-  // break dropped (a space that begins the next line stays, so that the
-  // position between the two is still shown). (A fragment that is nothing
-  // but that space stays as an empty draw item, so that every item keeps a
-  // draw item for the caret and hit testing.)
-  void TrimTrailingSpace() {
-    if (LineEmpty()) return;
-    const int last = insertAt_ - 1;
-    TRDDrawLineInfo& line = Line(last);
-    if (line.StartsScreenLine() || line.Length == 0 || !data_.IsTextItem(line.ItemNo)) return;
-    if (last > 0 && Line(last - 1).ItemNo != line.ItemNo && IsMarker(*data_.GetItem(Line(last - 1).ItemNo))) return;
+  // The blanks (the character U+0020) that end a text draw item, counted
+  // in characters (two bytes each in a Unicode item), and their width (a
+  // blank measures the same in either kind of item).
+  int TrailingBlanks(const TRDDrawLineInfo& line) const {
+    const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
     const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
     const int charBytes = ItemCharBytes(options);
-    if (ItemCharAt(data_.GetItemTextRaw(line.ItemNo), line.Offset + line.Length - charBytes, options) != u' ') return;
-    const TStyleMeasures& m = MeasuresOfItem(line.ItemNo);
-    const int space = m.Widths[' '] + m.Extra;
-    line.Length -= charBytes;
-    line.Width -= space;
-    x_ -= space;
-    droppedSpace_ = true;
+    int blanks = 0;
+    while ((blanks + 1) * charBytes <= line.Length &&
+           ItemCharAt(raw, line.Offset + line.Length - (blanks + 1) * charBytes, options) == u' ')
+      ++blanks;
+    return blanks;
+  }
+  int BlanksWidth(int itemNo, int blanks) {
+    const TStyleMeasures& m = MeasuresOfItem(itemNo);
+    return blanks * (m.Widths[' '] + m.Extra);
+  }
+
+  // Whether draw item line is text of blanks only (or empty text).
+  bool Blank(const TRDDrawLineInfo& line) const {
+    return data_.IsTextItem(line.ItemNo) &&
+           TrailingBlanks(line) * ItemCharBytes(data_.GetItemOptions(line.ItemNo)) == line.Length;
+  }
+  // The last draw item of first..last that holds more than blanks (first - 1
+  // when none does): the blanks that end the line are its own and those
+  // after it.
+  int LastFilled(int first, int last) {
+    while (last >= first && Blank(Line(last))) --last;
+    return last;
+  }
+
+  // A wrapped line does not end in blanks: the blanks that end its text
+  // hang past its end. They stay in their draw items (every position
+  // between characters keeps a place, at the line's end) but take no room:
+  // the draw items lose their width and close up. A line of nothing but
+  // blanks keeps them: they are what the line holds.
+  void HangTrailingBlanks() {
+    const int last = insertAt_ - 1;
+    const int filled = LastFilled(lineStart_, last);
+    if (filled < lineStart_) return;
+    for (int i = filled; i <= last; ++i) {
+      TRDDrawLineInfo& line = Line(i);
+      if (!data_.IsTextItem(line.ItemNo)) continue;
+      line.Width -= BlanksWidth(line.ItemNo, TrailingBlanks(line));
+      if (i > filled) line.Left = Line(i - 1).Right();
+    }
+  }
+
+  // The blanks at the end of a line that do not fit into it in full (blanks
+  // never wrap) hang past its right edge: they take no room.
+  void CutBlanksAtEdge(int first, int last) {
+    const int edge = lineLeft_ + lineWidth_;
+    if (Line(last).Right() <= edge) return;
+    const int from = std::max(LastFilled(first, last), first);
+    for (int i = from; i <= last; ++i) {
+      TRDDrawLineInfo& line = Line(i);
+      if (i > from) line.Left = Line(i - 1).Right();
+      if (!data_.IsTextItem(line.ItemNo)) continue;
+      const int blanks = TrailingBlanks(line);
+      const int blank = BlanksWidth(line.ItemNo, 1);
+      const int bare = line.Width - blanks * blank;
+      const int room = edge - line.Left - bare;
+      line.Width = bare + (blank > 0 ? std::clamp(room / blank, 0, blanks) : blanks) * blank;
+    }
   }
 
   // The measures of an item's text style (applied to the canvas when not
@@ -535,6 +565,7 @@ class TCustomRDFormattedData::TFormatter {
     prevExtra_ = 0;
     if (LineEmpty()) return;
     const int first = lineStart_, last = insertAt_ - 1;
+    if (trim_) CutBlanksAtEdge(first, last);
     const TRDDrawLineInfo& lastLine = Line(last);
     const TCustomRDItemInfo& lastItem = *data_.GetItem(lastLine.ItemNo);
     if (IsFullLine(lastItem)) return;
@@ -576,18 +607,20 @@ class TCustomRDFormattedData::TFormatter {
 
   // Spreads shift over the gaps of the line: the text draw items that begin
   // with a space each take an equal share (the remainder going to the last
-  // ones), and the draw items close up behind them.
+  // ones), and the draw items close up behind them. The blanks that end the
+  // line take none (a line of nothing but blanks is not spread).
   void Justify(int first, int last, int shift) {
     auto beginsWithSpace = [&](const TRDDrawLineInfo& l) {
       if (l.Length <= 0 || !data_.IsTextItem(l.ItemNo)) return false;
       return ItemCharAt(data_.GetItemTextRaw(l.ItemNo), l.Offset, data_.GetItemOptions(l.ItemNo)) == u' ';
     };
+    const int spread = LastFilled(first, last);
     int count = 0;
-    for (int i = first; i <= last; ++i)
+    for (int i = first; i <= spread; ++i)
       if (beginsWithSpace(Line(i))) ++count;
     for (int i = first; i <= last; ++i) {
       TRDDrawLineInfo& l = Line(i);
-      if (count > 0 && beginsWithSpace(l)) {
+      if (i <= spread && count > 0 && beginsWithSpace(l)) {
         const int m = shift / count;
         l.JustifyExtra = m;
         l.Width += m;
@@ -699,7 +732,6 @@ class TCustomRDFormattedData::TFormatter {
     }
     prevExtra_ = 0;
     lineStart_ = insertAt_;
-    droppedSpace_ = false;
     Insert(std::move(line), itemNo);
     if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
     // Nothing continues the line of a full-line item.
@@ -777,9 +809,6 @@ class TCustomRDFormattedData::TFormatter {
   bool firstLine_ = true;
   bool paraFlag_ = false;
   bool newLineDue_ = true;
-  // The line being broken dropped a space at its end; the last break did.
-  bool droppedSpace_ = false;
-  bool droppedAtBreak_ = false;
 
   int curStyleNo_ = -1;
   const TStyleMeasures* cur_ = nullptr;

@@ -434,9 +434,11 @@ class TCustomRDFormattedData : public TCustomRDData {
   // ---------------------------------------------------------------------
 
   // Draw item position <-> item position. A position that falls into
-  // characters no draw item shows (a space dropped at a wrap) moves to the
-  // start of the next draw item; a position at the end of one fragment and
-  // the start of the next stays with the earlier.
+  // characters no draw item shows (a space dropped at the start of a line
+  // after a line break) moves to the start of the next draw item; a
+  // position at the end of one fragment and the start of the next stays
+  // with the earlier (so the positions among blanks hanging at a wrap stay
+  // on the line they hang at).
   TRDItemPosition DrawItemPosToItemPos(int drawItemNo, int drawOffs) const;
   void ItemPosToDrawItemPos(int itemNo, int itemOffs, int& drawItemNo, int& drawOffs) const;
   // The draw item and offset at a document point (-1 when none). strict:

@@ -56,7 +56,8 @@ class TDocumentPainter {
   void PaintMarks(int i);
   void PaintNonTextItem(int i);
   void PaintTextItem(int i);
-  void PaintTextPart(int i, int styleNo, int from, int to, bool selected, bool hot, TRDBiDiMode paraBiDi);
+  int ShownTextLength(int i, int styleNo) const;
+  void PaintTextPart(int i, int styleNo, int from, int to, int shown, bool selected, bool hot, TRDBiDiMode paraBiDi);
   void PaintSpecialCharacter(int i);
   void FillLineBand(int left, int right);
 
@@ -338,23 +339,24 @@ void TDocumentPainter::PaintTextItem(int i) {
     curStyle_ = styleNo;
   }
   const bool hot = style_.TextStyles().GetStyle(styleNo).Jump && HoveredJump(item);
+  const int shown = ShownTextLength(i, styleNo);
   if (allSelected_) {
-    PaintTextPart(i, styleNo, 1, line.Length, true, hot, paraBiDi);
+    PaintTextPart(i, styleNo, 1, shown, shown, true, hot, paraBiDi);
     return;
   }
   if (!hasSelection_ || i < selStart_ || i > selEnd_) {
-    PaintTextPart(i, styleNo, 1, line.Length, false, hot, paraBiDi);
+    PaintTextPart(i, styleNo, 1, shown, shown, false, hot, paraBiDi);
     return;
   }
   // The selected characters of the fragment: from on the start draw item,
   // up to the one before the end offset on the end draw item.
   const int from = i == selStart_ ? std::max(selStartOffs_, 1) : 1;
-  const int to = i == selEnd_ ? std::min(selEndOffs_ - 1, line.Length) : line.Length;
-  if (from <= 1 && to >= line.Length && from <= to) {
-    PaintTextPart(i, styleNo, 1, line.Length, true, hot, paraBiDi);
+  const int to = i == selEnd_ ? std::min(selEndOffs_ - 1, shown) : shown;
+  if (from <= 1 && to >= shown && from <= to) {
+    PaintTextPart(i, styleNo, 1, shown, shown, true, hot, paraBiDi);
     return;
   }
-  PaintTextPart(i, styleNo, 1, line.Length, false, hot, paraBiDi);
+  PaintTextPart(i, styleNo, 1, shown, shown, false, hot, paraBiDi);
   if (to < from) return;
   if (data_.GetItemBiDiMode(line.ItemNo) == rdbdRightToLeft) {
     // Right-to-left text: the selected characters may lie apart on screen;
@@ -370,13 +372,29 @@ void TDocumentPainter::PaintTextItem(int i) {
     canvas_.Brush().SetStyle(plat::bsClear);
     if (drawn) return;
   }
-  PaintTextPart(i, styleNo, from, to, true, hot, paraBiDi);
+  PaintTextPart(i, styleNo, from, to, shown, true, hot, paraBiDi);
 }
 
-// Characters from..to (1-based, inside the fragment) of text draw item i.
-// The justification extra stands before the text when the part starts at
-// the fragment's start (and belongs to the part), else it moves the part.
-void TDocumentPainter::PaintTextPart(int i, int styleNo, int from, int to, bool selected, bool hot,
+// The bytes of text draw item i that are drawn: not the blanks that hang
+// past its width at the end of its line (style styleNo applied; whole
+// characters, two bytes each in a Unicode item).
+int TDocumentPainter::ShownTextLength(int i, int styleNo) const {
+  const TRDDrawLineInfo& line = Line(i);
+  const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
+  const int charBytes = ItemCharBytes(options);
+  if (line.Length <= 0 ||
+      ItemCharAt(data_.GetItemTextRaw(line.ItemNo), line.Offset + line.Length - charBytes, options) != u' ')
+    return line.Length;
+  const std::string text =
+      ApplyCapsStyle(lines_.GetLineText(i, data_.Items()), style_.TextStyles().GetStyle(styleNo), options);
+  return ShownLength(canvas_, text, line.Width - line.JustifyExtra, options);
+}
+
+// Characters from..to (1-based, inside the fragment) of text draw item i,
+// of which the first shown are drawn at all. The justification extra
+// stands before the text when the part starts at the fragment's start (and
+// belongs to the part), else it moves the part.
+void TDocumentPainter::PaintTextPart(int i, int styleNo, int from, int to, int shown, bool selected, bool hot,
                                      TRDBiDiMode paraBiDi) {
   const TRDDrawLineInfo& line = Line(i);
   const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
@@ -395,7 +413,7 @@ void TDocumentPainter::PaintTextPart(int i, int styleNo, int from, int to, bool 
     if (line.Offset <= 1) state += rddsStart;
     if (line.Offset + line.Length > static_cast<int>(data_.GetItemTextRaw(line.ItemNo).size())) state += rddsEnd;
     if (from <= 1) state += rddsDrawnFromStart;
-    if (to >= line.Length) state += rddsDrawnToEnd;
+    if (to >= shown) state += rddsDrawnToEnd;
   }
   style_.ApplyStyleColor(canvas_, styleNo, state, false, rdcmColor);
   const std::string text = lines_.GetLineSubText(i, data_.Items(), from, to - from + 1);
@@ -407,7 +425,7 @@ void TDocumentPainter::PaintTextPart(int i, int styleNo, int from, int to, bool 
   int width = 0;
   if (from <= 1) {
     spaceBefore = line.JustifyExtra;
-    width = to >= line.Length ? line.Width : line.JustifyExtra + widthOf(text);
+    width = to >= shown ? line.Width : line.JustifyExtra + widthOf(text);
   } else {
     left += line.JustifyExtra + widthOf(lines_.GetLineSubText(i, data_.Items(), 1, from - 1));
     width = widthOf(text);

@@ -49,23 +49,16 @@ void TCustomRDFormattedData::ItemPosToDrawItemPos(int itemNo, int itemOffs, int&
       lo = mid + 1;
   }
   if (lo == count || drawItems_[lo]->ItemNo != itemNo) {
-    // Past the item's last fragment: the position after a space trimmed at
-    // the item's end, where the line wrapped before the next item, is the
-    // start of the next draw item, which begins the next line. (An offset
-    // past the item's text stays at its end.)
-    if (lo < count && itemOffs <= static_cast<int>(GetItemTextRaw(itemNo).size()) + 1) {
-      drawItemNo = lo;
-      drawOffs = ItemOffsetBefore(drawItems_[lo]->ItemNo);
-    } else {
-      drawItemNo = lo - 1;
-      drawOffs = drawItems_[lo - 1]->Length + 1;
-    }
+    // Past the item's last fragment: its end.
+    drawItemNo = lo - 1;
+    drawOffs = drawItems_[lo - 1]->Length + 1;
     return;
   }
   const TRDDrawLineInfo& line = *drawItems_[lo];
   drawItemNo = lo;
-  // Characters no draw item shows (a space dropped at a wrap) lie before
-  // the fragment: the position moves to its start.
+  // Characters no draw item shows (a space dropped at the start of a line
+  // after a line break) lie before the fragment: the position moves to its
+  // start.
   drawOffs = itemOffs < line.Offset ? 1 : itemOffs - line.Offset + 1;
 }
 

@@ -44,6 +44,10 @@ bool GetTextCaretPositions(TCustomRDFormattedData& data, int drawItemNo, std::ve
   canvas->GetTextExtentExPointW(chars, std::max(line.Width, 1) * 10, &fit, &dx);
   positions.assign(chars.size() + 1, 0);
   for (size_t k = 0; k < dx.size() && k < chars.size(); ++k) positions[k + 1] = dx[k];
+  // Blanks hanging at the line's end take no room: the positions between
+  // and after them stand at the fragment's right edge.
+  const int room = std::max(line.Width - line.JustifyExtra, 0);
+  for (int& x : positions) x = std::min(x, room);
   return true;
 }
 

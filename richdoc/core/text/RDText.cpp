@@ -30,6 +30,19 @@ int ItemTextWidth(TCanvas& canvas, std::string_view s, TRDItemOptions options) {
   return canvas.TextWidthW(ItemTextToUnicode(s, options));
 }
 
+int ShownLength(TCanvas& canvas, std::string_view s, int room, TRDItemOptions options) {
+  const std::u16string chars = ItemTextToUnicode(s, options);
+  size_t n = chars.size();
+  if (n == 0 || chars[n - 1] != u' ') return static_cast<int>(s.size());
+  int width = canvas.TextWidthW(chars);
+  const int blank = canvas.TextWidthW(u" ");
+  while (n > 0 && chars[n - 1] == u' ' && width > room) {
+    width -= blank;
+    --n;
+  }
+  return static_cast<int>(n) * ItemCharBytes(options);
+}
+
 // --- Item text ----------------------------------------------------------------------
 
 namespace {

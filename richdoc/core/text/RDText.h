@@ -34,6 +34,11 @@ int TextFitCountRaw(plat::TCanvas& canvas, std::string_view buffer, int length, 
 int TextWidth(std::string_view s, plat::TCanvas& canvas);
 // The width of item text (its characters) in the canvas font.
 int ItemTextWidth(plat::TCanvas& canvas, std::string_view s, TRDItemOptions options);
+// How many bytes of a fragment s of item text its room (the width it has
+// on its line) shows: the blanks (U+0020) that end s past the room (blanks
+// that hang at a line's end) are left out, whole characters (two bytes
+// each in a Unicode item) measured as characters.
+int ShownLength(plat::TCanvas& canvas, std::string_view s, int room, TRDItemOptions options = {});
 
 // --- Item text ----------------------------------------------------------------------
 

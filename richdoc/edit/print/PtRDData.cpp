@@ -14,6 +14,7 @@
 #include "richdoc/core/layout/RDPrintParts.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDBackground.h"
+#include "richdoc/core/text/RDText.h"
 #include "richdoc/core/view/RDWidgetControl.h"
 #include "richdoc/edit/print/PtblRD.h"
 #include "richdoc/edit/print/RDPrint.h"
@@ -204,9 +205,14 @@ void TCustomPrintableRDData::TPagePainter::PaintText(int i) {
   const int top = line.Top - pageTop_;
   if (style_.OnDrawTextBack)
     style_.DrawTextBack(canvas_, itemNo, styleNo, &data_, left, top, line.Width, line.Height, state);
-  style_.DrawStyleText(lines_.GetLineText(i, data_.Items()), canvas_, itemNo, line.Offset, styleNo, &data_,
-                       line.JustifyExtra, left, top, line.Width, line.Height, state, true, false, mode_, paraBiDi,
-                       data_.GetItemOptions(itemNo));
+  // Blanks that hang past the draw item's width at the end of its line are
+  // not printed (whole characters: two bytes each in a Unicode item).
+  const TRDItemOptions options = data_.GetItemOptions(itemNo);
+  std::string text = lines_.GetLineText(i, data_.Items());
+  text.resize(static_cast<size_t>(
+      ShownLength(canvas_, ApplyCapsStyle(text, font, options), line.Width - line.JustifyExtra, options)));
+  style_.DrawStyleText(text, canvas_, itemNo, line.Offset, styleNo, &data_, line.JustifyExtra, left, top, line.Width,
+                       line.Height, state, true, false, mode_, paraBiDi, options);
 }
 
 void TCustomPrintableRDData::TPagePainter::PaintNonText(int i) {

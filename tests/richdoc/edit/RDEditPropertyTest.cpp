@@ -43,7 +43,10 @@ class TRandomEditor {
 
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd_); }
 
+  // A word with a space before or after it now and then, or a run of
+  // blanks (some wider than a line).
   std::string Word() {
+    if (Pick(0, 11) == 0) return std::string(static_cast<size_t>(Pick(2, 30)), ' ');
     std::string w;
     if (Pick(0, 3) == 0) w += ' ';
     w += std::string(static_cast<size_t>(Pick(1, 9)), static_cast<char>('a' + Pick(0, 25)));

@@ -178,31 +178,60 @@ TEST(RDTyping, TypingScenarios) {
        Keys("cc"),
        R"(^u"aaaaaaaaaaaaaaaaaaaa bbcc")",
        {0, 26}},
-      {"a space at a wrap in a Unicode item, then a letter",
-       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa")",
-       {0, 24},
-       Keys(" b"),
-       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa b")",
-       {0, 26}},
-      // A line holds 23 characters: a space typed after them wraps.
+      // A line holds 23 characters: a space typed after them hangs at the
+      // line's end (the caret after it there), a letter after it wraps.
       {"a space at a wrap, then a letter: the letter after the space",
        R"(^"aaaaaaaaaaaaaaaaaaaaaaa")",
        {0, 24},
        Keys(" b"),
        R"(^"aaaaaaaaaaaaaaaaaaaaaaa b")",
        {0, 26}},
+      {"a space at a wrap in a Unicode item, then a letter",
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa")",
+       {0, 24},
+       Keys(" b"),
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa b")",
+       {0, 26}},
+      {"blanks at a wrap, then a letter: the letter after the blanks",
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa")",
+       {0, 24},
+       Keys("   b"),
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa   b")",
+       {0, 28}},
+      {"blanks at a wrap in a Unicode item, then a letter",
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa")",
+       {0, 24},
+       Keys("   b"),
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa   b")",
+       {0, 28}},
+      // (The caret after a space hanging at the end of the first item stands
+      // at that item's end, so the letter goes there.)
       {"a space at a wrap before an item continuing the line",
        R"(^"aaaaaaaaaaaaaaaaaaaaaaa"+"bc")",
        {0, 24},
        Keys(" x"),
-       R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"xbc")",
-       {1, 2}},
+       R"(^"aaaaaaaaaaaaaaaaaaaaaaa x"+"bc")",
+       {0, 26}},
+      {"a space at a wrap before an item continuing the line, in Unicode items",
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa"+u"bc")",
+       {0, 24},
+       Keys(" x"),
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaaa x"+u"bc")",
+       {0, 26}},
+      // (Before the space of " bc", which hangs at the first line's end, is
+      // the end of the item before it on that line.)
       {"a space beside a space at a wrap",
        R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" bc")",
        {1, 1},
        Keys(" x"),
-       R"(^"aaaaaaaaaaaaaaaaaaaaaa"+" x bc")",
-       {1, 3}},
+       R"(^"aaaaaaaaaaaaaaaaaaaaaa x"+" bc")",
+       {0, 25}},
+      {"a space beside a space at a wrap, in Unicode items",
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaa"+u" bc")",
+       {1, 1},
+       Keys(" x"),
+       R"(^u"aaaaaaaaaaaaaaaaaaaaaa x"+u" bc")",
+       {0, 25}},
   });
 }
 
@@ -535,9 +564,9 @@ TEST(RDTyping, CaretMovesByCharactersWordsAndLines) {
   EXPECT_TRUE(CaretUp(d, false, false));  // the first line
 }
 
-// A line holds 23 characters; a space after them is dropped at the wrap (or,
-// ending the paragraph, goes on to the next line): the caret keys and clicks
-// reach both of its sides.
+// A line holds 23 characters; a space after them hangs at the line's end,
+// without room (the next line starts after it): the caret keys and clicks
+// reach both of its sides, which stand together at the line's end.
 TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
   TEditFixture f;
   TRDEditRDData& d = f.Data();
@@ -550,45 +579,67 @@ TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
   const int left = 6, line1 = 10, line2 = 22;
   f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa bc")", 0, 1);
   EXPECT_FALSE(CaretEnd(d, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));  // before the space
-  EXPECT_FALSE(CaretRight(d, false, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // after it, on the next line
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // after the space, at the line's end
+  EXPECT_EQ(d.CaretDrawItemNo(), 0);
+  const int edge = d.CaretEntry()->X;
   EXPECT_FALSE(CaretLeft(d, false, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));  // before it, at the same place
+  EXPECT_EQ(d.CaretEntry()->X, edge);
+  EXPECT_FALSE(CaretRight(d, false, false));
+  EXPECT_FALSE(CaretRight(d, false, false));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // the same position, on the next line
+  EXPECT_EQ(d.CaretDrawItemNo(), 1);
+  EXPECT_FALSE(CaretLeft(d, false, false));
+  EXPECT_EQ(d.CaretDrawItemNo(), 0);
   EXPECT_FALSE(CaretDown(d, false, false));
   EXPECT_FALSE(CaretHome(d, false));
   EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+  EXPECT_EQ(d.CaretDrawItemNo(), 1);
   EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
   EXPECT_EQ(click(left, line2), (TCaret{0, 25}));
 
+  // Ending the paragraph, the space hangs at the end of its only line.
   f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa ")", 0, 25);
   EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+  EXPECT_EQ(d.CaretEntry()->X, edge);
   EXPECT_FALSE(CaretHome(d, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 1}));
   EXPECT_FALSE(CaretEnd(d, false));
   EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
-  // Left: before the space on its line, then the first line's end (the
-  // same position), then before the last 'a'; and back.
-  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 24}, TCaret{0, 23}}) {
+  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 23}}) {
     EXPECT_FALSE(CaretLeft(d, false, false));
     EXPECT_EQ(f.Caret(), expected);
   }
-  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 24}, TCaret{0, 25}}) {
+  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 25}}) {
     EXPECT_FALSE(CaretRight(d, false, false));
     EXPECT_EQ(f.Caret(), expected);
   }
-  EXPECT_EQ(d.CaretDrawItemNo(), 1);
   EXPECT_TRUE(CaretRight(d, false, false));  // the document's end
   EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
-  EXPECT_EQ(click(300, line2), (TCaret{0, 25}));
+  EXPECT_EQ(click(300, line2), (TCaret{0, 24}));  // below the last line
 
-  // Before an item that continues the line the space is dropped: the
-  // position after it is that item's start.
+  // Before an item that continues the line the space hangs too: the
+  // position after it is the first item's end, on the first line.
   f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"bc")", 0, 25);
-  EXPECT_EQ(f.Caret(), (TCaret{1, 1}));
+  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+  EXPECT_EQ(d.CaretEntry()->X, edge);
   EXPECT_FALSE(CaretLeft(d, false, false));
   EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
   EXPECT_EQ(click(left, line2), (TCaret{1, 1}));
+
+  // Ten blanks at the wrap: every position among them is a stop at the
+  // line's end; the next line starts with the word after them.
+  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaa          bc")", 0, 23);
+  const int textEnd = d.CaretEntry()->X;
+  for (int offs = 24; offs <= 33; ++offs) {
+    EXPECT_FALSE(CaretRight(d, false, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, offs}));
+    EXPECT_EQ(d.CaretDrawItemNo(), 0);
+    EXPECT_EQ(d.CaretEntry()->X, textEnd);
+  }
+  EXPECT_FALSE(CaretRight(d, false, false));
+  EXPECT_EQ(d.CaretDrawItemNo(), 1);
+  EXPECT_EQ(click(left, line2), (TCaret{0, 33}));
 }
 
 // A list marker alone on its line (its text item taken out past the

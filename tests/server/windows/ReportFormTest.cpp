@@ -1087,6 +1087,56 @@ TEST_F(SeederReportFormTest, RendersTheWeeklyOverTimeReport) {
   ASSERT_TRUE(whole.save(QString::fromStdString(dir + "/weekly-overtime-whole.png"), "PNG"));
 }
 
+// Every kind of report in the narrowest window, its text one to four steps
+// larger, so that the rows wrap at the blanks between their columns: a
+// wrapped line begins with what follows the blanks (the blanks stay at the
+// end of the line before), no line reaches past the right edge, and the
+// lines of a week's rule, which stand alone, do not begin with blanks made
+// by a wrap. Test output: reports/narrow-<kind>-<step>.png, the whole report.
+TEST_F(SeederReportFormTest, NarrowWindowsWithLargerTextWrapRowsAtTheirBlanks) {
+  const std::pair<TReportKind, const char*> kinds[] = {{TReportKind::TimeCard, "time-card"},
+                                                       {TReportKind::Daily, "daily"},
+                                                       {TReportKind::DailyOverTime, "daily-overtime"},
+                                                       {TReportKind::Weekly, "weekly"},
+                                                       {TReportKind::WeeklyOverTime, "weekly-overtime"}};
+  for (const auto& [kind, name] : kinds) {
+    // Each window starts from the built-in sizes (a window keeps its sizes
+    // in the style file when it closes).
+    std::remove((ResDir() + "rddata").c_str());
+    const TReportDoc doc = Report(kind);
+    std::unique_ptr<QDialog> window = CreateReportWindow(core_, doc, nullptr);
+    auto& form = static_cast<TForm5&>(*window);
+    form.show();
+    form.resize(TForm5::kMinWidth, 400);
+    const richdoc::TCustomRichDoc& viewer = *form.RichDocEdit1;
+    const richdoc::TRichDocRDData& data = viewer.RDData();
+    for (int step = 1; step <= 4; ++step) {
+      SCOPED_TRACE(std::string(name) + " step " + std::to_string(step));
+      form.TextSizeUpClick();
+      const richdoc::TRDDrawLines& lines = data.DrawItems();
+      int wraps = 0;
+      for (int d = 0; d < lines.Count(); ++d) {
+        const richdoc::TRDDrawLineInfo& line = *lines[d];
+        EXPECT_LE(line.Right(), viewer.LeftMargin() + data.TextWidth()) << "draw item " << d;
+        if (!line.StartsScreenLine() || !data.IsTextItem(line.ItemNo)) continue;
+        const bool wrapped = line.Offset > 1 || !data.StartsNewLine(line.ItemNo);
+        if (!wrapped) continue;
+        ++wraps;
+        const std::string text = lines.GetLineText(d, data.Items());
+        EXPECT_TRUE(text.empty() || text[0] != ' ') << "draw item " << d << " '" << text << "'";
+      }
+      if (step == 4) {
+        EXPECT_GT(wraps, 0);
+      }
+      form.resize(form.width(),
+                  data.DocumentHeight() + viewer.TopMargin() + viewer.BottomMargin() + 4 + form.Panel1->height());
+      const QImage whole = form.grab().toImage();
+      ASSERT_TRUE(whole.save(
+          QString::fromStdString(ReportsOutputDir() + "/narrow-" + name + "-" + std::to_string(step) + ".png"), "PNG"));
+    }
+  }
+}
+
 // Presses " Report ", picks the Daily report of 3 January 2000 and answers
 // the report window: the text of its lines while it shows (none when no
 // window showed).

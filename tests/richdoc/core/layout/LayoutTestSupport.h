@@ -119,8 +119,9 @@ inline std::string Describe(const TCustomRDFormattedData& data) {
 }
 
 // The layout of a document of text items against the rules of line layout
-// (spaces trimmed at wraps, left-to-right, no scaling). Answers the rules
-// broken, one a line; empty when none.
+// (spaces trimmed at wraps: blanks at a wrap hang at the end of the line,
+// left-to-right, no scaling). Answers the rules broken, one a line; empty
+// when none.
 inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
   const TRDFixedGeometryData& d = doc.Data;
   const TRDDrawLines& lines = d.DrawItems();
@@ -155,26 +156,53 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
   auto atItemStart = [&](int i) { return firstFragment(i) && !ItemContinuesPrevious(*d.GetItem(lines[i]->ItemNo)); };
   auto startsPara = [&](int i) { return atItemStart(i) && d.StartsParagraph(lines[i]->ItemNo); };
 
+  // The blanks that end a draw item's text.
+  auto trailingBlanks = [&](int i) {
+    const std::string t = text(i);
+    const size_t kept = t.find_last_not_of(' ');
+    return static_cast<int>(kept == std::string::npos ? t.size() : t.size() - kept - 1);
+  };
+  auto allBlanks = [&](int i) { return trailingBlanks(i) == lines[i]->Length; };
+
   int prevBottom = d.TopMargin, prevExtra = 0;
   for (size_t n = 0; n < screen.size(); ++n) {
     const auto [first, last] = screen[n];
     const int ln = static_cast<int>(n);
     const TParaInfo& p = para(first);
     const bool lastOfPara = n + 1 == screen.size() || atItemStart(screen[n + 1].first);
+    const bool wrapsAfter = n + 1 < screen.size() && !atItemStart(screen[n + 1].first);
+    // The blanks that end the line: at a wrap they hang (no room), unless
+    // the line holds nothing but blanks; elsewhere they are cut at the right
+    // edge.
+    int lastContent = last;
+    while (lastContent >= first && allBlanks(lastContent)) --lastContent;
+    const bool hangs = wrapsAfter && lastContent >= first;
+    const int indent = p.LeftIndent + (startsPara(first) ? p.FirstIndent : 0);
+    const int lineLeft = d.LeftMargin + indent;
+    const int rightEdge = d.LeftMargin + d.TextWidth() - p.RightIndent;
     // Texts and widths.
-    int used = 0, extraSum = 0;
+    int used = 0, extraSum = 0, hanging = 0;
     for (int i = first; i <= last; ++i) {
       const TRDDrawLineInfo& l = *lines[i];
-      if (l.Width - l.JustifyExtra != width(i, text(i))) fault(ln, "width of '" + text(i) + "'");
-      if (l.Height != metrics(i).Height()) fault(ln, "height of '" + text(i) + "'");
+      const std::string t = text(i);
+      const int full = width(i, t), bare = width(i, t.substr(0, t.size() - static_cast<size_t>(trailingBlanks(i))));
+      int expected = full;
+      if (i >= lastContent && hangs) {
+        expected = bare;
+        hanging += full - bare;
+      } else if (i >= lastContent && full > bare) {
+        // Only the blanks that fit in full take room.
+        const int blank = width(i, " ");
+        expected = bare + std::clamp((rightEdge - l.Left - bare) / blank, 0, (full - bare) / blank) * blank;
+      }
+      if (l.Width - l.JustifyExtra != expected) fault(ln, "width of '" + t + "'");
+      if (l.Height != metrics(i).Height()) fault(ln, "height of '" + t + "'");
       if (i > first && l.Left != lines[i - 1]->Right()) fault(ln, "draw items do not follow one another");
       used += l.Width - l.JustifyExtra;
       extraSum += l.JustifyExtra;
     }
+    if (lines[last]->Right() > rightEdge && trailingBlanks(last) > 0) fault(ln, "blanks past the right edge");
     // Indents and alignment.
-    const int indent = p.LeftIndent + (startsPara(first) ? p.FirstIndent : 0);
-    const int lineLeft = d.LeftMargin + indent;
-    const int rightEdge = d.LeftMargin + d.TextWidth() - p.RightIndent;
     const int available = rightEdge - lineLeft;
     const int shift = lines[first]->Left - lineLeft;
     const bool single = first == last;
@@ -193,10 +221,10 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
         std::vector<int> extras;
         for (int i = first; i <= last; ++i) {
           const bool space = !text(i).empty() && text(i)[0] == ' ';
-          if (space)
+          if (space && i <= lastContent)
             extras.push_back(lines[i]->JustifyExtra);
           else if (lines[i]->JustifyExtra != 0)
-            fault(ln, "a draw item without a leading space widened");
+            fault(ln, "a draw item without a leading space (or of the line's last blanks) widened");
         }
         if (shift != 0) fault(ln, "justified line shifted");
         const bool spread = !lastOfPara && !single && !extras.empty() && available > used;
@@ -210,8 +238,7 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
         break;
       }
     }
-    // Words are cut only when alone on a line; spaces at a wrap are not
-    // drawn.
+    // Words are cut only when alone on a line.
     for (int i = first; i <= last; ++i) {
       const std::string& item = d.GetItemTextRaw(lines[i]->ItemNo);
       const size_t end = static_cast<size_t>(lines[i]->Offset - 1 + lines[i]->Length);
@@ -219,47 +246,24 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
       const bool nextContinues = i + 1 < lines.Count() && lines[i + 1]->ItemNo == lines[i]->ItemNo;
       if (cut && nextContinues && !single) fault(ln, "word cut on a shared line: '" + text(i) + "'");
     }
-    const bool wrapsAfter = n + 1 < screen.size() && !atItemStart(screen[n + 1].first);
     if (wrapsAfter) {
-      const std::string t = text(last);
-      if (!single && !t.empty() && t.back() == ' ') fault(ln, "space drawn at the end of a wrapped line");
+      // A wrapped line begins with what follows the blanks at the wrap.
       const int next = screen[n + 1].first;
       const std::string u = text(next);
-      // (Of two spaces at a wrap one is dropped.)
-      const std::string& nextText = d.GetItemTextRaw(lines[next]->ItemNo);
-      const int nextItemNo = lines[next]->ItemNo;
-      const std::string& before = nextItemNo > 0 ? d.GetItemTextRaw(nextItemNo - 1) : nextText;
-      const bool afterSpace = lines[next]->Offset >= 2 ? nextText[static_cast<size_t>(lines[next]->Offset - 2)] == ' '
-                                                       : nextItemNo > 0 && !before.empty() && before.back() == ' ';
-      if (u.size() > 1 && u[0] == ' ' && !afterSpace) fault(ln + 1, "space drawn at the start of a wrapped line");
-      // Greedy: what the next line starts with (and the space dropped
-      // between) did not fit.
-      std::string added;
-      const std::string& nextItem = d.GetItemTextRaw(lines[next]->ItemNo);
-      size_t from = static_cast<size_t>(lines[next]->Offset - 1);
-      if (lines[next]->ItemNo == lines[last]->ItemNo)
-        from = static_cast<size_t>(lines[last]->Offset - 1 + lines[last]->Length);
-      else if (from > 0 && nextItem[from - 1] == ' ')
-        --from;
-      size_t to = static_cast<size_t>(lines[next]->Offset - 1);
+      if (!u.empty() && u[0] == ' ') fault(ln + 1, "a wrapped line begins with a blank");
+      // Greedy: the next line's first word (its first character, when the
+      // word was cut) did not fit behind this line's blanks.
       const std::string& lastItem = d.GetItemTextRaw(lines[last]->ItemNo);
       const size_t lastEnd = static_cast<size_t>(lines[last]->Offset - 1 + lines[last]->Length);
       const bool cutBefore = lines[next]->ItemNo == lines[last]->ItemNo && lastEnd < lastItem.size() &&
                              lastItem[lastEnd] != ' ' && lines[last]->Length > 0 && lastItem[lastEnd - 1] != ' ';
-      if (cutBefore) {
-        to += 1;
-      } else {
-        while (to < nextItem.size() && (to == static_cast<size_t>(lines[next]->Offset - 1) || nextItem[to] != ' '))
-          ++to;
-      }
-      if (to > from) added = nextItem.substr(from, to - from);
-      // A space trimmed from the end of the line was there when the line
-      // was broken.
-      int trimmed = 0;
-      if (lines[next]->ItemNo != lines[last]->ItemNo && lastEnd < lastItem.size())
-        trimmed = width(last, lastItem.substr(lastEnd));
-      if (!added.empty() && used + trimmed + width(next, added) <= available && lines[next]->Length > 0)
-        fault(ln, "'" + added + "' would have fitted");
+      const std::string& nextItem = d.GetItemTextRaw(lines[next]->ItemNo);
+      const size_t from = static_cast<size_t>(lines[next]->Offset - 1);
+      const std::string word = cutBefore
+                                   ? u.substr(0, 1)
+                                   : nextItem.substr(from, nextItem.find(' ', from) - std::min(from, nextItem.size()));
+      if (!word.empty() && used + hanging + width(next, word) <= available)
+        fault(ln, "'" + word + "' would have fitted");
     }
     // Vertical: one baseline, the line box below the previous line and the
     // paragraph spacing.
@@ -285,26 +289,21 @@ inline std::vector<std::string> CheckLayout(const TLayoutDoc& doc) {
     prevBottom = bottom;
     prevExtra = extra;
   }
-  // Every character is shown, but spaces at wraps.
+  // Every character is shown (but a blank that begins a line after a line
+  // break inside a paragraph), in order.
   for (int item = 0; item < d.ItemCount(); ++item) {
     const std::string& t = d.GetItemTextRaw(item);
     size_t expectAt = 0;
-    auto onlySpaces = [&](size_t from, size_t to) {
-      for (size_t k = from; k < to; ++k)
-        if (t[k] != ' ') return false;
-      return true;
-    };
-    bool wrapBefore = false;
+    bool firstOfItem = true;
     for (int i = 0; i < lines.Count(); ++i) {
       if (lines[i]->ItemNo != item) continue;
       const size_t at = static_cast<size_t>(lines[i]->Offset - 1);
-      if (at > expectAt && (!onlySpaces(expectAt, at) || !lines[i]->StartsScreenLine()))
-        fault(0, "characters lost in item " + std::to_string(item));
+      const bool skipped = firstOfItem && at == 1 && !t.empty() && t[0] == ' ' && ItemHasLineBreak(*d.GetItem(item));
+      if (at != expectAt && !skipped) fault(0, "characters lost in item " + std::to_string(item));
       expectAt = at + static_cast<size_t>(lines[i]->Length);
-      wrapBefore = i + 1 == lines.Count() || lines[i + 1]->StartsScreenLine();
+      firstOfItem = false;
     }
-    if (expectAt < t.size() && (!onlySpaces(expectAt, t.size()) || !wrapBefore))
-      fault(0, "end of item " + std::to_string(item) + " lost");
+    if (expectAt < t.size()) fault(0, "end of item " + std::to_string(item) + " lost");
   }
   const int lastPara = d.GetItemParaNo(d.ItemCount() - 1);
   if (d.DocumentHeight() !=

@@ -84,7 +84,8 @@ TEST(RDLayoutEdge, CharacterWiderThanTheLineTakesTheLine) {
   EXPECT_EQ(doc.Data.TextWidth(), 20);
   ASSERT_EQ(doc.Lines().Count(), 3) << Describe(doc.Data);
   EXPECT_EQ(doc.Text(0), "a");
-  EXPECT_EQ(doc.Text(1), "b");
+  EXPECT_EQ(doc.Text(1), "b ");  // the space hangs at the line's end
+  EXPECT_EQ(doc.Lines()[1]->Width, 16);
   EXPECT_EQ(doc.Text(2), "c");
   EXPECT_EQ(doc.Lines()[2]->Top, 5 + 27 + 27);
   // A character wider than the line on an empty line still takes it.
@@ -345,7 +346,7 @@ TEST(RDLayoutEdge, JustifiedRightToLeftLinesAreReorderedWhole) {
   EXPECT_EQ(justified, layout(rdaLeft));
   EXPECT_EQ(justified,
             "0 | 0:1+11 'one two six' 5,5 88x13\n"
-            "1 | 1:1+9 'four five' 5,18 72x13\n"
+            "1 | 1:1+10 'four five ' 5,18 72x13\n"
             "2 | 1:11+9 'six seven' 5,31 72x13\n");
 }
 
@@ -697,8 +698,9 @@ TEST(RDLayoutEdge, VeryLongItemsAreCutLinearly) {
   doc.Data.GetReformatRange(0, 299, 0);
   EXPECT_TRUE(CheckLayout(doc).empty()) << Join(CheckLayout(doc));
   // The space falls just after the fitted part of line 149: the break is
-  // there, and line 150 starts after it.
-  EXPECT_EQ(doc.Lines()[149]->Length, 1000);
+  // there (the space hangs at the line's end), and line 150 starts after it.
+  EXPECT_EQ(doc.Lines()[149]->Length, 1001);
+  EXPECT_EQ(doc.Lines()[149]->Width, 8000);
   EXPECT_EQ(doc.Lines()[150]->Offset, 150002);
   EXPECT_EQ(doc.Lines().Count(), 300);
 }

@@ -45,9 +45,9 @@ TEST(RDLayout, ExactLayouts) {
     int Height;
   };
   const Case cases[] = {
-      {"wrap at spaces, spaces dropped",
+      {"wrap at spaces: the space at the wrap hangs at the line's end, without room",
        [](TLayoutDoc& d) { d.Add("hello world foo bar"); },
-       {{"hello world", 5, 5, 88}, {"foo bar", 5, 18, 56}},
+       {{"hello world ", 5, 5, 88}, {"foo bar", 5, 18, 56}},
        36},
       {"a word wider than the line is cut",
        [](TLayoutDoc& d) { d.Add("abcdefghijklmnop qr"); },
@@ -55,22 +55,26 @@ TEST(RDLayout, ExactLayouts) {
        36},
       {"a word that does not fit moves down whole",
        [](TLayoutDoc& d) { d.Add("ab abcdefghijkl"); },
-       {{"ab", 5, 5, 16}, {"abcdefghijkl", 5, 18, 96}},
+       {{"ab ", 5, 5, 16}, {"abcdefghijkl", 5, 18, 96}},
        36},
       {"right",
        [](TLayoutDoc& d) { d.Add("hi there", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaRight; })); },
        {{"hi there", 41, 5, 64}},
        23},
       {"centred", [](TLayoutDoc& d) { d.Add("hi there", 0, 1); }, {{"hi there", 23, 5, 64}}, 23},
+      {"right: the blanks at a wrap take no room, the text ends at the edge",
+       [](TLayoutDoc& d) { d.Add("hello world   foo", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaRight; })); },
+       {{"hello world   ", 17, 5, 88}, {"foo", 81, 18, 24}},
+       36},
       {"justified: equal shares, the last line not spread",
        [](TLayoutDoc& d) { d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; })); },
-       // " ee" does not fit: its space stays on the line as an empty
-       // fragment (the space is trimmed), the word goes down.
+       // " ee" does not fit: its space hangs at the line's end (a fragment
+       // without room that takes no share), the word goes down.
        {{"aa", 5, 5, 16},
         {" bb", 21, 5, 28, 4},
         {" cc", 49, 5, 28, 4},
         {" dd", 77, 5, 28, 4},
-        {"", 105, 5, 0},
+        {" ", 105, 5, 0},
         {"ee", 5, 18, 16},
         {" ff", 21, 18, 24}},
        36},
@@ -83,7 +87,7 @@ TEST(RDLayout, ExactLayouts) {
         {" bb", 21, 5, 28, 4},
         {" cc", 49, 5, 29, 5},
         {" dd", 78, 5, 29, 5},
-        {"", 107, 5, 0},
+        {" ", 107, 5, 0},
         {"ee", 5, 18, 16}},
        36},
       {"mixed fonts on one baseline",
@@ -102,7 +106,7 @@ TEST(RDLayout, ExactLayouts) {
            p.RightIndent = 4;
          }));
        },
-       {{"aaa bbb", 29, 5, 56}, {"ccc ddd eee", 13, 18, 88}},
+       {{"aaa bbb ", 29, 5, 56}, {"ccc ddd eee", 13, 18, 88}},
        36},
       {"space before and after",
        [](TLayoutDoc& d) {
@@ -115,32 +119,64 @@ TEST(RDLayout, ExactLayouts) {
        },
        {{"one", 5, 9, 24}, {"two", 5, 32, 24}},
        56},
-      {"an item continuing the line wraps by itself; a space ending a line of its own stays",
+      {"an item continuing the line wraps by itself; the space ending the line before it hangs",
        [](TLayoutDoc& d) {
          d.Add("abcdefgh ", 0, 0);
          d.Add("ijklmn", 0, -1);
        },
-       {{"abcdefgh ", 5, 5, 72}, {"ijklmn", 5, 18, 48}},
+       {{"abcdefgh ", 5, 5, 64}, {"ijklmn", 5, 18, 48}},
        36},
-      {"a space ending an item is trimmed when the next item wraps",
+      {"a space ending an item hangs when the next item wraps",
        [](TLayoutDoc& d) {
          d.Add("ab ", 0, 0);
          d.Add("cd ", 0, -1);
          d.Add("efghijkl", 0, -1);
        },
-       {{"ab ", 5, 5, 24}, {"cd", 29, 5, 16}, {"efghijkl", 5, 18, 64}},
+       {{"ab ", 5, 5, 24}, {"cd ", 29, 5, 16}, {"efghijkl", 5, 18, 64}},
        36},
-      {"a space ending a paragraph at a wrap goes on to the next line by itself",
+      // A space typed at a wrap keeps both its sides on the screen: in its
+      // fragment, at the line's end.
+      {"a space ending a paragraph past the line's edge hangs at the line's end",
        [](TLayoutDoc& d) { d.Add("abcdefghijkl "); },
-       {{"abcdefghijkl", 5, 5, 96}, {" ", 5, 18, 8}},
-       36},
-      {"of two spaces at a wrap the first is dropped, the second begins the next line",
+       {{"abcdefghijkl ", 5, 5, 96}},
+       23},
+      {"both spaces at a wrap hang at the line's end",
        [](TLayoutDoc& d) {
          d.Add("ab", 0, 0);
          d.Add("cdefghij  kl", 0, -1);
        },
-       {{"ab", 5, 5, 16}, {"cdefghij", 21, 5, 64}, {" kl", 5, 18, 24}},
+       {{"ab", 5, 5, 16}, {"cdefghij  ", 21, 5, 64}, {"kl", 5, 18, 16}},
        36},
+      {"a run of blanks at a wrap hangs at the line's end; the next line starts with the word",
+       [](TLayoutDoc& d) { d.Add("ab" + std::string(10, ' ') + "cdef"); },
+       {{"ab" + std::string(10, ' '), 5, 5, 16}, {"cdef", 5, 18, 32}},
+       36},
+      {"a run of blanks wider than the line hangs whole",
+       [](TLayoutDoc& d) { d.Add("ab" + std::string(30, ' ') + "cd ef"); },
+       {{"ab" + std::string(30, ' '), 5, 5, 16}, {"cd ef", 5, 18, 40}},
+       36},
+      {"blanks ending a paragraph: those that fit in full take room, the others hang",
+       [](TLayoutDoc& d) { d.Add("abcdefghij" + std::string(5, ' ')); },
+       {{"abcdefghij" + std::string(5, ' '), 5, 5, 96}},
+       23},
+      // A week's rule of a report: blanks, then the rule continuing the line.
+      {"a line of nothing but blanks keeps those that fit; the rule goes down whole, not indented",
+       [](TLayoutDoc& d) {
+         d.Add(std::string(27, ' '), 0, 0);
+         d.Add(std::string(6, '-'), 0, -1);
+       },
+       {{std::string(27, ' '), 5, 5, 96}, {"------", 5, 18, 48}},
+       36},
+      // A time-card row: the in time, the marker, the gap, the out time,
+      // the gap and the hours; each wrapped line starts with a column.
+      {"a wrapped time-card row: the gaps hang at the ends of the lines",
+       [](TLayoutDoc& d) {
+         d.Add("9:00 AM  ", 0, 0);
+         d.Add("AI", 0, -1);
+         d.Add("  5:00 PM   8.000", 0, -1);
+       },
+       {{"9:00 AM  ", 5, 5, 72}, {"AI", 77, 5, 16}, {"  ", 93, 5, 0}, {"5:00 PM   ", 5, 18, 56}, {"8.000", 5, 31, 40}},
+       49},
       {"a line break inside a paragraph",
        [](TLayoutDoc& d) {
          d.Add("ab", 0, 0);
@@ -175,7 +211,10 @@ void BuildRandomDocument(TLayoutDoc& doc, std::mt19937& rnd) {
       std::string text;
       const int words = pick(0, 7);
       for (int w = 0; w < words; ++w) {
-        if (w > 0 || pick(0, 4) == 0) text += std::string(static_cast<size_t>(pick(1, 2)), ' ');
+        // Between words one or two blanks, now and then a run (some wider
+        // than the line).
+        if (w > 0 || pick(0, 4) == 0)
+          text += std::string(static_cast<size_t>(pick(0, 7) == 0 ? pick(3, 40) : pick(1, 2)), ' ');
         text += std::string(static_cast<size_t>(pick(1, 14)), static_cast<char>('a' + pick(0, 25)));
       }
       if (pick(0, 5) == 0) text += ' ';

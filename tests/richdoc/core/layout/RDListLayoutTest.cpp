@@ -60,9 +60,10 @@ TEST_F(RDListLayout, NumberedListOfTwoLevels) {
   // after it starts at 5 + 24 + 4, a wrapped line at 5 + 24. Level 1: "a."
   // stands left at 5 + 28, its box takes max(12, 40 + 8 - 28), the text
   // starts at 5 + 48. Markers (ascent 8) stand on the text's baseline
-  // (ascent 10): 2 below the line's top.
+  // (ascent 10): 2 below the line's top. (The space at the wrap hangs at the
+  // end of the first line: in its fragment, without room.)
   const std::vector<TBox> expected = {
-      {0, "#", 13, 7, 20, 11},    {1, "aaa bbb ccc", 33, 5, 88, 13}, {1, "ddd eee", 29, 18, 56, 13},
+      {0, "#", 13, 7, 20, 11},    {1, "aaa bbb ccc ", 33, 5, 88, 13}, {1, "ddd eee", 29, 18, 56, 13},
       {2, "#", 33, 33, 20, 11},   {3, "xx", 53, 31, 16, 13},         {4, "#", 33, 46, 20, 11},
       {5, "yy", 53, 44, 16, 13},  {6, "#", 13, 59, 20, 11},          {7, "zz", 33, 57, 16, 13},
       {8, "#", 13, 72, 20, 11},   {9, "ww", 33, 70, 16, 13},         {10, "#", 33, 85, 20, 11},
@@ -109,7 +110,7 @@ TEST_F(RDListLayout, RightToLeftParagraphsMirrorTheMarker) {
   // text ends at 125 - (24 + 4), a wrapped line at 125 - 24. The bullet
   // (left alignment) ends at its anchor 125 - 4, its text at 125 - 16.
   const std::vector<TBox> expected = {
-      {0, "#", 97, 7, 20, 11},   {1, "ab cd ef gh", 9, 5, 88, 13}, {1, "ij kl", 61, 18, 40, 13},
+      {0, "#", 97, 7, 20, 11},   {1, "ab cd ef gh ", 9, 5, 88, 13}, {1, "ij kl", 61, 18, 40, 13},
       {2, "#", 109, 33, 12, 11}, {3, "ab", 93, 31, 16, 13},
   };
   EXPECT_EQ(Boxes(doc), expected) << Describe(doc.Data);

@@ -72,7 +72,10 @@ class TEditor {
 
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd_); }
 
+  // A word with a space before or after it now and then, or a run of
+  // blanks (some wider than a line).
   std::string Word() {
+    if (Pick(0, 9) == 0) return std::string(static_cast<size_t>(Pick(2, 40)), ' ');
     std::string w;
     if (Pick(0, 2) == 0) w += ' ';
     w += std::string(static_cast<size_t>(Pick(1, 11)), static_cast<char>('a' + Pick(0, 25)));

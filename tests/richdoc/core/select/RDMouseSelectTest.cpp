@@ -222,7 +222,7 @@ TEST_F(RDLineSelect, LeftOfTheMarginSelectsLines) {
   EXPECT_EQ(doc.Data.Cursor, plat::crIBeam);
   doc.Down(2, 10);
   EXPECT_TRUE(doc.Data.StateBits.Contains(rdstLineSelecting));
-  EXPECT_EQ(doc.Selection(), "0:1-0:12");
+  EXPECT_EQ(doc.Selection(), "0:1-0:13");  // with the space hanging at its end
   doc.Move(2, 22);
   EXPECT_EQ(doc.Selection(), "0:1-0:16");
   doc.Move(60, 35);

@@ -1,5 +1,5 @@
 // Positions: the hit test of document points, draw item <-> item positions
-// across spaces dropped at wraps, and words.
+// across spaces at wraps, and words.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,16 +27,16 @@ THit HitAt(TSelectDoc& doc, int x, int y, bool strict) {
   return hit;
 }
 
-// "abc def ghi jkl" wraps after "ghi" (the space between is dropped):
-// draw item 0 "abc def ghi" at (5, 5), 88 wide; draw item 1 "jkl" at (5,
-// 18).
+// "abc def ghi jkl" wraps after "ghi " (the space hangs at the line's end,
+// without room): draw item 0 "abc def ghi " at (5, 5), 88 wide; draw item 1
+// "jkl" at (5, 18).
 class RDHitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     doc.Add("abc def ghi jkl");
     doc.Format();
     ASSERT_EQ(doc.Describe(),
-              "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
+              "0 | 0:1+12 'abc def ghi ' 5,5 88x13\n"
               "1 | 0:13+3 'jkl' 5,18 24x13\n");
   }
   TSelectDoc doc;
@@ -72,13 +72,15 @@ TEST_F(RDHitTest, PointsOnTextLines) {
 }
 
 // The same text in a Unicode item: the same places, before the same
-// characters, at the offsets of their first bytes.
+// characters, at the offsets of their first bytes (the first draw item
+// holds the 12 characters of "abc def ghi ", its space hanging).
 TEST(RDHitTestUnicode, PointsOnTextLinesAnswerTheBytesBeforeTheSameCharacters) {
   TSelectDoc doc;
   doc.AddUnicode("abc def ghi jkl");
   doc.Format();
   ASSERT_EQ(doc.Data.DrawItems().Count(), 2);
-  EXPECT_EQ(doc.Data.DrawItems()[0]->Length, 22);
+  EXPECT_EQ(doc.Data.DrawItems()[0]->Length, 24);
+  EXPECT_EQ(doc.Data.DrawItems()[0]->Width, 88);
   EXPECT_EQ(doc.Data.DrawItems()[1]->Offset, 25);
   for (THit hit : {HitAt(doc, CaretX(3) + 3, 10, true), HitAt(doc, CaretX(3) + 5, 10, true)})
     EXPECT_EQ(hit.Offset % 2, 1) << "a whole character";
@@ -154,10 +156,13 @@ TEST(RDHitTestLayout, RightToLeftParagraphsSearchInVisualOrder) {
   EXPECT_EQ(HitAt(doc, 300, 10, false), (THit{4, 0}));
 }
 
-// Every draw-item position converts to an item position and back to itself;
-// item positions in characters that no draw item shows move to the start
-// of the next draw item.
-TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossDroppedSpaces) {
+// Every draw-item position converts to an item position and back to itself
+// (but the start of a fragment that continues the one before, which is that
+// one's end); the positions around spaces at wraps, which hang at the ends
+// of their lines, stay there; a position in a space that no draw item shows
+// (one that begins a line after a line break) moves to the start of the
+// fragment after it.
+TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossHangingSpaces) {
   TSelectDoc doc;
   doc.Add("abc def ghi jkl");
   doc.Data.AddTextItemNoTag("xy", 0, -1);
@@ -166,19 +171,27 @@ TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossDroppedSpaces) {
   doc.Add("ab");
   doc.Data.AddTextItemNoTag("cdefghij ", 0, -1);
   doc.Data.AddTextItemNoTag("klm", 0, -1);
+  doc.Add("no");
+  doc.Data.AddTextItemNoTag(" uv", 0, -1);
+  SetItemLineBreak(*doc.Data.GetItem(8), true);
   doc.Format();
   ASSERT_EQ(doc.Describe(),
-            "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
+            "0 | 0:1+12 'abc def ghi ' 5,5 88x13\n"
             "1 | 0:13+3 'jkl' 5,18 24x13\n"
             "2   1:1+2 'xy' 29,18 16x13\n"
             "3 | 2:1+12 'abcdefghijkl' 5,31 96x13\n"
-            "4 | 3:2+3 'xyz' 5,44 24x13\n"
-            "5 | 4:1+2 'ab' 5,57 16x13\n"
-            "6   5:1+8 'cdefghij' 21,57 64x13\n"
-            "7 | 6:1+3 'klm' 5,70 24x13\n");
+            "4   3:1+1 ' ' 101,31 0x13\n"
+            "5 | 3:2+3 'xyz' 5,44 24x13\n"
+            "6 | 4:1+2 'ab' 5,57 16x13\n"
+            "7   5:1+9 'cdefghij ' 21,57 64x13\n"
+            "8 | 6:1+3 'klm' 5,70 24x13\n"
+            "9 | 7:1+2 'no' 5,83 16x13\n"
+            "10 | 8:2+2 'uv' 5,96 16x13\n");
   const TRDDrawLines& lines = doc.Data.DrawItems();
   for (int d = 0; d < lines.Count(); ++d)
     for (int offs = 1; offs <= lines[d]->Length + 1; ++offs) {
+      const bool continues = offs == 1 && d > 0 && lines[d - 1]->ItemNo == lines[d]->ItemNo;
+      if (continues) continue;
       const TRDItemPosition pos = doc.Data.DrawItemPosToItemPos(d, offs);
       int backNo = -1, backOffs = 0;
       doc.Data.ItemPosToDrawItemPos(pos.ItemNo, pos.Offset, backNo, backOffs);
@@ -188,14 +201,19 @@ TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossDroppedSpaces) {
   struct TCase {
     int itemNo, offs, drawItemNo, drawOffs;
   } cases[] = {
-      {0, 12, 0, 12},  // before the dropped space: the end of the first line
-      {0, 13, 1, 1},   // after it: the start of the next
+      {0, 12, 0, 12},  // before the space at the wrap: on the first line
+      {0, 13, 0, 13},  // after it: still the first line's end, where it hangs
+      {0, 14, 1, 2},
       {0, 16, 1, 4},   // the end of the item, before the next item on the line
       {1, 1, 2, 1},
-      {3, 1, 4, 1},    // before a space skipped at the start of a line
-      {5, 9, 6, 9},
-      {5, 10, 7, 1},  // after a space trimmed at an item's end: the next line's start
-      {6, 1, 7, 1},
+      {3, 1, 4, 1},    // before a space hanging alone at a line's end
+      {3, 2, 4, 2},    // after it
+      {3, 3, 5, 2},
+      {5, 9, 7, 9},
+      {5, 10, 7, 10},  // after a space hanging at an item's end
+      {6, 1, 8, 1},
+      {8, 1, 10, 1},   // before a space skipped after a line break: the fragment's start
+      {8, 2, 10, 1},
   };
   for (const TCase& c : cases) {
     int drawItemNo = -1, drawOffs = 0;
@@ -204,18 +222,18 @@ TEST(RDPositionsTest, ItemAndDrawItemPositionsAcrossDroppedSpaces) {
     EXPECT_EQ(drawOffs, c.drawOffs) << "item " << c.itemNo << " offset " << c.offs;
   }
   int drawItemNo = 0, drawOffs = 0;
-  doc.Data.ItemPosToDrawItemPos(7, 1, drawItemNo, drawOffs);
+  doc.Data.ItemPosToDrawItemPos(9, 1, drawItemNo, drawOffs);
   EXPECT_EQ(drawItemNo, -1);
   int left = 0, top = 0;
-  EXPECT_TRUE(doc.Data.GetItemCoords(3, left, top));
-  EXPECT_EQ(left, 5);
-  EXPECT_EQ(top, 44);
+  EXPECT_TRUE(doc.Data.GetItemCoords(5, left, top));
+  EXPECT_EQ(left, 21);
+  EXPECT_EQ(top, 57);
   doc.Data.VOffs = 40;
   doc.Data.HOffs = 3;
-  EXPECT_TRUE(doc.Data.GetItemClientCoords(3, left, top));
-  EXPECT_EQ(left, 2);
-  EXPECT_EQ(top, 4);
-  EXPECT_FALSE(doc.Data.GetItemCoords(7, left, top));
+  EXPECT_TRUE(doc.Data.GetItemClientCoords(5, left, top));
+  EXPECT_EQ(left, 18);
+  EXPECT_EQ(top, 17);
+  EXPECT_FALSE(doc.Data.GetItemCoords(9, left, top));
 }
 
 TEST(RDPositionsTest, WordsAreDelimitedByTheDelimiters) {

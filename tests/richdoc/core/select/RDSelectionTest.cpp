@@ -283,8 +283,12 @@ TEST_F(RDSelection, TheDropCaretStandsAtTheDropPosition) {
   TRDDragDropCaretInfo* info = doc.Data.GetDragDropCaretInfo();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{CaretX(3), 5, 13}));
+  // After the space at the wrap: the end of the first line, where the space
+  // hangs.
   doc.Data.SetDragCaret(&doc.Data, 0, 13);
-  EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{5, 18, 13}));
+  EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{5 + 88, 5, 13}));
+  doc.Data.SetDragCaret(&doc.Data, 0, 14);
+  EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{CaretX(2), 18, 13}));
   doc.Data.SetDragCaret(&doc.Data, 1, 4);
   EXPECT_EQ(info->X, CaretX(4));
 

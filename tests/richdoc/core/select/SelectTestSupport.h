@@ -147,7 +147,7 @@ inline void MakeTwoParagraphs(TSelectDoc& doc) {
   doc.Add("mno");
   doc.Format();
   ASSERT_EQ(doc.Describe(),
-            "0 | 0:1+11 'abc def ghi' 5,5 88x13\n"
+            "0 | 0:1+12 'abc def ghi ' 5,5 88x13\n"
             "1 | 0:13+3 'jkl' 5,18 24x13\n"
             "2 | 1:1+3 'mno' 5,31 24x13\n");
 }

@@ -575,6 +575,21 @@ TEST_F(RDPrintTest, UnicodeItemsPrintTheirCharacters) {
   EXPECT_EQ(plain[0].substr(0, 8), "Week 1 \x96");
 }
 
+// Blanks that hang at the end of a printed line (a run at a wrap, the
+// blanks of a paragraph's end past the right edge) are not printed: a line
+// holds 81 characters.
+TEST_F(RDPrintTest, BlanksHangingAtALineEndAreNotPrinted) {
+  source.AddText(std::string(70, 'a') + std::string(30, ' ') + "b", 0, 0);
+  source.AddText(std::string(75, 'c') + std::string(10, ' '), 0, 0);
+  source.Format();
+  print.FormatPages();
+  print.Print("Blanks", 1, false);
+  ASSERT_EQ(Jobs().size(), 1u);
+  ASSERT_EQ(Jobs()[0].Pages.size(), 1u);
+  EXPECT_EQ(Texts(Jobs()[0].Pages[0]),
+            (Strings{std::string(70, 'a'), "b", std::string(75, 'c') + std::string(6, ' ')}));
+}
+
 // A stream's layout record given to the printable view: margins and text
 // widths as a viewer takes them; a range that starts inside a list
 // paragraph continues that list's level (its first line stands at the

@@ -140,7 +140,7 @@ TEST(RDPagination, ParagraphKeptTogether) {
     doc.Add("aaaaaaaa bbbbbbbb cccccccc", 0, doc.ParaWith(together));
     doc.AddLines(4, 2);
     EXPECT_EQ(doc.Paginate(5 * kLine), (std::vector<int>{0, 3})) << layouttest::Describe(doc.Data);
-    EXPECT_EQ(doc.Text(3), "aaaaaaaa");
+    EXPECT_EQ(doc.Text(3), "aaaaaaaa ");  // its space at the wrap hangs at the line's end
   }
   // Without the option it is broken at a line start.
   {
