@@ -567,79 +567,99 @@ TEST(RDTyping, CaretMovesByCharactersWordsAndLines) {
 // A line holds 23 characters; a space after them hangs at the line's end,
 // without room (the next line starts after it): the caret keys and clicks
 // reach both of its sides, which stand together at the line's end.
+// Unicode items: the same stops, at the same places.
 TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
-  TEditFixture f;
-  TRDEditRDData& d = f.Data();
-  auto click = [&](int x, int y) {
-    d.MouseDown(plat::mbLeft, 0, x, y);
-    d.MouseUp(plat::mbLeft, 0, x, y);
-    return f.Caret();
-  };
-  // (Left of x 5, the left margin, a click selects the line.)
-  const int left = 6, line1 = 10, line2 = 22;
-  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa bc")", 0, 1);
-  EXPECT_FALSE(CaretEnd(d, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // after the space, at the line's end
-  EXPECT_EQ(d.CaretDrawItemNo(), 0);
-  const int edge = d.CaretEntry()->X;
-  EXPECT_FALSE(CaretLeft(d, false, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));  // before it, at the same place
-  EXPECT_EQ(d.CaretEntry()->X, edge);
-  EXPECT_FALSE(CaretRight(d, false, false));
-  EXPECT_FALSE(CaretRight(d, false, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // the same position, on the next line
-  EXPECT_EQ(d.CaretDrawItemNo(), 1);
-  EXPECT_FALSE(CaretLeft(d, false, false));
-  EXPECT_EQ(d.CaretDrawItemNo(), 0);
-  EXPECT_FALSE(CaretDown(d, false, false));
-  EXPECT_FALSE(CaretHome(d, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
-  EXPECT_EQ(d.CaretDrawItemNo(), 1);
-  EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
-  EXPECT_EQ(click(left, line2), (TCaret{0, 25}));
-
-  // Ending the paragraph, the space hangs at the end of its only line.
-  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa ")", 0, 25);
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
-  EXPECT_EQ(d.CaretEntry()->X, edge);
-  EXPECT_FALSE(CaretHome(d, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 1}));
-  EXPECT_FALSE(CaretEnd(d, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
-  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 23}}) {
+  int plainEdge = -1;
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "Unicode items" : "plain items");
+    // The document's text items made Unicode items when wide.
+    auto Notation = [&](std::string notation) {
+      for (size_t i = 1; wide && i < notation.size(); ++i)
+        if (notation[i] == '"' && std::string_view("^+/").find(notation[i - 1]) != std::string_view::npos)
+          notation.insert(i++, 1, 'u');
+      return notation;
+    };
+    TEditFixture f;
+    TRDEditRDData& d = f.Data();
+    auto click = [&](int x, int y) {
+      d.MouseDown(plat::mbLeft, 0, x, y);
+      d.MouseUp(plat::mbLeft, 0, x, y);
+      return f.Caret();
+    };
+    // (Left of x 5, the left margin, a click selects the line.)
+    const int left = 6, line1 = 10, line2 = 22;
+    f.Load(Notation(R"(^"aaaaaaaaaaaaaaaaaaaaaaa bc")"), 0, 1);
+    EXPECT_FALSE(CaretEnd(d, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // after the space, at the line's end
+    EXPECT_EQ(d.CaretDrawItemNo(), 0);
+    const int edge = d.CaretEntry()->X;
+    if (wide) EXPECT_EQ(edge, plainEdge);
+    plainEdge = edge;
     EXPECT_FALSE(CaretLeft(d, false, false));
-    EXPECT_EQ(f.Caret(), expected);
-  }
-  for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 25}}) {
+    EXPECT_EQ(f.Caret(), (TCaret{0, 24}));  // before it, at the same place
+    EXPECT_EQ(d.CaretEntry()->X, edge);
     EXPECT_FALSE(CaretRight(d, false, false));
-    EXPECT_EQ(f.Caret(), expected);
-  }
-  EXPECT_TRUE(CaretRight(d, false, false));  // the document's end
-  EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
-  EXPECT_EQ(click(300, line2), (TCaret{0, 24}));  // below the last line
-
-  // Before an item that continues the line the space hangs too: the
-  // position after it is the first item's end, on the first line.
-  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"bc")", 0, 25);
-  EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
-  EXPECT_EQ(d.CaretEntry()->X, edge);
-  EXPECT_FALSE(CaretLeft(d, false, false));
-  EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
-  EXPECT_EQ(click(left, line2), (TCaret{1, 1}));
-
-  // Ten blanks at the wrap: every position among them is a stop at the
-  // line's end; the next line starts with the word after them.
-  f.Load(R"(^"aaaaaaaaaaaaaaaaaaaaaa          bc")", 0, 23);
-  const int textEnd = d.CaretEntry()->X;
-  for (int offs = 24; offs <= 33; ++offs) {
     EXPECT_FALSE(CaretRight(d, false, false));
-    EXPECT_EQ(f.Caret(), (TCaret{0, offs}));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // the same position, on the next line
+    EXPECT_EQ(d.CaretDrawItemNo(), 1);
+    EXPECT_FALSE(CaretLeft(d, false, false));
+    EXPECT_EQ(d.CaretDrawItemNo(), 0);
+    EXPECT_FALSE(CaretDown(d, false, false));
+    EXPECT_FALSE(CaretHome(d, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+    EXPECT_EQ(d.CaretDrawItemNo(), 1);
+    EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
+    EXPECT_EQ(click(left, line2), (TCaret{0, 25}));
+
+    // Ending the paragraph, the space hangs at the end of its only line.
+    f.Load(Notation(R"(^"aaaaaaaaaaaaaaaaaaaaaaa ")"), 0, 25);
+    EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+    EXPECT_EQ(d.CaretEntry()->X, edge);
+    EXPECT_FALSE(CaretHome(d, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 1}));
+    EXPECT_FALSE(CaretEnd(d, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+    for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 23}}) {
+      EXPECT_FALSE(CaretLeft(d, false, false));
+      EXPECT_EQ(f.Caret(), expected);
+    }
+    for (const TCaret expected : {TCaret{0, 24}, TCaret{0, 25}}) {
+      EXPECT_FALSE(CaretRight(d, false, false));
+      EXPECT_EQ(f.Caret(), expected);
+    }
+    EXPECT_TRUE(CaretRight(d, false, false));  // the document's end
+    EXPECT_EQ(click(300, line1), (TCaret{0, 24}));
+    EXPECT_EQ(click(300, line2), (TCaret{0, 24}));  // below the last line
+
+    // Before an item that continues the line the space hangs too: the
+    // position after it is the first item's end, on the first line.
+    f.Load(Notation(R"(^"aaaaaaaaaaaaaaaaaaaaaaa "+"bc")"), 0, 25);
+    EXPECT_EQ(f.Caret(), (TCaret{0, 25}));
+    EXPECT_EQ(d.CaretEntry()->X, edge);
+    EXPECT_FALSE(CaretLeft(d, false, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 24}));
+    EXPECT_EQ(click(left, line2), (TCaret{1, 1}));
+
+    // Ten blanks at the wrap: every position among them is a stop at the
+    // line's end; the next line starts with the word after them.
+    f.Load(Notation(R"(^"aaaaaaaaaaaaaaaaaaaaaa          bc")"), 0, 23);
+    const int textEnd = d.CaretEntry()->X;
+    for (int offs = 24; offs <= 33; ++offs) {
+      EXPECT_FALSE(CaretRight(d, false, false));
+      EXPECT_EQ(f.Caret(), (TCaret{0, offs}));
+      EXPECT_EQ(d.CaretDrawItemNo(), 0);
+      EXPECT_EQ(d.CaretEntry()->X, textEnd);
+    }
+    EXPECT_FALSE(CaretRight(d, false, false));
+    EXPECT_EQ(d.CaretDrawItemNo(), 1);
+    EXPECT_EQ(click(left, line2), (TCaret{0, 33}));
+    EXPECT_EQ(click(300, line1), (TCaret{0, 23}));
+    // End on the first line: after the blanks, at the line's end.
+    EXPECT_FALSE(CaretEnd(d, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 33}));
     EXPECT_EQ(d.CaretDrawItemNo(), 0);
     EXPECT_EQ(d.CaretEntry()->X, textEnd);
   }
-  EXPECT_FALSE(CaretRight(d, false, false));
-  EXPECT_EQ(d.CaretDrawItemNo(), 1);
-  EXPECT_EQ(click(left, line2), (TCaret{0, 33}));
 }
 
 // A list marker alone on its line (its text item taken out past the

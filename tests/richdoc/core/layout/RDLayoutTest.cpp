@@ -224,19 +224,21 @@ void BuildRandomDocument(TLayoutDoc& doc, std::mt19937& rnd) {
   }
 }
 
-// Every text item of a document made a Unicode item of the same
-// characters.
-void MakeTextItemsUnicode(TLayoutDoc& doc) {
+// Every text item of a document (every other one when mixed, the first
+// left plain) made a Unicode item of the same characters.
+void MakeTextItemsUnicode(TLayoutDoc& doc, bool mixed = false) {
+  int texts = 0;
   for (int i = 0; i < doc.Data.ItemCount(); ++i) {
-    if (!doc.Data.IsTextItem(i)) continue;
+    if (!doc.Data.IsTextItem(i) || (mixed && texts++ % 2 == 0)) continue;
     std::string& text = doc.Data.Items().MutableText(i);
     text = AnsiToUnicodeRaw(0, text);
     doc.Data.GetItem(i)->ItemOptions.Include(rdioUnicodeText);
   }
 }
 
-// A Unicode document lays out as the plain one: the same draw items, whose
-// offsets and lengths count two bytes a character.
+// A document of Unicode items lays out as the plain one: the same draw
+// items, whose offsets and lengths count two bytes a character in the
+// Unicode items.
 void ExpectLaidOutAsPlain(const TLayoutDoc& unicode, const TLayoutDoc& plain, const std::string& name) {
   const TRDDrawLines& u = unicode.Lines();
   const TRDDrawLines& p = plain.Lines();
@@ -244,7 +246,7 @@ void ExpectLaidOutAsPlain(const TLayoutDoc& unicode, const TLayoutDoc& plain, co
   for (int i = 0; i < u.Count(); ++i) {
     const TRDDrawLineInfo& a = *u[i];
     const TRDDrawLineInfo& b = *p[i];
-    const bool text = plain.Data.IsTextItem(b.ItemNo);
+    const bool text = unicode.Data.IsTextItem(a.ItemNo) && unicode.Data.GetItemOptions(a.ItemNo).Contains(rdioUnicodeText);
     const bool same = a.ItemNo == b.ItemNo && a.Offset == (text ? 2 * b.Offset - 1 : b.Offset) &&
                       a.Length == (text ? 2 * b.Length : b.Length) && a.Left == b.Left && a.Top == b.Top &&
                       a.Width == b.Width && a.Height == b.Height && a.JustifyExtra == b.JustifyExtra &&
@@ -267,19 +269,60 @@ TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
       {"a wrap at a space", [](TLayoutDoc& d) { d.Add("hello world foo bar"); }},
       {"a word wider than the line is cut between characters", [](TLayoutDoc& d) { d.Add("abcdefghijklmnop qr"); }},
       {"a word that does not fit moves down whole", [](TLayoutDoc& d) { d.Add("ab abcdefghijkl"); }},
-      {"a space ending an item is trimmed when the next item wraps",
+      {"a space ending an item hangs when the next item wraps",
        [](TLayoutDoc& d) {
          d.Add("ab ", 0, 0);
          d.Add("cd ", 0, -1);
          d.Add("efghijkl", 0, -1);
        }},
-      {"of two spaces at a wrap the first is dropped",
+      {"both spaces at a wrap hang at the line's end",
        [](TLayoutDoc& d) {
          d.Add("ab", 0, 0);
          d.Add("cdefghij  kl", 0, -1);
        }},
+      // Runs of blanks at wraps hang at the ends of the lines they follow.
+      {"a run of blanks at a wrap", [](TLayoutDoc& d) { d.Add("ab" + std::string(10, ' ') + "cdef"); }},
+      {"a run of blanks wider than the line", [](TLayoutDoc& d) { d.Add("ab" + std::string(30, ' ') + "cd ef"); }},
+      {"blanks ending a paragraph past the right edge",
+       [](TLayoutDoc& d) { d.Add("abcdefghij" + std::string(5, ' ')); }},
+      {"runs of blanks at several wraps",
+       [](TLayoutDoc& d) { d.Add("abcdefghij   klmnopq      rs" + std::string(13, ' ') + "tuv  "); }},
+      {"a run of blanks at a wrap across items",
+       [](TLayoutDoc& d) {
+         d.Add("abcdefgh ", 0, 0);
+         d.Add("     ", 1, -1);
+         d.Add("  ijkl", 0, -1);
+       }},
+      {"a line of nothing but blanks before a rule continuing the line",
+       [](TLayoutDoc& d) {
+         d.Add(std::string(27, ' '), 0, 0);
+         d.Add(std::string(6, '-'), 0, -1);
+       }},
+      {"a wrapped time-card row",
+       [](TLayoutDoc& d) {
+         d.Add("9:00 AM  ", 0, 0);
+         d.Add("AI", 0, -1);
+         d.Add("  5:00 PM   8.000", 0, -1);
+       }},
+      {"a blank after a line break inside the paragraph",
+       [](TLayoutDoc& d) {
+         d.Add("abcdef   ", 0, 0);
+         d.Add("  gh", 0, -1);
+         SetItemLineBreak(*d.Data.GetItem(1), true);
+       }},
+      {"right: blanks at a wrap take no room",
+       [](TLayoutDoc& d) {
+         d.Add("hello world     foo   ", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaRight; }));
+       }},
+      {"centred: blanks at a wrap take no room",
+       [](TLayoutDoc& d) { d.Add("hello world     foo   ", 0, 1); }},
       {"justified",
        [](TLayoutDoc& d) { d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; })); }},
+      {"justified, with runs of blanks at the wraps",
+       [](TLayoutDoc& d) {
+         d.Add("aa bb  cc dd      ee ff   gg hh ii jj", 0,
+               d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; }));
+       }},
       {"all capitals",
        [](TLayoutDoc& d) {
          d.Style.TextStyles()[0].StyleEx.Include(rdfsAllCaps);
@@ -299,14 +342,17 @@ TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
        }},
   };
   for (const Case& c : cases) {
-    TLayoutDoc plain, unicode;
-    c.Build(plain);
-    c.Build(unicode);
-    MakeTextItemsUnicode(unicode);
-    plain.Format();
-    unicode.Format();
-    ASSERT_TRUE(CheckLayout(plain).empty()) << c.Name << "\n" << Join(CheckLayout(plain)) << Describe(plain.Data);
-    ExpectLaidOutAsPlain(unicode, plain, c.Name);
+    for (const bool mixed : {false, true}) {
+      const std::string name = c.Name + (mixed ? " (every other item Unicode)" : "");
+      TLayoutDoc plain, unicode;
+      c.Build(plain);
+      c.Build(unicode);
+      MakeTextItemsUnicode(unicode, mixed);
+      plain.Format();
+      unicode.Format();
+      ASSERT_TRUE(CheckLayout(plain).empty()) << name << "\n" << Join(CheckLayout(plain)) << Describe(plain.Data);
+      ExpectLaidOutAsPlain(unicode, plain, name);
+    }
   }
   // Characters outside the code page: an item of Greek capitals measures
   // and wraps as one of any other characters (the metrics give every
@@ -325,6 +371,8 @@ TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
   EXPECT_EQ(greek.Text(1), bytes.substr(12));
 }
 
+// (The generated documents hold runs of blanks, some at wraps, some wider
+// than the line; every fourth makes only every other text item Unicode.)
 TEST(RDLayout, UnicodeItemsOfGeneratedDocumentsLayOutAsTheirPlainText) {
   std::mt19937 rnd(20240907);
   for (int n = 0; n < 400; ++n) {
@@ -332,7 +380,7 @@ TEST(RDLayout, UnicodeItemsOfGeneratedDocumentsLayOutAsTheirPlainText) {
     std::mt19937 same = rnd;
     BuildRandomDocument(plain, rnd);
     BuildRandomDocument(unicode, same);
-    MakeTextItemsUnicode(unicode);
+    MakeTextItemsUnicode(unicode, n % 4 == 3);
     plain.Format();
     unicode.Format();
     ExpectLaidOutAsPlain(unicode, plain, "document " + std::to_string(n));

@@ -504,40 +504,51 @@ TEST_F(RDDraw, LineSelectionFillsTheWholeLineBand) {
 
 // Blanks that hang at the end of a line (at a wrap, or past the line's
 // right edge) are not drawn: neither their text nor a selection of them
-// reaches past what the line shows.
+// reaches past what the line shows. Unicode items (offsets counting two
+// bytes a character) leave out the same characters.
 TEST_F(RDDraw, BlanksHangingAtALineEndAreNotDrawn) {
   data.ClientWidth = 110;  // text width 100: 12 characters
-  data.Text("abc" + std::string(20, ' ') + "def", 0, 0);
-  data.Text("ghijklmnop" + std::string(5, ' '), 0, 0);  // two of its blanks fit
-  Format();
-  ASSERT_EQ(data.DrawItems().Count(), 3);
-  ASSERT_EQ(Line(0).Length, 23);
-  ASSERT_EQ(Line(0).Width, 24);
-  data.Focused = true;
-  data.SetSelectionBoundsInDrawItems(0, 1, 2, 16);
-  Draw();
-  EXPECT_EQ(TextStrings(), (std::vector<std::string>{"abc", "def", "ghijklmnop  "}));
-  for (const auto& t : Texts()) EXPECT_TRUE(t.Opaque) << t.AnsiText();
-  // A selection from among the hanging blanks marks nothing on their line.
-  data.SetSelectionBoundsInDrawItems(0, 10, 1, 3);
-  Draw();
-  const Records texts = Texts();
-  ASSERT_EQ(texts.size(), 4u);
-  EXPECT_EQ(TextStrings(), (std::vector<std::string>{"abc", "def", "de", "ghijklmnop  "}));
-  EXPECT_FALSE(texts[0].Opaque);
-  EXPECT_TRUE(texts[2].Opaque);
-  // Shown, the blanks that fit have their dots; the paragraph marks stand
-  // right after what the lines show.
-  data.Deselect(nullptr, false);
-  data.Options.Include(rdoShowSpecialCharacters);
-  Draw();
-  const Records marks = Texts();
-  EXPECT_EQ(TextStrings(), (std::vector<std::string>{"abc", "def", "\xB6", "ghijklmnop  ", "\xB7", "\xB7", "\xB6"}));
-  ASSERT_EQ(marks.size(), 7u);
-  EXPECT_EQ(marks[2].Points[0].X, Line(1).Right());
-  EXPECT_EQ(marks[5].Points[0].X, 5 + 11 * 8);
-  EXPECT_EQ(marks[6].Points[0].X, Line(2).Right());
-  EXPECT_EQ(Line(2).Right(), 5 + 12 * 8);  // the two blanks that fit in full
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "Unicode items" : "plain items");
+    const int bytes = wide ? 2 : 1;
+    auto at = [&](int offs) { return (offs - 1) * bytes + 1; };  // a character's draw offset
+    data.Clear();
+    data.Options.Exclude(rdoShowSpecialCharacters);
+    for (const std::string& text : {"abc" + std::string(20, ' ') + "def", "ghijklmnop" + std::string(5, ' ')}) {
+      data.Text(wide ? AnsiToUnicodeRaw(0, text) : text, 0, 0);  // the second: two of its blanks fit
+      if (wide) data.GetItem(data.ItemCount() - 1)->ItemOptions.Include(rdioUnicodeText);
+    }
+    Format();
+    ASSERT_EQ(data.DrawItems().Count(), 3);
+    ASSERT_EQ(Line(0).Length, 23 * bytes);
+    ASSERT_EQ(Line(0).Width, 24);
+    data.Focused = true;
+    data.SetSelectionBoundsInDrawItems(0, 1, 2, at(16));
+    Draw();
+    EXPECT_EQ(TextStrings(), (std::vector<std::string>{"abc", "def", "ghijklmnop  "}));
+    for (const auto& t : Texts()) EXPECT_TRUE(t.Opaque) << t.AnsiText();
+    // A selection from among the hanging blanks marks nothing on their line.
+    data.SetSelectionBoundsInDrawItems(0, at(10), 1, at(3));
+    Draw();
+    const Records texts = Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(TextStrings(), (std::vector<std::string>{"abc", "def", "de", "ghijklmnop  "}));
+    EXPECT_FALSE(texts[0].Opaque);
+    EXPECT_TRUE(texts[2].Opaque);
+    // Shown, the blanks that fit have their dots; the paragraph marks stand
+    // right after what the lines show.
+    data.Deselect(nullptr, false);
+    data.Options.Include(rdoShowSpecialCharacters);
+    Draw();
+    const Records marks = Texts();
+    EXPECT_EQ(TextStrings(),
+              (std::vector<std::string>{"abc", "def", "\xB6", "ghijklmnop  ", "\xB7", "\xB7", "\xB6"}));
+    ASSERT_EQ(marks.size(), 7u);
+    EXPECT_EQ(marks[2].Points[0].X, Line(1).Right());
+    EXPECT_EQ(marks[5].Points[0].X, 5 + 11 * 8);
+    EXPECT_EQ(marks[6].Points[0].X, Line(2).Right());
+    EXPECT_EQ(Line(2).Right(), 5 + 12 * 8);  // the two blanks that fit in full
+  }
 }
 
 TEST_F(RDDraw, JustifiedTextStandsRightOfItsExtra) {

@@ -577,17 +577,24 @@ TEST_F(RDPrintTest, UnicodeItemsPrintTheirCharacters) {
 
 // Blanks that hang at the end of a printed line (a run at a wrap, the
 // blanks of a paragraph's end past the right edge) are not printed: a line
-// holds 81 characters.
+// holds 81 characters. Unicode items leave out the same characters.
 TEST_F(RDPrintTest, BlanksHangingAtALineEndAreNotPrinted) {
-  source.AddText(std::string(70, 'a') + std::string(30, ' ') + "b", 0, 0);
-  source.AddText(std::string(75, 'c') + std::string(10, ' '), 0, 0);
-  source.Format();
-  print.FormatPages();
-  print.Print("Blanks", 1, false);
-  ASSERT_EQ(Jobs().size(), 1u);
-  ASSERT_EQ(Jobs()[0].Pages.size(), 1u);
-  EXPECT_EQ(Texts(Jobs()[0].Pages[0]),
-            (Strings{std::string(70, 'a'), "b", std::string(75, 'c') + std::string(6, ' ')}));
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "Unicode items" : "plain items");
+    source.Clear();
+    for (const std::string& text : {std::string(70, 'a') + std::string(30, ' ') + "b",
+                                   std::string(75, 'c') + std::string(10, ' ')}) {
+      source.AddText(unicode ? AnsiToUnicodeRaw(0, text) : text, 0, 0);
+      if (unicode) source.GetItem(source.GetItemCount() - 1)->ItemOptions.Include(rdioUnicodeText);
+    }
+    source.Format();
+    print.FormatPages();
+    print.Print("Blanks", 1, false);
+    ASSERT_EQ(Jobs().size(), unicode ? 2u : 1u);
+    ASSERT_EQ(Jobs().back().Pages.size(), 1u);
+    EXPECT_EQ(Texts(Jobs().back().Pages[0]),
+              (Strings{std::string(70, 'a'), "b", std::string(75, 'c') + std::string(6, ' ')}));
+  }
 }
 
 // A stream's layout record given to the printable view: margins and text
