@@ -593,7 +593,9 @@ TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
     EXPECT_EQ(f.Caret(), (TCaret{0, 25}));  // after the space, at the line's end
     EXPECT_EQ(d.CaretDrawItemNo(), 0);
     const int edge = d.CaretEntry()->X;
-    if (wide) EXPECT_EQ(edge, plainEdge);
+    if (wide) {
+      EXPECT_EQ(edge, plainEdge);
+    }
     plainEdge = edge;
     EXPECT_FALSE(CaretLeft(d, false, false));
     EXPECT_EQ(f.Caret(), (TCaret{0, 24}));  // before it, at the same place
@@ -729,7 +731,9 @@ TEST(RDTyping, ShiftWordMovesInAWrappedUnicodeItemSelectAsInPlainText) {
       int s = 0, so = 0, e = 0, eo = 0;
       d.GetSelBounds(s, so, e, eo, false);
       steps.push_back(std::to_string(so) + "-" + std::to_string(eo));
-      if (d.IsWideItem(0)) EXPECT_EQ(d.SelEndOffs() % 2, 1) << "the end inside a character at step " << k;
+      if (d.IsWideItem(0)) {
+        EXPECT_EQ(d.SelEndOffs() % 2, 1) << "the end inside a character at step " << k;
+      }
     }
     return steps;
   };
