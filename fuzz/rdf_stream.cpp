@@ -8,6 +8,11 @@
 // - inserted at the end of a small document with string tags, its styles
 //   merged or mapped into the sheet. The document must keep its rules.
 //
+// Each document read is laid out and drawn, on the screen's resolution and
+// on a printer's, so that the sanitizers watch the layout's arithmetic on
+// what the stream gave: its styles and items. (Its layout record is read,
+// not applied: no viewer of the system takes a read layout over.)
+//
 // A control class is registered as a window registers its controls: a
 // record of that class makes a control, which loads itself from the body;
 // any other class name makes none.
@@ -27,10 +32,11 @@
 #include <string_view>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "richdoc/core/data/CRDData.h"
+#include "fuzz/support/LayoutFuzz.h"
 #include "richdoc/core/io/RDLayoutInfo.h"
 #include "richdoc/core/io/RDStreamReader.h"
 #include "richdoc/core/items/RDControl.h"
+#include "richdoc/core/layout/RDFixedGeometryData.h"
 #include "richdoc/core/style/RDStyle.h"
 #include "richdoc/core/text/RDBackground.h"
 #include "richdoc/core/text/RDText.h"
@@ -39,27 +45,33 @@ namespace {
 
 using namespace richdoc;
 
-// A document whose owner keeps its settings in fields.
-class TFuzzData : public TCustomRDData {
+// The canvas a document is laid out on, made before the document.
+struct TFuzzCanvas {
+  TFuzzCanvas() { Canvas.SetMetricsFunction(fuzz::ProportionalMetrics); }
+  plat::RecordingCanvas Canvas;
+};
+
+// A document laid out as a viewer's whose owner keeps its settings in
+// fields.
+class TFuzzData : private TFuzzCanvas, public TRDFixedGeometryData {
  public:
   explicit TFuzzData(TRDStyle& style, TRDOptions options, TRDFReaderStyleMode mode)
-      : style_(style), options_(options), mode_(mode) {}
+      : TRDFixedGeometryData(&style, &Canvas), mode_(mode) {
+    Options = options;
+  }
   ~TFuzzData() override { Clear(); }
 
-  TRDOptions GetOptions() const override { return options_; }
+  void FormatAndDraw() { fuzz::FormatAndDraw(*this, Canvas); }
+
   TRDFOptions GetRDFOptions() const override { return rdfOptions_; }
   void SetRDFOptions(TRDFOptions value) override { rdfOptions_ = value; }
   TRDLoadWarnings GetLoadWarnings() const override { return warnings_; }
   void SetLoadWarnings(TRDLoadWarnings value) override { warnings_ = value; }
   TRDFReaderStyleMode GetRDFTextStylesReadMode() const override { return mode_; }
   TRDFReaderStyleMode GetRDFParaStylesReadMode() const override { return mode_; }
-  TRDControlFlags GetOwnerStateFlags() const override { return {rdcfRoot}; }
-  TRDStyle* GetStyle() const override { return &style_; }
   plat::TStringList* GetDocProperties() const override { return &properties_; }
 
  private:
-  TRDStyle& style_;
-  TRDOptions options_;
   TRDFReaderStyleMode mode_;
   TRDFOptions rdfOptions_ = kDefaultRDFOptions + rdfoSaveBack + rdfoLoadBack + rdfoSaveTextStyles +
                             rdfoSaveParaStyles + rdfoSaveLayout + rdfoLoadLayout + rdfoIgnoreUnknownPicFmt +
@@ -161,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TColor color = clNone;
     Load(doc, stream, layout, background, color);
     CheckRules(doc);
+    doc.FormatAndDraw();
 
     const std::string saved = Save(doc, layout, background, color);
     TRDStyle sheet2;
@@ -210,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.ReadDocumentStream(stream, index, count, true, false, kRDFFirstParaAsStored, nullptr, color, nullptr);
     fuzz::Check(count >= 0 && index + count <= doc.ItemCount(), "the inserted block lies outside the document");
     CheckRules(doc);
+    doc.FormatAndDraw();
   }
   return 0;
 }

@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/LayoutFuzz.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/IniFile.h"
 #include "platform/draw/RecordingCanvas.h"
@@ -41,24 +41,13 @@ std::string SavedSection(const richdoc::TRDStyle& sheet) {
 
 bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
-// Metrics of a font in proportion to its pixel height, as the layout tests
-// have them: characters 8/13 of the height wide, ascent 10/13.
-plat::RecordingMetrics MetricsFor(const plat::TFont& font) {
-  const int64_t h = std::min<int64_t>(std::llabs(static_cast<int64_t>(font.Height())), INT32_MAX);
-  plat::RecordingMetrics m;
-  m.CharWidth = static_cast<int>(h * 8 / 13);
-  m.Ascent = static_cast<int>(h * 10 / 13);
-  m.Descent = static_cast<int>(h - h * 10 / 13);
-  return m;
-}
-
 // A paragraph of each of the first paragraph styles, with a run of each of
 // the first text styles, a rule, and a paragraph of each of the first
 // levels of the first lists; laid out and drawn at 96 and 600 pixels an
 // inch.
 void LayOutAndDraw(richdoc::TRDStyle& sheet) {
   plat::RecordingCanvas canvas;
-  canvas.SetMetricsFunction(MetricsFor);
+  canvas.SetMetricsFunction(fuzz::ProportionalMetrics);
   for (const int ppi : {96, 600}) {
     canvas.SetPixelsPerInch(ppi, ppi);
     richdoc::TRDFixedGeometryData data(&sheet, &canvas);

@@ -11,6 +11,7 @@
 
 #include "richdoc/core/base/RDError.h"
 #include "richdoc/core/io/RDPropertyStream.h"
+#include "richdoc/core/style/RDStyleBounds.h"
 
 namespace richdoc {
 
@@ -21,9 +22,10 @@ namespace {
 // ---------------------------------------------------------------------------
 
 // A property of T: a number (numbers, enumerations, sets; a read value
-// outside Min..Max does not fit), a boolean or a text. Stored, when given,
-// says whether the property is written; otherwise it is written when it
-// differs from a new object's.
+// outside Min..Max does not fit: for the numbers the layout works with,
+// the bounds of RDStyleBounds.h, which the style files keep too), a
+// boolean or a text. Stored, when given, says whether the property is
+// written; otherwise it is written when it differs from a new object's.
 template <typename T>
 struct TStyleProperty {
   enum TKind : uint8_t { Number, Boolean, Text };
@@ -76,6 +78,12 @@ constexpr TStyleProperty<T> Field(const char* name, int32_t min = std::numeric_l
   return p;
 }
 
+// A number field within bounds.
+template <typename T, auto... Path>
+constexpr TStyleProperty<T> Field(const char* name, TRDValueBounds bounds) {
+  return Field<T, Path...>(name, bounds.Min, bounds.Max);
+}
+
 // A text field.
 template <typename T, auto... Path>
 constexpr TStyleProperty<T> TextField(const char* name) {
@@ -94,9 +102,9 @@ const TStyleProperty<TCustomRDInfo> kCommonProperties[] = {
 const TStyleProperty<TFontInfo> kFontProperties[] = {
     Field<TFontInfo, &TFontInfo::Charset>("Charset"),
     TextField<TFontInfo, &TFontInfo::FontName>("FontName"),
-    Field<TFontInfo, &TFontInfo::Size>("Size"),
+    Field<TFontInfo, &TFontInfo::Size>("Size", kFontSizeBounds),
     Field<TFontInfo, &TFontInfo::Style>("Style", 0, 15),
-    Field<TFontInfo, &TFontInfo::VShift>("VShift"),
+    Field<TFontInfo, &TFontInfo::VShift>("VShift", kVShiftBounds),
     Field<TFontInfo, &TFontInfo::Color>("Color"),
     Field<TFontInfo, &TFontInfo::BackColor>("BackColor"),
     Field<TFontInfo, &TFontInfo::HoverBackColor>("HoverBackColor"),
@@ -104,15 +112,15 @@ const TStyleProperty<TFontInfo> kFontProperties[] = {
     Field<TFontInfo, &TFontInfo::StyleEx>("StyleEx"),
     Field<TFontInfo, &TFontInfo::Jump>("Jump"),
     Field<TFontInfo, &TFontInfo::JumpCursor>("JumpCursor"),
-    Field<TFontInfo, &TFontInfo::CharScale>("CharScale"),
-    Field<TFontInfo, &TFontInfo::CharSpacing>("CharSpacing"),
+    Field<TFontInfo, &TFontInfo::CharScale>("CharScale", kCharScaleBounds),
+    Field<TFontInfo, &TFontInfo::CharSpacing>("CharSpacing", kCharSpacingBounds),
     Field<TFontInfo, &TFontInfo::NextStyleNo>("NextStyleNo"),
     Field<TFontInfo, &TFontInfo::BiDiMode>("BiDiMode", rdbdUnspecified, rdbdRightToLeft),
     Field<TFontInfo, &TFontInfo::Protection>("Protection"),
     Field<TFontInfo, &TFontInfo::Options>("Options"),
 };
 
-// The four sides of a rectangle of offsets, or of visible borders.
+// The four sides of a rectangle of visible borders.
 template <typename T, auto... Path>
 constexpr std::array<TStyleProperty<T>, 4> Sides(const char* left, const char* right, const char* top,
                                                  const char* bottom) {
@@ -121,25 +129,34 @@ constexpr std::array<TStyleProperty<T>, 4> Sides(const char* left, const char* r
           Field<T, Path..., &R::Bottom>(bottom)};
 }
 
+// The four sides of a rectangle of offsets, within bounds.
+template <typename T, auto... Path>
+constexpr std::array<TStyleProperty<T>, 4> Sides(const char* left, const char* right, const char* top,
+                                                 const char* bottom, TRDValueBounds bounds) {
+  using R = TFieldType<T, Path...>;
+  return {Field<T, Path..., &R::Left>(left, bounds), Field<T, Path..., &R::Right>(right, bounds),
+          Field<T, Path..., &R::Top>(top, bounds), Field<T, Path..., &R::Bottom>(bottom, bounds)};
+}
+
 constexpr auto kBorderVisible = Sides<TParaInfo, &TParaInfo::Border, &TRDBorder::VisibleBorders>(
     "Border.VisibleBorders.Left", "Border.VisibleBorders.Right", "Border.VisibleBorders.Top",
     "Border.VisibleBorders.Bottom");
 constexpr auto kBorderOffsets = Sides<TParaInfo, &TParaInfo::Border, &TRDBorder::BorderOffsets>(
     "Border.BorderOffsets.Left", "Border.BorderOffsets.Right", "Border.BorderOffsets.Top",
-    "Border.BorderOffsets.Bottom");
+    "Border.BorderOffsets.Bottom", kIndentBounds);
 constexpr auto kBackgroundOffsets = Sides<TParaInfo, &TParaInfo::Background, &TRDBackgroundRect::BorderOffsets>(
     "Background.BorderOffsets.Left", "Background.BorderOffsets.Right", "Background.BorderOffsets.Top",
-    "Background.BorderOffsets.Bottom");
+    "Background.BorderOffsets.Bottom", kIndentBounds);
 
 const TStyleProperty<TParaInfo> kParaProperties[] = {
-    Field<TParaInfo, &TParaInfo::FirstIndent>("FirstIndent"),
-    Field<TParaInfo, &TParaInfo::LeftIndent>("LeftIndent"),
-    Field<TParaInfo, &TParaInfo::RightIndent>("RightIndent"),
-    Field<TParaInfo, &TParaInfo::SpaceBefore>("SpaceBefore"),
-    Field<TParaInfo, &TParaInfo::SpaceAfter>("SpaceAfter"),
+    Field<TParaInfo, &TParaInfo::FirstIndent>("FirstIndent", kIndentBounds),
+    Field<TParaInfo, &TParaInfo::LeftIndent>("LeftIndent", kIndentBounds),
+    Field<TParaInfo, &TParaInfo::RightIndent>("RightIndent", kIndentBounds),
+    Field<TParaInfo, &TParaInfo::SpaceBefore>("SpaceBefore", kSpacingBounds),
+    Field<TParaInfo, &TParaInfo::SpaceAfter>("SpaceAfter", kSpacingBounds),
     Field<TParaInfo, &TParaInfo::Alignment>("Alignment", rdaLeft, rdaJustify),
-    Field<TParaInfo, &TParaInfo::Border, &TRDBorder::Width>("Border.Width"),
-    Field<TParaInfo, &TParaInfo::Border, &TRDBorder::InternalWidth>("Border.InternalWidth"),
+    Field<TParaInfo, &TParaInfo::Border, &TRDBorder::Width>("Border.Width", kBorderWidthBounds),
+    Field<TParaInfo, &TParaInfo::Border, &TRDBorder::InternalWidth>("Border.InternalWidth", kBorderWidthBounds),
     Field<TParaInfo, &TParaInfo::Border, &TRDBorder::Color>("Border.Color"),
     Field<TParaInfo, &TParaInfo::Border, &TRDBorder::Style>("Border.Style", rdbNone, rdbThickOutside),
     kBorderVisible[0],
@@ -157,7 +174,7 @@ const TStyleProperty<TParaInfo> kParaProperties[] = {
     kBackgroundOffsets[3],
     Field<TParaInfo, &TParaInfo::NextParaNo>("NextParaNo"),
     Field<TParaInfo, &TParaInfo::DefStyleNo>("DefStyleNo"),
-    Field<TParaInfo, &TParaInfo::LineSpacing>("LineSpacing"),
+    Field<TParaInfo, &TParaInfo::LineSpacing>("LineSpacing", kSpacingBounds),
     Field<TParaInfo, &TParaInfo::LineSpacingType>("LineSpacingType", rdlsPercent, rdlsSpaceBetween),
     Field<TParaInfo, &TParaInfo::Options>("Options"),
     Field<TParaInfo, &TParaInfo::BiDiMode>("BiDiMode", rdbdUnspecified, rdbdRightToLeft),
@@ -179,9 +196,9 @@ const TStyleProperty<TRDListLevel> kLevelProperties[] = {
      [](const TRDListLevel& l) { return l.FormatStringCode(); },
      [](TRDListLevel& l, std::string v) { l.SetFormatStringCode(v); }, 0, 0,
      [](const TRDListLevel& l) { return l.StoresFormatString(); }},
-    Field<TRDListLevel, &TRDListLevel::LeftIndent>("LeftIndent"),
-    Field<TRDListLevel, &TRDListLevel::FirstIndent>("FirstIndent"),
-    Field<TRDListLevel, &TRDListLevel::MarkerIndent>("MarkerIndent"),
+    Field<TRDListLevel, &TRDListLevel::LeftIndent>("LeftIndent", kIndentBounds),
+    Field<TRDListLevel, &TRDListLevel::FirstIndent>("FirstIndent", kIndentBounds),
+    Field<TRDListLevel, &TRDListLevel::MarkerIndent>("MarkerIndent", kIndentBounds),
     Field<TRDListLevel, &TRDListLevel::MarkerAlignment>("MarkerAlignment", rdmaLeft, rdmaCenter),
     Field<TRDListLevel, &TRDListLevel::Options>("Options"),
 };
@@ -193,8 +210,8 @@ const TStyleProperty<TRDMarkerFont> kMarkerFontProperties[] = {
      [](const TRDMarkerFont& f) { return f.Name(); }, [](TRDMarkerFont& f, std::string v) { f.SetName(v); }, 0, 0,
      [](const TRDMarkerFont& f) { return f.StoresName(); }},
     {"Font.Height", TStyleProperty<TRDMarkerFont>::Number, [](const TRDMarkerFont& f) { return f.Height(); },
-     [](TRDMarkerFont& f, int32_t v) { f.SetHeight(v); }, nullptr, nullptr, -32768, 32767,
-     [](const TRDMarkerFont& f) { return f.StoresHeight(); }},
+     [](TRDMarkerFont& f, int32_t v) { f.SetHeight(v); }, nullptr, nullptr, kMarkerFontHeightBounds.Min,
+     kMarkerFontHeightBounds.Max, [](const TRDMarkerFont& f) { return f.StoresHeight(); }},
     {"Font.Style", TStyleProperty<TRDMarkerFont>::Number, [](const TRDMarkerFont& f) { return int32_t{f.Style()}; },
      [](TRDMarkerFont& f, int32_t v) { f.SetStyle(static_cast<plat::TFontStyles>(v)); }, nullptr, nullptr, 0, 15},
     {"Font.Color", TStyleProperty<TRDMarkerFont>::Number, [](const TRDMarkerFont& f) { return f.Color(); },
@@ -272,16 +289,22 @@ class TStyleReader {
 
   void ReadCollection(TCustomRDInfos& styles) {
     styles.Clear();
+    fresh_ = styles.NewItem();
     if (!in_.ReadCollectionStart()) throw ERichDocError(errInvalidRDFFormat);
     while (in_.NextItem()) ReadEntry(*styles.AddItem());
   }
 
  private:
-  enum TFound { NotFound, Read, Unusable };
+  // Read: the property took the value. Unusable: a value that cannot be
+  // taken (of another kind, a picture that does not load), passed over.
+  // Unfit: a number outside the property's bounds.
+  enum TFound { NotFound, Read, Unusable, Unfit };
 
-  // The value of property name, when table has it.
+  // The value of property name, when table has it. A number outside its
+  // bounds gives the property its value in defaults (a new object of the
+  // kind), as a style file does; without defaults it is passed over.
   template <typename T>
-  TFound ReadFrom(const std::string& name, T& object, std::span<const TStyleProperty<T>> table) {
+  TFound ReadFrom(const std::string& name, T& object, std::span<const TStyleProperty<T>> table, const T* defaults) {
     for (const TStyleProperty<T>& p : table) {
       if (name != p.Name) continue;
       switch (p.Kind) {
@@ -299,7 +322,11 @@ class TStyleReader {
         }
         case TStyleProperty<T>::Number: {
           int32_t value = 0;
-          if (!in_.ReadInteger(value) || value < p.Min || value > p.Max) return Unusable;
+          if (!in_.ReadInteger(value)) return Unusable;
+          if (value < p.Min || value > p.Max) {
+            if (defaults) p.Set(object, p.Get(*defaults));
+            return Unfit;
+          }
           p.Set(object, value);
           return Read;
         }
@@ -311,12 +338,12 @@ class TStyleReader {
   void ReadEntry(TCustomRDInfo& entry) {
     std::string name;
     while (in_.NextProperty(name)) {
-      TFound found = ReadFrom<TCustomRDInfo>(name, entry, kCommonProperties);
+      TFound found = ReadFrom<TCustomRDInfo>(name, entry, kCommonProperties, fresh_.get());
       if (found == NotFound) {
         if (auto* font = dynamic_cast<TFontInfo*>(&entry))
           found = ReadFontProperty(name, *font);
         else if (auto* para = dynamic_cast<TParaInfo*>(&entry))
-          found = ReadFrom<TParaInfo>(name, *para, kParaProperties);
+          found = ReadFrom<TParaInfo>(name, *para, kParaProperties, dynamic_cast<const TParaInfo*>(fresh_.get()));
         else if (auto* list = dynamic_cast<TRDListInfo*>(&entry))
           found = ReadListProperty(name, *list);
       }
@@ -325,7 +352,8 @@ class TStyleReader {
   }
 
   TFound ReadFontProperty(const std::string& name, TFontInfo& font) {
-    if (name != "SingleSymbols") return ReadFrom<TFontInfo>(name, font, kFontProperties);
+    if (name != "SingleSymbols")
+      return ReadFrom<TFontInfo>(name, font, kFontProperties, dynamic_cast<const TFontInfo*>(fresh_.get()));
     bool value = false;
     if (!in_.ReadBool(value)) return Unusable;
     font.ReadSingleSymbols(value);
@@ -333,7 +361,8 @@ class TStyleReader {
   }
 
   TFound ReadListProperty(const std::string& name, TRDListInfo& list) {
-    if (name != "Levels") return ReadFrom<TRDListInfo>(name, list, kListProperties);
+    // The identifier, drawn when first needed, is not taken from a default.
+    if (name != "Levels") return ReadFrom<TRDListInfo>(name, list, kListProperties, nullptr);
     if (!in_.EnterCollection()) return Unusable;
     list.Levels.Clear();
     while (in_.NextItem()) ReadLevel(*list.Levels.Add());
@@ -343,9 +372,11 @@ class TStyleReader {
   void ReadLevel(TRDListLevel& level) {
     std::string name;
     while (in_.NextProperty(name)) {
-      TFound found = ReadFrom<TRDListLevel>(name, level, kLevelProperties);
+      static const TRDListLevel freshLevel;
+      static const TRDMarkerFont freshFont;
+      TFound found = ReadFrom<TRDListLevel>(name, level, kLevelProperties, &freshLevel);
       if (found == NotFound && name.starts_with("Font."))
-        found = ReadFrom<TRDMarkerFont>(name, level.Font(), kMarkerFontProperties);
+        found = ReadFrom<TRDMarkerFont>(name, level.Font(), kMarkerFontProperties, &freshFont);
       if (found == NotFound && name == "Picture") found = ReadPicture(level);
       if (found == NotFound && name == "ILTag") found = ReadImageList(level);
       Settle(found);
@@ -376,7 +407,8 @@ class TStyleReader {
     return Read;
   }
 
-  // A property not known is stepped over; either way it is a warning.
+  // A property not known is stepped over; it, a value of another kind and a
+  // number out of bounds are each a warning.
   void Settle(TFound found) {
     if (found == NotFound) in_.SkipValue();
     if (found != Read && owner_) owner_->AddLoadWarning(rdwUnknownStyleProp);
@@ -384,6 +416,8 @@ class TStyleReader {
 
   TPropertyReader in_;
   TRDItemOwner* owner_;
+  // A new entry of the collection being read: the defaults of its styles.
+  std::unique_ptr<TCustomRDInfo> fresh_;
 };
 
 }  // namespace

@@ -24,11 +24,14 @@ namespace richdoc {
 void WriteStyleCollection(const TCustomRDInfos& styles, std::string& out);
 
 // Reads a collection into styles (emptied first; its entries are made by its
-// own factory). A property that is not known, or whose value does not fit,
-// is passed over and sets the load warning rdwUnknownStyleProp of owner
-// (when there is one), which also resolves image lists. A fault of the
-// framing, or bytes that do not start with the collection marker, throws
-// ERichDocError "Invalid RDF format".
+// own factory). A property that is not known, or whose value is of another
+// kind, is passed over; a number outside what the property may hold (an
+// enumeration's members, a set's bits, and the bounds of RDStyleBounds.h
+// that style files keep too, such as text sizes of 1 to 1638 points)
+// gives the property its default. Each sets the load warning
+// rdwUnknownStyleProp of owner (when there is one), which also resolves
+// image lists. A fault of the framing, or bytes that do not start with the
+// collection marker, throws ERichDocError "Invalid RDF format".
 void ReadStyleCollection(std::string_view bytes, TCustomRDInfos& styles, TRDItemOwner* owner);
 
 }  // namespace richdoc

@@ -29,6 +29,7 @@
 #include "richdoc/core/base/RDSet.h"
 #include "richdoc/core/base/RDTypes.h"
 #include "richdoc/core/style/RDListStyle.h"
+#include "richdoc/core/style/RDStyleBounds.h"
 
 namespace plat {
 class TIniFile;
@@ -57,11 +58,6 @@ class TCustomRDData;  // the document data (passed through to hooks only)
 // kilobytes (pictures of list levels perhaps some hundreds), and one of
 // this size still opens in about a second.
 inline constexpr size_t kMaxStyleFileSize = 16 * 1024 * 1024;
-// The text sizes (points) that a style file may give; others load as the
-// default size. The largest is the largest size word processors offer:
-// 27300 pixels a line on a printer of 1200 pixels an inch.
-inline constexpr int kMinStyleFontSize = 1;
-inline constexpr int kMaxStyleFontSize = 1638;
 
 using plat::TCursor;
 // The sheet's cursors: the hand over hypertext and the flip arrow for
@@ -652,7 +648,7 @@ class TRDStyle {
   // styles of each kind, 10000 list levels in all); the load takes time in
   // proportion to the styles it makes. A number outside what the layout
   // takes (a text size above kMaxStyleFontSize, a negative border width,
-  // ...: the bounds stand with the keys) loads as its key's default.
+  // ...: RDStyleBounds.h) loads as its key's default.
   void LoadINI(const std::string& fileName, const std::string& section);
   // The same on a file held in memory.
   void SaveToINI(plat::TIniFile& ini, const std::string& section) const;

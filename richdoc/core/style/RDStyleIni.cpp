@@ -14,6 +14,7 @@
 #include "richdoc/core/base/RDError.h"
 #include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/style/RDStyleBounds.h"
 
 namespace richdoc {
 
@@ -31,37 +32,11 @@ bool ReadBool(const TIniFile& ini, const TRDIniKeys& keys, std::string_view name
   return SameText(ini.ReadString(keys.Section, key, std::string()), "Yes");
 }
 
-// --- Bounds ------------------------------------------------------------------------
-//
-// The layout adds and multiplies style values in 32-bit device units: on a
-// printer of 1200 pixels an inch a screen pixel is 12.5 units and a point
-// 16.7, and a line sums indents, widths, shifts and spacing. A number a
-// file gives outside these bounds loads as its key's default, so that no
-// sum overflows; every value a real sheet holds lies well inside them.
-// Text sizes: kMinStyleFontSize to kMaxStyleFontSize points (RDStyle.h).
-// Vertical shift of text, in percent of its height: ten heights either way.
-constexpr int32_t kMaxVShift = 1000;
-// Character width in percent of the normal width: up to ten times, and
-// never none.
-constexpr int32_t kMinCharScale = 1;
-constexpr int32_t kMaxCharScale = 1000;
-// Extra pixels between characters, either way.
-constexpr int32_t kMaxCharSpacing = 1000;
-// Indents (of paragraphs and list levels) and the offsets of borders and
-// backgrounds, either way, and the space before and after a paragraph and
-// its line spacing (percent or pixels), which are never negative: up to a
-// hundred inches of screen pixels.
-constexpr int32_t kMaxLength = 10000;
-// Border line widths and the gap between border lines, in pixels.
-constexpr int32_t kMaxBorderWidth = 100;
-// A marker font's height (pixels at 96 an inch) either way: the largest
-// text size. A marker font text of another height is not read.
-constexpr int32_t kMaxMarkerFontHeight = kMaxStyleFontSize * plat::kScreenPixelsPerInch / 72;
-
 // A property kept as an integer or a Yes/No key: its key name, default,
-// the range a read value must lie in (else the default is taken), and how
-// it is taken from and given to its object. One table serves saving and
-// loading, in key order.
+// the range a read value must lie in (else the default is taken; for the
+// numbers the layout works with, the bounds of RDStyleBounds.h, which the
+// document stream keeps too), and how it is taken from and given to its
+// object. One table serves saving and loading, in key order.
 template <typename T>
 struct TIniProperty {
   enum TKind { Int, Bool };
@@ -161,7 +136,7 @@ TFontProperty FontSetMember(const char* name) {
 
 const TFontProperty kFontProperties[] = {
     {"Size", TFontProperty::Int, 10, [](const TFontInfo& f) { return f.Size; },
-     [](TFontInfo& f, int32_t v) { f.Size = v; }, kMinStyleFontSize, kMaxStyleFontSize},
+     [](TFontInfo& f, int32_t v) { f.Size = v; }, kFontSizeBounds.Min, kFontSizeBounds.Max},
     {"Color", TFontProperty::Int, clWindowText, [](const TFontInfo& f) { return f.Color; },
      [](TFontInfo& f, int32_t v) { f.Color = v; }},
     {"BackColor", TFontProperty::Int, clNone, [](const TFontInfo& f) { return f.BackColor; },
@@ -175,9 +150,9 @@ const TFontProperty kFontProperties[] = {
     {"Charset", TFontProperty::Int, plat::DEFAULT_CHARSET, [](const TFontInfo& f) { return int32_t{f.Charset}; },
      [](TFontInfo& f, int32_t v) { f.Charset = static_cast<uint8_t>(v); }, 0, 255},
     {"CharScale", TFontProperty::Int, 100, [](const TFontInfo& f) { return f.CharScale; },
-     [](TFontInfo& f, int32_t v) { f.CharScale = v; }, kMinCharScale, kMaxCharScale},
+     [](TFontInfo& f, int32_t v) { f.CharScale = v; }, kCharScaleBounds.Min, kCharScaleBounds.Max},
     {"CharSpacing", TFontProperty::Int, 0, [](const TFontInfo& f) { return f.CharSpacing; },
-     [](TFontInfo& f, int32_t v) { f.CharSpacing = v; }, -kMaxCharSpacing, kMaxCharSpacing},
+     [](TFontInfo& f, int32_t v) { f.CharSpacing = v; }, kCharSpacingBounds.Min, kCharSpacingBounds.Max},
     {"BiDiMode", TFontProperty::Int, rdbdUnspecified, [](const TFontInfo& f) { return int32_t{f.BiDiMode}; },
      [](TFontInfo& f, int32_t v) { f.BiDiMode = static_cast<TRDBiDiMode>(v); }, 0, rdbdRightToLeft},
     FontStyleBit<plat::fsBold>("Bold"),
@@ -191,7 +166,7 @@ const TFontProperty kFontProperties[] = {
     FontSetMember<TRDTextOptions, rdteoRTFCode, &TFontInfo::Options>("RTFCode"),
     FontSetMember<TRDTextOptions, rdteoHTMLCode, &TFontInfo::Options>("HTMLCode"),
     {"VShift", TFontProperty::Int, 0, [](const TFontInfo& f) { return f.VShift; },
-     [](TFontInfo& f, int32_t v) { f.VShift = v; }, -kMaxVShift, kMaxVShift},
+     [](TFontInfo& f, int32_t v) { f.VShift = v; }, kVShiftBounds.Min, kVShiftBounds.Max},
     {"NextStyleNo", TFontProperty::Int, -1, [](const TFontInfo& f) { return f.NextStyleNo; },
      [](TFontInfo& f, int32_t v) { f.NextStyleNo = v; }},
 };
@@ -205,10 +180,10 @@ using TParaProperty = TIniProperty<TParaInfo>;
     name, TParaProperty::Int, def, [](const TParaInfo& p) { return int32_t{p.field}; }, \
         [](TParaInfo& p, int32_t v) { p.field = v; }                                    \
   }
-#define VANTOR_PARA_BOUNDED(name, def, field, min, max)                                 \
+#define VANTOR_PARA_BOUNDED(name, def, field, bounds)                                   \
   TParaProperty {                                                                       \
     name, TParaProperty::Int, def, [](const TParaInfo& p) { return int32_t{p.field}; }, \
-        [](TParaInfo& p, int32_t v) { p.field = v; }, min, max                          \
+        [](TParaInfo& p, int32_t v) { p.field = v; }, bounds.Min, bounds.Max            \
   }
 #define VANTOR_PARA_BOOL(name, field)                                                  \
   TParaProperty {                                                                      \
@@ -234,12 +209,12 @@ TParaProperty ParaEnum(const char* name) {
 }
 
 const TParaProperty kParaProperties[] = {
-    VANTOR_PARA_BOUNDED("SpaceBefore", 0, SpaceBefore, 0, kMaxLength),
-    VANTOR_PARA_BOUNDED("SpaceAfter", 0, SpaceAfter, 0, kMaxLength),
-    VANTOR_PARA_BOUNDED("LeftIndent", 0, LeftIndent, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("RightIndent", 0, RightIndent, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("FirstIndent", 0, FirstIndent, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("LineSpacing", 100, LineSpacing, 0, kMaxLength),
+    VANTOR_PARA_BOUNDED("SpaceBefore", 0, SpaceBefore, kSpacingBounds),
+    VANTOR_PARA_BOUNDED("SpaceAfter", 0, SpaceAfter, kSpacingBounds),
+    VANTOR_PARA_BOUNDED("LeftIndent", 0, LeftIndent, kIndentBounds),
+    VANTOR_PARA_BOUNDED("RightIndent", 0, RightIndent, kIndentBounds),
+    VANTOR_PARA_BOUNDED("FirstIndent", 0, FirstIndent, kIndentBounds),
+    VANTOR_PARA_BOUNDED("LineSpacing", 100, LineSpacing, kSpacingBounds),
     ParaEnum<TRDLineSpacingType, rdlsSpaceBetween, &TParaInfo::LineSpacingType>("LSType"),
     VANTOR_PARA_INT("NextParaNo", -1, NextParaNo),
     VANTOR_PARA_INT("DefStyleNo", -1, DefStyleNo),
@@ -251,25 +226,25 @@ const TParaProperty kParaProperties[] = {
     ParaOption<rdpaoDoNotWantReturns>("DoNotWantReturns"),
     ParaOption<rdpaoKeepLinesTogether>("KeepLinesTogether"),
     ParaOption<rdpaoKeepWithNext>("KeepWithNext"),
-    VANTOR_PARA_BOUNDED("BorderWidth", 1, Border.Width, 0, kMaxBorderWidth),
+    VANTOR_PARA_BOUNDED("BorderWidth", 1, Border.Width, kBorderWidthBounds),
     TParaProperty{"BorderStyle", TParaProperty::Int, rdbNone,
                   [](const TParaInfo& p) { return static_cast<int32_t>(p.Border.Style); },
                   [](TParaInfo& p, int32_t v) { p.Border.Style = static_cast<TRDBorderStyle>(v); }, 0, rdbThickOutside},
     VANTOR_PARA_INT("BorderColor", clWindowText, Border.Color),
-    VANTOR_PARA_BOUNDED("BorderInternalWidth", 1, Border.InternalWidth, 0, kMaxBorderWidth),
-    VANTOR_PARA_BOUNDED("BorderOffsetsLeft", 0, Border.BorderOffsets.Left, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("BorderOffsetsRight", 0, Border.BorderOffsets.Right, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("BorderOffsetsTop", 0, Border.BorderOffsets.Top, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("BorderOffsetsBottom", 0, Border.BorderOffsets.Bottom, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BorderInternalWidth", 1, Border.InternalWidth, kBorderWidthBounds),
+    VANTOR_PARA_BOUNDED("BorderOffsetsLeft", 0, Border.BorderOffsets.Left, kIndentBounds),
+    VANTOR_PARA_BOUNDED("BorderOffsetsRight", 0, Border.BorderOffsets.Right, kIndentBounds),
+    VANTOR_PARA_BOUNDED("BorderOffsetsTop", 0, Border.BorderOffsets.Top, kIndentBounds),
+    VANTOR_PARA_BOUNDED("BorderOffsetsBottom", 0, Border.BorderOffsets.Bottom, kIndentBounds),
     VANTOR_PARA_BOOL("BorderVisibleLeft", Border.VisibleBorders.Left),
     VANTOR_PARA_BOOL("BorderVisibleRight", Border.VisibleBorders.Right),
     VANTOR_PARA_BOOL("BorderVisibleTop", Border.VisibleBorders.Top),
     VANTOR_PARA_BOOL("BorderVisibleBottom", Border.VisibleBorders.Bottom),
     VANTOR_PARA_INT("BackgroundColor", clNone, Background.Color),
-    VANTOR_PARA_BOUNDED("BackgroundOffsetsLeft", 0, Background.BorderOffsets.Left, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("BackgroundOffsetsRight", 0, Background.BorderOffsets.Right, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("BackgroundOffsetsTop", 0, Background.BorderOffsets.Top, -kMaxLength, kMaxLength),
-    VANTOR_PARA_BOUNDED("BackgroundOffsetsBottom", 0, Background.BorderOffsets.Bottom, -kMaxLength, kMaxLength),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsLeft", 0, Background.BorderOffsets.Left, kIndentBounds),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsRight", 0, Background.BorderOffsets.Right, kIndentBounds),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsTop", 0, Background.BorderOffsets.Top, kIndentBounds),
+    VANTOR_PARA_BOUNDED("BackgroundOffsetsBottom", 0, Background.BorderOffsets.Bottom, kIndentBounds),
 };
 
 #undef VANTOR_PARA_INT
@@ -289,11 +264,11 @@ const TLevelProperty kLevelHead[] = {
 
 const TLevelProperty kLevelIndents[] = {
     {"LeftIndent", TLevelProperty::Int, 0, [](const TRDListLevel& l) { return l.LeftIndent; },
-     [](TRDListLevel& l, int32_t v) { l.LeftIndent = v; }, -kMaxLength, kMaxLength},
+     [](TRDListLevel& l, int32_t v) { l.LeftIndent = v; }, kIndentBounds.Min, kIndentBounds.Max},
     {"FirstIndent", TLevelProperty::Int, 10, [](const TRDListLevel& l) { return l.FirstIndent; },
-     [](TRDListLevel& l, int32_t v) { l.FirstIndent = v; }, -kMaxLength, kMaxLength},
+     [](TRDListLevel& l, int32_t v) { l.FirstIndent = v; }, kIndentBounds.Min, kIndentBounds.Max},
     {"MarkerIndent", TLevelProperty::Int, 0, [](const TRDListLevel& l) { return l.MarkerIndent; },
-     [](TRDListLevel& l, int32_t v) { l.MarkerIndent = v; }, -kMaxLength, kMaxLength},
+     [](TRDListLevel& l, int32_t v) { l.MarkerIndent = v; }, kIndentBounds.Min, kIndentBounds.Max},
     {"MarkerAlignment", TLevelProperty::Int, rdmaLeft, [](const TRDListLevel& l) { return int32_t{l.MarkerAlignment}; },
      [](TRDListLevel& l, int32_t v) { l.MarkerAlignment = static_cast<TRDMarkerAlignment>(v); }, 0, rdmaCenter},
 };
@@ -332,8 +307,8 @@ std::string FontText(const plat::TFont& font) {
 }
 
 // Reads a marker font text into font; false when a field is missing or
-// is not what it must be (a height beyond kMaxMarkerFontHeight among them). Style letters count in either case and any
-// order.
+// is not what it must be (a height outside kMarkerFontHeightBounds among
+// them). Style letters count in either case and any order.
 bool ReadFontText(std::string_view text, plat::TFont& font) {
   std::string_view fields[6];
   for (size_t i = 0; i < 5; ++i) {
@@ -345,10 +320,10 @@ bool ReadFontText(std::string_view text, plat::TFont& font) {
   fields[5] = text;
   int height = 0, pitch = 0, charset = 0;
   plat::TColor color = 0;
-  if (!plat::TryStrToInt(std::string(fields[1]), height) || height < -kMaxMarkerFontHeight ||
-      height > kMaxMarkerFontHeight || !plat::TryStrToInt(std::string(fields[3]), pitch) || pitch < plat::fpDefault ||
-      pitch > plat::fpFixed || !plat::TryStringToColor(fields[4], color) ||
-      !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 || charset > 255)
+  if (!plat::TryStrToInt(std::string(fields[1]), height) || !kMarkerFontHeightBounds.Contain(height) ||
+      !plat::TryStrToInt(std::string(fields[3]), pitch) || pitch < plat::fpDefault || pitch > plat::fpFixed ||
+      !plat::TryStringToColor(fields[4], color) || !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 ||
+      charset > 255)
     return false;
   plat::TFontStyles styles = 0;
   for (char c : plat::AsciiUpper(fields[2]))

@@ -1,10 +1,12 @@
 // The property stream and the style collections in it: the exact bytes of
 // values, every property of a style surviving a round trip, unknown
 // properties and values of the wrong kind passed over with a warning,
-// framing faults; and the bodies of pictures and controls.
+// numbers outside their bounds loading their defaults, framing faults; and
+// the bodies of pictures and controls.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 
 #include "StreamTestSupport.h"
 #include "richdoc/core/base/RDError.h"
@@ -241,6 +243,103 @@ TEST_F(RDStyleStreamTest, UnknownAndUnfitPropertiesArePassedOverWithAWarning) {
   // Not a collection.
   TFontInfos fonts2(&sheet);
   EXPECT_THROW(ReadStyleCollection("\x01\0"s, fonts2, &data), ERichDocError);
+}
+
+// Numbers the layout cannot take (its sums would overflow, or the value
+// means nothing: no size, a negative width) load as their properties'
+// defaults with a warning, as they do from a style file; the bounds
+// themselves load as they are.
+TEST_F(RDStyleStreamTest, NumbersOutsideTheirBoundsLoadTheirDefaults) {
+  enum TKind { Text, Para, Level };
+  using TGet = int (*)(const TRDStyle&);
+  const TGet size = [](const TRDStyle& s) { return s.TextStyles()[0].Size; };
+  const TGet vshift = [](const TRDStyle& s) { return s.TextStyles()[0].VShift; };
+  const TGet scale = [](const TRDStyle& s) { return s.TextStyles()[0].CharScale; };
+  const TGet spacing = [](const TRDStyle& s) { return s.TextStyles()[0].CharSpacing; };
+  const TGet left = [](const TRDStyle& s) { return s.ParaStyles()[0].LeftIndent; };
+  const TGet first = [](const TRDStyle& s) { return s.ParaStyles()[0].FirstIndent; };
+  const TGet before = [](const TRDStyle& s) { return s.ParaStyles()[0].SpaceBefore; };
+  const TGet lineSpacing = [](const TRDStyle& s) { return s.ParaStyles()[0].LineSpacing; };
+  const TGet borderWidth = [](const TRDStyle& s) { return s.ParaStyles()[0].Border.Width; };
+  const TGet internalWidth = [](const TRDStyle& s) { return s.ParaStyles()[0].Border.InternalWidth; };
+  const TGet borderTop = [](const TRDStyle& s) { return s.ParaStyles()[0].Border.BorderOffsets.Top; };
+  const TGet backLeft = [](const TRDStyle& s) { return s.ParaStyles()[0].Background.BorderOffsets.Left; };
+  const TGet levelLeft = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].LeftIndent; };
+  const TGet levelFirst = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].FirstIndent; };
+  const TGet levelMarker = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].MarkerIndent; };
+  const TGet markerHeight = [](const TRDStyle& s) { return s.ListStyles()[0].Levels[0].MarkerFont().Height(); };
+  const int defaultMarkerHeight = TRDMarkerFont().Height();
+  struct Row {
+    TKind kind;
+    const char* name;
+    int32_t value;
+    TGet get;
+    int loaded;
+  };
+  const Row rows[] = {
+      // Text size in points: 1 to 1638.
+      {Text, "Size", 1638, size, 1638},
+      {Text, "Size", INT_MAX, size, 10},
+      {Text, "Size", 0, size, 10},
+      // Vertical shift in percent of the text height: -1000 to 1000.
+      {Text, "VShift", -1000, vshift, -1000},
+      {Text, "VShift", INT_MIN, vshift, 0},
+      // Character scale 1 to 1000 percent, spacing -1000 to 1000 pixels.
+      {Text, "CharScale", 0, scale, 100},
+      {Text, "CharSpacing", 1001, spacing, 0},
+      // Indents and offsets: -10000 to 10000.
+      {Para, "LeftIndent", 10000, left, 10000},
+      {Para, "LeftIndent", 100000000, left, 0},
+      {Para, "FirstIndent", INT_MIN, first, 0},
+      {Para, "Border.BorderOffsets.Top", 10001, borderTop, 0},
+      {Para, "Background.BorderOffsets.Left", -2000000000, backLeft, 0},
+      // Space before and after and line spacing: 0 to 10000.
+      {Para, "SpaceBefore", -1, before, 0},
+      {Para, "LineSpacing", INT_MAX, lineSpacing, 100},
+      // Border widths: 0 to 100 pixels.
+      {Para, "Border.Width", 100, borderWidth, 100},
+      {Para, "Border.Width", -1, borderWidth, 1},
+      {Para, "Border.InternalWidth", INT_MAX, internalWidth, 1},
+      {Level, "LeftIndent", INT_MAX, levelLeft, 0},
+      {Level, "FirstIndent", -10001, levelFirst, 10},
+      {Level, "MarkerIndent", -10000, levelMarker, -10000},
+      // A marker font's height: that of the largest text size either way.
+      {Level, "Font.Height", -2184, markerHeight, -2184},
+      {Level, "Font.Height", 2185, markerHeight, defaultMarkerHeight},
+      {Level, "Font.Height", INT_MIN, markerHeight, defaultMarkerHeight},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + "=" + std::to_string(row.value));
+    for (const bool afterAnother : {false, true}) {
+      // A value within the bounds first changes nothing: the default is the
+      // property's, not what the stream gave before.
+      std::string bytes;
+      TPropertyWriter w(bytes);
+      w.BeginCollection();
+      w.BeginItem();
+      if (row.kind == Level) {
+        w.BeginCollectionProperty("Levels");
+        w.BeginItem();
+      }
+      if (afterAnother) w.WriteInteger(row.name, row.kind == Level && row.get == markerHeight ? -20 : 20);
+      w.WriteInteger(row.name, row.value);
+      if (row.kind == Level) {
+        w.EndList();
+        w.EndList();
+      }
+      w.EndList();
+      w.EndList();
+      TRDStyle into;
+      data.Warnings = {};
+      ReadStyleCollection(bytes,
+                          row.kind == Text   ? static_cast<TCustomRDInfos&>(into.TextStyles())
+                          : row.kind == Para ? static_cast<TCustomRDInfos&>(into.ParaStyles())
+                                             : static_cast<TCustomRDInfos&>(into.ListStyles()),
+                          &data);
+      EXPECT_EQ(row.get(into), row.loaded);
+      EXPECT_EQ(data.Warnings.Word(), row.loaded == row.value ? 0 : 0x80);
+    }
+  }
 }
 
 TEST(RDStreamCodec, BodiesOfPicturesAndControls) {

@@ -2,8 +2,8 @@
 // OnPaste's veto, drops of text, document streams, files, links and bogus
 // blocks synthesised as Qt MIME data, the drop-effect table, the formats a
 // drag offers, and a move within one editor.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,6 +115,89 @@ TEST(RichDocEditPaste, TheDocumentStreamWinsOverTextOverPicture) {
     f.Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(f.Doc(), c.After);
+  }
+}
+
+// A pasted block whose styles hold numbers the layout cannot take (as a
+// program of our own never writes them, but another may) brings them in as
+// their defaults: the editor's sheet never holds them, and the block is
+// laid out and drawn, on the screen and on a printer's resolution, as any
+// other (the sanitizer build watches the arithmetic).
+TEST(RichDocEditPaste, StyleNumbersPastTheirBoundsComeInAsTheirDefaults) {
+  TEditorFixture source;
+  source.Load("^\"pre\"^p1\"ab cd\"s1^<M>+\"ef\"");
+  source.Ed().SetRDFOptions(source.Ed().RDFOptions() + rdfoSaveTextStyles + rdfoSaveParaStyles);
+  TFontInfo& font = source.Style.TextStyles()[1];
+  font.Size = INT_MAX;
+  font.VShift = INT_MIN;
+  font.CharScale = 0;
+  font.CharSpacing = INT_MIN;
+  TParaInfo& para = source.Style.ParaStyles()[1];
+  para.LeftIndent = INT_MAX;
+  para.FirstIndent = INT_MIN;
+  para.SpaceBefore = INT_MAX;
+  para.LineSpacing = INT_MAX;
+  para.Border.Style = rdbTriple;
+  para.Border.Width = -1;
+  para.Border.InternalWidth = INT_MAX;
+  para.Border.BorderOffsets.Top = INT_MIN;
+  TRDListLevel& level = source.Style.ListStyles()[0].Levels[0];
+  level.LeftIndent = INT_MAX;
+  level.Font().SetHeight(INT_MAX);
+  std::string stream;
+  ASSERT_TRUE(source.Ed().SaveDocumentStream(stream, false));
+
+  for (const TRDFReaderStyleMode mode : {rdf_sInsertMerge, rdf_sInsertMap}) {
+    SCOPED_TRACE(mode);
+    plat::RecordingClipboard clipboard;
+    {
+      plat::TClipboardScope scope(clipboard);
+      clipboard.SetData(kRDFClipboardMime, DocumentStreamBlock(stream));
+    }
+    TEditorFixture f;
+    f.Ed().SetRDFTextStylesReadMode(mode);
+    f.Ed().SetRDFParaStylesReadMode(mode);
+    f.Load("^\"xy\"", 0, 2);
+    f.Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(f.Data().ItemCount(), 4) << f.Doc();
+    ASSERT_EQ(f.Data().GetItemTextRaw(1), "ab cd");
+    EXPECT_TRUE(f.Data().GetLoadWarnings().Contains(rdwUnknownStyleProp));
+    // The pasted text's styles: their defaults where the block's numbers
+    // were out of bounds.
+    const TFontInfo& pastedFont = f.Style.TextStyles()[f.Data().GetItem(1)->StyleNo];
+    const TParaInfo& pastedPara = f.Style.ParaStyles()[f.Data().GetItem(1)->ParaNo];
+    if (mode == rdf_sInsertMerge) {
+      EXPECT_EQ(pastedFont.Size, 10);
+      EXPECT_EQ(pastedFont.VShift, 0);
+      EXPECT_EQ(pastedFont.CharScale, 100);
+      EXPECT_EQ(pastedFont.CharSpacing, 0);
+      EXPECT_EQ(pastedPara.LeftIndent, 0);
+      EXPECT_EQ(pastedPara.FirstIndent, 0);
+      EXPECT_EQ(pastedPara.SpaceBefore, 0);
+      EXPECT_EQ(pastedPara.LineSpacing, 100);
+      EXPECT_EQ(pastedPara.Border.Style, rdbTriple);
+      EXPECT_EQ(pastedPara.Border.Width, 1);
+      EXPECT_EQ(pastedPara.Border.InternalWidth, 1);
+      EXPECT_EQ(pastedPara.Border.BorderOffsets.Top, 0);
+    }
+    for (int i = 0; i < f.Style.TextStyles().Count(); ++i)
+      EXPECT_TRUE(kFontSizeBounds.Contain(f.Style.TextStyles()[i].Size));
+    for (int i = 0; i < f.Style.ParaStyles().Count(); ++i)
+      EXPECT_TRUE(kIndentBounds.Contain(f.Style.ParaStyles()[i].LeftIndent));
+    for (int i = 0; i < f.Style.ListStyles().Count(); ++i)
+      for (const TRDListLevel& pastedLevel : f.Style.ListStyles()[i].Levels) {
+        EXPECT_TRUE(kIndentBounds.Contain(pastedLevel.LeftIndent));
+        EXPECT_TRUE(kMarkerFontHeightBounds.Contain(pastedLevel.MarkerFont().Height()));
+      }
+    EXPECT_TRUE(edittest::LaidOutAsFullFormat(f.Data()));
+    f.Data().Draw(f.Data().Canvas, plat::TRect(0, 0, f.Data().ClientWidth, f.Data().ClientHeight));
+    f.Ed().Viewport()->grab();
+    // On a printer's resolution.
+    plat::RecordingCanvas printer;
+    printer.SetMetricsFunction(layouttest::MetricsFor);
+    printer.SetPixelsPerInch(600, 600);
+    f.Data().Format(false, true, false, false, &printer, 0, false);
+    f.Data().Draw(printer, plat::TRect(0, 0, f.Data().ClientWidth, f.Data().ClientHeight));
   }
 }
 

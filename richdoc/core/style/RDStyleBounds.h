@@ -1,0 +1,52 @@
+// The numbers a style may hold from outside data: the bounds that the
+// readers of style files (RDStyleIni.cpp) and of the style collections in
+// document streams (richdoc/core/io/RDStyleStream.cpp) both keep. A number
+// read outside its bounds takes its property's default, so that no style
+// from a file, a paste or a drop brings the layout a value it cannot take.
+//
+// The layout adds and multiplies style values in 32-bit device units: on a
+// printer of 1200 pixels an inch a screen pixel is 12.5 units and a point
+// 16.7, and a line sums indents, widths, shifts and spacing. Within these
+// bounds no such sum overflows; every value a real sheet holds lies well
+// inside them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/draw/Graphics.h"
+
+namespace richdoc {
+
+// The numbers from Min to Max, both included.
+struct TRDValueBounds {
+  int32_t Min;
+  int32_t Max;
+  constexpr bool Contain(int64_t value) const { return value >= Min && value <= Max; }
+};
+
+// Text sizes in points. The largest is the largest size word processors
+// offer: 27300 pixels a line on a printer of 1200 pixels an inch.
+inline constexpr int kMinStyleFontSize = 1;
+inline constexpr int kMaxStyleFontSize = 1638;
+inline constexpr TRDValueBounds kFontSizeBounds{kMinStyleFontSize, kMaxStyleFontSize};
+// Vertical shift of text, in percent of its height: ten heights either way.
+inline constexpr TRDValueBounds kVShiftBounds{-1000, 1000};
+// Character width in percent of the normal width: up to ten times, and
+// never none.
+inline constexpr TRDValueBounds kCharScaleBounds{1, 1000};
+// Extra pixels between characters, either way.
+inline constexpr TRDValueBounds kCharSpacingBounds{-1000, 1000};
+// Indents (of paragraphs and list levels) and the offsets of borders and
+// backgrounds, either way: up to a hundred inches of screen pixels.
+inline constexpr TRDValueBounds kIndentBounds{-10000, 10000};
+// The space before and after a paragraph and its line spacing (percent or
+// pixels): never negative, and as far as an indent goes.
+inline constexpr TRDValueBounds kSpacingBounds{0, 10000};
+// Border line widths and the gap between border lines, in pixels.
+inline constexpr TRDValueBounds kBorderWidthBounds{0, 100};
+// A marker font's height (pixels at 96 an inch, negative for the height of
+// its characters) either way: the largest text size.
+inline constexpr int32_t kMaxMarkerFontHeight = kMaxStyleFontSize * plat::kScreenPixelsPerInch / 72;
+inline constexpr TRDValueBounds kMarkerFontHeightBounds{-kMaxMarkerFontHeight, kMaxMarkerFontHeight};
+
+}  // namespace richdoc
