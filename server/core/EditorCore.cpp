@@ -212,14 +212,18 @@ bool TEditorCore::LoadStoredLineFile(const std::string& name, const std::string&
                                      const std::string& loadErrorText, plat::TStringList& lines) {
   const std::string path = ResourceDir + name;
   lines.Clear();
+  auto unreadable = [&](const std::string& error) {
+    ShowMessageOutsideLock(loadErrorText + "\r\n" + error + "\r\nApplication will now shutdown.");
+    lines.Clear();
+    return false;
+  };
   if (!plat::FileExists(path)) {
     ShowMessageOutsideLock(missingText);
   } else {
     try {
       lines.LoadFromFile(path);
     } catch (const plat::EFileError& e) {
-      ShowMessageOutsideLock(loadErrorText + "\r\n" + e.what() + "\r\nApplication will now shutdown.");
-      return false;
+      return unreadable(e.what());
     }
   }
   StoredLineCipher cipher;
@@ -232,10 +236,7 @@ bool TEditorCore::LoadStoredLineFile(const std::string& name, const std::string&
     } catch (const std::exception& e) {
       // The cipher's own text ("Invalid Base64 Character") names neither
       // the file nor the line.
-      ShowMessageOutsideLock(loadErrorText + "\r\nCannot read file \"" + path + "\". Line " + std::to_string(i + 1) +
-                             ": " + e.what() + "\r\nApplication will now shutdown.");
-      lines.Clear();
-      return false;
+      return unreadable("Cannot read file \"" + path + "\". Line " + std::to_string(i + 1) + ": " + e.what());
     }
   }
   return true;
