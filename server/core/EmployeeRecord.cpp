@@ -28,4 +28,8 @@ std::string CheckFieldText(const std::string& label, const std::string& value) {
   return {};
 }
 
+std::string TimeFileErrorText(const std::string& error, const std::vector<std::string>& fields) {
+  return error + " in the time file " + fields[TimeFile] + " of " + fields[FirstName] + " " + fields[LastName];
+}
+
 }  // namespace emp

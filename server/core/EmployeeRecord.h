@@ -35,6 +35,11 @@ std::string JoinRecord(const std::vector<std::string>& fields);
 // fine. `label` names the field as the dialog labels it.
 std::string CheckFieldText(const std::string& label, const std::string& value);
 
+// An error found in the time file of the employee whose record the fields
+// are, as the reports and the export name it: "<error> in the time file
+// <file name> of <first name> <last name>".
+std::string TimeFileErrorText(const std::string& error, const std::vector<std::string>& fields);
+
 // Punch passwords longer than this can never punch: their request would
 // not fit on the one line the server reads.
 inline constexpr size_t kMaxPunchPasswordLength = 49;

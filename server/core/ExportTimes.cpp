@@ -101,7 +101,7 @@ TExportReport ExportTimesToCSV(TEditorCore& core, const std::string& folder) {
       name = ExportFileName(f[emp::FirstName], f[emp::LastName], entries);
     } catch (const std::invalid_argument& e) {
       // A line that is no time entry, named as a report names it.
-      report.NoEntry.push_back(std::string(e.what()) + " in the time file " + f[emp::TimeFile] + " of " + employee);
+      report.NoEntry.push_back(emp::TimeFileErrorText(e.what(), f));
       continue;
     } catch (const std::exception&) {
       report.NotRead.push_back(employee);

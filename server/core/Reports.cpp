@@ -319,8 +319,7 @@ TReportDoc TReportBuilder::BuildReport(const char* title, plat::TDateTime startD
     try {
       SetTimeEntryList(loader_(f[emp::TimeFile]));
     } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string(e.what()) + " in the time file " + f[emp::TimeFile] + " of " +
-                                  f[emp::FirstName] + " " + f[emp::LastName]);
+      throw std::invalid_argument(emp::TimeFileErrorText(e.what(), f));
     }
     if (HasConsecutiveFlags()) {
       doc_.AddNL("", rsNormal, kParaLeft);
