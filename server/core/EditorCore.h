@@ -97,9 +97,9 @@ class TEditorCore {
   std::string ReadMaxEnt();
   void WriteMaxEnt(const std::string& value);
   // Option MaxEnt as an entry limit: true with the value when it is a whole
-  // number of at least 1. Any other value (no number, 0, below 0) is no
-  // limit: whoever reads it uses MaxEntries, which start-up sets to 7300
-  // for such a value, with a message.
+  // number of at least 1; else `value` stays as it was. Any other value (no
+  // number, 0, below 0) is no limit: whoever reads it uses MaxEntries,
+  // which start-up sets to 7300 for such a value, with a message.
   bool MaxEntLimit(int& value);
   std::string ReadPortNumber();
   std::string ReadNameOrder();

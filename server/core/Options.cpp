@@ -31,7 +31,6 @@ bool TEditorCore::LoadOptions() {
     ShowMessageOutsideLock("The option MaxEnt holds \"" + ReadMaxEnt() +
                            "\", which is not a whole number of at least 1; " + std::to_string(kDefaultMaxEnt) +
                            " is used.");
-    maxEnt = kDefaultMaxEnt;
   }
   MaxEntries = maxEnt;
   return true;
