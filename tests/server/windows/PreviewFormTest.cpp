@@ -96,6 +96,29 @@ class PreviewFormTest : public ::testing::Test {
     plat::SetMessageService(nullptr);
   }
 
+  // Shown at 700 x 600 in the active window.
+  static void Show(TfrmPreview& form) {
+    form.resize(700, 600);
+    form.show();
+    QApplication::setActiveWindow(&form);
+  }
+  // One turn of the wheel by delta over the zoom box; whether it was taken.
+  static bool Wheel(TfrmPreview& form, int delta) {
+    QWheelEvent e(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.cmb, &e);
+    return e.isAccepted();
+  }
+  // The zoom in force is the percentage, and the box shows it.
+  static ::testing::AssertionResult ShowsZoom(const TfrmPreview& form, int percent) {
+    const std::string box = form.cmb->Text();
+    if (form.rdpp->ZoomMode() == richdoc::rdzmPercent && form.rdpp->ZoomPercent() == percent &&
+        box == std::to_string(percent) + "%")
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "zoom mode " << form.rdpp->ZoomMode() << ", " << form.rdpp->ZoomPercent()
+                                         << " %, the box shows \"" << box << "\", not " << percent << " %";
+  }
+
   plat::RecordingMessageService messages_;
   plat::TQtPrinter printer_;
   richdoc::TRDStyle style_;
@@ -142,8 +165,7 @@ TEST_F(PreviewFormTest, PagesThroughTheDocument) {
 
 TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
   TfrmPreview form(&print_);
-  form.resize(700, 600);
-  form.show();
+  Show(form);
   // The box shows the zoom that the full-page mode computed.
   EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmFullPage);
   EXPECT_EQ(form.cmb->Text(), std::to_string(form.rdpp->ZoomPercent()) + "%");
@@ -154,9 +176,7 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
     form.cmb->SetText(typed);
     uint16_t enter = plat::VK_RETURN;
     form.cmbKeyDown(enter);
-    EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent) << typed;
-    EXPECT_EQ(form.rdpp->ZoomPercent(), 75) << typed;
-    EXPECT_EQ(form.cmb->Text(), "75%") << typed;
+    EXPECT_TRUE(ShowsZoom(form, 75)) << typed;
   }
 
   form.cmb->SetText("Page width");
@@ -186,15 +206,10 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
   // notch towards the user is 75%.
   form.cmb->SetText("100%");
   form.ApplyZoomText();
-  QApplication::setActiveWindow(&form);
   form.cmb->SetFocus();
   ASSERT_TRUE(form.cmb->Focused());
-  QWheelEvent notch(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(form.cmb, &notch);
-  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent);
-  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
-  EXPECT_EQ(form.cmb->Text(), "75%");
+  Wheel(form, -120);
+  EXPECT_TRUE(ShowsZoom(form, 75));
 }
 
 // "5" and Enter in the zoom box: the message comes once, the box shows the
@@ -202,9 +217,7 @@ TEST_F(PreviewFormTest, ZoomBoxSetsTheZoomOrComplains) {
 // click on "Next" that takes it away, bring no further message.
 TEST_F(PreviewFormTest, RefusedZoomComplainsOnceAndShowsTheZoomInForce) {
   TfrmPreview form(&print_);
-  form.resize(700, 600);
-  form.show();
-  QApplication::setActiveWindow(&form);
+  Show(form);
   form.cmb->SetText("75%");
   form.ApplyZoomText();
   ASSERT_EQ(form.rdpp->ZoomPercent(), 75);
@@ -227,9 +240,7 @@ TEST_F(PreviewFormTest, RefusedZoomComplainsOnceAndShowsTheZoomInForce) {
   EXPECT_EQ(form.rdpp->PageNo(), 2);
   EXPECT_EQ(form.Label1->text().toStdString(), "2 of 3");
   EXPECT_EQ(messages_.Texts().size(), 1u);
-  EXPECT_EQ(form.rdpp->ZoomMode(), richdoc::rdzmPercent);
-  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
-  EXPECT_EQ(form.cmb->Text(), "75%");
+  EXPECT_TRUE(ShowsZoom(form, 75));
 }
 
 // One notch of the wheel over the zoom box, which need not have the focus,
@@ -237,9 +248,7 @@ TEST_F(PreviewFormTest, RefusedZoomComplainsOnceAndShowsTheZoomInForce) {
 // nearest listed zoom below (towards the user) or above.
 TEST_F(PreviewFormTest, WheelStepsFromAZoomBetweenTheListedOnes) {
   TfrmPreview form(&print_);
-  form.resize(700, 600);
-  form.show();
-  QApplication::setActiveWindow(&form);
+  Show(form);
   form.cmb->SetText("Full page");
   form.ApplyZoomText();
   const int fullPage = form.rdpp->ZoomPercent();
@@ -249,12 +258,6 @@ TEST_F(PreviewFormTest, WheelStepsFromAZoomBetweenTheListedOnes) {
   const auto above = std::find_if(listed.begin(), listed.end(), [&](int p) { return p > fullPage; });
   ASSERT_TRUE(below != listed.rend() && above != listed.end());
 
-  auto notch = [&](int delta) {
-    QWheelEvent e(QPointF(5, 5), QPointF(form.cmb->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.cmb, &e);
-    return e.isAccepted();
-  };
   struct Case {
     const char* from;
     int delta;
@@ -269,19 +272,17 @@ TEST_F(PreviewFormTest, WheelStepsFromAZoomBetweenTheListedOnes) {
     form.ApplyZoomText();
     form.rdpp->SetFocus();
     ASSERT_FALSE(form.cmb->Focused());
-    EXPECT_TRUE(notch(c.delta));
-    EXPECT_EQ(form.rdpp->ZoomPercent(), c.expected);
-    EXPECT_EQ(form.cmb->Text(), std::to_string(c.expected) + "%");
+    EXPECT_TRUE(Wheel(form, c.delta));
+    EXPECT_TRUE(ShowsZoom(form, c.expected));
     EXPECT_FALSE(form.cmb->Focused());
   }
   // From a listed zoom the box steps through its items: from 25% two
   // notches up are 75%.
   form.cmb->SetText("25%");
   form.ApplyZoomText();
-  EXPECT_TRUE(notch(120));
-  EXPECT_TRUE(notch(120));
-  EXPECT_EQ(form.cmb->Text(), "75%");
-  EXPECT_EQ(form.rdpp->ZoomPercent(), 75);
+  EXPECT_TRUE(Wheel(form, 120));
+  EXPECT_TRUE(Wheel(form, 120));
+  EXPECT_TRUE(ShowsZoom(form, 75));
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
