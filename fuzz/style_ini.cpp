@@ -48,26 +48,22 @@ bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || 
 void LayOutAndDraw(richdoc::TRDStyle& sheet) {
   plat::RecordingCanvas canvas;
   canvas.SetMetricsFunction(fuzz::ProportionalMetrics);
-  for (const int ppi : {96, 600}) {
-    canvas.SetPixelsPerInch(ppi, ppi);
-    richdoc::TRDFixedGeometryData data(&sheet, &canvas);
-    const int paras = std::min(sheet.ParaStyles().Count(), 3);
-    const int fonts = std::min(sheet.TextStyles().Count(), 6);
-    for (int p = 0; p < paras; ++p)
-      for (int f = 0; f < fonts; ++f) data.AddTextItemNoTag(f == 0 ? "Ab cd efgh ij" : " kl mn", f, f == 0 ? p : -1);
-    auto rule = std::make_unique<richdoc::TRDBreakItemInfo>(&data);
-    rule->ParaNo = 0;
-    data.AppendItem(std::string(), std::move(rule));
-    for (int l = 0; l < std::min(sheet.ListStyles().Count(), 2); ++l)
-      for (int level = 0; level < std::min(sheet.ListStyles()[l].Levels.Count(), 2); ++level) {
-        auto marker = std::make_unique<richdoc::TRDMarkerItemInfo>(&data, l, level, 0, false);
-        marker->ParaNo = 0;
-        data.AppendItem(std::string(), std::move(marker));
-        data.AddTextItemNoTag("op qr", 0, -1);
-      }
-    data.Format(false, true, false, false, nullptr, 0, false);
-    data.Draw(canvas, plat::TRect(0, 0, data.ClientWidth, data.ClientHeight));
-  }
+  richdoc::TRDFixedGeometryData data(&sheet, &canvas);
+  const int paras = std::min(sheet.ParaStyles().Count(), 3);
+  const int fonts = std::min(sheet.TextStyles().Count(), 6);
+  for (int p = 0; p < paras; ++p)
+    for (int f = 0; f < fonts; ++f) data.AddTextItemNoTag(f == 0 ? "Ab cd efgh ij" : " kl mn", f, f == 0 ? p : -1);
+  auto rule = std::make_unique<richdoc::TRDBreakItemInfo>(&data);
+  rule->ParaNo = 0;
+  data.AppendItem(std::string(), std::move(rule));
+  for (int l = 0; l < std::min(sheet.ListStyles().Count(), 2); ++l)
+    for (int level = 0; level < std::min(sheet.ListStyles()[l].Levels.Count(), 2); ++level) {
+      auto marker = std::make_unique<richdoc::TRDMarkerItemInfo>(&data, l, level, 0, false);
+      marker->ParaNo = 0;
+      data.AppendItem(std::string(), std::move(marker));
+      data.AddTextItemNoTag("op qr", 0, -1);
+    }
+  fuzz::FormatAndDraw(data, canvas);
 }
 
 }  // namespace

@@ -120,19 +120,13 @@ const TStyleProperty<TFontInfo> kFontProperties[] = {
     Field<TFontInfo, &TFontInfo::Options>("Options"),
 };
 
-// The four sides of a rectangle of visible borders.
+// The four sides of a rectangle of offsets (within bounds), or of visible
+// borders.
 template <typename T, auto... Path>
 constexpr std::array<TStyleProperty<T>, 4> Sides(const char* left, const char* right, const char* top,
-                                                 const char* bottom) {
-  using R = TFieldType<T, Path...>;
-  return {Field<T, Path..., &R::Left>(left), Field<T, Path..., &R::Right>(right), Field<T, Path..., &R::Top>(top),
-          Field<T, Path..., &R::Bottom>(bottom)};
-}
-
-// The four sides of a rectangle of offsets, within bounds.
-template <typename T, auto... Path>
-constexpr std::array<TStyleProperty<T>, 4> Sides(const char* left, const char* right, const char* top,
-                                                 const char* bottom, TRDValueBounds bounds) {
+                                                 const char* bottom,
+                                                 TRDValueBounds bounds = {std::numeric_limits<int32_t>::min(),
+                                                                          std::numeric_limits<int32_t>::max()}) {
   using R = TFieldType<T, Path...>;
   return {Field<T, Path..., &R::Left>(left, bounds), Field<T, Path..., &R::Right>(right, bounds),
           Field<T, Path..., &R::Top>(top, bounds), Field<T, Path..., &R::Bottom>(bottom, bounds)};

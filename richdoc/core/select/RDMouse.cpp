@@ -334,7 +334,8 @@ void TCustomRDFormattedData::DoDblClick() {
   if (selectsWord && options.Contains(rdoAllowSelection) && found) {
     // The word (or the whole non-text item) becomes the selection of the
     // data holding it, and mouse selection waits for the button's release
-    // (the selection the press began ends here, so the word is shown).
+    // (a mouse selection still running ends here, so that the word is
+    // shown; the first click's release has normally ended it already).
     StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
     selectingInfo_.reset();
     if (styleNo >= 0)

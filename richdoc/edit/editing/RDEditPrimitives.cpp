@@ -420,7 +420,7 @@ bool TRDEditRDData::UndoableSetLineBreak(int itemNo, bool value) {
 void TRDEditRDData::SetOwnPageBreak(int itemNo, bool value) {
   TCustomRDItemInfo& item = *GetItem(itemNo);
   if (ItemHasPageBreak(item) == value) return;
-  Record(std::make_unique<TRDUndoPageBreakInfo>(itemNo, ItemHasPageBreak(item), true));
+  Record(std::make_unique<TRDUndoPageBreakInfo>(itemNo, ItemHasPageBreak(item)));
   SetItemPageBreak(item, value);
   NoteItemsChanged(itemNo - 1, itemNo);
 }
@@ -432,7 +432,7 @@ void TRDEditRDData::UndoableSetPageBreak(int itemNo, bool value) {
   if ((ItemContinuesPrevious(item) || ItemHasPageBreak(item)) == value) return;
   // A page break starts a paragraph: a line break gives way first.
   if (value) UndoableSetLineBreak(target, false);
-  Record(std::make_unique<TRDUndoPageBreakInfo>(itemNo, ItemHasPageBreak(item)));
+  Record(std::make_unique<TRDUndoPageBreakInfo>(target, ItemHasPageBreak(item)));
   SetItemPageBreak(item, value);
   NoteItemsChanged(target - 1, target);
 }

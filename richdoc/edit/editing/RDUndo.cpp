@@ -65,12 +65,7 @@ void TRDUndoNewLineInfo::Perform() { Flag = GetRDData().UndoableSetParaStart(Ite
 
 void TRDUndoBRInfo::Perform() { GetRDData().UndoableSetLineBreak(ItemNo, OldLineBreak); }
 
-void TRDUndoPageBreakInfo::Perform() {
-  if (Own)
-    GetRDData().SetOwnPageBreak(ItemNo, OldPageBreak);
-  else
-    GetRDData().UndoableSetPageBreak(ItemNo, OldPageBreak);
-}
+void TRDUndoPageBreakInfo::Perform() { GetRDData().SetOwnPageBreak(ItemNo, OldPageBreak); }
 
 void TRDUndoExtraIntProperty::Perform() {
   oldMinWidth_ = ItemMinWidth(ItemNo);

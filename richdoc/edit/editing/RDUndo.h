@@ -195,15 +195,13 @@ class TRDUndoBRInfo : public TRDUndoItemNoInfo {
   void Perform() override;
 };
 
-// An item's previous page-break flag.
+// An item's previous page-break flag, on the item that held it (a list
+// marker for the item after it): it goes back there.
 class TRDUndoPageBreakInfo : public TRDUndoItemNoInfo {
  public:
-  TRDUndoPageBreakInfo(int itemNo, bool oldPageBreak, bool own = false)
-      : TRDUndoItemNoInfo(rdukPageBreak, itemNo), OldPageBreak(oldPageBreak), Own(own) {}
+  TRDUndoPageBreakInfo(int itemNo, bool oldPageBreak)
+      : TRDUndoItemNoInfo(rdukPageBreak, itemNo), OldPageBreak(oldPageBreak) {}
   bool OldPageBreak;
-  // The flag was the item's own (SetOwnPageBreak): it goes back on the item
-  // itself, not on a list marker before it.
-  bool Own;
   void Perform() override;
 };
 

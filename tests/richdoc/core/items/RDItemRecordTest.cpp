@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ItemTestSupport.h"
+#include "richdoc/core/base/RDFuncs.h"
 #include "richdoc/core/items/RDBreakItem.h"
 #include "richdoc/core/items/RDBulletItem.h"
 #include "richdoc/core/items/RDControlItem.h"
@@ -305,9 +306,8 @@ TEST(RDItemRecords, ImageIndexesOutsideTheList) {
 // the height (32-bit little-endian), then the control's own state.
 std::string ComponentBytes(int32_t width, int32_t height, std::string_view state) {
   std::string bytes = "RDCS";
-  for (const int32_t value : {width, height})
-    for (int shift = 0; shift < 32; shift += 8)
-      bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+  AppendInt32LE(bytes, width);
+  AppendInt32LE(bytes, height);
   return bytes + std::string(state);
 }
 

@@ -498,13 +498,13 @@ TEST_F(RDPrintTest, SourceStyleSheetDestroyedThenReplaced) {
     // A new sheet of the source: the pages are made from it.
     source.SetStyle(&style);
     if (previewFirst) {
-      EXPECT_EQ(FirstText(preview(1)->Records())->AnsiText(), "Line 1");
+      EXPECT_EQ(Texts(preview(1)->Records()).at(0), "Line 1");
       EXPECT_EQ(print.GetPageCount(), 2);
     }
     print.FormatPages();
     EXPECT_EQ(print.RichDoc().Style(), &style);
     ASSERT_EQ(print.GetPageCount(), 2);
-    EXPECT_EQ(FirstText(preview(2)->Records())->AnsiText(), "Line " + std::to_string(kLinesPerPage + 1));
+    EXPECT_EQ(Texts(preview(2)->Records()).at(0), "Line " + std::to_string(kLinesPerPage + 1));
     print.Print("", 1, true);
     ASSERT_EQ(Jobs().size(), jobs + 1);
     EXPECT_EQ(FirstTexts(Jobs().back()), (Strings{"Line 1", "Line " + std::to_string(kLinesPerPage + 1)}));
