@@ -333,11 +333,7 @@ void TCustomRDFormattedData::DoDblClick() {
   const bool found = GetWordAt(p.X, p.Y, data, itemNo, word, styleNo, wordOffs) && (!word.empty() || styleNo < 0);
   if (selectsWord && options.Contains(rdoAllowSelection) && found) {
     // The word (or the whole non-text item) becomes the selection of the
-    // data holding it, and mouse selection waits for the button's release
-    // (a mouse selection still running ends here, so that the word is
-    // shown; the first click's release has normally ended it already).
-    StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
-    selectingInfo_.reset();
+    // data holding it, and mouse selection waits for the button's release.
     if (styleNo >= 0)
       data->SetSelectionBoundsItems(itemNo, wordOffs, itemNo, wordOffs + static_cast<int>(word.size()));
     else
@@ -346,6 +342,8 @@ void TCustomRDFormattedData::DoDblClick() {
     data->AfterSelectionChanged(true);
     data->InvalidateOwner();
     data->DoSelect();
+    StateBits.Exclude(rdstMouseSelecting).Exclude(rdstLineSelecting);
+    selectingInfo_.reset();
     if (IsAssignedRDDblClick()) DoRDDblClick(word, styleNo);
     StateBits.Include(rdstSelectionBlocked);
     return;
