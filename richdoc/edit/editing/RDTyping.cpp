@@ -534,7 +534,7 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   if (text.size() == 1) {
     d.UndoList().RecordTypedChar(item, offs, wide);
     std::string& itemText = d.Items().MutableText(item);
-    itemText.insert(static_cast<size_t>(d.StoredOffs(item, offs) - 1), bytes);
+    itemText.insert(static_cast<size_t>(d.StoredItemOffs(item, offs) - 1), bytes);
     d.NoteItemsChanged(item, item);
   } else {
     d.BeginUndoGroup(rdutPara);
@@ -557,7 +557,7 @@ bool DelimiterBeforeEntry(const TRDEditRDData& d, int k) {
     const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
     if (!d.IsTextItem(line.ItemNo)) return false;
     if (line.Length == 0) continue;
-    return DelimiterAt(d, line.ItemNo, d.CharOffs(line.ItemNo, line.Offset + entry.Offset - 1) - 1);
+    return DelimiterAt(d, line.ItemNo, d.CharItemOffs(line.ItemNo, line.Offset + entry.Offset - 1) - 1);
   }
   return false;
 }
@@ -949,7 +949,7 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
       tail->Tag = old.Tag;
       tail->Extra = old.Extra;
       tail->ItemOptions.Set(rdioUnicodeText, old.ItemOptions.Contains(rdioUnicodeText));
-      std::string tailText = d.GetItemTextRaw(i).substr(static_cast<size_t>(d.StoredOffs(i, o) - 1));
+      std::string tailText = d.GetItemTextRaw(i).substr(static_cast<size_t>(d.StoredItemOffs(i, o) - 1));
       d.UndoableDeleteSubstring(i, o, -1);
       int at = i + 1;
       const int marker = ParaMarker(d, i);
