@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/Ansi.h"
-#include "platform/core/ByteOrder.h"
 #include "platform/core/Files.h"
 #include "platform/core/OemText.h"
 #include "richdoc/core/base/RDFuncs.h"
@@ -257,12 +256,8 @@ bool DeleteWholeItem(TEdit& e, int k) {
 bool DelimiterAt(const TRDEditRDData& d, int itemNo, int pos) {
   const std::string& text = d.GetItemTextRaw(itemNo);
   if (!d.IsWideItem(itemNo)) return d.IsDelimiterAt(text, pos);
-  if (pos < 1) return false;
-  const size_t at = static_cast<size_t>(pos - 1) * 2;
-  if (at + 1 >= text.size()) return false;
-  const char16_t unit = plat::ReadU16LE(reinterpret_cast<const uint8_t*>(text.data()) + at);
-  const unsigned char ch = plat::UnicodeToAnsiChar(unit);
-  return plat::AnsiCharToUnicode(ch) == unit && d.IsDelimiter(static_cast<char>(ch));
+  return pos >= 1 &&
+         IsDelimiterChar(d.GetDelimiters(), ItemCharAt(text, d.StoredItemOffs(itemNo, pos), d.GetItemOptions(itemNo)));
 }
 
 // The start of the word before offs in a text item (the delimiters after
