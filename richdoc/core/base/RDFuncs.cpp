@@ -120,6 +120,11 @@ std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options) {
   return out;
 }
 
+bool IsDelimiterChar(std::string_view delimiters, char16_t ch) {
+  const unsigned char ansi = plat::UnicodeToAnsiChar(ch);
+  return plat::AnsiCharToUnicode(ansi) == ch && delimiters.find(static_cast<char>(ansi)) != std::string_view::npos;
+}
+
 // --- Little-endian numbers ----------------------------------------------------------
 
 void AppendInt32LE(std::string& out, int32_t value) {

@@ -52,6 +52,10 @@ char16_t ItemCharAt(std::string_view s, int pos, TRDItemOptions options);
 // The characters of item text as UTF-16 (a Unicode item: its code units, an
 // odd last byte left out; others: code page 1252).
 std::u16string ItemTextToUnicode(std::string_view s, TRDItemOptions options);
+// Whether a character of item text (as UTF-16) is one of the word
+// delimiters (code page 1252 characters): a character outside the code
+// page never is, whatever its bytes.
+bool IsDelimiterChar(std::string_view delimiters, char16_t ch);
 
 // --- Little-endian numbers in stored bytes ----------------------------------------
 

@@ -158,36 +158,35 @@ class TCustomRDFormattedData::TFormatter {
     }
     SelectTextStyle(itemNo, styleNo, item.ParaNo);
     charBytes_ = ItemCharBytes(item.ItemOptions);
-    std::string chars;
-    if (charBytes_ > 1) {
-      // The line breaker walks one byte a character: a Unicode item's
-      // characters stand in it as blanks or not (all it asks of them).
-      const std::u16string units = ItemTextToUnicode(*text, item.ItemOptions);
-      MeasureUnicodePrefixes(units);
-      chars.assign(units.size(), 'x');
-      for (size_t k = 0; k < units.size(); ++k)
-        if (units[k] == u' ') chars[k] = ' ';
-      text = &chars;
-    } else {
-      MeasurePrefixes(*text);
-    }
-    const int n = static_cast<int>(text->size());
+    if (charBytes_ > 1)
+      FormatChars(itemNo, item, ItemTextToUnicode(*text, item.ItemOptions));
+    else
+      FormatChars(itemNo, item, *text);
+  }
+
+  // --- Text -----------------------------------------------------------------
+
+  // Lays out the characters of a text item: code page 1252 bytes, or a
+  // Unicode item's UTF-16 characters (each measured and wrapped as the same
+  // character in a plain item).
+  template <class Chars>
+  void FormatChars(int itemNo, TCustomRDItemInfo& item, const Chars& text) {
+    MeasurePrefixes(text);
+    const int n = static_cast<int>(text.size());
     if (LineAlignment(item.ParaNo) == rdaJustify && n > 0) {
       // Words: a run up to, not including, the next space after its first
       // character (a leading space stays with its word).
       int start = 0;
       while (start < n) {
         int end = start + 1;
-        while (end < n && (*text)[static_cast<size_t>(end)] != ' ') ++end;
-        FormatText(itemNo, item, *text, start, end);
+        while (end < n && text[static_cast<size_t>(end)] != ' ') ++end;
+        FormatText(itemNo, item, text, start, end);
         start = end;
       }
     } else {
-      FormatText(itemNo, item, *text, 0, n);
+      FormatText(itemNo, item, text, 0, n);
     }
   }
-
-  // --- Text -----------------------------------------------------------------
 
   void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
     if (styleNo == curStyleNo_) return;
@@ -217,24 +216,21 @@ class TCustomRDFormattedData::TFormatter {
     return m;
   }
 
+  // The advance of a character in the current style, without the
+  // character extra.
+  int Advance(char c) const { return cur_->Widths[static_cast<unsigned char>(c)]; }
+  int Advance(char16_t c) const { return UnicodeCharAdvance(canvas_, cur_->Widths, c); }
+
   // prefix_[k]: the width of the first k characters of the item's text in
   // the current style (a string is as wide as the sum of its characters).
-  void MeasurePrefixes(const std::string& text) {
+  template <class Chars>
+  void MeasurePrefixes(const Chars& text) {
     prefix_.resize(text.size() + 1);
     int sum = 0;
     prefix_[0] = 0;
+    const int extra = cur_->Extra;
     for (size_t k = 0; k < text.size(); ++k) {
-      sum += cur_->Widths[static_cast<unsigned char>(text[k])] + cur_->Extra;
-      prefix_[k + 1] = sum;
-    }
-  }
-  // The same for the characters of a Unicode item.
-  void MeasureUnicodePrefixes(const std::u16string& units) {
-    prefix_.resize(units.size() + 1);
-    int sum = 0;
-    prefix_[0] = 0;
-    for (size_t k = 0; k < units.size(); ++k) {
-      sum += UnicodeCharAdvance(canvas_, cur_->Widths, units[k]) + cur_->Extra;
+      sum += Advance(text[k]) + extra;
       prefix_[k + 1] = sum;
     }
   }
@@ -267,7 +263,8 @@ class TCustomRDFormattedData::TFormatter {
     return lo;
   }
 
-  void FormatText(int itemNo, TCustomRDItemInfo& item, const std::string& text, int start, int end) {
+  template <class Chars>
+  void FormatText(int itemNo, TCustomRDItemInfo& item, const Chars& text, int start, int end) {
     const bool itemStart = start == 0;
     if (itemStart && !ItemContinuesPrevious(item)) {
       paraFlag_ = true;

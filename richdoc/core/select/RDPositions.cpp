@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Ansi.h"
 #include "richdoc/core/layout/CRDFormattedData.h"
 #include "richdoc/core/select/RDSelectSupport.h"
 #include "richdoc/core/style/RDStyle.h"
@@ -179,17 +178,6 @@ bool TCustomRDFormattedData::GetItemClientCoords(int itemNo, int& left, int& top
 // ===========================================================================
 // Words
 // ===========================================================================
-
-namespace {
-
-// Whether a character of item text delimits words: a character of code
-// page 1252 that is one of the delimiters.
-bool IsDelimiterChar(const std::string& delimiters, char16_t ch) {
-  const unsigned char ansi = plat::UnicodeToAnsiChar(ch);
-  return plat::AnsiCharToUnicode(ansi) == ch && delimiters.find(static_cast<char>(ansi)) != std::string::npos;
-}
-
-}  // namespace
 
 bool TCustomRDFormattedData::GetWordBounds(int drawItemNo, int offs, int& first, int& last) const {
   if (drawItemNo < 0 || drawItemNo >= drawItems_.Count()) return false;

@@ -11,15 +11,6 @@
 
 namespace richdoc {
 
-namespace {
-
-// The end offset of an item in this layer's bytes.
-int StoredOffsetAfter(const TCustomRDData& data, int itemNo) {
-  return data.IsTextItem(itemNo) ? static_cast<int>(data.GetItemTextRaw(itemNo).size()) + 1 : 1;
-}
-
-}  // namespace
-
 // ===========================================================================
 // The ends
 // ===========================================================================
@@ -163,8 +154,9 @@ void TCustomRDFormattedData::GetSelectionRangeForCommand(bool fromStart, int& it
   } else {
     itemNo = fromStart ? GetFirstVisibleItem() : GetLastVisibleItem();
     if (itemNo < 0) itemNo = fromStart ? 0 : ItemCount() - 1;
+    // (This layer counts the stored bytes.)
     offs = itemNo >= 0 && itemNo < ItemCount()
-               ? (fromStart ? ItemOffsetBefore(itemNo) : StoredOffsetAfter(*this, itemNo))
+               ? (fromStart ? ItemOffsetBefore(itemNo) : StoredItemOffs(itemNo, ItemOffsetAfter(itemNo)))
                : 0;
   }
   itemNo = std::max(itemNo, 0);

@@ -87,7 +87,7 @@ bool TRDEditRDData::JoinTextItems(int itemNo) {
 }
 
 bool TRDEditRDData::SplitTextItem(int itemNo, int offs, int at) {
-  std::string tail = GetItemTextRaw(itemNo).substr(static_cast<size_t>(StoredOffs(itemNo, offs) - 1));
+  std::string tail = GetItemTextRaw(itemNo).substr(static_cast<size_t>(StoredItemOffs(itemNo, offs) - 1));
   std::unique_ptr<TCustomRDItemInfo> rest = CloneItem(*GetItem(itemNo), this, false);
   SetItemContinuesPrevious(*rest, true);
   UndoableDeleteSubstring(itemNo, offs, -1);

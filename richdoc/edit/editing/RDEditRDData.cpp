@@ -61,12 +61,6 @@ bool TRDEditRDData::IsWideItem(int itemNo) const {
   return itemNo >= 0 && itemNo < ItemCount() && IsTextItem(itemNo) && GetItemOptions(itemNo).Contains(rdioUnicodeText);
 }
 
-int TRDEditRDData::StoredOffs(int itemNo, int offs) const { return IsWideItem(itemNo) ? 2 * offs - 1 : offs; }
-
-int TRDEditRDData::CharOffs(int itemNo, int storedOffs) const {
-  return IsWideItem(itemNo) ? (storedOffs + 1) / 2 : storedOffs;
-}
-
 // ===========================================================================
 // The caret
 // ===========================================================================
@@ -99,7 +93,7 @@ int TRDEditRDData::CaretOffsetInItem() {
   const TRDCharPos* entry = CaretEntry();
   if (!entry || entry->DrawItemNo < 0 || entry->DrawItemNo >= DrawItems().Count()) return -1;
   const TRDItemPosition pos = DrawItemPosToItemPos(entry->DrawItemNo, entry->Offset);
-  return CharOffs(pos.ItemNo, pos.Offset);
+  return CharItemOffs(pos.ItemNo, pos.Offset);
 }
 
 bool TRDEditRDData::IsCaretAtLineEnd() const {
@@ -211,7 +205,7 @@ void TRDEditRDData::SetCaretDrawItemPos(int drawItemNo, int drawOffs) {
 
 void TRDEditRDData::SetCaretItemPos(int itemNo, int offset) {
   int drawItemNo = -1, drawOffs = 0;
-  ItemPosToDrawItemPos(itemNo, StoredOffs(itemNo, offset), drawItemNo, drawOffs);
+  ItemPosToDrawItemPos(itemNo, StoredItemOffs(itemNo, offset), drawItemNo, drawOffs);
   SetCaretDrawItemPos(drawItemNo, drawOffs);
 }
 
@@ -429,8 +423,8 @@ void TRDEditRDData::ChangeUndoJoinLevel(bool up) { undoList_->GroupModeCount += 
 void TRDEditRDData::GetSelBounds(int& startItem, int& startOffs, int& endItem, int& endOffs, bool ordered) {
   if (SelectionExists()) {
     GetSelectionBoundsItems(startItem, startOffs, endItem, endOffs, ordered);
-    startOffs = CharOffs(startItem, startOffs);
-    endOffs = CharOffs(endItem, endOffs);
+    startOffs = CharItemOffs(startItem, startOffs);
+    endOffs = CharItemOffs(endItem, endOffs);
     return;
   }
   startItem = endItem = CaretItemNo();
@@ -438,7 +432,7 @@ void TRDEditRDData::GetSelBounds(int& startItem, int& startOffs, int& endItem, i
 }
 
 void TRDEditRDData::SetSelBounds(int startItem, int startOffs, int endItem, int endOffs) {
-  SetSelection(startItem, StoredOffs(startItem, startOffs), endItem, StoredOffs(endItem, endOffs));
+  SetSelection(startItem, StoredItemOffs(startItem, startOffs), endItem, StoredItemOffs(endItem, endOffs));
 }
 
 void TRDEditRDData::AnchorShiftSelection() {
@@ -550,7 +544,7 @@ void TRDEditRDData::Format(bool keepPosition, bool reformat, bool notifyFlag, bo
   TRDItemPosition caret;
   if (const TRDCharPos* entry = CaretEntry(); entry && caretDrawItemNo_ >= 0 && !HasChanges() && !relayingOut_) {
     caret = DrawItemPosToItemPos(entry->DrawItemNo, entry->Offset);
-    caret.Offset = CharOffs(caret.ItemNo, caret.Offset);
+    caret.Offset = CharItemOffs(caret.ItemNo, caret.Offset);
   }
   if (!onlyTail) {
     changedFirst_ = -1;
@@ -635,7 +629,7 @@ void TRDEditRDData::GetSelectionRangeForCommand(bool fromStart, int& itemNo, int
     --itemNo;
     offs = ItemOffsetAfter(itemNo);
   }
-  offs = StoredOffs(itemNo, offs);
+  offs = StoredItemOffs(itemNo, offs);
 }
 
 void TRDEditRDData::AfterSelectionChanged(bool byCharacters) {

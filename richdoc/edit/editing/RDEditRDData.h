@@ -20,9 +20,9 @@
 // first character .. length + 1; other items 0 before, 1 after), or (draw
 // item, offset in it). Item offsets count characters: the two bytes of a
 // Unicode item's character are one. The draw items, and the item positions
-// of the selection layer, count the bytes of the stored text; StoredOffs
-// and CharOffs turn the one into the other, and every position the
-// editing operations take or answer is in characters.
+// of the selection layer, count the bytes of the stored text; the data's
+// StoredItemOffs and CharItemOffs turn the one into the other, and every
+// position the editing operations take or answer is in characters.
 //
 // The editor control meets the data through IRDEditor (its read-only state
 // and options, the current-style setters, the change notification, the
@@ -149,11 +149,6 @@ class TRDEditRDData : public TRichDocRDData {
   // document is not empty first.
   int CaretItemNo();
   int CaretOffsetInItem();
-  // An item offset in characters as a position in the stored text (as the
-  // draw items count), and back (a position inside a character goes to the
-  // character's start).
-  int StoredOffs(int itemNo, int offs) const;
-  int CharOffs(int itemNo, int storedOffs) const;
   // A Unicode text item.
   bool IsWideItem(int itemNo) const;
   // The document has no draw items.

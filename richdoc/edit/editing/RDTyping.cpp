@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/Ansi.h"
-#include "platform/core/ByteOrder.h"
 #include "platform/core/Files.h"
 #include "platform/core/OemText.h"
 #include "richdoc/core/base/RDFuncs.h"
@@ -257,12 +256,8 @@ bool DeleteWholeItem(TEdit& e, int k) {
 bool DelimiterAt(const TRDEditRDData& d, int itemNo, int pos) {
   const std::string& text = d.GetItemTextRaw(itemNo);
   if (!d.IsWideItem(itemNo)) return d.IsDelimiterAt(text, pos);
-  if (pos < 1) return false;
-  const size_t at = static_cast<size_t>(pos - 1) * 2;
-  if (at + 1 >= text.size()) return false;
-  const char16_t unit = plat::ReadU16LE(reinterpret_cast<const uint8_t*>(text.data()) + at);
-  const unsigned char ch = plat::UnicodeToAnsiChar(unit);
-  return plat::AnsiCharToUnicode(ch) == unit && d.IsDelimiter(static_cast<char>(ch));
+  return pos >= 1 &&
+         IsDelimiterChar(d.GetDelimiters(), ItemCharAt(text, d.StoredItemOffs(itemNo, pos), d.GetItemOptions(itemNo)));
 }
 
 // The start of the word before offs in a text item (the delimiters after
@@ -534,7 +529,7 @@ bool TypeIntoDocument(TRDEditRDData& d, std::string_view text) {
   if (text.size() == 1) {
     d.UndoList().RecordTypedChar(item, offs, wide);
     std::string& itemText = d.Items().MutableText(item);
-    itemText.insert(static_cast<size_t>(d.StoredOffs(item, offs) - 1), bytes);
+    itemText.insert(static_cast<size_t>(d.StoredItemOffs(item, offs) - 1), bytes);
     d.NoteItemsChanged(item, item);
   } else {
     d.BeginUndoGroup(rdutPara);
@@ -557,7 +552,7 @@ bool DelimiterBeforeEntry(const TRDEditRDData& d, int k) {
     const TRDDrawLineInfo& line = *d.DrawItems()[entry.DrawItemNo];
     if (!d.IsTextItem(line.ItemNo)) return false;
     if (line.Length == 0) continue;
-    return DelimiterAt(d, line.ItemNo, d.CharOffs(line.ItemNo, line.Offset + entry.Offset - 1) - 1);
+    return DelimiterAt(d, line.ItemNo, d.CharItemOffs(line.ItemNo, line.Offset + entry.Offset - 1) - 1);
   }
   return false;
 }
@@ -949,7 +944,7 @@ bool InsertNewParagraph(TRDEditRDData& d, bool shift, bool repeated) {
       tail->Tag = old.Tag;
       tail->Extra = old.Extra;
       tail->ItemOptions.Set(rdioUnicodeText, old.ItemOptions.Contains(rdioUnicodeText));
-      std::string tailText = d.GetItemTextRaw(i).substr(static_cast<size_t>(d.StoredOffs(i, o) - 1));
+      std::string tailText = d.GetItemTextRaw(i).substr(static_cast<size_t>(d.StoredItemOffs(i, o) - 1));
       d.UndoableDeleteSubstring(i, o, -1);
       int at = i + 1;
       const int marker = ParaMarker(d, i);

@@ -969,7 +969,7 @@ int TCustomRichDocEdit::OleDrop(const QMimeData* data, bool move, int /*x*/, int
                        !d.GetItem(info->ItemNo)->GetBoolValue(kItemRefusesDrop);
   try {
     if (placeOk) {
-      int dropItem = info->ItemNo, dropOffs = d.CharOffs(info->ItemNo, info->Offset);
+      int dropItem = info->ItemNo, dropOffs = d.CharItemOffs(info->ItemNo, info->Offset);
       const bool own = OleDragDropOwner();
       int s = 0, so = 0, e = 0, eo = 0;
       d.GetSelBounds(s, so, e, eo, true);

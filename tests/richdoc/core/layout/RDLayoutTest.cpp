@@ -36,15 +36,16 @@ void ExpectLayout(const TLayoutDoc& doc, const std::vector<TPlaced>& expected, c
   EXPECT_TRUE(CheckLayout(doc).empty()) << name << "\n" << Join(CheckLayout(doc)) << Describe(doc.Data);
 }
 
-// Text width 100 (12 characters of 8 pixels); margins 5.
-TEST(RDLayout, ExactLayouts) {
-  struct Case {
-    std::string Name;
-    std::function<void(TLayoutDoc&)> Build;
-    std::vector<TPlaced> Expected;
-    int Height;
-  };
-  const Case cases[] = {
+// A document and the draw items it lays out as: text width 100 (12
+// characters of 8 pixels); margins 5.
+struct TExactCase {
+  std::string Name;
+  std::function<void(TLayoutDoc&)> Build;
+  std::vector<TPlaced> Expected;
+  int Height;
+};
+const std::vector<TExactCase>& ExactCases() {
+  static const std::vector<TExactCase> cases = {
       {"wrap at spaces: the space at the wrap hangs at the line's end, without room",
        [](TLayoutDoc& d) { d.Add("hello world foo bar"); },
        {{"hello world ", 5, 5, 88}, {"foo bar", 5, 18, 56}},
@@ -186,7 +187,11 @@ TEST(RDLayout, ExactLayouts) {
        {{"ab", 5, 5, 16}, {"cd", 5, 18, 16}},
        36},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST(RDLayout, ExactLayouts) {
+  for (const TExactCase& c : ExactCases()) {
     TLayoutDoc doc;
     c.Build(doc);
     doc.Format();
@@ -257,34 +262,19 @@ void ExpectLaidOutAsPlain(const TLayoutDoc& unicode, const TLayoutDoc& plain, co
   EXPECT_EQ(unicode.Data.DocumentWidth(), plain.Data.DocumentWidth()) << name;
 }
 
-// Unicode items are measured, wrapped and trimmed by their characters, as
-// the same text in a plain item (text width 100: 12 characters).
+// Unicode items are measured and wrapped by their characters, and hang
+// their blanks, as the same text in a plain item: every document of the
+// exact layouts, and these (text width 100: 12 characters).
 TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
   struct Case {
     std::string Name;
     std::function<void(TLayoutDoc&)> Build;
   };
-  const Case cases[] = {
+  std::vector<Case> cases;
+  for (const TExactCase& c : ExactCases()) cases.push_back({c.Name, c.Build});
+  const Case more[] = {
       {"as wide as the plain item", [](TLayoutDoc& d) { d.Add("abcdef ghij"); }},
-      {"a wrap at a space", [](TLayoutDoc& d) { d.Add("hello world foo bar"); }},
-      {"a word wider than the line is cut between characters", [](TLayoutDoc& d) { d.Add("abcdefghijklmnop qr"); }},
-      {"a word that does not fit moves down whole", [](TLayoutDoc& d) { d.Add("ab abcdefghijkl"); }},
-      {"a space ending an item hangs when the next item wraps",
-       [](TLayoutDoc& d) {
-         d.Add("ab ", 0, 0);
-         d.Add("cd ", 0, -1);
-         d.Add("efghijkl", 0, -1);
-       }},
-      {"both spaces at a wrap hang at the line's end",
-       [](TLayoutDoc& d) {
-         d.Add("ab", 0, 0);
-         d.Add("cdefghij  kl", 0, -1);
-       }},
       // Runs of blanks at wraps hang at the ends of the lines they follow.
-      {"a run of blanks at a wrap", [](TLayoutDoc& d) { d.Add("ab" + std::string(10, ' ') + "cdef"); }},
-      {"a run of blanks wider than the line", [](TLayoutDoc& d) { d.Add("ab" + std::string(30, ' ') + "cd ef"); }},
-      {"blanks ending a paragraph past the right edge",
-       [](TLayoutDoc& d) { d.Add("abcdefghij" + std::string(5, ' ')); }},
       {"runs of blanks at several wraps",
        [](TLayoutDoc& d) { d.Add("abcdefghij   klmnopq      rs" + std::string(13, ' ') + "tuv  "); }},
       {"a run of blanks at a wrap across items",
@@ -292,17 +282,6 @@ TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
          d.Add("abcdefgh ", 0, 0);
          d.Add("     ", 1, -1);
          d.Add("  ijkl", 0, -1);
-       }},
-      {"a line of nothing but blanks before a rule continuing the line",
-       [](TLayoutDoc& d) {
-         d.Add(std::string(27, ' '), 0, 0);
-         d.Add(std::string(6, '-'), 0, -1);
-       }},
-      {"a wrapped time-card row",
-       [](TLayoutDoc& d) {
-         d.Add("9:00 AM  ", 0, 0);
-         d.Add("AI", 0, -1);
-         d.Add("  5:00 PM   8.000", 0, -1);
        }},
       {"a blank after a line break inside the paragraph",
        [](TLayoutDoc& d) {
@@ -316,8 +295,6 @@ TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
        }},
       {"centred: blanks at a wrap take no room",
        [](TLayoutDoc& d) { d.Add("hello world     foo   ", 0, 1); }},
-      {"justified",
-       [](TLayoutDoc& d) { d.Add("aa bb cc dd ee ff", 0, d.AddPara([](TParaInfo& p) { p.Alignment = rdaJustify; })); }},
       {"justified, with runs of blanks at the wraps",
        [](TLayoutDoc& d) {
          d.Add("aa bb  cc dd      ee ff   gg hh ii jj", 0,
@@ -341,6 +318,7 @@ TEST(RDLayout, UnicodeItemsLayOutAsTheirPlainText) {
          d.Add(" ef", 0, -1);
        }},
   };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
   for (const Case& c : cases) {
     for (const bool mixed : {false, true}) {
       const std::string name = c.Name + (mixed ? " (every other item Unicode)" : "");

@@ -60,6 +60,17 @@ class RDCopy : public ::testing::Test {
   void TearDown() override { RDCopyWriters() = saved; }
 
   bool Copy() { return doc.Data.CopyToClipboard(0x123456, &background); }
+  // The copied document stream (after its length) read into pasted: the
+  // items read, or -1 when the read fails.
+  int ReadCopiedBlock(TSelectDoc& pasted) {
+    const std::string block = clipboard.Data(kRDFClipboardMime);
+    int index = 0, count = 0;
+    TColor color = clNone;
+    if (block.size() < 4 || !pasted.Data.ReadDocumentStream(std::string_view(block).substr(4), index, count, true,
+                                                             false, kRDFFirstParaAsStored, nullptr, color, nullptr))
+      return -1;
+    return count;
+  }
 
   TRDCopyWriters saved;
   plat::RecordingClipboard clipboard;
@@ -90,11 +101,7 @@ TEST_F(RDCopy, TextIsUtf8WithLineBreaks) {
   EXPECT_EQ(Int32LEAt(block, 0), static_cast<int32_t>(block.size() - 4));
   EXPECT_EQ(block.substr(4, 8), "-8 1 3\r\n");
   TSelectDoc pasted;
-  int index = 0, count = 0;
-  TColor color = clNone;
-  ASSERT_TRUE(pasted.Data.ReadDocumentStream(std::string_view(block).substr(4), index, count, true, false,
-                                             kRDFFirstParaAsStored, nullptr, color, nullptr));
-  ASSERT_EQ(count, 4);
+  ASSERT_EQ(ReadCopiedBlock(pasted), 4);
   EXPECT_EQ(pasted.Data.GetItemTextRaw(0), "f\xE9");
   EXPECT_EQ(pasted.Data.GetItemTextRaw(3), "g");
   EXPECT_EQ(clipboard.Data("text/plain"), "f\xC3\xA9\r\ndef\r\ng");
@@ -244,13 +251,8 @@ TEST_F(RDCopy, UnicodeItemsCopyTheSelectedCharacters) {
     EXPECT_EQ(clipboard.Data("text/plain"), c.utf8);
     EXPECT_EQ(doc.Data.GetSelectedText(false), c.ansi);
     // The document stream holds a Unicode item of those characters.
-    const std::string block = clipboard.Data(kRDFClipboardMime);
     TSelectDoc pasted;
-    int index = 0, count = 0;
-    TColor color = clNone;
-    ASSERT_TRUE(pasted.Data.ReadDocumentStream(std::string_view(block).substr(4), index, count, true, false,
-                                               kRDFFirstParaAsStored, nullptr, color, nullptr));
-    ASSERT_EQ(count, 1);
+    ASSERT_EQ(ReadCopiedBlock(pasted), 1);
     EXPECT_EQ(pasted.Data.GetItemTextRaw(0),
               wide.substr(static_cast<size_t>(c.from - 1), static_cast<size_t>(c.to - c.from)));
     EXPECT_TRUE(pasted.Data.GetItemOptions(0).Contains(rdioUnicodeText));

@@ -12,6 +12,17 @@ namespace {
 
 using namespace selecttest;
 
+// A double click on the line at the caret before character k, in the
+// toolkit's order: press, release, the double-click press, then the
+// double click itself (the pointer just right of that caret position).
+void DoubleClickAt(TSelectDoc& doc, int k) {
+  doc.Data.CursorPos = {100 + CaretX(k) + 2, 50 + 10};
+  doc.Down(CaretX(k), 10);
+  doc.Up(CaretX(k), 10);
+  doc.Down(CaretX(k), 10, ssLeft | ssDouble);
+  doc.Data.DoDblClick();
+}
+
 // One line: o1 n2 e3 _4 t5 w6 o7 _8 t9 h10 r11 e12 e13 _14 f15 o16 u17 r18.
 // Words: "one" 1..4, "two" 5..8, "three" 9..14, "four" 15..19.
 class RDWordSelect : public ::testing::Test {
@@ -74,12 +85,7 @@ TEST_F(RDWordSelect, CharacterModeHasNoWordRules) {
 }
 
 TEST_F(RDWordSelect, DoubleClickSelectsTheWordAndBlocksTheRest) {
-  // The toolkit's order: press, release, double-click press, release.
-  doc.Data.CursorPos = {100 + CaretX(10) + 2, 50 + 10};
-  doc.Down(CaretX(10), 10);
-  doc.Up(CaretX(10), 10);
-  doc.Down(CaretX(10), 10, ssLeft | ssDouble);
-  doc.Data.DoDblClick();
+  DoubleClickAt(doc, 10);
   EXPECT_EQ(doc.Selection(), "0:9-0:14");
   EXPECT_TRUE(doc.Data.StateBits.Contains(rdstSelectionBlocked));
   EXPECT_FALSE(doc.Data.StateBits.Contains(rdstMouseSelecting));
@@ -122,11 +128,7 @@ TEST(RDWordSelectUnicode, WordsSnapAndADoubleClickSelectsWholeCharacters) {
   EXPECT_EQ(doc.Selection(), "0:9-0:27") << "both ends snap to words";
   doc.Up(CaretX(11), 10);
   doc.Data.Deselect(nullptr, false);
-  doc.Data.CursorPos = {100 + CaretX(10) + 2, 50 + 10};
-  doc.Down(CaretX(10), 10);
-  doc.Up(CaretX(10), 10);
-  doc.Down(CaretX(10), 10, ssLeft | ssDouble);
-  doc.Data.DoDblClick();
+  DoubleClickAt(doc, 10);
   EXPECT_EQ(doc.Selection(), "0:17-0:27");
   ASSERT_EQ(doc.Data.DblClicks.size(), 1u);
   EXPECT_EQ(doc.Data.DblClicks[0].Word, TSelectDoc::Wide("three"));

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Ansi.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/layout/LayoutTestSupport.h"
 #include "richdoc/core/layout/RDFixedGeometryData.h"
 #include "richdoc/core/style/RDStyle.h"
+#include "richdoc/core/text/RDText.h"
 
 namespace richdoc::selecttest {
 
@@ -114,14 +114,7 @@ class TSelectDoc {
     Data.AddTextItemNoTag(Wide(text), styleNo, paraNo);
     Data.GetItem(Data.ItemCount() - 1)->ItemOptions.Include(rdioUnicodeText);
   }
-  static std::string Wide(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-      const char16_t u = plat::AnsiCharToUnicode(c);
-      out += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-    }
-    return out;
-  }
+  static std::string Wide(const std::string& text) { return AnsiToUnicodeRaw(0, text); }
   void Format() { Data.Format(false, true, false, false, nullptr, 0, false); }
   std::string Describe() const { return layouttest::Describe(Data); }
 
