@@ -295,9 +295,14 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
     ::unlinkat(dir, tmp.c_str(), 0);
     throw CreateError(path, err);
   }
-  // Make the rename itself durable.
+  // Make the rename itself durable. The new file is in place already, so
+  // a failure here says so.
   const TFd folder(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() >= 0) ::fsync(folder.Get());
+  if (folder.Get() < 0 || ::fsync(folder.Get()) != 0) {
+    const int err = errno;
+    throw EFileError("Cannot flush the folder of file \"" + path +
+                     "\": the new file is in place but may be lost if the system stops now. " + FileErrorText(err));
+  }
 }
 
 std::string AtomicSaveTarget(std::string_view fileName) {

@@ -55,7 +55,9 @@ enum class FileMode { Shared, OwnerOnly };
 // belongs to the saver or to the folder's owner: "Permission denied") are
 // refused, as a plain write would refuse them. OwnerOnly files are created
 // with mode 0600; a Shared file keeps the permissions of the file it
-// replaces.
+// replaces. When the folder cannot be flushed after the rename, the new
+// file is in place but may not survive a crash: that throws EFileError too
+// ("Cannot flush the folder of file ...").
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode = FileMode::Shared);
 
 // Full path of the running program's file (/proc/self/exe resolved), or

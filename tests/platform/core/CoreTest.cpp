@@ -208,6 +208,24 @@ TEST(Files, AtomicSaveRefusesWhatAPlainWriteWouldRefuse) {
   EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"folder", "mine.rtf", "pipe", "theirs.rtf"}));
 }
 
+// The folder is flushed after the rename, so that the new file stays after
+// a power loss. When that fails (here the folder cannot even be opened: the
+// user may add files to it but not read it), the save fails with the
+// system's message and says that the new file is in place all the same.
+TEST(Files, AtomicSaveReportsAFolderItCannotFlush) {
+  QTemporaryDir tmp;
+  const std::string dropBox = tmp.path().toStdString() + "/drop", path = dropBox + "/report.rtf";
+  ASSERT_EQ(::chmod(tmp.path().toLocal8Bit().constData(), 0755), 0);
+  ASSERT_EQ(::mkdir(dropBox.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(dropBox.c_str(), 0333), 0);  // -wx-wx-wx
+  EXPECT_EQ(testsupport::AsPlainUser([&] { return SaveOutcome(path); }),
+            "Cannot flush the folder of file \"" + path +
+                "\": the new file is in place but may be lost if the system stops now. Permission denied");
+  ASSERT_EQ(::chmod(dropBox.c_str(), 0755), 0);
+  EXPECT_EQ(plat::ReadFileBytes(path), "new");
+  EXPECT_EQ(FolderEntries(dropBox), std::vector<std::string>{"report.rtf"});
+}
+
 // Saving to a symbolic link saves into the file it names, wherever that is
 // (the temporary file beside it), and the link stays a link.
 TEST(Files, AtomicSaveThroughALinkReplacesTheFileTheLinkNames) {
