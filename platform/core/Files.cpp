@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -33,42 +35,69 @@ std::string TempNameFor(std::string_view fileName, uint64_t number) {
   return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
 }
 
-// 0 when the link at path (lstat gave linkStat) may be followed, else
-// EACCES. In a folder that has the sticky bit and that every user may
-// write to (the temporary folder, a shared export folder) anyone may plant
-// a link under a name that someone else saves to; such a link is followed
-// only when it belongs to the saver or to the folder's owner. This is the
-// rule by which the system refuses to open through a link (its protected
-// links), so a save never writes where a plain open would not.
-int LinkFollowError(const std::string& path, const struct stat& linkStat) {
+// A descriptor that is closed with its owner.
+class TFd {
+ public:
+  explicit TFd(int fd = -1) : fd_(fd) {}
+  TFd(TFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TFd& operator=(TFd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  ~TFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// 0 when the link (fstat gave linkStat) found in the folder may be
+// followed, else EACCES. In a folder that has the sticky bit and that every
+// user may write to (the temporary folder, a shared export folder) anyone
+// may plant a link under a name that someone else's path leads through;
+// such a link is followed only when it belongs to the saver or to the
+// folder's owner. This is the rule by which the system refuses to follow a
+// link (its protected links), so a save never writes where a plain open
+// would not.
+int LinkFollowError(int folder, const struct stat& linkStat) {
   if (linkStat.st_uid == ::geteuid()) return 0;
-  std::string folder = ExtractFilePath(path);
-  if (folder.empty()) folder = ".";
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return errno;
+  if (::fstat(folder, &st) != 0) return errno;
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((st.st_mode & kShared) != kShared || st.st_uid == linkStat.st_uid) return 0;
   return EACCES;
 }
 
-// Follows path through symbolic links to the file that writing to it
-// writes (which need not be there yet). Answers 0 or the error: ELOOP past
-// as many links as the system follows, EACCES for a link that the system
-// would not follow (LinkFollowError).
-int FollowLinks(std::string& path) {
-  for (int followed = 0;; ++followed) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;  // nothing there yet
-    if (!S_ISLNK(st.st_mode)) return 0;
-    if (followed == kMaxLinkHops) return ELOOP;
-    if (const int err = LinkFollowError(path, st); err != 0) return err;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) == sizeof target) return ENAMETOOLONG;
-    const std::string link(target, static_cast<size_t>(n));
-    path = !link.empty() && link.front() == '/' ? link : ExtractFilePath(path) + link;
+// Puts the parts of a path (or of a link's text) before those still to be
+// walked, which are taken from the back. A path that ends in a slash names
+// a folder: its last part is ".".
+void AddPathParts(std::string_view path, std::vector<std::string>& pending) {
+  std::vector<std::string> parts;
+  for (size_t start = 0; start < path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
   }
+  if (!path.empty() && path.back() == '/') parts.emplace_back(".");
+  pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+// The text of the link that fd (opened with O_PATH | O_NOFOLLOW) is.
+int ReadLinkText(int fd, std::string& text) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlinkat(fd, "", buf, sizeof buf);
+  if (n < 0) return errno;
+  if (static_cast<size_t>(n) == sizeof buf) return ENAMETOOLONG;
+  if (n == 0) return ENOENT;  // an empty link leads nowhere
+  text.assign(buf, static_cast<size_t>(n));
+  return 0;
 }
 
 // 0 for a regular file; else EISDIR for a folder, kNotRegularFile for
@@ -78,15 +107,71 @@ int FileTypeError(const struct stat& st) {
   return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
 }
 
-// 0 when a save may put a new file at path (a link followed already): it
-// is not there, or it is a regular file that the user may write. Else the
-// error that writing to it would meet; a named pipe, device or socket is no
-// file to replace.
-int ReplaceError(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-  if (const int err = FileTypeError(st); err != 0) return err;
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+// Where a save puts its file: the folder (an O_PATH descriptor) and the
+// name in it, and the permissions of the file it replaces, if one is there.
+struct TSavePlace {
+  TFd Folder;
+  std::string Name;
+  std::optional<mode_t> Replaced;
+};
+
+// Walks path part by part from the folder it starts in, each part looked up
+// in the folder reached so far without following it, to the place where
+// writing to path writes: every symbolic link met on the way (the last
+// part, a folder in the middle, a part of a link's own text) is followed
+// into its target, as the system follows them. Since the walk holds each
+// folder it reaches, no link put in place of a part already passed can
+// turn the save elsewhere. Answers 0, or the error that a plain write would
+// meet: ELOOP past as many links as the system follows, EACCES for a link
+// that the system would not follow (LinkFollowError), the error of a folder
+// on the way that is missing or cannot be searched, EISDIR, kNotRegularFile
+// or EACCES for a last part that is a folder, no regular file or a file
+// that the user may not write.
+int FindSavePlace(const std::string& path, TSavePlace& place) {
+  if (path.empty()) return ENOENT;
+  auto openRoot = [](bool absolute) { return TFd(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)); };
+  TFd folder = openRoot(path.front() == '/');
+  if (folder.Get() < 0) return errno;
+  std::vector<std::string> pending;  // never empty: a path and a link's text have a last part
+  AddPathParts(path, pending);
+  for (int followed = 0;;) {
+    const std::string part = std::move(pending.back());
+    pending.pop_back();
+    const bool last = pending.empty();
+    if (part == "." || part == "..") {
+      if (last) return EISDIR;
+      if (part == ".") continue;
+    }
+    TFd entry(::openat(folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (entry.Get() < 0) {
+      if (errno != ENOENT || !last) return errno;
+      place = {std::move(folder), part, std::nullopt};  // a file not yet there
+      return 0;
+    }
+    struct stat st {};
+    if (::fstat(entry.Get(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) {
+      if (followed++ == kMaxLinkHops) return ELOOP;
+      if (const int err = LinkFollowError(folder.Get(), st); err != 0) return err;
+      std::string text;
+      if (const int err = ReadLinkText(entry.Get(), text); err != 0) return err;
+      if (text.front() == '/') {
+        TFd root = openRoot(true);
+        if (root.Get() < 0) return errno;
+        folder = std::move(root);
+      }
+      AddPathParts(text, pending);
+    } else if (last) {
+      if (const int err = FileTypeError(st); err != 0) return err;
+      if (::faccessat(folder.Get(), part.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+      place = {std::move(folder), part, st.st_mode};
+      return 0;
+    } else if (S_ISDIR(st.st_mode)) {
+      folder = std::move(entry);
+    } else {
+      return ENOTDIR;
+    }
+  }
 }
 
 // What a save to path that met err throws.
@@ -181,27 +266,22 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   // Through a link the link's file is replaced, with the temporary file
   // beside it; a link the system would not follow, and a file the user may
   // not write, are refused as a plain write would refuse them.
-  std::string target = path;
-  if (int err = FollowLinks(target); err != 0 || (err = ReplaceError(target)) != 0)
-    throw CreateError(path, err);
-  std::string dir = ExtractFilePath(target);
-  if (dir.empty()) dir = "./";
+  TSavePlace place;
+  if (const int err = FindSavePlace(path, place); err != 0) throw CreateError(path, err);
+  const int dir = place.Folder.Get();
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
   int fd = -1;
   mode_t perms = mode == FileMode::OwnerOnly ? 0600 : 0644;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + TempNameFor(ExtractFileName(target), rng());
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
+    tmp = TempNameFor(place.Name, rng());
+    fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw CreateError(path, errno);
   try {
-    if (mode == FileMode::Shared) {
-      // Keep the permissions of the file being replaced, if any.
-      struct stat st {};
-      if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    }
+    // A shared file keeps the permissions of the file it replaces.
+    if (mode == FileMode::Shared && place.Replaced) ::fchmod(fd, *place.Replaced & 07777);
     WriteAll(fd, bytes);
     if (::fsync(fd) != 0) throw errno;
     if (::close(fd) != 0) {
@@ -209,17 +289,19 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
       throw errno;
     }
     fd = -1;
-    if (::rename(tmp.c_str(), target.c_str()) != 0) throw errno;
+    if (::renameat(dir, tmp.c_str(), dir, place.Name.c_str()) != 0) throw errno;
   } catch (int err) {
     if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlinkat(dir, tmp.c_str(), 0);
     throw CreateError(path, err);
   }
-  // Make the rename itself durable.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  // Make the rename itself durable. The new file is in place already, so
+  // a failure here says so.
+  const TFd folder(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0 || ::fsync(folder.Get()) != 0) {
+    const int err = errno;
+    throw EFileError("Cannot flush the folder of file \"" + path +
+                     "\": the new file is in place but may be lost if the system stops now. " + FileErrorText(err));
   }
 }
 

@@ -46,14 +46,18 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes = SIZE_MAX);
 enum class FileMode { Shared, OwnerOnly };
 // Replaces the file atomically with the bytes; throws EFileError
 // ("Cannot create file ..."), leaving the old file as it was. Saving to a
-// symbolic link replaces the file the link names (the link stays); a
-// folder, a file that is no regular file (a named pipe, a device), a file
-// that the user may not write, a chain of more than 40 links and a link
-// that the system would refuse to open through (one in a folder with the
-// sticky bit that every user may write to, unless it belongs to the saver
-// or to the folder's owner: "Permission denied") are refused, as a plain
-// write would refuse them. OwnerOnly files are created with mode 0600; a Shared file
-// keeps the permissions of the file it replaces.
+// symbolic link replaces the file the link names (the link stays), and a
+// link to a folder on the way leads into that folder; a folder, a file that
+// is no regular file (a named pipe, a device), a file that the user may not
+// write, a path through more than 40 links and a path through a link that
+// the system would refuse to follow, wherever it stands on the way (one in
+// a folder with the sticky bit that every user may write to, unless it
+// belongs to the saver or to the folder's owner: "Permission denied") are
+// refused, as a plain write would refuse them. OwnerOnly files are created
+// with mode 0600; a Shared file keeps the permissions of the file it
+// replaces. When the folder cannot be flushed after the rename, the new
+// file is in place but may not survive a crash: that throws EFileError too
+// ("Cannot flush the folder of file ...").
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode = FileMode::Shared);
 
 // Full path of the running program's file (/proc/self/exe resolved), or

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,6 +208,24 @@ TEST(Files, AtomicSaveRefusesWhatAPlainWriteWouldRefuse) {
   EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"folder", "mine.rtf", "pipe", "theirs.rtf"}));
 }
 
+// The folder is flushed after the rename, so that the new file stays after
+// a power loss. When that fails (here the folder cannot even be opened: the
+// user may add files to it but not read it), the save fails with the
+// system's message and says that the new file is in place all the same.
+TEST(Files, AtomicSaveReportsAFolderItCannotFlush) {
+  QTemporaryDir tmp;
+  const std::string dropBox = tmp.path().toStdString() + "/drop", path = dropBox + "/report.rtf";
+  ASSERT_EQ(::chmod(tmp.path().toLocal8Bit().constData(), 0755), 0);
+  ASSERT_EQ(::mkdir(dropBox.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(dropBox.c_str(), 0333), 0);  // -wx-wx-wx
+  EXPECT_EQ(testsupport::AsPlainUser([&] { return SaveOutcome(path); }),
+            "Cannot flush the folder of file \"" + path +
+                "\": the new file is in place but may be lost if the system stops now. Permission denied");
+  ASSERT_EQ(::chmod(dropBox.c_str(), 0755), 0);
+  EXPECT_EQ(plat::ReadFileBytes(path), "new");
+  EXPECT_EQ(FolderEntries(dropBox), std::vector<std::string>{"report.rtf"});
+}
+
 // Saving to a symbolic link saves into the file it names, wherever that is
 // (the temporary file beside it), and the link stays a link.
 TEST(Files, AtomicSaveThroughALinkReplacesTheFileTheLinkNames) {
@@ -255,10 +273,11 @@ TEST(Files, AtomicSaveThroughALinkReplacesTheFileTheLinkNames) {
 
 // A link that someone else planted in a folder with the sticky bit that
 // every user may write to (the temporary folder, a shared export folder)
-// is not followed: the system would not open through it, and the save
-// fails and leaves the file it names as it was. The saver's own link and
-// the folder owner's are followed, and so is any link in a folder that
-// is not both sticky and writable by all.
+// is not followed, wherever it stands on the way to the file: the system
+// would not open through it, and the save fails and leaves the folder it
+// leads to as it was. The saver's own link and the folder owner's are
+// followed, and so is any link in a folder that is not both sticky and
+// writable by all.
 TEST(Files, AtomicSaveRefusesALinkPlantedInASharedFolder) {
   QTemporaryDir tmp;
   const std::string dir = tmp.path().toStdString() + "/";
@@ -288,58 +307,76 @@ TEST(Files, AtomicSaveRefusesALinkPlantedInASharedFolder) {
     const Row& row = rows[n];
     SCOPED_TRACE(row.what);
     const std::string base = dir + std::to_string(n) + "/";
-    const std::string shared = base + "shared", file = base + "data/report.rtf", link = shared + "/report.rtf";
+    const std::string shared = base + "shared", file = base + "data/report.rtf";
     ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((base + "data").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
     plat::SaveFileAtomically(file, "old");
-    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
-    if (::lchown(link.c_str(), row.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+    // The planted links: one to the file, one to its folder.
+    const std::string planted[] = {shared + "/report.rtf", shared + "/data"};
+    ASSERT_EQ(::symlink(file.c_str(), planted[0].c_str()), 0);
+    ASSERT_EQ(::symlink("../data", planted[1].c_str()), 0);
+    if (::lchown(planted[0].c_str(), row.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+        ::lchown(planted[1].c_str(), row.linkOwner, static_cast<gid_t>(-1)) != 0 ||
         ::chown(shared.c_str(), row.folderOwner, static_cast<gid_t>(-1)) != 0) {
       ++skipped;  // another owner needs root
       continue;
     }
     ASSERT_EQ(::chmod(shared.c_str(), row.folderMode), 0);
+    // Links of the saver's own elsewhere whose targets lead through them.
+    ASSERT_EQ(::symlink(planted[0].c_str(), (base + "mine.rtf").c_str()), 0);
+    ASSERT_EQ(::symlink("shared/data/report.rtf", (base + "mine-via-folder.rtf").c_str()), 0);
 
-    EXPECT_EQ(SaveOutcome(link), row.followed ? "saved" : "Cannot create file \"" + link + "\". Permission denied");
-    EXPECT_EQ(plat::ReadFileBytes(file), row.followed ? "new" : "old");
-    struct stat st {};
-    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(st.st_uid, row.linkOwner);
-    EXPECT_EQ(FolderEntries(shared), std::vector<std::string>{"report.rtf"});
-    EXPECT_EQ(FolderEntries(base + "data"), std::vector<std::string>{"report.rtf"});
-
-    // Reached through a link of the saver's own elsewhere, the planted
-    // link is refused all the same.
-    const std::string mine = base + "mine.rtf";
-    ASSERT_EQ(::symlink(link.c_str(), mine.c_str()), 0);
-    EXPECT_EQ(SaveOutcome(mine), row.followed ? "saved" : "Cannot create file \"" + mine + "\". Permission denied");
-    EXPECT_EQ(plat::ReadFileBytes(file), row.followed ? "new" : "old");
+    for (const std::string& path :
+         {planted[0], planted[1] + "/report.rtf", base + "mine.rtf", base + "mine-via-folder.rtf"}) {
+      SCOPED_TRACE(path);
+      plat::SaveFileAtomically(file, "old");
+      EXPECT_EQ(SaveOutcome(path), row.followed ? "saved" : "Cannot create file \"" + path + "\". Permission denied");
+      EXPECT_EQ(plat::ReadFileBytes(file), row.followed ? "new" : "old");
+    }
+    // A file not yet there is made only where the folder link is followed.
+    const std::string made = planted[1] + "/made.rtf";
+    EXPECT_EQ(SaveOutcome(made), row.followed ? "saved" : "Cannot create file \"" + made + "\". Permission denied");
+    for (const std::string& link : planted) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+      EXPECT_EQ(st.st_uid, row.linkOwner);
+    }
+    EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"data", "report.rtf"}));
+    EXPECT_EQ(FolderEntries(base + "data"), row.followed ? (std::vector<std::string>{"made.rtf", "report.rtf"})
+                                                         : std::vector<std::string>{"report.rtf"});
   }
   if (skipped > 0) GTEST_SKIP() << skipped << " rows need files of other users (run as root)";
 }
 
-// A chain of links is followed as far as the system follows one: 40 links,
-// and not 41.
+// Links are followed as far as the system follows them: 40 on the way to
+// the file, counted over the whole path (links to folders included), and
+// not 41.
 TEST(Files, AtomicSaveFollowsAsManyLinksAsTheSystem) {
   QTemporaryDir tmp;
   const std::string dir = tmp.path().toStdString() + "/";
   plat::SaveFileAtomically(dir + "file", "old");
-  // Link n names link n + 1; link 40 names the file.
-  for (int n = 0; n <= 40; ++n)
-    ASSERT_EQ(::symlink(n == 40 ? "file" : std::to_string(n + 1).c_str(), (dir + std::to_string(n)).c_str()), 0);
-  for (const int links : {40, 41}) {
-    SCOPED_TRACE(links);
-    const std::string first = dir + std::to_string(41 - links);
+  // Link n names link n + 1, link 40 the file; folder link dn names dn + 1,
+  // d40 the folder itself.
+  for (int n = 0; n <= 40; ++n) {
+    const std::string next = std::to_string(n + 1);
+    ASSERT_EQ(::symlink(n == 40 ? "file" : next.c_str(), (dir + std::to_string(n)).c_str()), 0);
+    ASSERT_EQ(::symlink(n == 40 ? "." : ("d" + next).c_str(), (dir + "d" + std::to_string(n)).c_str()), 0);
+  }
+  const std::pair<const char*, int> cases[] = {{"1", 40}, {"0", 41}, {"d21/21", 40}, {"d20/21", 41}};
+  for (const auto& [name, links] : cases) {
+    SCOPED_TRACE(name);
+    const std::string first = dir + name;
     const int fd = ::open(first.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(fd >= 0, links == 40) << "the system's own limit";
     if (fd >= 0) ::close(fd);
+    plat::SaveFileAtomically(dir + "file", "old");
     EXPECT_EQ(SaveOutcome(first),
               links == 40 ? "saved" : "Cannot create file \"" + first + "\". Too many levels of symbolic links");
-    EXPECT_EQ(plat::ReadFileBytes(dir + "file"), "new");
+    EXPECT_EQ(plat::ReadFileBytes(dir + "file"), links == 40 ? "new" : "old");
   }
-  EXPECT_EQ(FolderEntries(dir).size(), 42u);  // no temporary file left
+  EXPECT_EQ(FolderEntries(dir).size(), 83u);  // no temporary file left
 }
 
 // A name of up to 255 bytes saves: the temporary name, which adds to it,
