@@ -86,11 +86,11 @@ TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {
   form.NumSpinEditDailyOT->SetText("7.50");
   form.MyCheckBmpHideZeroHourDays->SetChecked(true);
 
-  // The changed password is confirmed; Cancel keeps the dialog open.
+  // The changed password is confirmed; Cancel keeps the dialog open, and
+  // Enter, which presses the question's default button, confirms it.
   messages_.QueueAnswer(plat::MsgResult::Cancel);
   form.ImgBtn_Options_CheckClick();
   EXPECT_NE(form.result(), QDialog::Accepted);
-  messages_.QueueAnswer(plat::MsgResult::Ok);
   form.ImgBtn_Options_CheckClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(messages_.Texts(),
