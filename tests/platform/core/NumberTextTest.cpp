@@ -167,7 +167,8 @@ TEST(SystemLocaleFormats, PatternsStayWithinCodePage1252) {
     EXPECT_EQ(f.TimeAMString.find('?'), std::string::npos) << name;
     EXPECT_EQ(f.TimePMString.find('?'), std::string::npos) << name;
     auto expectNames = [&](const auto& names) {
-      for (const std::string& n : names) EXPECT_TRUE(!n.empty() && n.find('?') == std::string::npos) << name << ": " << n;
+      for (const std::string& n : names)
+        EXPECT_TRUE(!n.empty() && n.find('?') == std::string::npos) << name << ": " << n;
     };
     expectNames(f.ShortMonthNames);
     expectNames(f.LongMonthNames);
@@ -192,10 +193,8 @@ TEST(SystemLocaleFormats, MonthAndDayNames) {
     const char* locale;
     const char *january, *shortMarch, *sunday, *shortWednesday;
   } cases[] = {
-      {"en_US", "January", "Mar", "Sunday", "Wed"},
-      {"de_DE", "Januar", "M\xE4r", "Sonntag", "Mi"},
-      {"fr_FR", "janvier", "mars", "dimanche", "mer."},
-      {"ru_RU", "January", "Mar", "Sunday", "Wed"},
+      {"en_US", "January", "Mar", "Sunday", "Wed"},     {"de_DE", "Januar", "M\xE4r", "Sonntag", "Mi"},
+      {"fr_FR", "janvier", "mars", "dimanche", "mer."}, {"ru_RU", "January", "Mar", "Sunday", "Wed"},
       {"C", "January", "Mar", "Sunday", "Wed"},
   };
   for (const Case& c : cases) {
