@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
-
-#include "platform/core/Locale.h"
 
 namespace client {
 
@@ -29,21 +26,6 @@ int32_t SpinCheckValue(int64_t value, int32_t minValue, int32_t maxValue) {
 int32_t SpinStepValue(int32_t value, int32_t increment, bool up, int32_t minValue, int32_t maxValue) {
   const int64_t wide = up ? int64_t{value} + increment : int64_t{value} - increment;
   return SpinCheckValue(wide, minValue, maxValue);
-}
-
-int32_t SpinTextValue(const std::string& text, int32_t minValue) {
-  int v = 0;
-  if (plat::TryStrToInt(text, v)) return v;
-  // A decimal number too long for 32 bits is still a number: it stands at
-  // the 32-bit limit on its side.
-  std::string_view digits = text;
-  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-  while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
-  const bool negative = !digits.empty() && digits.front() == '-';
-  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return minValue;
-  return negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
 }
 
 }  // namespace client

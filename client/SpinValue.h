@@ -20,8 +20,4 @@ int32_t SpinCheckValue(int64_t value, int32_t minValue, int32_t maxValue);
 // Value plus (up) or minus (down) the increment, limited.
 int32_t SpinStepValue(int32_t value, int32_t increment, bool up, int32_t minValue, int32_t maxValue);
 
-// The text read as an integer, or minValue when it is none. A decimal
-// number beyond 32 bits reads as the 32-bit limit on its side.
-int32_t SpinTextValue(const std::string& text, int32_t minValue);
-
 }  // namespace client

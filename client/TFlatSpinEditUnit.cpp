@@ -6,6 +6,7 @@
 
 #include "client/SpinValue.h"
 #include "platform/core/Locale.h"
+#include "widgets/NumSpinLogic.h"
 
 namespace client {
 
@@ -22,7 +23,10 @@ TFlatSpinEditInteger::TFlatSpinEditInteger(QWidget* parent) : TCustomFlatEdit(pa
 
 TFlatSpinEditInteger::~TFlatSpinEditInteger() = default;
 
-int32_t TFlatSpinEditInteger::Value() const { return SpinTextValue(Text(), minValue_); }
+int32_t TFlatSpinEditInteger::Value() const {
+  int32_t value = 0;
+  return widgets::numspin::TryTextToInt32(Text(), value) ? value : minValue_;
+}
 
 int32_t TFlatSpinEditInteger::CheckValue(int64_t value) const { return SpinCheckValue(value, minValue_, maxValue_); }
 

@@ -32,8 +32,9 @@ class TFlatSpinEditInteger : public TCustomFlatEdit {
   bool ReadOnly() const { return isReadOnly(); }
   void SetReadOnly(bool value) { setReadOnly(value); }
 
-  // The text as an integer; MinValue when it is none (SpinTextValue: a
-  // number too long for 32 bits reads as the 32-bit limit on its side).
+  // The text as an integer; MinValue when it is none (read as the server's
+  // spin edit reads it: a number too long for 32 bits reads as the 32-bit
+  // limit on its side).
   int32_t Value() const;
   // Writes the checked value as decimal text.
   void SetValue(int64_t value);

@@ -3,28 +3,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "platform/core/Locale.h"
 
 namespace widgets::numspin {
 namespace {
 
+// A number's text without the blanks at either end, split into its sign
+// and what follows it.
+struct TSignedText {
+  bool Signed = false, Negative = false;
+  std::string_view Digits;
+};
+
+TSignedText SplitSign(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  TSignedText out;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    out.Signed = true;
+    out.Negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  out.Digits = text;
+  return out;
+}
+
 // Hexadecimal digits with an optional sign. Unsigned text is a 32-bit
 // pattern; signed text is a magnitude that must fit the 32-bit range.
 bool TryHexToInt(const std::string& text, long long& out) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  bool signedText = false, negative = false;
-  if (b < e && (text[b] == '+' || text[b] == '-')) {
-    signedText = true;
-    negative = text[b] == '-';
-    ++b;
-  }
-  if (b >= e) return false;
+  const TSignedText number = SplitSign(text);
+  if (number.Digits.empty()) return false;
   unsigned long long magnitude = 0;
-  for (size_t i = b; i < e; ++i) {
-    char c = text[i];
+  for (const char c : number.Digits) {
     int d;
     if (c >= '0' && c <= '9')
       d = c - '0';
@@ -37,11 +50,11 @@ bool TryHexToInt(const std::string& text, long long& out) {
     magnitude = magnitude * 16 + static_cast<unsigned>(d);
     if (magnitude > 0xFFFFFFFFULL) return false;
   }
-  if (!signedText) {
+  if (!number.Signed) {
     out = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
     return true;
   }
-  long long v = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+  long long v = number.Negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
   if (v < INT32_MIN || v > INT32_MAX) return false;
   out = v;
   return true;
@@ -65,6 +78,21 @@ std::string FixedText(double value, int decimal) {
 
 }  // namespace
 
+bool TryTextToInt32(const std::string& text, int32_t& out) {
+  int v = 0;
+  if (plat::TryStrToInt(text, v)) {
+    out = v;
+    return true;
+  }
+  // Decimal digits beyond 32 bits.
+  const TSignedText number = SplitSign(text);
+  const std::string_view digits = number.Digits;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  out = number.Negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  return true;
+}
+
 double TextToValue(const std::string& text, TValueType type, double minValue) {
   switch (type) {
     case vtFloat: {
@@ -77,8 +105,8 @@ double TextToValue(const std::string& text, TValueType type, double minValue) {
     }
     case vtInteger:
     default: {
-      int v = 0;
-      return plat::TryStrToInt(text, v) ? static_cast<double>(v) : std::trunc(minValue);
+      int32_t v = 0;
+      return TryTextToInt32(text, v) ? static_cast<double>(v) : std::trunc(minValue);
     }
   }
 }

@@ -3,6 +3,7 @@
 // spin button's split into an upper and a lower half.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace widgets {
@@ -11,8 +12,15 @@ enum TValueType { vtInteger, vtFloat, vtHex };
 
 namespace numspin {
 
+// The text read as a 32-bit integer as plat::TryStrToInt reads it
+// (decimal, or hexadecimal after "$" or "0x"), but a decimal number too
+// long for 32 bits is still a number: it reads as the 32-bit limit on its
+// side, which a box's limits then take in. False when the text is no
+// integer. The integer spin edits of both programs read their text here.
+bool TryTextToInt32(const std::string& text, int32_t& out);
 // The value that text holds for a value type; minValue (truncated toward
-// zero for the integer types) when the text is no number of that type.
+// zero for the integer types) when the text is no number of that type
+// (vtInteger: TryTextToInt32).
 // Hexadecimal text is digits with an optional sign ("-1F" is -31); unsigned
 // digits are read as a 32-bit pattern ("FFFFFFFF" is -1).
 double TextToValue(const std::string& text, TValueType type, double minValue);

@@ -169,6 +169,30 @@ std::string AnsiOr(const QString& text, const char* fallback) {
   return InCodePage1252(text) ? QStringToAnsi(text) : std::string(fallback);
 }
 
+// A locale's names (months, days), in code page 1252 all of them, or the
+// ones given when any of them has characters the code page lacks: the
+// names of one list never mix two languages.
+template <size_t N, class NameOf>
+void ReadNames(std::string (&names)[N], NameOf nameOf) {
+  QString read[N];
+  for (size_t i = 0; i < N; ++i) {
+    read[i] = nameOf(static_cast<int>(i));
+    if (read[i].isEmpty() || !InCodePage1252(read[i])) return;
+  }
+  for (size_t i = 0; i < N; ++i) names[i] = QStringToAnsi(read[i]);
+}
+
+// Month and day names as a calendar shows them, on their own (the
+// nominative: "Januar", "Mo"). Our day lists start on Sunday; the
+// toolkit's days run from Monday (1) to Sunday (7).
+void ReadMonthAndDayNames(const QLocale& locale, LocaleFormats& f) {
+  ReadNames(f.ShortMonthNames, [&](int i) { return locale.standaloneMonthName(i + 1, QLocale::ShortFormat); });
+  ReadNames(f.LongMonthNames, [&](int i) { return locale.standaloneMonthName(i + 1, QLocale::LongFormat); });
+  auto day = [](int i) { return i == 0 ? 7 : i; };
+  ReadNames(f.ShortDayNames, [&](int i) { return locale.standaloneDayName(day(i), QLocale::ShortFormat); });
+  ReadNames(f.LongDayNames, [&](int i) { return locale.standaloneDayName(day(i), QLocale::LongFormat); });
+}
+
 LocaleFormats FormatsOf(const QLocale& locale) {
   LocaleFormats f;
   const QString dp = locale.decimalPoint();
@@ -178,6 +202,7 @@ LocaleFormats FormatsOf(const QLocale& locale) {
     f.LongTimeFormat = LongTimePattern(locale.timeFormat(QLocale::LongFormat));
     f.TimeAMString = AnsiOr(locale.amText(), "AM");
     f.TimePMString = AnsiOr(locale.pmText(), "PM");
+    ReadMonthAndDayNames(locale, f);
     ReadCurrencyFormats(locale, f);
   }
   return f;

@@ -1,5 +1,5 @@
 // "The locale's" formats, kept in one place: decimal separator, short date
-// and long time, and the currency format. Read from the system locale once at start-up
+// and long time, month and day names, and the currency format. Read from the system locale once at start-up
 // (LoadSystemLocaleFormats); tests set them explicitly. Patterns use the
 // letters of plat::FormatDateTime and never contain a time zone.
 //
@@ -51,7 +51,9 @@ void SetLocale(const LocaleFormats& formats);
 // of ours: the long time pattern drops the time zone (and the brackets
 // around it), one that spells its units in another script becomes the
 // plain pattern of the same clock, and AM/PM texts the code page cannot
-// hold stay "AM" and "PM".
+// hold stay "AM" and "PM". Month and day names are the locale's names on
+// their own (as a calendar's title and column heads show them); a list of
+// them the code page cannot hold whole stays English.
 void LoadSystemLocaleFormats();
 // The currency fields of `formats` as the locale writes money (its symbol,
 // or its ISO code when code page 1252 lacks the symbol).

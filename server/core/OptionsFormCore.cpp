@@ -42,8 +42,10 @@ bool TOptionsFormCore::FormCloseQuery(const TOptionsValues& v) {
     return false;
   }
   if (!none && v.Password != opening_.Password) {
+    // OK, the first button, is the default, as on every message box: Enter
+    // keeps the password shown.
     return plat::Messages().MessageBox(PasswordChangedQuestion(v.Password), "Confirm", plat::MsgButtons::OkCancel,
-                                       plat::MsgIcon::Question, plat::MsgResult::Cancel) == plat::MsgResult::Ok;
+                                       plat::MsgIcon::Question, plat::MsgResult::Ok) == plat::MsgResult::Ok;
   }
   if (v.PortNumber != opening_.PortNumber) plat::Messages().ShowMessage(kPortChanged);
   return true;

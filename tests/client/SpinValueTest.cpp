@@ -47,28 +47,3 @@ TEST(SpinValue, Limits) {
     EXPECT_EQ(SpinStepValue(c.value, c.increment, c.up, c.minValue, c.maxValue), c.result)
         << c.value << (c.up ? "+" : "-") << c.increment << " in " << c.minValue << ".." << c.maxValue;
 }
-
-// A number too long for 32 bits is a number: it stands at the limit on its
-// side, so that the port box limits it to its maximum.
-TEST(SpinValue, TextValue) {
-  const int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
-  const struct {
-    const char* text;
-    int32_t result;
-  } cases[] = {{"6000", 6000},
-               {"-12", -12},
-               {"+7", 7},
-               {"", 1025},
-               {"12a", 1025},
-               {"abc", 1025},
-               {"2147483647", kMax},
-               {"2147483648", kMax},
-               {"99999999999", kMax},
-               {"+99999999999", kMax},
-               {"-2147483649", kMin},
-               {"-99999999999999999999", kMin},
-               {"-", 1025},
-               {"9 9", 1025},
-               {"99999999999a", 1025}};
-  for (const auto& c : cases) EXPECT_EQ(SpinTextValue(c.text, 1025), c.result) << c.text;
-}

@@ -395,10 +395,11 @@ TEST_F(VantorClientTest, PortBoxTakesATypedPortAndLimitsItWhenLeftOrUsed) {
     const char* Typed;
     const char* Shown;
   };
-  for (const Case c : {Case{"6", "1025"}, Case{"1024", "1025"}, Case{"0", "1025"}, Case{"", "1025"},
-                       Case{"1025", "1025"}, Case{"7001", "7001"}, Case{"65535", "65535"}, Case{"65536", "65535"},
-                       Case{"70000", "65535"}, Case{"2147483647", "65535"}, Case{"2147483648", "65535"},
-                       Case{"99999999999", "65535"}, Case{"000000000000000007001", "7001"}}) {
+  for (const Case c :
+       {Case{"6", "1025"}, Case{"1024", "1025"}, Case{"0", "1025"}, Case{"", "1025"}, Case{"1025", "1025"},
+        Case{"7001", "7001"}, Case{"65535", "65535"}, Case{"65536", "65535"}, Case{"70000", "65535"},
+        Case{"2147483647", "65535"}, Case{"2147483648", "65535"}, Case{"99999999999", "65535"},
+        Case{" 99999999999 ", "65535"}, Case{"000000000000000007001", "7001"}}) {
     SCOPED_TRACE(c.Typed);
     port->SetText(c.Typed);
     clienttest::Focus(port, false);

@@ -12,6 +12,7 @@
 #include "InputScript.h"
 #include "TestSupport.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Timer.h"
 #include "platform/draw/QPainterCanvas.h"
 #include "platform/draw/RecordingCanvas.h"
@@ -35,6 +36,7 @@ plat::TColor PixelAt(const QImage& image, int x, int y) {
 class RangeCalendarTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedLocale = plat::Locale();
     plat::SetClockForTesting(&FixedNow);
     window = std::make_unique<QWidget>();
     window->resize(420, 320);
@@ -55,6 +57,7 @@ class RangeCalendarTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     plat::SetClockForTesting(nullptr);
+    plat::SetLocale(savedLocale);
   }
   QPoint CentreOf(TDateTime day) const {
     plat::TRect r = cal->CellRectOf(day);
@@ -69,6 +72,7 @@ class RangeCalendarTest : public ::testing::Test {
     return QPoint(p->LineWidth() / 2, 1 + line * p->LineHeight() + p->LineHeight() / 2);
   }
 
+  plat::LocaleFormats savedLocale;
   RecordingPointerService pointer;
   ScopedPointerService scopedPointer{&pointer};
   std::unique_ptr<QWidget> window;
@@ -288,6 +292,68 @@ TEST_F(RangeCalendarTest, FiftyFourthWeekIsShownAsNextYearsWeek) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(texts[8 + i].AnsiText(), weeks[i]);
   EXPECT_EQ(texts[12].Color, plat::ColorToRGB(plat::clWindowText));
   EXPECT_EQ(texts[13].Color, plat::ColorToRGB(plat::clGrayText));
+}
+
+// Month and day names are the locale's, as its dates are: the title (long
+// and short), the day names and the popup's lines, in English under en_US
+// and in German under de_DE (test output: range_calendar_de_DE.png, the
+// German calendar beside its open popup).
+TEST_F(RangeCalendarTest, MonthAndDayNamesAreTheLocales) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* locale;
+    const char *title, *shortTitle;
+    Texts dayNames, popupLines;
+  } cases[] = {
+      {"en_US",
+       "March 2000",
+       "Mar 2000",
+       {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+       {"December 1999", "January 2000", "February 2000", "March 2000", "April 2000", "May 2000", "June 2000"}},
+      {"de_DE",
+       "M\xE4rz 2000",
+       "M\xE4r 2000",
+       {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"},
+       {"Dezember 1999", "Januar 2000", "Februar 2000", "M\xE4rz 2000", "April 2000", "Mai 2000", "Juni 2000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    plat::SetLocale(plat::FormatsOfLocale(c.locale));
+    auto shown = std::make_unique<TRangeCalendar>(window.get());
+    shown->SetLeft(10);
+    shown->SetTop(160);
+    shown->show();
+    shown->SetDate(EncodeDate(2000, 3, 15));
+    auto textsOf = [](plat::TCustomControl& control) {
+      plat::RecordingCanvas rc;
+      control.PaintTo(rc);
+      Texts texts;
+      for (const plat::RecordingCanvas::Record& r : rc.RecordsOf(plat::RecordingCanvas::Op::Text))
+        texts.push_back(r.AnsiText());
+      return texts;
+    };
+    const Texts texts = textsOf(*shown);
+    ASSERT_GE(texts.size(), 8u);
+    EXPECT_EQ(texts[0], c.title);
+    EXPECT_EQ(Texts(texts.begin() + 1, texts.begin() + 8), c.dayNames);
+    shown->OpenPopup();
+    ASSERT_TRUE(shown->PopupShown());
+    EXPECT_EQ(textsOf(*shown->Popup()), c.popupLines);
+    if (std::string(c.locale) == "de_DE") {
+      const QImage calendar = shown->PaintToImage(), popup = shown->Popup()->PaintToImage();
+      QImage sheet(calendar.width() + popup.width() + 30, std::max(calendar.height(), popup.height()) + 20,
+                   QImage::Format_RGB32);
+      sheet.fill(Qt::lightGray);
+      QPainter p(&sheet);
+      p.drawImage(10, 10, calendar);
+      p.drawImage(calendar.width() + 20, 10, popup);
+      p.end();
+      EXPECT_TRUE(sheet.save(QString::fromStdString(testsupport::OutputDir() + "/range_calendar_de_DE.png")));
+    }
+    shown->ClosePopup(false);
+    shown->SetOptions(shown->Options().With(caUseShortTitle));
+    EXPECT_EQ(textsOf(*shown)[0], c.shortTitle);
+  }
 }
 
 TEST_F(RangeCalendarTest, PopupAcceptsWithEnter) {

@@ -128,7 +128,8 @@ TEST(DateEncoding, SerialsOutsideTheCalendar) {
 
 // Long time patterns taken from a locale keep nothing that our text cannot
 // hold: no time zone and no brackets left empty by it, nothing outside code
-// page 1252, AM/PM texts the code page lacks fall back to AM and PM.
+// page 1252, AM/PM texts the code page lacks fall back to AM and PM, and
+// so do month and day names to English ones.
 TEST(SystemLocaleFormats, PatternsStayWithinCodePage1252) {
   struct Case {
     const char* locale;
@@ -165,6 +166,14 @@ TEST(SystemLocaleFormats, PatternsStayWithinCodePage1252) {
     }
     EXPECT_EQ(f.TimeAMString.find('?'), std::string::npos) << name;
     EXPECT_EQ(f.TimePMString.find('?'), std::string::npos) << name;
+    auto expectNames = [&](const auto& names) {
+      for (const std::string& n : names)
+        EXPECT_TRUE(!n.empty() && n.find('?') == std::string::npos) << name << ": " << n;
+    };
+    expectNames(f.ShortMonthNames);
+    expectNames(f.LongMonthNames);
+    expectNames(f.ShortDayNames);
+    expectNames(f.LongDayNames);
     plat::SetLocale(f);
     const std::string shown = plat::TimeToStr(at);
     EXPECT_NE(shown.find('5'), std::string::npos) << name << ": " << f.LongTimeFormat << " shows " << shown;
@@ -174,6 +183,27 @@ TEST(SystemLocaleFormats, PatternsStayWithinCodePage1252) {
     EXPECT_NE(date.find("2000"), std::string::npos) << name << ": " << f.ShortDateFormat << " shows " << date;
   }
   plat::SetLocale(saved);
+}
+
+// Month and day names are the locale's own, on their own as a calendar
+// shows them; a locale whose names code page 1252 cannot hold keeps the
+// English ones, and so does the C locale.
+TEST(SystemLocaleFormats, MonthAndDayNames) {
+  struct Case {
+    const char* locale;
+    const char *january, *shortMarch, *sunday, *shortWednesday;
+  } cases[] = {
+      {"en_US", "January", "Mar", "Sunday", "Wed"},     {"de_DE", "Januar", "M\xE4r", "Sonntag", "Mi"},
+      {"fr_FR", "janvier", "mars", "dimanche", "mer."}, {"ru_RU", "January", "Mar", "Sunday", "Wed"},
+      {"C", "January", "Mar", "Sunday", "Wed"},
+  };
+  for (const Case& c : cases) {
+    const plat::LocaleFormats f = plat::FormatsOfLocale(c.locale);
+    EXPECT_EQ(f.LongMonthNames[0], c.january) << c.locale;
+    EXPECT_EQ(f.ShortMonthNames[2], c.shortMarch) << c.locale;
+    EXPECT_EQ(f.LongDayNames[0], c.sunday) << c.locale;
+    EXPECT_EQ(f.ShortDayNames[3], c.shortWednesday) << c.locale;
+  }
 }
 
 // The toolkit gives the usual desktop locales a two-digit year in the short

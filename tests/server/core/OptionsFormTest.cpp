@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 
 #include "ServerFixture.h"
 #include "platform/core/Locale.h"
@@ -14,14 +15,16 @@ class OptionsFormTest : public DefaultLocaleCoreFixture {
     core_.WritePWord("SECRET", true);
   }
   // Opens the dialog's logic, changes its values and closes it with OK,
-  // answering a question with answer; applies the values when it closes
-  // and apply is set. Answers whether it closed.
-  bool CloseWithOk(const std::function<void(TOptionsValues&)>& change, plat::MsgResult answer, bool apply = false) {
+  // answering a question with answer (none: Enter, the default button);
+  // applies the values when it closes and apply is set. Answers whether it
+  // closed.
+  bool CloseWithOk(const std::function<void(TOptionsValues&)>& change, std::optional<plat::MsgResult> answer,
+                   bool apply = false) {
     messages_.Clear();
     TOptionsFormCore form(core_);
     TOptionsValues v = form.Opening();
     change(v);
-    messages_.QueueAnswer(answer);
+    if (answer) messages_.QueueAnswer(*answer);
     const bool closes = form.FormCloseQuery(v);
     if (closes && apply) form.Apply(v);
     return closes;
@@ -57,7 +60,7 @@ TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
     const char* name;
     std::string password;
     int port;
-    plat::MsgResult answer;
+    std::optional<plat::MsgResult> answer;
     bool closes;
     std::vector<std::string> messages;
   } cases[] = {
@@ -65,6 +68,7 @@ TEST_F(OptionsFormTest, ChecksOnOkInOrder) {
       {"blank password, even with a new port", "", 7000, plat::MsgResult::Ok, false, {blank}},
       {"new password cancelled", "OTHER", 6000, plat::MsgResult::Cancel, false, {changed}},
       {"new password confirmed", "OTHER", 6000, plat::MsgResult::Ok, true, {changed}},
+      {"new password confirmed with Enter", "OTHER", 6000, std::nullopt, true, {changed}},
       {"new password and port: the question only", "OTHER", 7000, plat::MsgResult::Ok, true, {changed}},
       {"only the port", "SECRET", 7000, plat::MsgResult::Ok, true, {port}},
   };

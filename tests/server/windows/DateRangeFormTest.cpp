@@ -10,6 +10,8 @@
 
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
+#include "platform/core/Locale.h"
+#include "platform/draw/RecordingCanvas.h"
 #include "server/windows/DateRangeForm.h"
 #include "widgets/ImgBtn.h"
 #include "widgets/InputScript.h"
@@ -107,6 +109,36 @@ TEST_F(DateRangeFormTest, ShownAgainKeepsTheChosenRange) {
     EXPECT_EQ(form.EndDay(), plat::EncodeDate(2000, 1, 14));
     EXPECT_EQ(form.LabelEnd->text().toStdString(), "1/14/2000");
     EXPECT_EQ(form.ReportKind(), TReportKind::Daily);
+  }
+}
+
+// The calendar names months and days in the language of the dates beside
+// it, under en_US and de_DE (test output: server-daterange-de_DE.png).
+TEST_F(DateRangeFormTest, CalendarNamesFollowTheLocaleOfTheDates) {
+  struct Case {
+    const char *locale, *start, *title, *sunday, *wednesday;
+  } cases[] = {
+      {"en_US", "1/3/2000", "January 2000", "Sun", "Wed"},
+      {"de_DE", "03.01.2000", "Januar 2000", "So", "Mi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    plat::SetLocale(plat::FormatsOfLocale(c.locale));
+    TForm4 form;
+    form.show();
+    SelectJanuaryRange(form);
+    EXPECT_EQ(form.LabelStart->text().toStdString(), c.start);
+    plat::RecordingCanvas rc;
+    form.RangeCalendar1->PaintTo(rc);
+    const std::vector<plat::RecordingCanvas::Record> texts = rc.RecordsOf(plat::RecordingCanvas::Op::Text);
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[0].AnsiText(), c.title);
+    EXPECT_EQ(texts[1].AnsiText(), c.sunday);
+    EXPECT_EQ(texts[4].AnsiText(), c.wednesday);
+    if (std::string(c.locale) == "de_DE") {
+      const std::string path = testsupport::OutputDir() + "/server-daterange-de_DE.png";
+      ASSERT_TRUE(form.grab().toImage().save(QString::fromStdString(path), "PNG")) << path;
+    }
   }
 }
 

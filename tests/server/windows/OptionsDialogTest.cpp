@@ -13,6 +13,7 @@
 #include "platform/core/Locale.h"
 #include "server/windows/OptionsForm.h"
 #include "widgets/ImgBtn.h"
+#include "widgets/InputScript.h"
 #include "widgets/MyCheckBmp.h"
 #include "widgets/MyShape.h"
 #include "widgets/NumSpin.h"
@@ -86,11 +87,11 @@ TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {
   form.NumSpinEditDailyOT->SetText("7.50");
   form.MyCheckBmpHideZeroHourDays->SetChecked(true);
 
-  // The changed password is confirmed; Cancel keeps the dialog open.
+  // The changed password is confirmed; Cancel keeps the dialog open, and
+  // Enter, which presses the question's default button, confirms it.
   messages_.QueueAnswer(plat::MsgResult::Cancel);
   form.ImgBtn_Options_CheckClick();
   EXPECT_NE(form.result(), QDialog::Accepted);
-  messages_.QueueAnswer(plat::MsgResult::Ok);
   form.ImgBtn_Options_CheckClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(messages_.Texts(),
@@ -112,6 +113,50 @@ TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {
   cancelled.ImgBtn_Options_XClick();
   EXPECT_EQ(cancelled.result(), QDialog::Rejected);
   EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// A number typed into the port or the entries box, the box left and the
+// check button pressed: the box shows the value it stands for, and that is
+// saved, also when the number is too long for 32 bits; reopened, the
+// dialog shows it again. An emptied box stands for its minimum.
+TEST_F(OptionsDialogTest, TypedNumbersAreShownAndSavedWithinTheLimits) {
+  struct Case {
+    const char* typed;
+    const char *portShown, *portSaved, *maxEntShown, *maxEntSaved;
+  } cases[] = {
+      {"99999999999", "65535", "65535", "7300", "7300"},
+      {"2147483648", "65535", "65535", "7300", "7300"},
+      {"-99999999999", "1025", "1025", "1460", "1460"},
+      {"70000", "65535", "65535", "7300", "7300"},
+      {"", "", "1025", "", "1460"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TOptionsFormCore options(core_);
+    TForm6 form(options);
+    inputscript::ShowActive(&form);
+    for (widgets::TNumSpinEdit* box : {form.NumSpinEditPortNumber, form.NumSpinEditMaxEnt}) {
+      box->setFocus();
+      box->selectAll();
+      inputscript::Key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+      for (const char* ch = c.typed; *ch; ++ch) inputscript::Type(box, *ch);
+      EXPECT_EQ(box->Text(), c.typed);
+    }
+    form.Edit_Options_pw->setFocus();  // clicked elsewhere
+    EXPECT_EQ(form.NumSpinEditPortNumber->Text(), c.portShown);
+    EXPECT_EQ(form.NumSpinEditMaxEnt->Text(), c.maxEntShown);
+    inputscript::Click(form.ImgBtn_Options_Check, QPoint(5, 5));
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    options.Apply(form.Values());
+    const std::vector<std::string> stored = ReadStored("init");
+    EXPECT_NE(std::find(stored.begin(), stored.end(), std::string("PortNumber=") + c.portSaved), stored.end());
+    EXPECT_NE(std::find(stored.begin(), stored.end(), std::string("MaxEnt=") + c.maxEntSaved), stored.end());
+    EXPECT_EQ(core_.MaxEntries.load(), std::stoi(c.maxEntSaved));
+    TOptionsFormCore again(core_);
+    TForm6 reopened(again);
+    EXPECT_EQ(reopened.NumSpinEditPortNumber->Text(), c.portSaved);
+    EXPECT_EQ(reopened.NumSpinEditMaxEnt->Text(), c.maxEntSaved);
+  }
 }
 
 TEST_F(OptionsDialogTest, ExportAsksForTheFolder) {

@@ -212,6 +212,11 @@ TEST_F(TimeEditorFormTest, TimeBoxesFilterEveryTypedCharacterAndPaste) {
     inputscript::Key(box, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
     inputscript::Key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(box->Text(), "1");
+    // A pasted number too long for 32 bits stands at the box's maximum.
+    QGuiApplication::clipboard()->setText(QStringLiteral("99999999999"));
+    box->selectAll();
+    inputscript::Key(box, Qt::Key_Insert, Qt::ShiftModifier, QString());
+    EXPECT_EQ(box->Text(), plat::IntToStr(static_cast<long long>(box->MaxValue())));
   }
 }
 
