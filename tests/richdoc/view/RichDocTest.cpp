@@ -130,6 +130,7 @@ TEST(RichDoc, StartsWithThePublishedDefaults) {
   EXPECT_EQ(v.Options().Word(), 64805u);
   EXPECT_EQ(v.RDFOptions().Word(), 49219u);
   EXPECT_EQ(v.RTFOptions().Word(), 14u);
+  EXPECT_EQ(v.CPEventKind(), rdcpeNone);
   EXPECT_TRUE(v.AllowSelection());
   EXPECT_FALSE(v.SingleClick());
   EXPECT_EQ(v.LeftMargin(), 5);
