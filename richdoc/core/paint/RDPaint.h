@@ -12,8 +12,8 @@
 // (its data's hooks answer the handler and the kind): of the checkpoints
 // with the raise-event flag, and the one after the last item at the
 // document's end, it reports the one the kind asks for in the visible band
-// (vertical offset to vertical offset + client height), or none, and never
-// the one it reported last twice in a row. rdcpeWhenVisible: the first one
+// (vertical offset to vertical offset + client height), or none, but not
+// the one it reported last once more. rdcpeWhenVisible: the first one
 // in the band; none once one lies below the band and none is in it.
 // rdcpeAsSectionStart: the first one at or below the band's top when it is
 // in the band, else the one before it (the section the band is in). A
