@@ -286,6 +286,12 @@ static_assert(kPrintableControlFlags.Word() == 0x0166);
 // viewer (hyperlinks, embedded controls): none, Tab, or Ctrl+Tab.
 enum TRDTabNavigationType : uint8_t { rdtnNone, rdtnTab, rdtnCtrlTab };
 
+// Which checkpoint a viewer reports after a vertical scroll (only those
+// with the raise-event flag count): none; the one whose section is at the
+// top of the view (the last one at or above the view's top); the first one
+// that is in view.
+enum TRDCPEventKind : uint8_t { rdcpeNone, rdcpeAsSectionStart, rdcpeWhenVisible };
+
 // The 32-bit state word of a document data and its formatting layers.
 enum TRDStateBit : uint8_t {
   rdstMouseSelecting = 0,         // 0x01

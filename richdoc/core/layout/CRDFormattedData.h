@@ -267,6 +267,12 @@ class TCustomRDFormattedData : public TCustomRDData {
   virtual bool IsAssignedJump() const { return false; }
   virtual bool IsAssignedCopy() const { return false; }
   virtual bool IsAssignedProgress() const { return false; }
+  // The checkpoint-visible notification (OnCheckpointVisible: the
+  // checkpoint, null for none), raised only when assigned; whether it is;
+  // the kind the control asks for.
+  virtual void DoCheckpointVisible(const TRDCPInfo* checkpoint) {}
+  virtual bool IsAssignedCheckpointVisible() const { return false; }
+  virtual TRDCPEventKind GetCPEventKind() const { return rdcpeNone; }
   // Jumps: ExecuteJumpNo (TRDItemOwner) raises OnJump with the number;
   // FirstJumpNo answers the number the first jump of the root has.
   // The cursor the control shows, and its own cursor (its Cursor
@@ -617,6 +623,9 @@ class TCustomRDFormattedData : public TCustomRDData {
 
   // Drawing of the formatted document (defined by the drawing layer).
   void Draw(plat::TCanvas& canvas, const plat::TRect& rect);
+  // After a vertical scroll: reports the checkpoint the kind asks for
+  // (defined by the drawing layer).
+  void CheckVisibleCheckpoints();
 
  protected:
   // Recorded by Format and ReformatDrawItemRange.
@@ -720,6 +729,7 @@ class TCustomRDFormattedData : public TCustomRDData {
   int hoveredItem_ = -1;
   int firstJumpNo_ = 0;
   TCustomRDItemInfo* captureMouseItem_ = nullptr;
+  // The checkpoint CheckVisibleCheckpoints reported last (null: none).
   TRDCPInfo* lastShownCheckpoint_ = nullptr;
   TCustomRDFormattedData* activeSubData_ = nullptr;
   std::unique_ptr<TRDSelectingInfo> selectingInfo_;

@@ -7,6 +7,19 @@
 // with its selection, hover and current-item state, and, when the viewer
 // shows special characters, the paragraph and line-break marks.
 //
+// TCustomRDFormattedData::CheckVisibleCheckpoints (RDVisibleCheckpoints.cpp)
+// runs after a vertical scroll of a viewer that asks for checkpoint events
+// (its data's hooks answer the handler and the kind): of the checkpoints
+// with the raise-event flag, and the one after the last item at the
+// document's end, it reports the one the kind asks for in the visible band
+// (vertical offset to vertical offset + client height), or none, but not
+// the one it reported last once more. rdcpeWhenVisible: the first one
+// in the band; none once one lies below the band and none is in it.
+// rdcpeAsSectionStart: the first one at or below the band's top when it is
+// in the band, else the one before it (the section the band is in). A
+// checkpoint on an item not laid out yet ends the search, reporting
+// nothing.
+//
 // The rest of the drawing entry points work on the data from outside, so
 // that the layout layer never depends on this one:
 // - PaintBuffered paints a clip rectangle through one off-screen bitmap and

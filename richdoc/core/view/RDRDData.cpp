@@ -214,6 +214,14 @@ void TRichDocRDData::DoProgress(TRDLongOperation operation, TRDProgressStage sta
 
 bool TRichDocRDData::IsAssignedProgress() const { return static_cast<bool>(richDoc_->OnProgress); }
 
+void TRichDocRDData::DoCheckpointVisible(const TRDCPInfo* checkpoint) {
+  if (richDoc_->OnCheckpointVisible) richDoc_->OnCheckpointVisible(richDoc_, checkpoint);
+}
+
+bool TRichDocRDData::IsAssignedCheckpointVisible() const { return static_cast<bool>(richDoc_->OnCheckpointVisible); }
+
+TRDCPEventKind TRichDocRDData::GetCPEventKind() const { return richDoc_->CPEventKind(); }
+
 // ---------------------------------------------------------------------------
 // Geometry
 

@@ -116,6 +116,11 @@ class TRichDocRDData : public TRDControlData {
   bool IsAssignedJump() const override;
   bool IsAssignedCopy() const override;
   bool IsAssignedProgress() const override;
+  // OnCheckpointVisible, whether it is assigned, and the control's
+  // CPEventKind.
+  void DoCheckpointVisible(const TRDCPInfo* checkpoint) override;
+  bool IsAssignedCheckpointVisible() const override;
+  TRDCPEventKind GetCPEventKind() const override;
 
   // --- Geometry (the control's) ---
   // x 0, y the vertical alignment shift.

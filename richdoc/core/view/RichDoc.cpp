@@ -384,6 +384,7 @@ void TCustomRichDoc::Resized() {
 void TCustomRichDoc::DoVScrolled() {
   TRDScroller::DoVScrolled();
   SimulateMouseMove();
+  data_->CheckVisibleCheckpoints();
   RefreshChain(false);
 }
 

@@ -21,6 +21,11 @@
 // Options enables. A press on the selection drags it to other controls and
 // programs (RDDragSource.h) unless Options hold rdoDisallowDrag.
 //
+// Checkpoints: after a vertical scroll, OnCheckpointVisible reports the
+// checkpoint (one with the raise-event flag) that CPEventKind asks for: the
+// first one in view, or the one whose section the view is in (RDPaint.h).
+// With the default rdcpeNone nothing is reported.
+//
 // Tab navigation (TabNavigation): Tab, or Ctrl+Tab, moves the keyboard focus
 // through the document's focusable items (hyperlinks get a focus rectangle,
 // Enter executes them; embedded controls take the focus themselves), then
@@ -128,6 +133,9 @@ using TRDSaveItemToFileEvent =
 using TRDWriteHyperlink = std::function<void(TCustomRichDoc* Sender, int id, TCustomRDData* RDData, int ItemNo,
                                              TRDSaveFormat SaveFormat, std::string& Target, std::string& Extras)>;
 using TRDURLNeededEvent = std::function<void(TCustomRichDoc* Sender, int id, std::string& url)>;
+// The checkpoint that CPEventKind asks for after a vertical scroll (null:
+// none any more).
+using TRDCheckpointVisibleEvent = std::function<void(TCustomRichDoc* Sender, const TRDCPInfo* CheckpointData)>;
 // Obj: the text style being written (null for the document); Index1 its
 // number; Index2 the item (-1 in the style sheet and the header).
 using TRDSaveRTFExtraEvent =
@@ -254,6 +262,10 @@ class TCustomRichDoc : public TRDScroller {
   // data; Tab after creation).
   TRDTabNavigationType TabNavigation() const;
   void SetTabNavigation(TRDTabNavigationType value);
+  // Which checkpoint OnCheckpointVisible reports after a vertical scroll
+  // (none after creation; an editor never reports one).
+  TRDCPEventKind CPEventKind() const { return cpEventKind_; }
+  void SetCPEventKind(TRDCPEventKind value) { cpEventKind_ = value; }
 
   // The flags word the data reads (0x0103 after creation).
   TRDControlFlags ControlFlags() const { return flags_; }
@@ -424,6 +436,7 @@ class TCustomRichDoc : public TRDScroller {
   plat::TNotifyEvent OnSelect;
   TRDWriteHyperlink OnWriteHyperlink;
   TRDURLNeededEvent OnURLNeeded;
+  TRDCheckpointVisibleEvent OnCheckpointVisible;
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
 
@@ -439,7 +452,8 @@ class TCustomRichDoc : public TRDScroller {
  protected:
   TCustomRichDoc(QWidget* parent, const TDataFactory& makeData);
 
-  // After scrolling: a mouse move at the pointer, then the refresh.
+  // After scrolling: a mouse move at the pointer, after a vertical scroll
+  // the checkpoint events, then the refresh.
   void DoVScrolled() override;
   void DoHScrolled() override;
   // Refreshes the control when asked.
@@ -526,6 +540,7 @@ class TCustomRichDoc : public TRDScroller {
   TRDFReaderStyleMode rdfParaStylesReadMode_ = rdf_sInsertMerge;
   TTextLayout vAlign_ = tlTop;
   TRDControlFlags flags_ = kViewerControlFlags;
+  TRDCPEventKind cpEventKind_ = rdcpeNone;
   TRDLoadWarnings loadWarnings_;
   plat::TStringList docProperties_;
   QPointer<QMenu> popupMenu_;

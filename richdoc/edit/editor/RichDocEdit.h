@@ -233,6 +233,8 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   bool WantsKey(uint16_t vk, plat::TShiftState shift) const override;
   void FocusGained() override;
   void FocusLost() override;
+  // After scrolling: OnVScrolled or OnHScrolled, the caret, a mouse move,
+  // the refresh; an editor raises no checkpoint events.
   void DoVScrolled() override;
   void DoHScrolled() override;
   // An empty editor is not laid out on a resize: that would give it its

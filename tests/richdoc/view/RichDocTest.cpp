@@ -1,9 +1,10 @@
 // The viewer control: its defaults, the operations that build a report,
 // index checks, layout inside the size update (the bars come and go and the
 // layout sees the final width), the scroll position across Format, Clear
-// and FormatTail, the scroll unit's limits, vertical alignment, deferred
-// events, the auto-scroll timer, copying, the context menu, embedded
-// widgets, and a viewer in a window with real fonts rendered to a PNG.
+// and FormatTail, the scroll unit's limits, vertical alignment, the
+// checkpoints vertical scrolls report, deferred events, the auto-scroll
+// timer, copying, the context menu, embedded widgets, and a viewer in a
+// window with real fonts rendered to a PNG.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -129,6 +130,7 @@ TEST(RichDoc, StartsWithThePublishedDefaults) {
   EXPECT_EQ(v.Options().Word(), 64805u);
   EXPECT_EQ(v.RDFOptions().Word(), 49219u);
   EXPECT_EQ(v.RTFOptions().Word(), 14u);
+  EXPECT_EQ(v.CPEventKind(), rdcpeNone);
   EXPECT_TRUE(v.AllowSelection());
   EXPECT_FALSE(v.SingleClick());
   EXPECT_EQ(v.LeftMargin(), 5);
@@ -537,6 +539,86 @@ TEST_F(RichDocTest, ShortDocumentsAreShiftedByVerticalAlignment) {
   viewer->Format();
   viewer->SetVAlign(tlCenter);
   EXPECT_EQ(d.GetVAlignShift(), 0);
+}
+
+TEST_F(RichDocTest, VerticalScrollsReportTheCheckpointTheKindAsksFor) {
+  // Checkpoints with the raise-event flag on lines 20, 40 and 60 and after
+  // the last line, one without it on line 30.
+  const std::vector<std::pair<int, std::string>> marks = {{20, "first"}, {30, "quiet"}, {40, "second"}, {60, "third"}};
+  for (int i = 0; i < 100; ++i) {
+    for (const auto& [line, name] : marks)
+      if (line == i) viewer->AddCheckpoint(name, name != "quiet", 0);
+    viewer->AddText("Line " + std::to_string(i), 0, 0);
+  }
+  viewer->AddCheckpoint("end", true, 0);
+  viewer->Format();
+  viewer->SetVerticalScrollUnit(1);  // the view moves by pixels
+  viewer->Format();
+  TRichDocRDData& d = viewer->RDData();
+  std::vector<std::string> reported;
+  viewer->OnCheckpointVisible = [&](TCustomRichDoc* sender, const TRDCPInfo* cp) {
+    EXPECT_EQ(sender, viewer);
+    reported.push_back(cp ? cp->Name : "none");
+  };
+  // What one scroll to y (the band y..y + client height) reports.
+  auto scrollTo = [&](TRDCPEventKind kind, int y) {
+    viewer->SetCPEventKind(kind);
+    reported.clear();
+    viewer->ScrollToV(y, true);
+    EXPECT_EQ(d.GetVOffs(), y);
+    std::string all;
+    for (const std::string& r : reported) all += (all.empty() ? "" : " ") + r;
+    return all;
+  };
+  auto top = [&](int itemNo) { return viewer->GetCheckpointY(viewer->GetItemCheckpoint(itemNo)); };
+  const int h = viewer->ClientHeight();
+  const int first = top(20), quiet = top(30), second = top(40), third = top(60);
+  const int end = d.DocumentHeight() - h;  // the last position: the end at the band's bottom
+  ASSERT_GT(first - h, 10);
+  ASSERT_LT(second - quiet, h);
+  ASSERT_GT(second - first, h + 1);
+  ASSERT_GT(third - second, h + 1);
+  ASSERT_GT(end, third + 1);
+
+  struct Case {
+    TRDCPEventKind kind;
+    int y;
+    std::string expected;  // "none": reported as none; empty: nothing raised
+  };
+  const std::vector<Case> cases = {
+      {rdcpeNone, first - h, ""},
+      // The first one in the band (both edges count), once; none once one
+      // lies below the band and none is in it (when one was reported).
+      {rdcpeWhenVisible, 10, ""},
+      {rdcpeWhenVisible, first - h, "first"},
+      {rdcpeWhenVisible, first, ""},
+      {rdcpeWhenVisible, first + 1, "none"},
+      {rdcpeWhenVisible, quiet, "second"},
+      {rdcpeWhenVisible, third - h / 2, "third"},
+      {rdcpeWhenVisible, end, "end"},
+      {rdcpeWhenVisible, third + 1, "none"},
+      // The section the band's top is in: the first one at or below the top
+      // when it is in the band, else the one before it (nothing before the
+      // first); the end's when it is in the band.
+      {rdcpeAsSectionStart, 0, ""},
+      {rdcpeAsSectionStart, first - h, "first"},
+      {rdcpeAsSectionStart, first + 1, ""},
+      {rdcpeAsSectionStart, quiet, "second"},
+      {rdcpeAsSectionStart, second + 1, ""},
+      {rdcpeAsSectionStart, first + 1, "first"},
+      {rdcpeAsSectionStart, end, "end"},
+      {rdcpeAsSectionStart, third + 1, "third"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    EXPECT_EQ(scrollTo(cases[i].kind, cases[i].y), cases[i].expected);
+  }
+
+  // The end's checkpoint goes to an item added and not laid out yet, which
+  // ends the search: "third" stays the last one reported, and no none.
+  viewer->AddText("Tail", 0, 0);
+  EXPECT_EQ(scrollTo(rdcpeWhenVisible, third + 2), "");
+  EXPECT_EQ(scrollTo(rdcpeAsSectionStart, first + 1), "first");
 }
 
 TEST_F(RichDocTest, RepaintsFollowFormatInvalidateAndShowPageBreaks) {

@@ -1,6 +1,7 @@
 // The editor control: the key table (undo and redo shortcuts, Tab, returns
 // that the options refuse, Backspace and Delete, caret keys), typing over a
-// selection and its change guard, and the properties with their rules.
+// selection and its change guard, and the properties with their rules;
+// scrolls raise no checkpoint events.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -601,6 +602,27 @@ TEST(RichDocEditMouse, ADragPastTheBottomEdgeExtendsTheSelectionStepByStep) {
   EXPECT_EQ(f.Selection(), std::make_tuple(first, 1, last, 5));
   EXPECT_EQ(f.Caret(), std::make_pair(last, 5));
   EXPECT_TRUE(f.Shown(last));
+}
+
+// The editor raises no checkpoint events: scrolls over checkpoints with
+// the raise-event flag, of either kind, report none.
+TEST(RichDocEditScroll, ScrollsRaiseNoCheckpointEvents) {
+  TLinesEditor f(40);
+  for (int i = 0; i < 40; ++i) {
+    f.Ed().AddCheckpoint("cp" + std::to_string(i), true, 0);
+    f.Ed().AddText("abcd", 0, 0);
+  }
+  f.Ed().AddCheckpoint("end", true, 0);
+  f.Ed().Format();
+  int scrolls = 0, reported = 0;
+  f.Ed().OnVScrolled = [&](QObject*) { ++scrolls; };
+  f.Ed().OnCheckpointVisible = [&](TCustomRichDoc*, const TRDCPInfo*) { ++reported; };
+  for (TRDCPEventKind kind : {rdcpeAsSectionStart, rdcpeWhenVisible}) {
+    f.Ed().SetCPEventKind(kind);
+    for (int pos : {10, 40, 0, 1000}) f.Ed().ScrollToV(pos, true);
+  }
+  EXPECT_EQ(scrolls, 8);
+  EXPECT_EQ(reported, 0);
 }
 
 }  // namespace
