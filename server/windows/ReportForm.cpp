@@ -371,10 +371,10 @@ int TForm5::CaretParaStyle() {
 
 void TForm5::SetCaretPageBreak(bool value) {
   // The break goes before the paragraph: an item inside a line cannot
-  // start a page.
+  // start a page. It is an edit as any other: Ctrl+Z takes it back.
   const int item = CaretParaStart();
   if (item < 0) return;
-  RichDocEdit1->SetPageBreakBefore(item, value);
+  RichDocEdit1->ChangePageBreakBefore(item, value);
   Repaginate();
 }
 

@@ -622,6 +622,75 @@ TEST_F(ReportFormTest, PageBreaksAndAlignmentAtTheCaret) {
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
+// Add Page Break and Remove Page Break are edits as typing is: after " (checked
+// ok)" typed behind Ann's name, Ctrl+Z takes the break back (or puts the
+// removed one back) and keeps the typing, Ctrl+Shift+Z does the break again.
+// Test output: reports/page-break-undo-<case>.png, after the redo.
+TEST_F(ReportFormTest, PageBreaksFromTheMenuAreUndoneAndRedone) {
+  struct Case {
+    const char* name;
+    bool add;  // Add Page Break on Ann's first row, else Remove Page Break on Bob's heading
+  };
+  for (const Case c : {Case{"add", true}, Case{"remove", false}}) {
+    SCOPED_TRACE(c.name);
+    TForm5 form(core_);
+    form.LoadReport(SmallReport(true));
+    form.resize(680, 560);
+    form.show();
+    richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+    auto find = [&](const std::string& prefix) {
+      for (int i = 0; i < editor.GetItemCount(); ++i)
+        if (editor.GetItemText(i).rfind(prefix, 0) == 0) return i;
+      return -1;
+    };
+    auto key = [&](int qtKey, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+      QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+      QApplication::sendEvent(&editor, &press);
+      QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+      QApplication::sendEvent(&editor, &release);
+    };
+    const int ann = find("Ann Adams");
+    ASSERT_GE(ann, 0);
+    editor.setFocus();
+    editor.EditData().SetCaretItemPos(ann, editor.RDData().ItemOffsetAfter(ann));
+    for (const char ch : std::string(" (checked ok)")) key(QChar(ch).toUpper().unicode(), Qt::NoModifier, QString(QChar(ch)));
+    // Ann's line, as it reads.
+    auto annLine = [&] {
+      for (const std::string& line : ViewerParagraphs(editor))
+        if (line.rfind("Ann Adams", 0) == 0) return line;
+      return std::string();
+    };
+    ASSERT_EQ(annLine(), "Ann Adams (checked ok)");
+
+    const int item = c.add ? editor.RDData().FindParaStart(find("AI")) : find("Bob Brown");
+    ASSERT_GE(item, 0);
+    editor.EditData().SetCaretItemPos(item, 2);
+    form.PopupMenu1Popup();
+    (c.add ? form.AddPageBreak1 : form.RemovePageBreak1)->trigger();
+    // The breaks without and with the menu's change.
+    const std::vector<int> unchanged = c.add ? std::vector<int>{find("Bob Brown")} : std::vector<int>{item};
+    const std::vector<int> changed = c.add ? std::vector<int>{item, find("Bob Brown")} : std::vector<int>{};
+    EXPECT_EQ(Breaks(editor), changed);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Breaks(editor), unchanged);
+    EXPECT_EQ(annLine(), "Ann Adams (checked ok)");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Breaks(editor), changed);
+    EXPECT_EQ(annLine(), "Ann Adams (checked ok)");
+    form.Repaginate();
+    const QImage window = form.grab().toImage();
+    ASSERT_TRUE(window.save(
+        QString::fromStdString(ReportsOutputDir() + "/page-break-undo-" + c.name + ".png"), "PNG"));
+    // Undone again, then the typing, a character at a time.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(annLine(), "Ann Adams (checked ok");
+    EXPECT_EQ(Breaks(editor), unchanged);
+  }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
 // The text of an RTF file as a reader sees it: paragraphs end with "\n", a
 // page break is "\f"; the font, colour, style and list tables are left out.
 std::string RtfText(const std::string& rtf) {
