@@ -1,6 +1,5 @@
 #include "server/windows/DateRangeForm.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/gui/ScreenCursor.h"
 #include "server/windows/DialogLook.h"
 #include "server/windows/DialogPictures.h"
 #include "widgets/FlashLabel.h"
@@ -27,15 +27,6 @@ TReportViewer& Viewer() {
   static TReportViewer viewer;
   return viewer;
 }
-
-// The hourglass for a scope.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 void WhiteText(QWidget* w) {
   w->setFont(plat::ToQFont(DialogFont(plat::clWhite, true)));
@@ -159,7 +150,7 @@ void ButtonReport2Click(TEditorCore& core, QWidget* parent) {
     }
     std::unique_ptr<QDialog> window;
     {
-      TWaitCursor wait;
+      const plat::TScreenCursorScope busy;
       TReportBuilder builder(core);
       const TReportDoc doc = builder.Build(kind, startDay, endDay);
       if (Viewer()) window = Viewer()(core, doc, parent);
