@@ -28,13 +28,6 @@ TReportViewer& Viewer() {
   return viewer;
 }
 
-void WhiteText(QWidget* w) {
-  w->setFont(plat::ToQFont(DialogFont(plat::clWhite, true)));
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  w->setPalette(p);
-}
-
 }  // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) { FormCreate(); }
@@ -58,14 +51,14 @@ void TForm4::FormCreate() {
   LabelEnd = new QLabel(this);
   LabelEnd->setGeometry(160, 180, 105, 18);
   LabelEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel* label : {LabelStart, LabelEnd}) WhiteText(label);
+  for (QLabel* label : {LabelStart, LabelEnd}) SetWhiteText(label);
 
   const char* captions[] = {"TimeCard", "Weekly", "Weekly OT", "Daily", "Daily OT"};
   QRadioButton** radios[] = {&RadioTimeCard, &RadioWeekly, &RadioWeeklyOT, &RadioDaily, &RadioDailyOT};
   for (int i = 0; i < 5; ++i) {
     auto* radio = new QRadioButton(QString::fromLatin1(captions[i]), this);
     radio->setGeometry(290, 40 + i * 24, 96, 20);
-    WhiteText(radio);
+    SetWhiteText(radio);
     *radios[i] = radio;
   }
 

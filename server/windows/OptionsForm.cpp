@@ -77,10 +77,7 @@ TForm6::~TForm6() = default;
 
 QLabel* TForm6::AddLabel(const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(text), this);
-  label->setFont(plat::ToQFont(DialogFont(plat::clWhite, true)));
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(p);
+  SetWhiteText(label);
   label->move(left, top);
   label->adjustSize();
   return label;
