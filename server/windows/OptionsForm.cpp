@@ -12,6 +12,7 @@
 #include "platform/core/Messages.h"
 #include "platform/gui/Controls.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/gui/ScreenCursor.h"
 #include "server/core/EditorCore.h"
 #include "server/core/ExportTimes.h"
 #include "server/windows/DialogLook.h"
@@ -190,6 +191,8 @@ void SetExportFolderChooserForTesting(std::function<std::string(QWidget* parent)
 void ExportEmployeeTimesClick(TEditorCore& core, QWidget* parent) {
   plat::RunGuarded([&] {
     const std::string folder = ChooseFolder(parent);
-    if (!folder.empty()) ExportEmployeeTimesToFolder(core, folder);
+    if (folder.empty()) return;
+    const plat::TScreenCursorScope busy;
+    ExportEmployeeTimesToFolder(core, folder);
   });
 }
