@@ -197,8 +197,7 @@ void TForm5::FormCreate() {
   RichDocEdit1->SetHint(" Right Click for more Options ");
   RichDocEdit1->SetShowHint(true);
   rdPrint1_ = std::make_unique<richdoc::TRDPrint>();
-  rdPrint1_->OnSendingToPrinter = [this](richdoc::TCustomRichDoc*, int pageCompleted,
-                                         richdoc::TRDPrintingStep step) {
+  rdPrint1_->OnSendingToPrinter = [this](richdoc::TCustomRichDoc*, int pageCompleted, richdoc::TRDPrintingStep step) {
     RDPrint1SendingToPrinter(pageCompleted, step);
   };
   CreatePopupMenu();

@@ -111,7 +111,7 @@ class TForm5 : public QDialog {
   widgets::TImgBtn* ImgBtn_Print = nullptr;     // " Print Report"
   widgets::TImgBtn* Button_Save = nullptr;      // " Save Report"
   widgets::TImgBtn* ImgBtn_Report_X = nullptr;  // " Exit "
-  QLabel* LabelProgress = nullptr;  // a print job's progress, right of the buttons
+  QLabel* LabelProgress = nullptr;              // a print job's progress, right of the buttons
   QMenu* PopupMenu1 = nullptr;
   QAction* AddPageBreak1 = nullptr;
   QAction* RemovePageBreak1 = nullptr;

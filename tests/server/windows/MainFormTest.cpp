@@ -119,8 +119,7 @@ TEST_F(MainFormTest, ClosingTheTrayStandInRunsExit) {
   // Wide enough for its title in the title bar's font, which names the
   // server (test output: main/tray-stand-in.png, without the frame).
   const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
-  EXPECT_GT(standIn->width(), title.horizontalAdvance(standIn->windowTitle()) + 2 * title.height())
-      << standIn->width();
+  EXPECT_GT(standIn->width(), title.horizontalAdvance(standIn->windowTitle()) + 2 * title.height()) << standIn->width();
   const std::string dir = testsupport::OutputDir() + "/main";
   QDir().mkpath(QString::fromStdString(dir));
   EXPECT_TRUE(standIn->grab().toImage().save(QString::fromStdString(dir + "/tray-stand-in.png"), "PNG"));

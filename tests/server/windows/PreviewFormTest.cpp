@@ -268,9 +268,7 @@ class ModalMessages : public plat::RecordingMessageService {
 
 // Whether a flat button is drawn pressed: sunken, its top edge in the
 // shadow colour.
-bool DrawnPressed(widgets::TFlatButton& b) {
-  return b.grab().toImage().pixel(b.width() / 2, 0) == qRgb(0, 0, 0);
-}
+bool DrawnPressed(widgets::TFlatButton& b) { return b.grab().toImage().pixel(b.width() / 2, 0) == qRgb(0, 0, 0); }
 
 // "5" typed in the zoom box, then a press on "Close": the focus leaving the
 // box brings the message, whose window takes the release. The press ends

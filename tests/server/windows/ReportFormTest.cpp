@@ -657,7 +657,8 @@ TEST_F(ReportFormTest, PageBreaksFromTheMenuAreUndoneAndRedone) {
     ASSERT_GE(ann, 0);
     editor.setFocus();
     editor.EditData().SetCaretItemPos(ann, editor.RDData().ItemOffsetAfter(ann));
-    for (const char ch : std::string(" (checked ok)")) key(QChar(ch).toUpper().unicode(), Qt::NoModifier, QString(QChar(ch)));
+    for (const char ch : std::string(" (checked ok)"))
+      key(QChar(ch).toUpper().unicode(), Qt::NoModifier, QString(QChar(ch)));
     // Ann's line, as it reads.
     auto annLine = [&] {
       for (const std::string& line : ViewerParagraphs(editor))
@@ -684,8 +685,7 @@ TEST_F(ReportFormTest, PageBreaksFromTheMenuAreUndoneAndRedone) {
     EXPECT_EQ(annLine(), "Ann Adams (checked ok)");
     form.Repaginate();
     const QImage window = form.grab().toImage();
-    ASSERT_TRUE(window.save(
-        QString::fromStdString(ReportsOutputDir() + "/page-break-undo-" + c.name + ".png"), "PNG"));
+    ASSERT_TRUE(window.save(QString::fromStdString(ReportsOutputDir() + "/page-break-undo-" + c.name + ".png"), "PNG"));
     // Undone again, then the typing, a character at a time.
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -758,8 +758,8 @@ TEST_F(ReportFormTest, SavedAsRtfWithTheReportsTextAndPageBreaks) {
   });
   // The busy cursor while the RTF is written.
   std::set<Qt::CursorShape> cursorsWhileWriting;
-  form.RichDocEdit1->OnSaveRTFExtra = [&](richdoc::TCustomRichDoc*, richdoc::TRDRTFSaveArea, const richdoc::TCustomRDInfo*,
-                                          int, int, bool, std::string&) {
+  form.RichDocEdit1->OnSaveRTFExtra = [&](richdoc::TCustomRichDoc*, richdoc::TRDRTFSaveArea,
+                                          const richdoc::TCustomRDInfo*, int, int, bool, std::string&) {
     const QCursor* c = QApplication::overrideCursor();
     cursorsWhileWriting.insert(c ? c->shape() : Qt::BlankCursor);
   };
@@ -950,8 +950,8 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
     EXPECT_FALSE(form->LabelProgress->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(textIn(testsupport::ShownImage(*form)), 0) << "the progress is gone from the screen";
-    ASSERT_TRUE(during.save(
-        QString::fromStdString(ReportsOutputDir() + "/printing-progress-" + c.name + ".png"), "PNG"));
+    ASSERT_TRUE(
+        during.save(QString::fromStdString(ReportsOutputDir() + "/printing-progress-" + c.name + ".png"), "PNG"));
   }
   EXPECT_TRUE(messages_.Texts().empty());
 }
