@@ -167,7 +167,14 @@ void TFlatButtonCore::FocusGained() {
   host_.Repaint();
 }
 
-void TFlatButtonCore::FocusLost() { MouseLeftStep(); }
+void TFlatButtonCore::FocusLost() {
+  // A press that loses the focus gets no release: a window that opened
+  // meanwhile (a message box shown when the press moved the focus) took the
+  // mouse. The press ends as one released away from the button, without a
+  // click.
+  if (pressing_) LeftButtonUp(-1, -1, 0, 0);
+  MouseLeftStep();
+}
 
 void TFlatButtonCore::MouseEnteredStep() {
   if (enabled_ && !hovered_) {

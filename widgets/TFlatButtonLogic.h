@@ -76,6 +76,7 @@ class TFlatButtonCore {
   // The caption's accelerator character; true when consumed.
   bool Accelerator();
   void FocusGained();
+  // Also ends a press (without a click): its release will not come.
   void FocusLost();
 
   // Hover steps of the shared timer scheme.

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QShortcut>
 #include <QStyle>
 #include <exception>
@@ -20,6 +19,7 @@
 #include "platform/core/Messages.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/QPainterCanvas.h"
+#include "platform/gui/ScreenCursor.h"
 
 namespace plat {
 
@@ -82,50 +82,6 @@ std::function<bool()>& ActiveHook() {
 std::function<void()>& BeepHook() {
   static std::function<void()> hook;
   return hook;
-}
-
-Qt::CursorShape ShapeOf(TCursor c) {
-  switch (c) {
-    case crNone:
-      return Qt::BlankCursor;
-    case crCross:
-      return Qt::CrossCursor;
-    case crIBeam:
-      return Qt::IBeamCursor;
-    case crSizeNESW:
-      return Qt::SizeBDiagCursor;
-    case crSizeNS:
-      return Qt::SizeVerCursor;
-    case crSizeNWSE:
-      return Qt::SizeFDiagCursor;
-    case crSizeWE:
-      return Qt::SizeHorCursor;
-    case crUpArrow:
-      return Qt::UpArrowCursor;
-    case crHourGlass:
-    case crSQLWait:
-      return Qt::WaitCursor;
-    case crDrag:
-    case crMultiDrag:
-      return Qt::DragMoveCursor;
-    case crNoDrop:
-    case crNo:
-      return Qt::ForbiddenCursor;
-    case crHSplit:
-      return Qt::SplitHCursor;
-    case crVSplit:
-      return Qt::SplitVCursor;
-    case crAppStart:
-      return Qt::BusyCursor;
-    case crHelp:
-      return Qt::WhatsThisCursor;
-    case crHandPoint:
-      return Qt::PointingHandCursor;
-    case crSizeAll:
-      return Qt::SizeAllCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
 }
 
 // The accelerator character of a caption (0 when none).
@@ -318,21 +274,10 @@ void TCustomControl::SetShowHint(bool value) {
 
 void TCustomControl::SetCursor(TCursor cursor) {
   cursor_ = cursor;
-  if (cursor == crDefault) {
+  if (cursor == crDefault)
     unsetCursor();
-    return;
-  }
-  // A registered cursor of the program: a built-in shape under another
-  // number, or one of our cursor pictures.
-  std::optional<TScreenCursor> entry = ScreenCursor(cursor);
-  if (entry && !entry->Resource.empty()) {
-    QPixmap picture(QString(":/cursors/%1.png").arg(QString::fromStdString(entry->Resource)));
-    if (!picture.isNull()) {
-      setCursor(QCursor(picture, entry->HotSpot.X, entry->HotSpot.Y));
-      return;
-    }
-  }
-  setCursor(QCursor(ShapeOf(entry ? entry->Shape : cursor)));
+  else
+    setCursor(ToQCursor(cursor));
 }
 
 void TCustomControl::SetEnabled(bool value) {

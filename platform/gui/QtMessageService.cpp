@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <optional>
 
 #include "platform/core/Ansi.h"
+#include "platform/gui/ScreenCursor.h"
 
 namespace plat {
 namespace {
@@ -16,6 +18,15 @@ QString BoxText(const std::string& text) {
 }
 
 bool OnWindowThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+// Shows the box. While long work holds the screen's cursor (the busy
+// cursor), the box comes with the arrow; the work's cursor returns once the
+// box is answered.
+int ExecBox(QMessageBox& box) {
+  std::optional<TScreenCursorScope> arrow;
+  if (TScreenCursorScope::Active()) arrow.emplace(crArrow);
+  return box.exec();
+}
 
 QMessageBox::StandardButton ToButton(MsgResult r) {
   switch (r) {
@@ -42,7 +53,7 @@ void QtMessageService::ShowMessage(const std::string& text) {
   if (!OnWindowThread() || RunningWithoutDisplay()) return fallback_.ShowMessage(text);
   QMessageBox box(QMessageBox::NoIcon, AnsiToQString(title_), BoxText(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ExecBox(box);
 }
 
 MsgResult QtMessageService::MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
@@ -84,7 +95,7 @@ MsgResult QtMessageService::MessageBox(const std::string& text, const std::strin
   QMessageBox box(qicon, AnsiToQString(caption), BoxText(text), set);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(ToButton(defaultButton));
-  switch (box.exec()) {
+  switch (ExecBox(box)) {
     case QMessageBox::Ok:
       return MsgResult::Ok;
     case QMessageBox::Yes:

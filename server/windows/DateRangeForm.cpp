@@ -1,6 +1,5 @@
 #include "server/windows/DateRangeForm.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/gui/ScreenCursor.h"
 #include "server/windows/DialogLook.h"
 #include "server/windows/DialogPictures.h"
 #include "widgets/FlashLabel.h"
@@ -26,22 +26,6 @@ int gRememberedKind = 1;
 TReportViewer& Viewer() {
   static TReportViewer viewer;
   return viewer;
-}
-
-// The hourglass for a scope.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-void WhiteText(QWidget* w) {
-  w->setFont(plat::ToQFont(DialogFont(plat::clWhite, true)));
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  w->setPalette(p);
 }
 
 }  // namespace
@@ -67,14 +51,14 @@ void TForm4::FormCreate() {
   LabelEnd = new QLabel(this);
   LabelEnd->setGeometry(160, 180, 105, 18);
   LabelEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel* label : {LabelStart, LabelEnd}) WhiteText(label);
+  for (QLabel* label : {LabelStart, LabelEnd}) SetWhiteText(label);
 
   const char* captions[] = {"TimeCard", "Weekly", "Weekly OT", "Daily", "Daily OT"};
   QRadioButton** radios[] = {&RadioTimeCard, &RadioWeekly, &RadioWeeklyOT, &RadioDaily, &RadioDailyOT};
   for (int i = 0; i < 5; ++i) {
     auto* radio = new QRadioButton(QString::fromLatin1(captions[i]), this);
     radio->setGeometry(290, 40 + i * 24, 96, 20);
-    WhiteText(radio);
+    SetWhiteText(radio);
     *radios[i] = radio;
   }
 
@@ -159,7 +143,7 @@ void ButtonReport2Click(TEditorCore& core, QWidget* parent) {
     }
     std::unique_ptr<QDialog> window;
     {
-      TWaitCursor wait;
+      const plat::TScreenCursorScope busy;
       TReportBuilder builder(core);
       const TReportDoc doc = builder.Build(kind, startDay, endDay);
       if (Viewer()) window = Viewer()(core, doc, parent);

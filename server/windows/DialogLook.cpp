@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QPalette>
+#include <QWidget>
 
 #include "platform/core/Messages.h"
+#include "platform/draw/FontMapping.h"
 #include "widgets/FlashLabel.h"
 #include "widgets/MyShape.h"
 
@@ -30,6 +32,13 @@ void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height
   if (whiteText) pal.setColor(QPalette::WindowText, Qt::white);
   dialog.setPalette(pal);
   dialog.setFont(font);
+}
+
+void SetWhiteText(QWidget* w) {
+  w->setFont(plat::ToQFont(DialogFont(plat::clWhite, true)));
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, Qt::white);
+  w->setPalette(p);
 }
 
 widgets::TMyShape* AddDialogFrame(QWidget* parent) {

@@ -29,6 +29,10 @@ enum class TDialogTitleBar {
 void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height, const QFont& font,
                        TDialogTitleBar titleBar = TDialogTitleBar::CloseOnly, bool whiteText = true);
 
+// Text of a label (or a radio button) on the black background: the dialog
+// font, bold, in white.
+void SetWhiteText(QWidget* w);
+
 // The grey rounded frame 6 pixels inside the parent's edges.
 widgets::TMyShape* AddDialogFrame(QWidget* parent);
 

@@ -1,7 +1,6 @@
 #include "server/windows/EmpTime.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <exception>
@@ -10,6 +9,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/Messages.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/gui/ScreenCursor.h"
 #include "server/core/EditorCore.h"
 #include "server/windows/DialogLook.h"
 #include "server/windows/DialogPictures.h"
@@ -39,9 +39,8 @@ widgets::TNumSpinEdit* MakeSpin(QWidget* parent, int left, int top, int minValue
 
 TForm3::TForm3(TTimeEditorCore& editor, QWidget* parent) : QDialog(parent), editor_(editor) {
   FormCreate();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const plat::TScreenCursorScope busy;
   FillList(editor_.Count() > 0 ? 0 : -1);
-  QApplication::restoreOverrideCursor();
 }
 
 TForm3::~TForm3() = default;

@@ -12,6 +12,7 @@
 #include "platform/core/Messages.h"
 #include "platform/gui/Controls.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/gui/ScreenCursor.h"
 #include "server/core/EditorCore.h"
 #include "server/core/ExportTimes.h"
 #include "server/windows/DialogLook.h"
@@ -77,10 +78,7 @@ TForm6::~TForm6() = default;
 
 QLabel* TForm6::AddLabel(const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(text), this);
-  label->setFont(plat::ToQFont(DialogFont(plat::clWhite, true)));
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(p);
+  SetWhiteText(label);
   label->move(left, top);
   label->adjustSize();
   return label;
@@ -193,6 +191,8 @@ void SetExportFolderChooserForTesting(std::function<std::string(QWidget* parent)
 void ExportEmployeeTimesClick(TEditorCore& core, QWidget* parent) {
   plat::RunGuarded([&] {
     const std::string folder = ChooseFolder(parent);
-    if (!folder.empty()) ExportEmployeeTimesToFolder(core, folder);
+    if (folder.empty()) return;
+    const plat::TScreenCursorScope busy;
+    ExportEmployeeTimesToFolder(core, folder);
   });
 }

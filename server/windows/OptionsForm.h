@@ -69,8 +69,8 @@ class TForm6 : public QDialog {
 void ButtonOptionsClick(TEditorCore& core, QWidget* parent = nullptr);
 
 // The context menu's "Export Employee Times": asks for a folder ("Select an
-// Export Folder"), tests it and exports. The chooser answers the folder's
-// file-system path, empty when none was chosen; tests replace it (an empty
-// function restores the folder dialog).
+// Export Folder"), tests it and exports under the busy cursor. The chooser
+// answers the folder's file-system path, empty when none was chosen; tests
+// replace it (an empty function restores the folder dialog).
 void ExportEmployeeTimesClick(TEditorCore& core, QWidget* parent = nullptr);
 void SetExportFolderChooserForTesting(std::function<std::string(QWidget* parent)> chooser);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -16,6 +17,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/draw/FontMapping.h"
+#include "platform/gui/ScreenCursor.h"
 #include "platform/print/Printers.h"
 #include "platform/printdialog/PrintDialog.h"
 #include "richdoc/core/style/RDStyle.h"
@@ -42,6 +44,8 @@ constexpr int kButtonHeight = 36;
 constexpr int kPrintOffset = -80;
 constexpr int kSaveOffset = -25;
 constexpr int kExitOffset = 30;
+// The progress label starts this far right of the " Exit " button.
+constexpr int kProgressGap = 10;
 constexpr int kHelpContext = 90;
 
 // Text style 0's sizes beyond which the text is not made larger or smaller.
@@ -193,6 +197,9 @@ void TForm5::FormCreate() {
   RichDocEdit1->SetHint(" Right Click for more Options ");
   RichDocEdit1->SetShowHint(true);
   rdPrint1_ = std::make_unique<richdoc::TRDPrint>();
+  rdPrint1_->OnSendingToPrinter = [this](richdoc::TCustomRichDoc*, int pageCompleted, richdoc::TRDPrintingStep step) {
+    RDPrint1SendingToPrinter(pageCompleted, step);
+  };
   CreatePopupMenu();
 
   Panel1 = new QWidget(this);
@@ -210,6 +217,11 @@ void TForm5::FormCreate() {
   button(ImgBtn_Print, "P", " Print Report", &TForm5::ImgBtn_PrintClick);
   button(Button_Save, "S", " Save Report", &TForm5::Button_SaveClick);
   button(ImgBtn_Report_X, "X", " Exit ", &TForm5::ImgBtn_Report_XClick);
+  LabelProgress = new QLabel(Panel1);
+  SetWhiteText(LabelProgress);
+  LabelProgress->setTextFormat(Qt::PlainText);
+  LabelProgress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabelProgress->hide();
 
   FormResize();
 }
@@ -277,6 +289,8 @@ void TForm5::FormResize() {
   ImgBtn_Print->SetLeft(w / 2 + kPrintOffset);
   Button_Save->SetLeft(w / 2 + kSaveOffset);
   ImgBtn_Report_X->SetLeft(w / 2 + kExitOffset);
+  const int progressLeft = w / 2 + kExitOffset + kButtonWidth + kProgressGap;
+  LabelProgress->setGeometry(progressLeft, 0, std::max(0, w - progressLeft), kPanelHeight);
 }
 
 void TForm5::showEvent(QShowEvent* event) {
@@ -317,11 +331,44 @@ bool TForm5::PrinterReady() {
   return false;
 }
 
+void TForm5::PrintWithProgress(int lastPage, const std::function<void()>& print) {
+  printLastPage_ = lastPage;
+  try {
+    print();
+  } catch (...) {
+    LabelProgress->hide();
+    throw;
+  }
+}
+
+void TForm5::RDPrint1SendingToPrinter(int pageCompleted, richdoc::TRDPrintingStep step) {
+  const auto now = std::chrono::steady_clock::now();
+  switch (step) {
+    case richdoc::rdpsStarting:
+      LabelProgress->setText(QStringLiteral("Printing..."));
+      LabelProgress->show();
+      break;
+    case richdoc::rdpsProceeding:
+      LabelProgress->setText(QStringLiteral("Page %1 of %2").arg(pageCompleted).arg(printLastPage_));
+      if (now - progressPainted_ < kProgressInterval) return;
+      break;
+    case richdoc::rdpsFinished:
+      LabelProgress->hide();
+      return;
+  }
+  LabelProgress->repaint();
+  progressPainted_ = now;
+}
+
 void TForm5::ImgBtn_PrintClick() {
   if (RichDocEdit1->GetItemCount() == 0) return;
   if (!PrinterReady()) return;
-  BindAndFormatPages();
-  const int pages = rdPrint1_->GetPageCount();
+  int pages = 0;
+  {
+    const plat::TScreenCursorScope busy;
+    BindAndFormatPages();
+    pages = rdPrint1_->GetPageCount();
+  }
   plat::TPrintDialog dialog;
   dialog.SetOptions(plat::poPageNums);
   dialog.SetMinPage(1);
@@ -330,14 +377,18 @@ void TForm5::ImgBtn_PrintClick() {
   dialog.SetToPage(pages);
   dialog.SetPrintRange(plat::prAllPages);
   if (!dialog.Execute(this)) return;
+  const plat::TScreenCursorScope busy;
   // The dialog may have chosen another printer: its pages.
   BindAndFormatPages();
+  const int count = rdPrint1_->GetPageCount();
   switch (dialog.PrintRange()) {
     case plat::prAllPages:
-      rdPrint1_->Print(kPrintTitle, dialog.Copies(), dialog.Collate());
+      PrintWithProgress(count, [&] { rdPrint1_->Print(kPrintTitle, dialog.Copies(), dialog.Collate()); });
       break;
     case plat::prPageNums:
-      rdPrint1_->PrintPages(dialog.FromPage(), dialog.ToPage(), kPrintTitle, dialog.Copies(), dialog.Collate());
+      PrintWithProgress(std::min(dialog.ToPage(), count), [&] {
+        rdPrint1_->PrintPages(dialog.FromPage(), dialog.ToPage(), kPrintTitle, dialog.Copies(), dialog.Collate());
+      });
       break;
     case plat::prSelection:
       break;
@@ -346,6 +397,7 @@ void TForm5::ImgBtn_PrintClick() {
 }
 
 bool TForm5::SaveReportAs(const std::string& fileName) {
+  const plat::TScreenCursorScope busy;
   std::string rtf;
   if (!RichDocEdit1->SaveRTFToStream(rtf, false)) {
     plat::Messages().ShowMessage("The report could not be written as RTF.");
@@ -371,10 +423,10 @@ int TForm5::CaretParaStyle() {
 
 void TForm5::SetCaretPageBreak(bool value) {
   // The break goes before the paragraph: an item inside a line cannot
-  // start a page.
+  // start a page. It is an edit as any other: Ctrl+Z takes it back.
   const int item = CaretParaStart();
   if (item < 0) return;
-  RichDocEdit1->SetPageBreakBefore(item, value);
+  RichDocEdit1->ChangePageBreakBefore(item, value);
   Repaginate();
 }
 

@@ -2,8 +2,9 @@
 // document editor. Its context menu adds and removes page breaks (at the
 // caret, or before every employee), aligns the caret's paragraph style,
 // makes all text larger or smaller and opens the print preview; the bottom
-// panel prints the report (print dialog), saves it as an RTF file and
-// closes the window. The page starts of the current printer show in the
+// panel prints the report (print dialog; the job's progress shows on the
+// panel), saves it as an RTF file and closes the window. Printing and
+// saving show the busy cursor. The page starts of the current printer show in the
 // editor as soft page breaks, formed again after every change the window
 // makes.
 //
@@ -14,6 +15,8 @@
 #pragma once
 
 #include <QDialog>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QResizeEvent;
 class QShowEvent;
@@ -32,6 +36,7 @@ class TCanvas;
 }
 
 namespace richdoc {
+enum TRDPrintingStep : uint8_t;
 class TCustomRichDoc;
 class TRichDocEdit;
 class TRDPrint;
@@ -106,6 +111,7 @@ class TForm5 : public QDialog {
   widgets::TImgBtn* ImgBtn_Print = nullptr;     // " Print Report"
   widgets::TImgBtn* Button_Save = nullptr;      // " Save Report"
   widgets::TImgBtn* ImgBtn_Report_X = nullptr;  // " Exit "
+  QLabel* LabelProgress = nullptr;              // a print job's progress, right of the buttons
   QMenu* PopupMenu1 = nullptr;
   QAction* AddPageBreak1 = nullptr;
   QAction* RemovePageBreak1 = nullptr;
@@ -138,6 +144,12 @@ class TForm5 : public QDialog {
   void TextSizeDownClick();
   void PrintPreview1Click();
   void RDStyle1DrawPageBreak(plat::TCanvas& canvas, int y, int xShift, bool softBreak);
+  // The print job's progress on the bottom panel: "Printing..." from its
+  // start, then the page sent ("Page 3 of 12", of the job's last page),
+  // hidden at its end. Painted at once (the job holds the window thread), a
+  // page's text at most every kProgressInterval.
+  void RDPrint1SendingToPrinter(int pageCompleted, richdoc::TRDPrintingStep step);
+  static constexpr std::chrono::milliseconds kProgressInterval{100};
   void Help1Click();
   // Enables and checks the menu items for the caret and the options.
   void PopupMenu1Popup();
@@ -148,8 +160,9 @@ class TForm5 : public QDialog {
   // when the report asks for them, then the layout.
   void LoadReport(const TReportDoc& doc);
 
-  // Writes the whole document as RTF to the file (atomically); a failure
-  // shows its message box. Answers whether it was written.
+  // Writes the whole document as RTF to the file (atomically), under the
+  // busy cursor; a failure shows its message box. Answers whether it was
+  // written.
   bool SaveReportAs(const std::string& fileName);
 
   std::string StyleFilePath() const;
@@ -175,6 +188,9 @@ class TForm5 : public QDialog {
   bool PrinterReady();
   // RDPrint1 bound to the editor, pages formed for the current printer.
   void BindAndFormatPages();
+  // Runs print (a job of RDPrint1 ending at lastPage) with its progress
+  // shown; the progress is hidden however the job ends.
+  void PrintWithProgress(int lastPage, const std::function<void()>& print);
   // The first item of the caret's paragraph, -1 without a caret.
   int CaretParaStart();
   // The paragraph style of the caret's paragraph, -1 without a caret.
@@ -190,6 +206,9 @@ class TForm5 : public QDialog {
   std::unique_ptr<richdoc::TRDPrint> rdPrint1_;
   TStyleSource styleSource_ = TStyleSource::BuiltIn;
   bool shown_ = false;
+  // The print job's last page, and when its progress was last painted.
+  int printLastPage_ = 0;
+  std::chrono::steady_clock::time_point progressPainted_;
 };
 
 // The report window for a built report, filled and laid out, not shown yet

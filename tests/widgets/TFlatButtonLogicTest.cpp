@@ -206,6 +206,36 @@ TEST(FlatButtonPress, ADownGroupButtonStaysExclusiveWhileDragged) {
   EXPECT_TRUE(b.core.Down());
 }
 
+// A press whose release goes elsewhere (a message box that the press brought
+// up takes the mouse and the focus) ends when the focus goes: no click, the
+// button drawn as before the press, and the release that may come later
+// clicks nothing.
+TEST(FlatButtonPress, APressThatLosesTheFocusEndsWithoutAClick) {
+  struct Case {
+    int group;
+    bool down;
+    TFlatButtonState after;
+  } cases[] = {{0, false, bsUp}, {1, false, bsUp}, {1, true, bsExclusive}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group * 10 + c.down);
+    FakeParent p;
+    FakeButton& b = p.Add(c.group);
+    b.core.SetDown(c.down);
+    b.pointerOver = true;
+    b.core.LeftButtonDown();
+    const int repaints = b.repaints;
+    b.core.FocusLost();
+    EXPECT_FALSE(b.core.Pressing());
+    EXPECT_EQ(b.core.State(), c.after);
+    EXPECT_EQ(b.core.Down(), c.down);
+    EXPECT_FALSE(b.core.Hovered());
+    EXPECT_GT(b.repaints, repaints);
+    b.core.LeftButtonUp(10, 10, 25, 25);
+    EXPECT_EQ(b.clicks, 0);
+    EXPECT_EQ(b.core.State(), c.after);
+  }
+}
+
 TEST(FlatButtonKeys, SpaceAndAccelerator) {
   FakeParent p;
   FakeButton& plain = p.Add(0);

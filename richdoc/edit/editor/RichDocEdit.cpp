@@ -382,6 +382,23 @@ void TCustomRichDocEdit::ChangeItemIntProperty(int itemNo, int32_t code, bool re
   Change(true);
 }
 
+bool TCustomRichDocEdit::ChangePageBreakBefore(int itemNo, bool value) {
+  TRDEditRDData& d = EditData();
+  if (itemNo < 0 || itemNo >= d.ItemCount()) throw ERichDocError(errItemIndexOutOfBounds);
+  if (d.GetPageBreakBefore(itemNo) == value || !BeforeChange(false)) return false;
+  const uint64_t changeCount = d.ChangeCount();
+  d.BeginUndoGroup(rdutModifyItem);
+  d.UndoableSetPageBreak(itemNo, value);
+  // An item inside a paragraph takes no break: no step to undo.
+  d.UndoList().DropEmptyLastGroup();
+  if (d.ChangeCount() == changeCount) return false;
+  d.Relayout(false);
+  d.PlaceCaret(false);
+  RefreshChain(true);
+  Change(true);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Undo and redo
 

@@ -174,6 +174,12 @@ class TCustomRichDocEdit : public TCustomRichDoc, public IRDEditor {
   void DeleteSelection();
   // An item's extra integer property, undoably (group of kind 13).
   void ChangeItemIntProperty(int itemNo, int32_t code, bool reformat, int32_t value);
+  // Sets or clears the page break before a paragraph's first item (after a
+  // list marker: the marker's), undoably: one change, one undo group of
+  // kind 13. False when refused (BeforeChange) or when nothing changed (the
+  // break already stood so, or the item does not start a paragraph). The
+  // viewer's SetPageBreakBefore builds a document and records nothing.
+  bool ChangePageBreakBefore(int itemNo, bool value);
 
   // --- Undo and redo ---
   void BeginUndoGroup(TRDUndoGroupKind kind);

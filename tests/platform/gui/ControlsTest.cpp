@@ -10,6 +10,7 @@
 
 #include "platform/core/Messages.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ScreenCursor.h"
 #include "platform/draw/RecordingCanvas.h"
 
 namespace plat {
@@ -195,6 +196,36 @@ TEST(ControlHelpersTest, AcceleratorsKeysAndHooks) {
   Beep();
   SetBeepHandler(nullptr);
   EXPECT_EQ(beeps, 1);
+}
+
+// The screen's cursor stands over every window while its scope lives, made
+// from the cursor table as a control's cursor is; scopes nest, and the
+// controls' own cursors come back at the end.
+TEST(ControlHelpersTest, ScreenCursorScopesNestOverTheControlsCursors) {
+  constexpr TCursor kZoomIn = 30102;
+  SetScreenCursor(kZoomIn, *CursorResource("RD_ZOOMIN_CURSOR"));
+  Probe control;
+  control.SetCursor(crIBeam);
+  EXPECT_EQ(control.cursor().shape(), Qt::IBeamCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(TScreenCursorScope::Active());
+  {
+    TScreenCursorScope busy;
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_TRUE(TScreenCursorScope::Active());
+    {
+      TScreenCursorScope picture(kZoomIn);
+      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+      EXPECT_EQ(QApplication::overrideCursor()->hotSpot(), QPoint(6, 6));
+    }
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(TScreenCursorScope::Active());
+  EXPECT_EQ(control.cursor().shape(), Qt::IBeamCursor);
+  control.SetCursor(kZoomIn);
+  EXPECT_EQ(control.cursor().shape(), Qt::BitmapCursor);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -112,6 +116,13 @@ TEST_F(MainFormTest, ClosingTheTrayStandInRunsExit) {
   ASSERT_NE(standIn, nullptr);
   EXPECT_TRUE(standIn->isVisible());
   EXPECT_EQ(standIn->windowTitle().toStdString(), "Vantor Editor Server 1");
+  // Wide enough for its title in the title bar's font, which names the
+  // server (test output: main/tray-stand-in.png, without the frame).
+  const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  EXPECT_GT(standIn->width(), title.horizontalAdvance(standIn->windowTitle()) + 2 * title.height()) << standIn->width();
+  const std::string dir = testsupport::OutputDir() + "/main";
+  QDir().mkpath(QString::fromStdString(dir));
+  EXPECT_TRUE(standIn->grab().toImage().save(QString::fromStdString(dir + "/tray-stand-in.png"), "PNG"));
   form.LastNameFirstName1Click();
   standIn->close();
   EXPECT_TRUE(form.Core().ShutdownDone);

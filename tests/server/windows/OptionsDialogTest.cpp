@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "../core/ServerFixture.h"
 #include "TestSupport.h"
@@ -170,9 +174,26 @@ TEST_F(OptionsDialogTest, ExportAsksForTheFolder) {
   ExportEmployeeTimesClick(core_);
   EXPECT_TRUE(messages_.Texts().empty());
 
-  SetExportFolderChooserForTesting([&](QWidget*) { return out; });
+  // The busy cursor stands from the folder's choice to the export's end:
+  // the closing message comes while it stands (a message box shows the
+  // arrow over it), and it is gone afterwards.
+  struct CursorNotingMessages : plat::RecordingMessageService {
+    std::vector<std::optional<Qt::CursorShape>> Cursors;
+    void ShowMessage(const std::string& text) override {
+      const QCursor* c = QApplication::overrideCursor();
+      Cursors.push_back(c ? std::optional(c->shape()) : std::nullopt);
+      plat::RecordingMessageService::ShowMessage(text);
+    }
+  } noting;
+  const plat::ScopedMessageService scoped(&noting);
+  SetExportFolderChooserForTesting([&](QWidget*) {
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the folder dialog shows the arrow";
+    return out;
+  });
   ExportEmployeeTimesClick(core_);
-  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Export Complete. Files saved to the " + out + "/ folder."});
+  EXPECT_EQ(noting.Texts(), std::vector<std::string>{"Export Complete. Files saved to the " + out + "/ folder."});
+  EXPECT_EQ(noting.Cursors, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Bytes(out + "/Ann Adams 1-3-2000 to 1-3-2000.CSV"), "Date,Time,Status\r\n1/3/2000,12:00:00 PM,IN\r\n");
 }
 

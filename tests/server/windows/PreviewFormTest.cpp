@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 
 #include "ShownImage.h"
 #include "TestSupport.h"
@@ -241,6 +244,68 @@ TEST_F(PreviewFormTest, RefusedZoomComplainsOnceAndShowsTheZoomInForce) {
   EXPECT_EQ(form.Label1->text().toStdString(), "2 of 3");
   EXPECT_EQ(messages_.Texts().size(), 1u);
   EXPECT_TRUE(ShowsZoom(form, 75));
+}
+
+// Messages as the program shows them: each in a modal window that takes the
+// focus, and the mouse from the windows it blocks, while it stands. While
+// runs inside it; then it is answered.
+class ModalMessages : public plat::RecordingMessageService {
+ public:
+  std::function<void()> While;
+  plat::MsgResult MessageBox(const std::string& text, const std::string& caption, plat::MsgButtons buttons,
+                             plat::MsgIcon icon, plat::MsgResult defaultButton) override {
+    plat::RecordingMessageService::MessageBox(text, caption, buttons, icon, defaultButton);
+    QDialog box;
+    QTimer::singleShot(0, &box, [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+      if (While) While();
+      box.accept();
+    });
+    box.exec();
+    return defaultButton;
+  }
+};
+
+// Whether a flat button is drawn pressed: sunken, its top edge in the
+// shadow colour.
+bool DrawnPressed(widgets::TFlatButton& b) { return b.grab().toImage().pixel(b.width() / 2, 0) == qRgb(0, 0, 0); }
+
+// "5" typed in the zoom box, then a press on "Close": the focus leaving the
+// box brings the message, whose window takes the release. The press ends
+// with it: the window stays open, and neither then nor after a click on
+// "Next" is any button drawn pressed (test output: preview/refused-zoom.png,
+// after the message).
+TEST_F(PreviewFormTest, ARefusedZoomOnAPressOfCloseLeavesNoButtonPressed) {
+  ModalMessages modal;
+  plat::SetMessageService(&modal);
+  TfrmPreview form(&print_);
+  Show(form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.cmb->SetFocus();
+  form.cmb->Edit()->selectAll();
+  QTest::keyClicks(form.cmb->Edit(), "5");
+  // Mouse input as the window system hands it to the window.
+  auto at = [&](widgets::TFlatButton* b) { return b->mapTo(&form, QPoint(b->width() / 2, b->height() / 2)); };
+  modal.While = [&] {
+    EXPECT_FALSE(DrawnPressed(*form.FlatButton5));
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, at(form.FlatButton5));
+  };
+  QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, at(form.FlatButton5));
+  EXPECT_EQ(modal.Texts(), std::vector<std::string>{"Please enter number from 10 to 500"});
+  EXPECT_TRUE(form.isVisible());
+  widgets::TFlatButton* const buttons[] = {form.Button1, form.Button2, form.Button3, form.Button4, form.FlatButton5};
+  for (widgets::TFlatButton* b : buttons) EXPECT_FALSE(DrawnPressed(*b)) << b->Caption();
+  EXPECT_EQ(form.FlatButton5->State(), widgets::bsUp);
+  const std::string dir = testsupport::OutputDir() + "/preview";
+  QDir().mkpath(QString::fromStdString(dir));
+  ASSERT_TRUE(form.grab().toImage().save(QString::fromStdString(dir + "/refused-zoom.png"), "PNG"));
+
+  modal.While = nullptr;
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at(form.Button3));
+  EXPECT_EQ(form.rdpp->PageNo(), 2);
+  for (widgets::TFlatButton* b : buttons) EXPECT_FALSE(DrawnPressed(*b)) << b->Caption();
+  EXPECT_EQ(modal.Texts().size(), 1u);
+  plat::SetMessageService(&messages_);
 }
 
 // One notch of the wheel over the zoom box, which need not have the focus,

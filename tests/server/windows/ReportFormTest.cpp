@@ -11,16 +11,20 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "../core/ServerFixture.h"
 #include "ModalSupport.h"
 #include "PdfTestSupport.h"
+#include "ShownImage.h"
 #include "TestSupport.h"
 #include "common/TimeEntry.h"
 #include "platform/core/IniFile.h"
@@ -622,6 +626,75 @@ TEST_F(ReportFormTest, PageBreaksAndAlignmentAtTheCaret) {
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
+// Add Page Break and Remove Page Break are edits as typing is: after " (checked
+// ok)" typed behind Ann's name, Ctrl+Z takes the break back (or puts the
+// removed one back) and keeps the typing, Ctrl+Shift+Z does the break again.
+// Test output: reports/page-break-undo-<case>.png, after the redo.
+TEST_F(ReportFormTest, PageBreaksFromTheMenuAreUndoneAndRedone) {
+  struct Case {
+    const char* name;
+    bool add;  // Add Page Break on Ann's first row, else Remove Page Break on Bob's heading
+  };
+  for (const Case c : {Case{"add", true}, Case{"remove", false}}) {
+    SCOPED_TRACE(c.name);
+    TForm5 form(core_);
+    form.LoadReport(SmallReport(true));
+    form.resize(680, 560);
+    form.show();
+    richdoc::TRichDocEdit& editor = *form.RichDocEdit1;
+    auto find = [&](const std::string& prefix) {
+      for (int i = 0; i < editor.GetItemCount(); ++i)
+        if (editor.GetItemText(i).rfind(prefix, 0) == 0) return i;
+      return -1;
+    };
+    auto key = [&](int qtKey, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+      QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+      QApplication::sendEvent(&editor, &press);
+      QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+      QApplication::sendEvent(&editor, &release);
+    };
+    const int ann = find("Ann Adams");
+    ASSERT_GE(ann, 0);
+    editor.setFocus();
+    editor.EditData().SetCaretItemPos(ann, editor.RDData().ItemOffsetAfter(ann));
+    for (const char ch : std::string(" (checked ok)"))
+      key(QChar(ch).toUpper().unicode(), Qt::NoModifier, QString(QChar(ch)));
+    // Ann's line, as it reads.
+    auto annLine = [&] {
+      for (const std::string& line : ViewerParagraphs(editor))
+        if (line.rfind("Ann Adams", 0) == 0) return line;
+      return std::string();
+    };
+    ASSERT_EQ(annLine(), "Ann Adams (checked ok)");
+
+    const int item = c.add ? editor.RDData().FindParaStart(find("AI")) : find("Bob Brown");
+    ASSERT_GE(item, 0);
+    editor.EditData().SetCaretItemPos(item, 2);
+    form.PopupMenu1Popup();
+    (c.add ? form.AddPageBreak1 : form.RemovePageBreak1)->trigger();
+    // The breaks without and with the menu's change.
+    const std::vector<int> unchanged = c.add ? std::vector<int>{find("Bob Brown")} : std::vector<int>{item};
+    const std::vector<int> changed = c.add ? std::vector<int>{item, find("Bob Brown")} : std::vector<int>{};
+    EXPECT_EQ(Breaks(editor), changed);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Breaks(editor), unchanged);
+    EXPECT_EQ(annLine(), "Ann Adams (checked ok)");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Breaks(editor), changed);
+    EXPECT_EQ(annLine(), "Ann Adams (checked ok)");
+    form.Repaginate();
+    const QImage window = form.grab().toImage();
+    ASSERT_TRUE(window.save(QString::fromStdString(ReportsOutputDir() + "/page-break-undo-" + c.name + ".png"), "PNG"));
+    // Undone again, then the typing, a character at a time.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(annLine(), "Ann Adams (checked ok");
+    EXPECT_EQ(Breaks(editor), unchanged);
+  }
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
 // The text of an RTF file as a reader sees it: paragraphs end with "\n", a
 // page break is "\f"; the font, colour, style and list tables are left out.
 std::string RtfText(const std::string& rtf) {
@@ -679,10 +752,20 @@ TEST_F(ReportFormTest, SavedAsRtfWithTheReportsTextAndPageBreaks) {
   const std::string path = ResDir() + "saved report.rtf";
   SetReportSaveChooserForTesting([&](QWidget* parent, const std::string& name) {
     EXPECT_EQ(parent, &form);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the save dialog shows the arrow";
     offered = name;
     return path;
   });
+  // The busy cursor while the RTF is written.
+  std::set<Qt::CursorShape> cursorsWhileWriting;
+  form.RichDocEdit1->OnSaveRTFExtra = [&](richdoc::TCustomRichDoc*, richdoc::TRDRTFSaveArea,
+                                          const richdoc::TCustomRDInfo*, int, int, bool, std::string&) {
+    const QCursor* c = QApplication::overrideCursor();
+    cursorsWhileWriting.insert(c ? c->shape() : Qt::BlankCursor);
+  };
   form.Button_SaveClick();
+  EXPECT_EQ(cursorsWhileWriting, std::set<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(offered, SanitizeReportName(doc.Item(0).Text + " " + doc.Item(1).Text));
   EXPECT_EQ(offered.find('/'), std::string::npos);
   ASSERT_TRUE(plat::FileExists(path));
@@ -772,6 +855,104 @@ TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
   plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return false; });
   form.ImgBtn_PrintClick();
   EXPECT_EQ(printer_.Jobs().size(), 2u);
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// A print job holds the window thread: the busy cursor stands from the
+// pages' layout to the job's end (not while the print dialog asks), and the
+// bottom panel shows the job's progress as it goes, on the screen at once;
+// afterwards both are gone. On the fake printer, and to a PDF file in the
+// narrowest window, where the progress of a job of five-digit pages still
+// fits (test output: reports/printing-progress-<case>.png, the window as it
+// stood during the job).
+TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
+  struct Case {
+    const char* name;
+    bool pdf;
+    int width;
+  };
+  for (const Case c : {Case{"printer", false, 680}, Case{"pdf", true, TForm5::kMinWidth}}) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TForm5> form =
+        c.pdf ? ReportPrintingTo(ReportsOutputDir() + "/printing-progress.pdf") : std::make_unique<TForm5>(core_);
+    if (!c.pdf) {
+      form->LoadReport(SmallReport(true));
+      form->show();
+    }
+    form->resize(c.width, 560);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRect label(form->LabelProgress->mapTo(form.get(), QPoint()), form->LabelProgress->size());
+    EXPECT_LE(form->LabelProgress->fontMetrics().horizontalAdvance("Page 88888 of 88888"), label.width());
+    // What the window holds on the screen now, no pending paint run, and the
+    // white (text) pixels in it where the label stands.
+    auto onScreen = [&] { return form->screen()->grabWindow(form->winId()).toImage(); };
+    auto textIn = [&](const QImage& window) {
+      const QImage area = window.copy(label);
+      int white = 0;
+      for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) white += area.pixel(x, y) == qRgb(255, 255, 255);
+      return white;
+    };
+    auto cursor = []() -> std::optional<Qt::CursorShape> {
+      const QCursor* c = QApplication::overrideCursor();
+      return c ? std::optional(c->shape()) : std::nullopt;
+    };
+    EXPECT_EQ(textIn(onScreen()), 0);
+
+    int asked = 0;
+    std::optional<Qt::CursorShape> cursorInDialog;
+    plat::SetPrintDialogHandler([&](plat::TPrintDialog& dialog) {
+      ++asked;
+      cursorInDialog = cursor();
+      dialog.SetCopies(2);
+      dialog.SetCollate(true);
+      return true;
+    });
+    struct Seen {
+      richdoc::TRDPrintingStep step;
+      int page;
+      std::string text;
+      bool shown;
+      std::optional<Qt::CursorShape> cursor;
+    };
+    std::vector<Seen> seen;
+    QImage during;
+    const richdoc::TRDPrintingEvent window = form->RDPrint1().OnSendingToPrinter;
+    form->RDPrint1().OnSendingToPrinter = [&](richdoc::TCustomRichDoc* sender, int page,
+                                              richdoc::TRDPrintingStep step) {
+      window(sender, page, step);
+      seen.push_back(
+          {step, page, form->LabelProgress->text().toStdString(), form->LabelProgress->isVisible(), cursor()});
+      if (step == richdoc::rdpsProceeding && during.isNull()) {
+        during = onScreen();
+        EXPECT_GT(textIn(during), 0) << "the progress reached the screen";
+      }
+    };
+    form->ImgBtn_PrintClick();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cursorInDialog, std::nullopt);
+    // Two pages, two copies.
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen.front().step, richdoc::rdpsStarting);
+    EXPECT_EQ(seen.front().text, "Printing...");
+    for (size_t i = 1; i < 5; ++i) {
+      const int page = static_cast<int>((i - 1) % 2 + 1);
+      EXPECT_EQ(seen[i].page, page);
+      EXPECT_EQ(seen[i].text, "Page " + std::to_string(page) + " of 2");
+    }
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_TRUE(seen[i].shown) << i;
+      EXPECT_EQ(seen[i].cursor, Qt::WaitCursor) << i;
+    }
+    EXPECT_EQ(seen.back().step, richdoc::rdpsFinished);
+    EXPECT_FALSE(seen.back().shown);
+    EXPECT_FALSE(form->LabelProgress->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(textIn(testsupport::ShownImage(*form)), 0) << "the progress is gone from the screen";
+    ASSERT_TRUE(
+        during.save(QString::fromStdString(ReportsOutputDir() + "/printing-progress-" + c.name + ".png"), "PNG"));
+  }
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
@@ -878,6 +1059,9 @@ TEST_F(ReportFormTest, APrintThatCannotBeSavedWholeKeepsTheEarlierFile) {
     // As a click runs it: what it throws is shown.
     EXPECT_FALSE(plat::RunGuarded([&] { form->ImgBtn_PrintClick(); }));
   }
+  // Neither the job's progress nor the busy cursor stays behind.
+  EXPECT_FALSE(form->LabelProgress->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   ASSERT_EQ(messages_.Texts().size(), 1u);
   EXPECT_EQ(messages_.Texts()[0], "Cannot create file \"" + path + "\". File too large");
   EXPECT_TRUE(Bytes(path) == earlier) << "the earlier print was replaced";

@@ -358,6 +358,48 @@ TEST(RichDocEditChange, AnItemPropertyChangeIsOneUndoStep) {
   EXPECT_THROW(f.Ed().ChangeItemIntProperty(5, rdepImageWidth, true, 40), ERichDocError);
 }
 
+// A page break set or cleared through the editor is one change and one
+// undo step; one that changes nothing (already so, or an item inside a
+// paragraph) or that OnChanging refuses leaves no step.
+TEST(RichDocEditChange, APageBreakChangeIsOneUndoStep) {
+  TEditorFixture f;
+  f.Load("^\"ab\"^\"cd\"+\"ef\"!\"gh\"", 0, 2);
+  int changes = 0;
+  f.Ed().OnChange = [&](QObject*) { ++changes; };
+  struct Case {
+    int item;
+    bool value;
+    bool changed;
+    const char* doc;
+  };
+  const Case cases[] = {
+      {1, true, true, "^\"ab\"!\"cd\"+\"ef\"!\"gh\""},
+      {3, false, true, "^\"ab\"!\"cd\"+\"ef\"^\"gh\""},
+      {1, true, false, "^\"ab\"!\"cd\"+\"ef\"^\"gh\""},
+      {2, true, false, "^\"ab\"!\"cd\"+\"ef\"^\"gh\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.Ed().ChangePageBreakBefore(c.item, c.value), c.changed) << c.item;
+    EXPECT_EQ(f.Doc(), c.doc) << c.item;
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(f.Ed().Modified());
+  EXPECT_EQ(f.Caret(), std::make_pair(0, 2)) << "the caret stays";
+  // Undone one step at a time, last first, and redone.
+  f.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Doc(), "^\"ab\"!\"cd\"+\"ef\"!\"gh\"");
+  f.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.Doc(), "^\"ab\"^\"cd\"+\"ef\"!\"gh\"");
+  EXPECT_FALSE(f.Ed().CanUndo());
+  f.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.Doc(), "^\"ab\"!\"cd\"+\"ef\"!\"gh\"");
+
+  f.Ed().OnChanging = [](TCustomRichDocEdit*, bool& canEdit) { canEdit = false; };
+  EXPECT_FALSE(f.Ed().ChangePageBreakBefore(1, false));
+  EXPECT_EQ(f.Doc(), "^\"ab\"!\"cd\"+\"ef\"!\"gh\"");
+  EXPECT_THROW(f.Ed().ChangePageBreakBefore(9, true), ERichDocError);
+}
+
 TEST(RichDocEditChange, ClearingTheDocumentClearsTheModifiedFlag) {
   TEditorFixture f;
   f.Load("^\"ab\"", 0, 3);
