@@ -202,17 +202,11 @@ class TEditorCore {
 
  private:
   friend class TServerLockHold;
-  // The enciphered line files of ResourceDir (options, employees), each
-  // line enciphered on its own and empty lines kept. Loading: a missing
-  // file shows missingText and gives no lines; one that cannot be read, or
-  // holds a line that cannot be deciphered, shows loadErrorText, the error
-  // text (for a line: the file, the line's number and the cipher's error)
-  // and "Application will now shutdown." on separate lines and answers
-  // false. Saving: readable by
-  // the owner only (they hold passwords); an error is shown.
-  bool LoadStoredLineFile(const std::string& name, const std::string& missingText, const std::string& loadErrorText,
-                          plat::TStringList& lines);
-  void SaveStoredLineFile(const std::string& name, plat::TStringList lines);
+  // ShowMessageOutsideLock, for the helpers that take where their messages
+  // go (the stored-line files).
+  std::function<void(const std::string&)> MessageOutsideLock() {
+    return [this](const std::string& text) { ShowMessageOutsideLock(text); };
+  }
   std::vector<std::string> heldMessages_;
   std::vector<std::unique_ptr<plat::FileLock>> folderLocks_;
   int holdDepth_ = 0;  // window thread only

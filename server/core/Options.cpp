@@ -6,6 +6,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "server/core/EditorCore.h"
+#include "server/core/StoredLineFile.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ constexpr int kDefaultPort = 6000;
 
 bool TEditorCore::LoadOptions() {
   plat::TStringList lines;
-  if (!LoadStoredLineFile("init", "Unable to find Configuration.", "Unable to Load Editor Options Data!", lines))
+  if (!LoadStoredLineFile(ResourceDir + "init", "Unable to find Configuration.", "Unable to Load Editor Options Data!",
+                          lines, MessageOutsideLock()))
     return false;
   OptionsIni->SetLines(lines.Lines());
   // A limit below 1 would have every punch drop the entry before it.
@@ -39,7 +41,7 @@ bool TEditorCore::LoadOptions() {
 void TEditorCore::SaveOptions() {
   int maxEnt = kDefaultMaxEnt;
   if (MaxEntLimit(maxEnt)) MaxEntries = maxEnt;
-  SaveStoredLineFile("init", plat::TStringList(OptionsIni->GetLines()));
+  SaveStoredLineFile(ResourceDir + "init", plat::TStringList(OptionsIni->GetLines()), MessageOutsideLock());
 }
 
 std::string TEditorCore::ReadMaxEnt() { return OptionsIni->ReadString(kSection, "MaxEnt", "7300"); }
@@ -137,10 +139,9 @@ namespace {
 std::string UnscrambledEntry(const TOptionsIni& ini) {
   // The built-in entry is made with the start key in force, so that it
   // reads as flag "0" under any key.
-  return UnscrambleText(
-      Base64Decode(ini.ReadString(kSection, kPasswordKey, TEditorCore::PasswordEntry(TEditorCore::kBuiltInPassword,
-                                                                                     false))),
-      ScrambleStartKey());
+  return UnscrambleText(Base64Decode(ini.ReadString(kSection, kPasswordKey,
+                                                    TEditorCore::PasswordEntry(TEditorCore::kBuiltInPassword, false))),
+                        ScrambleStartKey());
 }
 
 }  // namespace
