@@ -73,7 +73,7 @@ TEST(TimeEntryTest, ReadingTable) {
       {"36528.3333333333000000 ", R::NoEntry},
       {"36530,4000000000000000X", R::NoEntry},
       {"36528.x333333333000000x", R::NoEntry},
-      {"0000000000000003652800", R::Entry, 365280, false, 0},               // no separator at all
+      {"0000000000000003652800", R::Entry, 365280, false, 0},  // no separator at all
       // Numbers that are no date and time of the calendar.
       {"-700000.00000000000000", R::NoEntry},
       {"-693594.00000000000000", R::NoEntry},
@@ -82,7 +82,7 @@ TEST(TimeEntryTest, ReadingTable) {
       // No numbers.
       {"36528.x333333333000000", R::NoNumber},
       {"1e30000000000000000000", R::NoNumber},  // beyond a double
-      {"36528,3333.33333000000", R::NoNumber},   // both separators
+      {"36528,3333.33333000000", R::NoNumber},  // both separators
       {"36528;3333333333000000", R::NoNumber},
       {"--------------------0", R::NoEntry},  // too short to be read
       {"---------------------0", R::NoNumber},
