@@ -105,7 +105,9 @@ class TEditorCore {
   std::string ReadNameOrder();
   void WriteNameOrder(int value);
   // The overtime hours "DOT" and "WOT" ("." or "," as the separator,
-  // TryStoredTextToFloat); 8 and 40 when they are no number.
+  // TryStoredTextToFloat); 8 and 40 when they are no number or hours that
+  // the options dialog does not take (0..24 a day, 0..400 a week), which
+  // the load of the options reports.
   void ReadOT(double& daily, double& weekly);
   void WriteOT(const std::string& daily, const std::string& weekly);
   void ReadCoInfo(std::string& line1, std::string& line2, std::string& line3);
@@ -202,6 +204,11 @@ class TEditorCore {
 
  private:
   friend class TServerLockHold;
+  // The message of a stored option that cannot be used: the option, the
+  // options file, the head of the value, what the option must be and the
+  // value used in its place.
+  void ShowUnusableOption(const std::string& key, const std::string& value, const std::string& wanted,
+                          const std::string& used);
   // ShowMessageOutsideLock, for the helpers that take where their messages
   // go (the stored-line files).
   std::function<void(const std::string&)> MessageOutsideLock() {
