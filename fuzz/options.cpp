@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(ini.GetLines() == saved, "the options do not come back from the options file");
   // A MaxEnt that is no whole number of at least 1 is no limit: the default.
   int maxEnt = 0;
-  fuzz::Check(
-      core->MaxEntries == (plat::TryStrToInt(core->ReadMaxEnt(), maxEnt) && maxEnt >= 1 ? maxEnt : kDefaultMaxEnt),
-      "MaxEntries is not the option MaxEnt");
+  fuzz::Check(core->MaxEntries ==
+                  (plat::TryStrToInt(core->ReadMaxEnt(), maxEnt) && maxEnt >= 1 ? maxEnt : kDefaultMaxEnt),
+              "MaxEntries is not the option MaxEnt");
   fuzz::Check(SameOpening(TOptionsFormCore(*core).Opening(), opening),
               "the options dialog does not read back its values");
 

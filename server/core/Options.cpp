@@ -180,9 +180,10 @@ namespace {
 std::string UnscrambledEntry(const TOptionsIni& ini) {
   // The built-in entry is made with the start key in force, so that it
   // reads as flag "0" under any key.
-  return UnscrambleText(Base64Decode(ini.ReadString(kSection, kPasswordKey,
-                                                    TEditorCore::PasswordEntry(TEditorCore::kBuiltInPassword, false))),
-                        ScrambleStartKey());
+  return UnscrambleText(
+      Base64Decode(ini.ReadString(kSection, kPasswordKey, TEditorCore::PasswordEntry(TEditorCore::kBuiltInPassword,
+                                                                                     false))),
+      ScrambleStartKey());
 }
 
 }  // namespace

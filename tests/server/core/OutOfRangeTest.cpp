@@ -23,8 +23,8 @@ class OutOfRangeTest : public DefaultLocaleCoreFixture {
   void SetUp() override {
     DefaultLocaleCoreFixture::SetUp();
     core_.OptionsIni = std::make_unique<TOptionsIni>();
-    core_.EmployeeList =
-        std::make_unique<plat::TStringList>(std::vector<std::string>{"Ann@@Adams@@2047@@@@@@@@@@E1@@7.emp@@1@@10@@15"});
+    core_.EmployeeList = std::make_unique<plat::TStringList>(
+        std::vector<std::string>{"Ann@@Adams@@2047@@@@@@@@@@E1@@7.emp@@1@@10@@15"});
     core_.EmployeeSnapshot = std::make_unique<plat::TStringList>(*core_.EmployeeList);
     gNow = plat::EncodeDate(2024, 3, 4) + plat::EncodeTime(9, 0, 0, 0);
     plat::SetClockForTesting(&FakeNow);
@@ -116,12 +116,18 @@ TEST_F(OutOfRangeTest, OvertimeLimitsOutsideTheDialogsRange) {
     const char *Regular, *Over, *GrossPay;  // the report's totals
   };
   const Case cases[] = {
-      {"DOT", "-1", true, 8, "16.00", "2.00", "$190.00"},     {"DOT", "25", true, 8, "16.00", "2.00", "$190.00"},
-      {"DOT", "401", true, 8, "16.00", "2.00", "$190.00"},    {"DOT", "abc", true, 8, "16.00", "2.00", "$190.00"},
-      {"DOT", "24", false, 24, "18.00", "0.00", "$180.00"},   {"DOT", "0", false, 0, "0.00", "18.00", "$270.00"},
-      {"WOT", "-1", true, 40, "18.00", "0.00", "$180.00"},    {"WOT", "401", true, 40, "18.00", "0.00", "$180.00"},
-      {"WOT", "abc", true, 40, "18.00", "0.00", "$180.00"},   {"WOT", "25", false, 25, "18.00", "0.00", "$180.00"},
-      {"WOT", "400", false, 400, "18.00", "0.00", "$180.00"}, {"WOT", "10,5", false, 10.5, "10.50", "7.50", "$217.50"},
+      {"DOT", "-1", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "25", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "401", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "abc", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "24", false, 24, "18.00", "0.00", "$180.00"},
+      {"DOT", "0", false, 0, "0.00", "18.00", "$270.00"},
+      {"WOT", "-1", true, 40, "18.00", "0.00", "$180.00"},
+      {"WOT", "401", true, 40, "18.00", "0.00", "$180.00"},
+      {"WOT", "abc", true, 40, "18.00", "0.00", "$180.00"},
+      {"WOT", "25", false, 25, "18.00", "0.00", "$180.00"},
+      {"WOT", "400", false, 400, "18.00", "0.00", "$180.00"},
+      {"WOT", "10,5", false, 10.5, "10.50", "7.50", "$217.50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Key + "=" + c.Stored);
@@ -129,13 +135,12 @@ TEST_F(OutOfRangeTest, OvertimeLimitsOutsideTheDialogsRange) {
     WriteStored("init", {"[VantorNetT]", c.Key + "=" + c.Stored, ""});
     ASSERT_TRUE(core_.LoadOptions());
     const bool daily = c.Key == "DOT";
-    const std::string hours = daily ? "24" : "400";
-    const std::string used = daily ? "8" : "40";
-    EXPECT_EQ(messages_.Texts(), c.Unusable ? std::vector<std::string>{"The option " + c.Key + " in the file \"" +
-                                                                       ResDir() + "init\" holds \"" + c.Stored +
-                                                                       "\", which is not a number of hours from 0 to " +
-                                                                       hours + "; " + used + " is used."}
-                                            : std::vector<std::string>{});
+    std::vector<std::string> expected;
+    if (c.Unusable)
+      expected.push_back("The option " + c.Key + " in the file \"" + ResDir() + "init\" holds \"" + c.Stored +
+                         "\", which is not a number of hours from 0 to " + (daily ? "24" : "400") + "; " +
+                         (daily ? "8" : "40") + " is used.");
+    EXPECT_EQ(messages_.Texts(), expected);
 
     double dailyOT = 0, weeklyOT = 0;
     core_.ReadOT(dailyOT, weeklyOT);
@@ -144,14 +149,13 @@ TEST_F(OutOfRangeTest, OvertimeLimitsOutsideTheDialogsRange) {
     const TOptionsValues opening = TOptionsFormCore(core_).Opening();
     EXPECT_EQ(daily ? opening.DailyOT : opening.WeeklyOT, c.Limit);
 
-    const std::vector<std::string> lines = TReportBuilder(core_)
-                                               .Build(daily ? TReportKind::DailyOverTime : TReportKind::WeeklyOverTime,
-                                                      plat::EncodeDate(2024, 2, 5), plat::EncodeDate(2024, 2, 11))
-                                               .Paragraphs();
+    const TReportKind kind = daily ? TReportKind::DailyOverTime : TReportKind::WeeklyOverTime;
+    const std::vector<std::string> lines =
+        TReportBuilder(core_).Build(kind, plat::EncodeDate(2024, 2, 5), plat::EncodeDate(2024, 2, 11)).Paragraphs();
     for (const std::string& line : {"Total Hours" + plat::PadLeft(c.Regular, 21) + plat::PadLeft(c.Over, 19),
                                     "Gross Pay" + plat::PadLeft(c.GrossPay, 42)})
       EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-    EXPECT_EQ(messages_.Texts().size(), c.Unusable ? 1u : 0u);
+    EXPECT_EQ(messages_.Texts(), expected);  // the dialog and the reports add none
   }
 }
 
