@@ -19,7 +19,7 @@ std::string MakeTimeEntry(plat::TDateTime dt, char flag, char separator) {
 }
 
 TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out) {
-  if (line.size() < kTimeEntryLength) return TTimeEntryRead::NoEntry;
+  if (line.size() != kTimeEntryLength) return TTimeEntryRead::NoEntry;
   plat::TDateTime dt = 0;
   char separator = 0;
   if (!TryStoredTextToFloat(line.substr(0, kTimeEntryDateLength), dt, &separator)) return TTimeEntryRead::NoNumber;

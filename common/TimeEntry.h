@@ -44,14 +44,14 @@ struct TTimeEntry {
 
 enum class TTimeEntryRead {
   Entry,     // a time entry
-  NoEntry,   // shorter than 22 characters, or a number that is no date and
+  NoEntry,   // not 22 characters long, or a number that is no date and
              // time of the calendar (plat::IsValidDateTime)
   NoNumber,  // the first 21 characters are no number
 };
 
-// Reads a line: its first 21 characters as the date-time (the reading of
-// stored numbers, TryStoredTextToFloat: "." or "," as the decimal
-// separator), its 22nd as the flag. `out` is set only for an
+// Reads a line of 22 characters: its first 21 as the date-time (the
+// reading of stored numbers, TryStoredTextToFloat: "." or "," as the
+// decimal separator), its 22nd as the flag. `out` is set only for an
 // Entry.
 TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out);
 inline bool IsTimeEntry(std::string_view line, TTimeEntry& out) {

@@ -1,14 +1,16 @@
 // The options, as the options file "init" holds them once deciphered: INI
 // text, section "VantorNetT". The input is that text. It is parsed, read by
 // every option accessor and by the options dialog's opening (the integer
-// and decimal readers among them); the dialog's values are written back and
-// saved to the options file (enciphered), which is loaded again: each round
-// must give back what it was given.
+// and decimal readers among them; the overtime limits must be hours that
+// the dialog takes, or the defaults); the dialog's values are written back
+// and saved to the options file (enciphered), which is loaded again: each
+// round must give back what it was given.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/StoredNumber.h"
 #include "fuzz/support/EditorCoreFuzz.h"
 #include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
@@ -18,12 +20,25 @@ namespace {
 
 constexpr int kDefaultMaxEnt = 7300;
 
+// An overtime limit: the stored hours when the options dialog takes them,
+// else the default.
+double OvertimeLimit(const TOptionsIni& ini, const char* key, double defaultHours, double maxHours) {
+  double hours = 0;
+  return TryStoredTextToFloat(ini.ReadString("VantorNetT", key, plat::FloatToStr(defaultHours)), hours) && hours >= 0 &&
+                 hours <= maxHours
+             ? hours
+             : defaultHours;
+}
+
 void ReadEveryOption(TEditorCore& core) {
   core.ReadMaxEnt();
   core.PortNumberValue();
   core.ReadNameOrder();
   double daily = 0, weekly = 0;
   core.ReadOT(daily, weekly);
+  fuzz::Check(daily == OvertimeLimit(*core.OptionsIni, "DOT", 8, TOptionsFormCore::kDailyOTMax) &&
+                  weekly == OvertimeLimit(*core.OptionsIni, "WOT", 40, TOptionsFormCore::kWeeklyOTMax),
+              "an overtime limit is neither hours the options dialog takes nor the default");
   std::string line1, line2, line3;
   core.ReadCoInfo(line1, line2, line3);
   core.IncludeCoInfo();

@@ -104,7 +104,7 @@ void Report(const plat::TStringList& lines) {
   plat::TDateTime first = HUGE_VAL;
   TTimeEntry e;
   for (const std::string& line : lines)
-    if (line.size() == kTimeEntryLength && IsTimeEntry(line, e)) first = std::min(first, e.Time);
+    if (IsTimeEntry(line, e)) first = std::min(first, e.Time);
   if (first == HUGE_VAL) return;
   const plat::TDateTime start = std::floor(first) - 1;
   const int days = static_cast<int>(static_cast<unsigned char>(lines.Text().size()) % 40) + 1;

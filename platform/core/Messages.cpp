@@ -11,6 +11,19 @@ namespace {
 StderrMessageService gStderr;
 std::atomic<IMessageService*> gService{nullptr};
 
+// The text as standard error gets it: UTF-8, and a NUL byte, which would
+// end the text there, shown as "\x00".
+std::string StderrText(const std::string& ansi) {
+  std::string out;
+  for (char c : AnsiToUtf8(ansi)) {
+    if (c == '\0')
+      out += "\\x00";
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 IMessageService& Messages() {
@@ -21,13 +34,13 @@ IMessageService& Messages() {
 void SetMessageService(IMessageService* service) { gService.store(service); }
 
 void StderrMessageService::ShowMessage(const std::string& text) {
-  std::fprintf(stderr, "%s\n", AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "%s\n", StderrText(text).c_str());
   std::fflush(stderr);
 }
 
 MsgResult StderrMessageService::MessageBox(const std::string& text, const std::string& caption, MsgButtons, MsgIcon,
                                            MsgResult defaultButton) {
-  std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(caption).c_str(), AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", StderrText(caption).c_str(), StderrText(text).c_str());
   std::fflush(stderr);
   return defaultButton;
 }

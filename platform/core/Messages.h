@@ -69,8 +69,9 @@ bool RunGuardedEvent(F&& f) {
   return result;
 }
 
-// Writes each message to standard error and answers the default button at
-// once, so a program without a display never hangs on a box.
+// Writes each message to standard error (a NUL byte in it shown as "\x00")
+// and answers the default button at once, so a program without a display
+// never hangs on a box.
 class StderrMessageService : public IMessageService {
  public:
   void ShowMessage(const std::string& text) override;

@@ -11,7 +11,6 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SingleInstance.h"
-#include "server/cipher/StoredLineCipher.h"
 #include "server/core/PunchService.h"
 
 TEditorCore::TEditorCore(IEditorWindow* window) : window_(window ? window : &defaultWindow_) {}
@@ -206,52 +205,6 @@ void TEditorCore::ShowMessageOutsideLock(const std::string& text) {
     heldMessages_.push_back(text);
   else
     plat::Messages().ShowMessage(text);
-}
-
-bool TEditorCore::LoadStoredLineFile(const std::string& name, const std::string& missingText,
-                                     const std::string& loadErrorText, plat::TStringList& lines) {
-  const std::string path = ResourceDir + name;
-  lines.Clear();
-  auto unreadable = [&](const std::string& error) {
-    ShowMessageOutsideLock(loadErrorText + "\r\n" + error + "\r\nApplication will now shutdown.");
-    lines.Clear();
-    return false;
-  };
-  if (!plat::FileExists(path)) {
-    ShowMessageOutsideLock(missingText);
-  } else {
-    try {
-      lines.LoadFromFile(path);
-    } catch (const plat::EFileError& e) {
-      return unreadable(e.what());
-    }
-  }
-  StoredLineCipher cipher;
-  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
-  std::vector<std::string>& stored = lines.Lines();
-  for (size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i].empty()) continue;
-    try {
-      stored[i] = cipher.DecipherLine(stored[i]);
-    } catch (const std::exception& e) {
-      // The cipher's own text ("Invalid Base64 Character") names neither
-      // the file nor the line.
-      return unreadable("Cannot read file \"" + path + "\". Line " + std::to_string(i + 1) + ": " + e.what());
-    }
-  }
-  return true;
-}
-
-void TEditorCore::SaveStoredLineFile(const std::string& name, plat::TStringList lines) {
-  StoredLineCipher cipher;
-  cipher.SetKeyFromPhrase(StoredLinePassPhrase());
-  for (std::string& line : lines.Lines())
-    if (!line.empty()) line = cipher.EncipherLine(line);
-  try {
-    lines.SaveToFile(ResourceDir + name, plat::FileMode::OwnerOnly);
-  } catch (const plat::EFileError& e) {
-    ShowMessageOutsideLock(e.what());
-  }
 }
 
 TServerLockHold::TServerLockHold(TEditorCore& core) : core_(core) {

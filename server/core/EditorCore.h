@@ -105,7 +105,9 @@ class TEditorCore {
   std::string ReadNameOrder();
   void WriteNameOrder(int value);
   // The overtime hours "DOT" and "WOT" ("." or "," as the separator,
-  // TryStoredTextToFloat); 8 and 40 when they are no number.
+  // TryStoredTextToFloat); 8 and 40 when they are no number or hours that
+  // the options dialog does not take (0..24 a day, 0..400 a week), which
+  // the load of the options reports.
   void ReadOT(double& daily, double& weekly);
   void WriteOT(const std::string& daily, const std::string& weekly);
   void ReadCoInfo(std::string& line1, std::string& line2, std::string& line3);
@@ -202,17 +204,16 @@ class TEditorCore {
 
  private:
   friend class TServerLockHold;
-  // The enciphered line files of ResourceDir (options, employees), each
-  // line enciphered on its own and empty lines kept. Loading: a missing
-  // file shows missingText and gives no lines; one that cannot be read, or
-  // holds a line that cannot be deciphered, shows loadErrorText, the error
-  // text (for a line: the file, the line's number and the cipher's error)
-  // and "Application will now shutdown." on separate lines and answers
-  // false. Saving: readable by
-  // the owner only (they hold passwords); an error is shown.
-  bool LoadStoredLineFile(const std::string& name, const std::string& missingText, const std::string& loadErrorText,
-                          plat::TStringList& lines);
-  void SaveStoredLineFile(const std::string& name, plat::TStringList lines);
+  // The message of a stored option that cannot be used: the option, the
+  // options file, the head of the value, what the option must be and the
+  // value used in its place.
+  void ShowUnusableOption(const std::string& key, const std::string& value, const std::string& wanted,
+                          const std::string& used);
+  // ShowMessageOutsideLock, for the helpers that take where their messages
+  // go (the stored-line files).
+  std::function<void(const std::string&)> MessageOutsideLock() {
+    return [this](const std::string& text) { ShowMessageOutsideLock(text); };
+  }
   std::vector<std::string> heldMessages_;
   std::vector<std::unique_ptr<plat::FileLock>> folderLocks_;
   int holdDepth_ = 0;  // window thread only

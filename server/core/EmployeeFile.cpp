@@ -9,10 +9,12 @@
 #include "platform/core/Files.h"
 #include "server/core/EditorCore.h"
 #include "server/core/EmployeeRecord.h"
+#include "server/core/StoredLineFile.h"
 
 bool TEditorCore::LoadEmployeeFile() {
   plat::TStringList lines;
-  if (!LoadStoredLineFile("Emps204.Data", "Unable to find Employee Data.", "Unable to Load Employee Data!", lines))
+  if (!LoadStoredLineFile(ResourceDir + "Emps204.Data", "Unable to find Employee Data.",
+                          "Unable to Load Employee Data!", lines, MessageOutsideLock()))
     return false;
   *EmployeeList = lines;
   *EmployeeSnapshot = lines;
@@ -21,7 +23,7 @@ bool TEditorCore::LoadEmployeeFile() {
 
 void TEditorCore::SaveEmployeeFile() {
   *EmployeeSnapshot = *EmployeeList;
-  SaveStoredLineFile("Emps204.Data", *EmployeeList);
+  SaveStoredLineFile(ResourceDir + "Emps204.Data", *EmployeeList, MessageOutsideLock());
 }
 
 bool TEditorCore::UniquePassword(const std::string& password) {

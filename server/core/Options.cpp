@@ -6,9 +6,12 @@
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "server/core/EditorCore.h"
+#include "server/core/OptionsFormCore.h"
+#include "server/core/StoredLineFile.h"
 
 namespace {
 
+constexpr const char* kFileName = "init";
 constexpr const char* kSection = "VantorNetT";
 constexpr const char* kPasswordKey = "lbjrjehyj";
 // The password of the entry that earlier versions had built in: bytes that
@@ -17,29 +20,68 @@ constexpr const char* kPasswordKey = "lbjrjehyj";
 constexpr const char* kEarlierBuiltInPassword = "\xFF\x95k\xD7\xB6l=\x1B";
 constexpr int kDefaultMaxEnt = 7300;
 constexpr int kDefaultPort = 6000;
+// The characters of a stored value that a message quotes: the value may be
+// of any length.
+constexpr size_t kQuotedValueHead = 32;
+
+// An overtime limit: the hours of a day ("DOT") or of a week ("WOT") before
+// overtime. Only hours that the options dialog takes are a limit.
+struct TOvertimeOption {
+  const char* Key;
+  double Default;
+  double Max;
+};
+constexpr TOvertimeOption kDailyOT{"DOT", 8, TOptionsFormCore::kDailyOTMax};
+constexpr TOvertimeOption kWeeklyOT{"WOT", 40, TOptionsFormCore::kWeeklyOTMax};
+
+// The option's hours when they are such a limit; else `hours` stays as it
+// was.
+bool ReadOvertimeHours(const TOptionsIni& ini, const TOvertimeOption& option, double& hours) {
+  double stored = 0;
+  if (!TryStoredTextToFloat(ini.ReadString(kSection, option.Key, plat::FloatToStr(option.Default)), stored) ||
+      stored < 0 || stored > option.Max)
+    return false;
+  hours = stored;
+  return true;
+}
 
 }  // namespace
 
 bool TEditorCore::LoadOptions() {
   plat::TStringList lines;
-  if (!LoadStoredLineFile("init", "Unable to find Configuration.", "Unable to Load Editor Options Data!", lines))
+  if (!LoadStoredLineFile(ResourceDir + kFileName, "Unable to find Configuration.",
+                          "Unable to Load Editor Options Data!", lines, MessageOutsideLock()))
     return false;
   OptionsIni->SetLines(lines.Lines());
   // A limit below 1 would have every punch drop the entry before it.
   int maxEnt = kDefaultMaxEnt;
-  if (!MaxEntLimit(maxEnt)) {
-    ShowMessageOutsideLock("The option MaxEnt holds \"" + ReadMaxEnt() +
-                           "\", which is not a whole number of at least 1; " + std::to_string(kDefaultMaxEnt) +
-                           " is used.");
-  }
+  if (!MaxEntLimit(maxEnt))
+    ShowUnusableOption("MaxEnt", ReadMaxEnt(), "a whole number of at least 1", plat::IntToStr(kDefaultMaxEnt));
   MaxEntries = maxEnt;
+  // Overtime limits below 0 or beyond the hours of a day or of a week give
+  // negative or impossible hours in the reports.
+  for (const TOvertimeOption& option : {kDailyOT, kWeeklyOT}) {
+    double hours = 0;
+    if (!ReadOvertimeHours(*OptionsIni, option, hours))
+      ShowUnusableOption(option.Key, OptionsIni->ReadString(kSection, option.Key, ""),
+                         "a number of hours from 0 to " + plat::FloatToStr(option.Max),
+                         plat::FloatToStr(option.Default));
+  }
   return true;
+}
+
+void TEditorCore::ShowUnusableOption(const std::string& key, const std::string& value, const std::string& wanted,
+                                     const std::string& used) {
+  const std::string quoted =
+      value.size() > kQuotedValueHead ? "\"" + value.substr(0, kQuotedValueHead) + "\"..." : "\"" + value + "\"";
+  ShowMessageOutsideLock("The option " + key + " in the file \"" + ResourceDir + kFileName + "\" holds " + quoted +
+                         ", which is not " + wanted + "; " + used + " is used.");
 }
 
 void TEditorCore::SaveOptions() {
   int maxEnt = kDefaultMaxEnt;
   if (MaxEntLimit(maxEnt)) MaxEntries = maxEnt;
-  SaveStoredLineFile("init", plat::TStringList(OptionsIni->GetLines()));
+  SaveStoredLineFile(ResourceDir + kFileName, plat::TStringList(OptionsIni->GetLines()), MessageOutsideLock());
 }
 
 std::string TEditorCore::ReadMaxEnt() { return OptionsIni->ReadString(kSection, "MaxEnt", "7300"); }
@@ -58,8 +100,7 @@ std::string TEditorCore::ReadPortNumber() { return OptionsIni->ReadString(kSecti
 int TEditorCore::PortNumberValue() {
   int port = kDefaultPort;
   if (!plat::TryStrToInt(ReadPortNumber(), port)) {
-    ShowMessageOutsideLock("The option PortNumber holds \"" + ReadPortNumber() + "\", which is not a whole number; " +
-                           std::to_string(kDefaultPort) + " is used.");
+    ShowUnusableOption("PortNumber", ReadPortNumber(), "a whole number", plat::IntToStr(kDefaultPort));
     port = kDefaultPort;
   }
   return port;
@@ -70,8 +111,10 @@ std::string TEditorCore::ReadNameOrder() { return OptionsIni->ReadString(kSectio
 void TEditorCore::WriteNameOrder(int value) { OptionsIni->WriteInteger(kSection, "Nameorder", value); }
 
 void TEditorCore::ReadOT(double& daily, double& weekly) {
-  if (!TryStoredTextToFloat(OptionsIni->ReadString(kSection, "DOT", "8"), daily)) daily = 8;
-  if (!TryStoredTextToFloat(OptionsIni->ReadString(kSection, "WOT", "40"), weekly)) weekly = 40;
+  daily = kDailyOT.Default;
+  weekly = kWeeklyOT.Default;
+  ReadOvertimeHours(*OptionsIni, kDailyOT, daily);
+  ReadOvertimeHours(*OptionsIni, kWeeklyOT, weekly);
 }
 
 void TEditorCore::WriteOT(const std::string& daily, const std::string& weekly) {

@@ -132,7 +132,6 @@ void TReportBuilder::SetTimeEntryList(plat::TStringList entries) {
   entries.Sort();
   std::vector<TPunch> punches;
   for (const std::string& entry : entries) {
-    if (entry.size() != kTimeEntryLength) continue;
     TTimeEntry e;
     switch (ReadTimeEntry(entry, e)) {
       case TTimeEntryRead::Entry:

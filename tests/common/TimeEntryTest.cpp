@@ -49,9 +49,9 @@ TEST(TimeEntryTest, EntryIs22CharactersWithFlagLast) {
   EXPECT_LT(MakeTimeEntry(at - 1e-6, '1'), in);
 }
 
-// The one reading of a line, under either locale: the first 21 characters
-// with "." or "," as the separator, character 22 the flag ("0" IN, any
-// other OUT).
+// The one reading of a line, under either locale: a line of 22 characters,
+// the first 21 with "." or "," as the separator, character 22 the flag ("0"
+// IN, any other OUT).
 TEST(TimeEntryTest, ReadingTable) {
   using R = TTimeEntryRead;
   struct Case {
@@ -69,8 +69,11 @@ TEST(TimeEntryTest, ReadingTable) {
       {"00000.0000000000000001", R::Entry, 0, true, '.'},
       {"000000000000000365280", R::NoEntry},  // 21 characters: no flag
       {"", R::NoEntry},
-      {"36528.3333333333000000 ", R::Entry, 36528.3333333333, false, '.'},  // only 22 are read
-      {"0000000000000003652800", R::Entry, 365280, false, 0},               // no separator at all
+      // Longer lines, whatever their first 22 characters.
+      {"36528.3333333333000000 ", R::NoEntry},
+      {"36530,4000000000000000X", R::NoEntry},
+      {"36528.x333333333000000x", R::NoEntry},
+      {"0000000000000003652800", R::Entry, 365280, false, 0},  // no separator at all
       // Numbers that are no date and time of the calendar.
       {"-700000.00000000000000", R::NoEntry},
       {"-693594.00000000000000", R::NoEntry},
@@ -78,8 +81,8 @@ TEST(TimeEntryTest, ReadingTable) {
       {"9999999999999999999990", R::NoEntry},
       // No numbers.
       {"36528.x333333333000000", R::NoNumber},
-      {"1e300000000000000000001", R::NoNumber},  // beyond a double
-      {"36528,3333.33333000000", R::NoNumber},   // both separators
+      {"1e30000000000000000000", R::NoNumber},  // beyond a double
+      {"36528,3333.33333000000", R::NoNumber},  // both separators
       {"36528;3333333333000000", R::NoNumber},
       {"--------------------0", R::NoEntry},  // too short to be read
       {"---------------------0", R::NoNumber},

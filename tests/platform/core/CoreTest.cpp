@@ -468,6 +468,20 @@ TEST(Messages, RunGuardedReportsWhatTheHandlerThrows) {
   EXPECT_EQ(plat::CaptureError([] {}), std::nullopt);
 }
 
+// Without a display a message goes to standard error whole, as UTF-8: a
+// NUL byte in it is shown and does not end it.
+TEST(Messages, StandardErrorShowsTheWholeText) {
+  plat::StderrMessageService stderrMessages;
+  const std::string nul(1, '\0');
+  testing::internal::CaptureStderr();
+  stderrMessages.ShowMessage("MaxEnt holds \"7300" + nul + "\", not \x97 a number.");
+  EXPECT_EQ(stderrMessages.MessageBox("a" + nul + "b", "Err" + nul + "or", plat::MsgButtons::YesNo,
+                                      plat::MsgIcon::Question, plat::MsgResult::No),
+            plat::MsgResult::No);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "MaxEnt holds \"7300\\x00\", not \u2014 a number.\nErr\\x00or: a\\x00b\n");
+}
+
 TEST(FileLock, HeldAgainstEveryOtherHolderUntilReleased) {
   QTemporaryDir tmp;
   const std::string path = tmp.path().toStdString() + "/x.lock";

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,16 @@ TEST(DesktopHtmlHelp, OpensThePageOrSaysWhereItIs) {
   ASSERT_TRUE(WaitForMessages(messages, 2));
   EXPECT_EQ(messages.Texts()[1], "Help cannot be shown: the page is there, but " + failing +
                                      " failed to open it (exit status 3).\r\nThe help page is " + page);
+
+  // An opener ended by a signal: the message names that signal's number.
+  const std::string killed = dir + "killed-opener.sh";
+  plat::SaveFileAtomically(killed, "#!/bin/sh\nkill -USR1 $$\n");
+  ASSERT_EQ(::chmod(killed.c_str(), 0700), 0);
+  DisplayHtmlHelp(killed).HtmlHelpA(plat::HH_HELP_CONTEXT, dir + "VantorNet.chm", 50, {});
+  ASSERT_TRUE(WaitForMessages(messages, 3));
+  EXPECT_EQ(messages.Texts()[2], "Help cannot be shown: the page is there, but " + killed +
+                                     " failed to open it (ended by signal " + std::to_string(SIGUSR1) +
+                                     ").\r\nThe help page is " + page);
 
   // A help folder without the page and without "index.html": the message
   // says the page is missing, at once, whether there is an opener or not:

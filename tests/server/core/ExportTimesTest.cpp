@@ -123,6 +123,9 @@ TEST_F(ExportTimesTest, FinalMessageNamesWhatFailed) {
       .SaveToFile(TimeDir() + "3.emp");
   AddEmployee("Flo", "Tab", "4.emp");
   plat::TStringList({"36528.5\t00000000000000"}).SaveToFile(TimeDir() + "4.emp");
+  // A line one character longer than an entry: no entry, as for the reports.
+  AddEmployee("Gus", "Long", "5.emp");
+  plat::TStringList({"36530,4000000000000000X"}).SaveToFile(TimeDir() + "5.emp");
   // A folder in the way of Bea's file.
   QDir().mkpath(QString::fromStdString(out_ + "Bea Brown 1-3-2000 to 1-14-2000.CSV"));
   const TExportReport report = ExportTimesToCSV(core_, out_);
@@ -136,6 +139,8 @@ TEST_F(ExportTimesTest, FinalMessageNamesWhatFailed) {
                     "\r\nNot exported, 'not an entry' is not a valid time entry in the time file 3.emp of Ed Bad." +
                     "\r\nNot exported, '36528.5\\x0900000000000000' is not a valid time entry in the time file "
                     "4.emp of Flo Tab." +
+                    "\r\nNot exported, '36530,4000000000000000X' is not a valid time entry in the time file "
+                    "5.emp of Gus Long." +
                     "\r\nNot exported, file could not be written: Bea Brown."}));
   EXPECT_TRUE(plat::FileExists(out_ + "Ann Adams 1-3-2000 to 1-14-2000.CSV"));
   EXPECT_EQ(report.Written, std::vector<std::string>{out_ + "Ann Adams 1-3-2000 to 1-14-2000.CSV"});

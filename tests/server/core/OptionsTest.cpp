@@ -108,15 +108,34 @@ TEST_F(OptionsTest, EditorPasswordEntry) {
   EXPECT_TRUE(again.QuestionPassEnabled());
 }
 
+// A value that is no number falls back with a message that names the option
+// and the file and quotes the value's bytes as they are, only the head of a
+// long one.
 TEST_F(OptionsTest, NonIntegerMaxEntAndPortFallBackWithAMessage) {
-  WriteStored("init", {"[VantorNetT]", "MaxEnt=lots", "PortNumber=six"});
-  ASSERT_TRUE(core_.LoadOptions());
-  EXPECT_EQ(core_.MaxEntries.load(), 7300);
-  EXPECT_EQ(core_.PortNumberValue(), 6000);
-  auto texts = messages_.Texts();
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_NE(texts[0].find("MaxEnt"), std::string::npos);
-  EXPECT_NE(texts[1].find("PortNumber"), std::string::npos);
+  const std::string head = "0123456789abcdefghijklmnopqrstuv";  // 32 characters
+  struct Case {
+    std::string MaxEnt, PortNumber, QuotedMaxEnt, QuotedPortNumber;
+  } cases[] = {
+      {"lots", "six", "\"lots\"", "\"six\""},
+      {std::string("7300") + '\0', "6000 6001", std::string("\"7300") + '\0' + "\"", "\"6000 6001\""},
+      {head, head + "w", "\"" + head + "\"", "\"" + head + "\"..."},
+      {std::string(10 << 20, '9'), head + std::string(10 << 20, 'w'), "\"" + std::string(32, '9') + "\"...",
+       "\"" + head + "\"..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.QuotedMaxEnt + " " + c.QuotedPortNumber);
+    messages_.Clear();
+    WriteStored("init", {"[VantorNetT]", "MaxEnt=" + c.MaxEnt, "PortNumber=" + c.PortNumber});
+    ASSERT_TRUE(core_.LoadOptions());
+    EXPECT_EQ(core_.MaxEntries.load(), 7300);
+    EXPECT_EQ(core_.PortNumberValue(), 6000);
+    const std::string file = " in the file \"" + ResDir() + "init\" holds ";
+    EXPECT_EQ(
+        messages_.Texts(),
+        (std::vector<std::string>{
+            "The option MaxEnt" + file + c.QuotedMaxEnt + ", which is not a whole number of at least 1; 7300 is used.",
+            "The option PortNumber" + file + c.QuotedPortNumber + ", which is not a whole number; 6000 is used."}));
+  }
 }
 
 TEST_F(OptionsTest, ASaveErrorIsShownOnlyOnceTheLockIsReleased) {

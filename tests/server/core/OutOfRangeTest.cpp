@@ -11,6 +11,7 @@
 #include "server/core/ExportTimes.h"
 #include "server/core/OptionsFormCore.h"
 #include "server/core/PunchService.h"
+#include "server/core/Reports.h"
 
 namespace {
 
@@ -63,8 +64,9 @@ TEST_F(OutOfRangeTest, MaxEntBelowOneIsNoLimit) {
     core_.MaxEntries = 12;  // what an earlier load left
     WriteStored("init", {"[VantorNetT]", "MaxEnt=" + stored, ""});
     ASSERT_TRUE(core_.LoadOptions());
-    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"The option MaxEnt holds \"" + stored +
-                                                          "\", which is not a whole number of at least 1; 7300 is used."});
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<std::string>{"The option MaxEnt in the file \"" + ResDir() + "init\" holds \"" + stored +
+                                       "\", which is not a whole number of at least 1; 7300 is used."});
     EXPECT_EQ(core_.MaxEntries.load(), 7300);
 
     plat::TStringList().SaveToFile(TimeFile());
@@ -94,6 +96,66 @@ TEST_F(OutOfRangeTest, MaxEntBelowOneIsNoLimit) {
     core_.SaveOptions();
     EXPECT_EQ(core_.MaxEntries.load(), 7300);
     EXPECT_EQ(messages_.Texts().size(), 1u);
+  }
+}
+
+// Overtime limits beyond what the options dialog takes (0 to 24 hours a day,
+// 0 to 400 a week) are as unreadable as no number: the load says so, and the
+// reports and the dialog use 8 and 40. Two days of 9 hours at wages 10 and
+// 15.
+TEST_F(OutOfRangeTest, OvertimeLimitsOutsideTheDialogsRange) {
+  plat::TStringList({MakeTimeEntry(plat::EncodeDate(2024, 2, 5) + 8.0 / 24, '0'),
+                     MakeTimeEntry(plat::EncodeDate(2024, 2, 5) + 17.0 / 24, '1'),
+                     MakeTimeEntry(plat::EncodeDate(2024, 2, 6) + 8.0 / 24, '0'),
+                     MakeTimeEntry(plat::EncodeDate(2024, 2, 6) + 17.0 / 24, '1')})
+      .SaveToFile(TimeFile());
+  struct Case {
+    std::string Key, Stored;
+    bool Unusable;                          // the load's message, and the default
+    double Limit;                           // the hours in force
+    const char *Regular, *Over, *GrossPay;  // the report's totals
+  };
+  const Case cases[] = {
+      {"DOT", "-1", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "25", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "401", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "abc", true, 8, "16.00", "2.00", "$190.00"},
+      {"DOT", "24", false, 24, "18.00", "0.00", "$180.00"},
+      {"DOT", "0", false, 0, "0.00", "18.00", "$270.00"},
+      {"WOT", "-1", true, 40, "18.00", "0.00", "$180.00"},
+      {"WOT", "401", true, 40, "18.00", "0.00", "$180.00"},
+      {"WOT", "abc", true, 40, "18.00", "0.00", "$180.00"},
+      {"WOT", "25", false, 25, "18.00", "0.00", "$180.00"},
+      {"WOT", "400", false, 400, "18.00", "0.00", "$180.00"},
+      {"WOT", "10,5", false, 10.5, "10.50", "7.50", "$217.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Key + "=" + c.Stored);
+    messages_.Clear();
+    WriteStored("init", {"[VantorNetT]", c.Key + "=" + c.Stored, ""});
+    ASSERT_TRUE(core_.LoadOptions());
+    const bool daily = c.Key == "DOT";
+    std::vector<std::string> expected;
+    if (c.Unusable)
+      expected.push_back("The option " + c.Key + " in the file \"" + ResDir() + "init\" holds \"" + c.Stored +
+                         "\", which is not a number of hours from 0 to " + (daily ? "24" : "400") + "; " +
+                         (daily ? "8" : "40") + " is used.");
+    EXPECT_EQ(messages_.Texts(), expected);
+
+    double dailyOT = 0, weeklyOT = 0;
+    core_.ReadOT(dailyOT, weeklyOT);
+    EXPECT_EQ(daily ? dailyOT : weeklyOT, c.Limit);
+    EXPECT_EQ(daily ? weeklyOT : dailyOT, daily ? 40 : 8);
+    const TOptionsValues opening = TOptionsFormCore(core_).Opening();
+    EXPECT_EQ(daily ? opening.DailyOT : opening.WeeklyOT, c.Limit);
+
+    const TReportKind kind = daily ? TReportKind::DailyOverTime : TReportKind::WeeklyOverTime;
+    const std::vector<std::string> lines =
+        TReportBuilder(core_).Build(kind, plat::EncodeDate(2024, 2, 5), plat::EncodeDate(2024, 2, 11)).Paragraphs();
+    for (const std::string& line : {"Total Hours" + plat::PadLeft(c.Regular, 21) + plat::PadLeft(c.Over, 19),
+                                    "Gross Pay" + plat::PadLeft(c.GrossPay, 42)})
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_EQ(messages_.Texts(), expected);  // the dialog and the reports add none
   }
 }
 
