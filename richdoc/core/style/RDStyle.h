@@ -53,10 +53,11 @@ struct TRDIniKeys {
 };
 class TCustomRDData;  // the document data (passed through to hooks only)
 
-// A style file larger than this is not read (LoadINI and SaveINI throw
-// plat::EFileError and leave it as it is): real style files hold a few
-// kilobytes (pictures of list levels perhaps some hundreds), and one of
-// this size still opens in about a second.
+// A style file larger than this is not read, and a save that would make
+// it larger is not written (LoadINI and SaveINI throw plat::EFileError and
+// leave the file as it is): real style files hold a few kilobytes
+// (pictures of list levels perhaps some hundreds), and one of this size
+// still opens in about a second.
 inline constexpr size_t kMaxStyleFileSize = 16 * 1024 * 1024;
 
 using plat::TCursor;
@@ -636,8 +637,9 @@ class TRDStyle {
   // Saves the sheet into the section of the named file: the file is read
   // (one that is not there is made), the section alone is replaced, and
   // the file is written atomically. Throws plat::EFileError when the file
-  // cannot be read (or is larger than kMaxStyleFileSize) or written
-  // (nothing is written then).
+  // cannot be read (or is larger than kMaxStyleFileSize) or written, or
+  // would be larger than kMaxStyleFileSize with the new section (nothing
+  // is written then).
   void SaveINI(const std::string& fileName, const std::string& section) const;
   // Loads the sheet from the section of the named file; a missing file or
   // section gives the defaults of every key. Throws plat::EFileError when

@@ -522,7 +522,7 @@ void TRDStyle::LoadFromINI(const TIniFile& ini, const std::string& section) {
 void TRDStyle::SaveINI(const std::string& fileName, const std::string& section) const {
   TIniFile ini = TIniFile::Load(fileName, kMaxStyleFileSize);
   SaveToINI(ini, section);
-  ini.Save(fileName);
+  ini.Save(fileName, kMaxStyleFileSize);
 }
 
 void TRDStyle::LoadINI(const std::string& fileName, const std::string& section) {

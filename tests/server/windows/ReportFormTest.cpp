@@ -367,23 +367,54 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// A style file whose report section counts no text style: the report shows
-// in the built-in sheet (not in the stand-in style), the window says why,
-// and the file is left as it is.
-TEST_F(ReportFormTest, AStyleFileWithoutTextStylesIsKeptAndTheBuiltInSheetShows) {
-  const std::string file = "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n";
-  plat::SaveFileAtomically(StylePath(), file);
+// Style files the window cannot take whole. A report section that counts
+// no text style is damaged: the report shows in the built-in sheet (not in
+// the stand-in style), the window says why, and the file is left as it is.
+// A file at the ceiling whose section grows when saved back (LF line ends
+// written as CR LF) loads, and its save when the window closes is refused:
+// the window says why, and the file is left as it is.
+TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
+  // The window's own section, as it saves the built-in sheet, with LF ends.
+  std::string section;
   {
-    TForm5 form(core_);
-    EXPECT_EQ(form.StyleSource(), TForm5::TStyleSource::StyleFileUnreadable);
-    ASSERT_EQ(form.RDStyle1().TextStyles().Count(), 9);
-    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
-    form.LoadReport(SmallReport(true));
-    for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
-      EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), form.RDStyle1().TextStyles().Count()) << i;
+    richdoc::TRDStyle sheet;
+    SetReportStyles(sheet);
+    plat::TIniFile ini;
+    sheet.SaveToINI(ini, TForm5::kStyleSection);
+    for (const char c : ini.Bytes())
+      if (c != '\r') section += c;
   }
-  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{richdoc::errIniNoTextStyle}));
-  EXPECT_EQ(Bytes(StylePath()), file);
+  std::string atCeiling = section + "[Pad]\nPad=";
+  atCeiling += std::string(richdoc::kMaxStyleFileSize - atCeiling.size() - 1, 'x') + "\n";
+  const struct {
+    const char* name;
+    std::string file;
+    bool read;            // the window's styles come from the file
+    std::string message;  // shown
+  } rows[] = {
+      {"no text style", "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n", false, richdoc::errIniNoTextStyle},
+      {"at the ceiling with LF ends", atCeiling, true, "Cannot create file \"" + StylePath() + "\". File too large"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    plat::SaveFileAtomically(StylePath(), row.file);
+    messages_.Clear();
+    {
+      TForm5 form(core_);
+      EXPECT_EQ(form.StyleSource(),
+                row.read ? TForm5::TStyleSource::StyleFile : TForm5::TStyleSource::StyleFileUnreadable);
+      const richdoc::TRDStyle& sheet = form.RDStyle1();
+      ASSERT_EQ(sheet.TextStyles().Count(), 9);
+      EXPECT_EQ(sheet.TextStyles()[rsNormal].FontName, "Courier New");
+      EXPECT_EQ(sheet.ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
+      form.LoadReport(SmallReport(true));
+      for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
+        EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), sheet.TextStyles().Count()) << i;
+      EXPECT_EQ(messages_.Texts().size(), row.read ? 0u : 1u);
+    }
+    EXPECT_EQ(messages_.Texts(), Lines{row.message});
+    EXPECT_EQ(Bytes(StylePath()), row.file);
+  }
 }
 
 // A style file larger than the ceiling is not read (it would take seconds

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 
 #include "FifoSupport.h"
 #include "platform/core/Files.h"
@@ -543,8 +544,7 @@ TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
   EXPECT_EQ(Saved(loaded), Saved(sheet));
 
   // A file that is there but cannot be read is neither loaded nor
-  // overwritten: a named pipe, and a file larger than the ceiling (sparse:
-  // its section, then nothing but NULs).
+  // overwritten: a named pipe.
   const std::string pipe = Path("pipe");
   ASSERT_TRUE(testsupport::MakeFifo(pipe));
   testsupport::FifoWatchdog watchdog(pipe);
@@ -552,31 +552,57 @@ TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
   EXPECT_THROW(sheet.SaveINI(pipe, kSection), plat::EFileError);
   EXPECT_FALSE(watchdog.Fired());
 
+  // The ceiling: a file larger is not read, and a save that would make the
+  // file larger is not written. Sparse files: the section as the sheet
+  // saves it, with CR LF or LF ends, then a section whose value is NULs up
+  // to the size. Saved back (with CR LF ends), a section of LF ends grows.
   const std::string large = Path("large");
-  const std::string head = "[ReportStyles]\r\nFontsCount=2\r\nFontSize1=14\r\n";
-  plat::SaveFileAtomically(large, head);
-  for (const size_t bytes : {kMaxStyleFileSize + 1, kMaxStyleFileSize}) {
-    SCOPED_TRACE(bytes);
-    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(bytes)), 0);
-    TRDStyle read;
-    if (bytes > kMaxStyleFileSize) {
-      try {
-        read.LoadINI(large, kSection);
-        ADD_FAILURE() << "loaded";
-      } catch (const plat::EFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + large + "\". File too large");
-      }
-      EXPECT_EQ(read.TextStyles().Count(), 6);
-      EXPECT_THROW(sheet.SaveINI(large, kSection), plat::EFileError);
-    } else {
-      read.LoadINI(large, kSection);
-      ASSERT_EQ(read.TextStyles().Count(), 2);
-      EXPECT_EQ(read.TextStyles()[1].Size, 14);
+  TRDStyle two;
+  two.TextStyles()[1].Size = 14;
+  const std::string section = Saved(two);
+  std::string lfSection;
+  for (char c : section)
+    if (c != '\r') lfSection += c;
+  const size_t growth = section.size() - lfSection.size();
+  const struct {
+    bool lf;
+    size_t size;
+    bool loads, saves;
+  } files[] = {
+      {false, kMaxStyleFileSize + 1, false, false},         // past the ceiling
+      {false, kMaxStyleFileSize, true, true},               // at it, saved back the same
+      {true, kMaxStyleFileSize, true, false},               // saved back past it
+      {true, kMaxStyleFileSize - growth + 1, true, false},  // saved back one byte past it
+      {true, kMaxStyleFileSize - growth, true, true},       // saved back at it
+  };
+  auto error = [](const std::function<void()>& step) {
+    try {
+      step();
+      return std::string();
+    } catch (const plat::EFileError& e) {
+      return std::string(e.what());
     }
+  };
+  const std::string tooLarge = " file \"" + large + "\". File too large";
+  for (const auto& file : files) {
+    SCOPED_TRACE(std::to_string(file.size) + (file.lf ? " LF" : " CR LF"));
+    const std::string head = file.lf ? lfSection + "[Pad]\nPad=" : section + "[Pad]\r\nPad=";
+    plat::SaveFileAtomically(large, head);
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(file.size)), 0);
+    TRDStyle read;
+    EXPECT_EQ(error([&] { read.LoadINI(large, kSection); }), file.loads ? "" : "Cannot read" + tooLarge);
+    EXPECT_EQ(read.TextStyles()[1].Size, file.loads ? 14 : 10);
+    EXPECT_EQ(error([&] { read.SaveINI(large, kSection); }),
+              file.saves ? "" : (file.loads ? "Cannot create" : "Cannot read") + tooLarge);
     struct stat st {};
     ASSERT_EQ(::stat(large.c_str(), &st), 0);
-    EXPECT_EQ(static_cast<size_t>(st.st_size), bytes);
-    EXPECT_EQ(plat::ReadFileBytes(large, head.size()), head);
+    if (file.saves) {
+      EXPECT_EQ(static_cast<size_t>(st.st_size), kMaxStyleFileSize);
+      EXPECT_EQ(plat::ReadFileBytes(large, section.size()), section);
+    } else {
+      EXPECT_EQ(static_cast<size_t>(st.st_size), file.size);
+      EXPECT_EQ(plat::ReadFileBytes(large, head.size()), head);
+    }
   }
 }
 
