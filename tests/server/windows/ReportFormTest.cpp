@@ -368,11 +368,13 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
 }
 
 // Style files the window cannot take whole. A report section that counts
-// no text style is damaged: the report shows in the built-in sheet (not in
-// the stand-in style), the window says why, and the file is left as it is.
-// A file at the ceiling whose section grows when saved back (LF line ends
-// written as CR LF) loads, and its save when the window closes is refused:
-// the window says why, and the file is left as it is.
+// no text style, or gives a count that is no number or lies outside its
+// bounds, is damaged: the report shows in the built-in sheet (not in the
+// stand-in style, and not in the default styles of a miscounted sheet),
+// the window says why, and the file is left as it is. A file at the
+// ceiling whose section grows when saved back (LF line ends written as CR
+// LF) loads, and its save when the window closes is refused: the window
+// says why, and the file is left as it is.
 TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
   // The window's own section, as it saves the built-in sheet, with LF ends.
   std::string section;
@@ -384,6 +386,12 @@ TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
     for (const char c : ini.Bytes())
       if (c != '\r') section += c;
   }
+  auto replaced = [&section](const std::string& line, const std::string& by) {
+    const size_t at = section.find(line + "\n");
+    EXPECT_NE(at, std::string::npos) << line;
+    return section.substr(0, at) + by + section.substr(at + line.size());
+  };
+  const std::string invalid = std::string(richdoc::errIniInvalidCount) + ": ";
   std::string atCeiling = section + "[Pad]\nPad=";
   atCeiling += std::string(richdoc::kMaxStyleFileSize - atCeiling.size() - 1, 'x') + "\n";
   const struct {
@@ -393,6 +401,12 @@ TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
     std::string message;  // shown
   } rows[] = {
       {"no text style", "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n", false, richdoc::errIniNoTextStyle},
+      {"count followed by NULs", replaced("FontsCount=9", "FontsCount=9" + std::string(20, '\0')), false,
+       invalid + "FontsCount"},
+      {"count past 32 bits", replaced("FontsCount=9", "FontsCount=99999999999999999999"), false,
+       invalid + "FontsCount"},
+      {"level count no number", replaced("ListCount=0", "ListCount=1\nListLevelsCount0=x"), false,
+       invalid + "ListLevelsCount0"},
       {"at the ceiling with LF ends", atCeiling, true, "Cannot create file \"" + StylePath() + "\". File too large"},
   };
   for (const auto& row : rows) {

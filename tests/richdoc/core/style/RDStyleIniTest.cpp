@@ -374,30 +374,34 @@ TEST_F(RDStyleIniTest, CountsAreTakenAsTheFileGivesThem) {
   EXPECT_EQ(Saved(again), Saved(sheet));
 }
 
-// Counts beyond any real sheet are cut to a ceiling: 1000 styles of each
-// kind, 256 levels a list (no format string names more), 10000 levels in
-// all.
-TEST_F(RDStyleIniTest, CountsStopAtACeiling) {
+// The section of a sheet at every ceiling, and what counts one past it: 1000
+// styles of each kind, 256 levels a list (no format string names more),
+// 10000 levels in all (39 lists of 256 and one of 16).
+std::string ListsOfLevels(int lists, int lastLevels) {
+  std::string keys = "ListCount=" + std::to_string(lists) + "\n";
+  for (int i = 0; i < lists; ++i)
+    keys += "ListLevelsCount" + std::to_string(i) + "=" + std::to_string(i + 1 < lists ? 256 : lastLevels) + "\n";
+  return keys;
+}
+
+TEST_F(RDStyleIniTest, CountsUpToTheirCeilingsLoad) {
   TRDStyle sheet;
-  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=2000000000\nParasCount=1001\nListCount=3\n"
-                             "ListLevelsCount0=2000000000\nListLevelsCount1=7\n"),
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=1000\nParasCount=0x3E8\nListCount=1000\n"
+                             "ListLevelsCount0=256\nListLevelsCount1=7\n"),
                     kSection);
-  EXPECT_EQ(sheet.TextStyles().Count(), 1000);
-  EXPECT_EQ(sheet.ParaStyles().Count(), 1000);
-  ASSERT_EQ(sheet.ListStyles().Count(), 3);
+  EXPECT_EQ(sheet.TextStyles().Count(), kMaxIniStyles);
+  EXPECT_EQ(sheet.ParaStyles().Count(), kMaxIniStyles);
+  ASSERT_EQ(sheet.ListStyles().Count(), kMaxIniStyles);
   EXPECT_EQ(sheet.ListStyles()[0].Levels.Count(), kMaxListLevels);
   EXPECT_EQ(sheet.ListStyles()[1].Levels.Count(), 7);
   EXPECT_EQ(sheet.ListStyles()[2].Levels.Count(), 0);
 
-  std::string lists = "[ReportStyles]\nListCount=1000000\n";
-  for (int i = 0; i < 50; ++i) lists += "ListLevelsCount" + std::to_string(i) + "=256\n";
-  sheet.LoadFromINI(TIniFile(lists), kSection);
-  ASSERT_EQ(sheet.ListStyles().Count(), 1000);
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\n" + ListsOfLevels(40, 16)), kSection);
+  ASSERT_EQ(sheet.ListStyles().Count(), 40);
   int levels = 0;
-  for (int i = 0; i < 1000; ++i) levels += sheet.ListStyles()[i].Levels.Count();
-  EXPECT_EQ(levels, 10000);
-  EXPECT_EQ(sheet.ListStyles()[39].Levels.Count(), 10000 - 39 * 256);
-  EXPECT_EQ(sheet.ListStyles()[40].Levels.Count(), 0);
+  for (int i = 0; i < 40; ++i) levels += sheet.ListStyles()[i].Levels.Count();
+  EXPECT_EQ(levels, kMaxIniListLevels);
+  EXPECT_EQ(sheet.ListStyles()[39].Levels.Count(), 16);
 }
 
 // Numbers that the layout cannot take (its sums would overflow, or the
@@ -494,29 +498,57 @@ TEST_F(RDStyleIniTest, ValuesOutsideWhatTheLayoutTakesLoadTheirDefaults) {
 }
 
 // A section that counts no text style, or no paragraph style, would show
-// every item in the stand-in style: it is refused, and the sheet stays as
-// it was.
-TEST_F(RDStyleIniTest, ASheetWithoutTextOrParagraphStylesIsRefused) {
-  const std::pair<const char*, const char*> cases[] = {
+// every item in the stand-in style; one with a count that is no number or
+// lies outside its bounds is damaged, and a sheet loaded from it would lose
+// the styles it counts when saved back. Such a section is refused, and the
+// sheet stays as it was.
+TEST_F(RDStyleIniTest, ASheetWithoutTextOrParagraphStylesOrWithADamagedCountIsRefused) {
+  const std::string invalid = std::string(errIniInvalidCount) + ": ";
+  const std::pair<std::string, std::string> cases[] = {
       {"FontsCount=0", errIniNoTextStyle},
-      {"FontsCount=-3", errIniNoTextStyle},
       {"ParasCount=0", errIniNoParaStyle},
-      {"ParasCount=-1\nFontsCount=0", errIniNoTextStyle},
+      {"ParasCount=0\nFontsCount=0", errIniNoTextStyle},
+      // Counts that are no number.
+      {"FontsCount=9" + std::string(40, '\0'), invalid + "FontsCount"},
+      {"FontsCount=99999999999999999999", invalid + "FontsCount"},
+      {"ParasCount=two", invalid + "ParasCount"},
+      {"ParasCount=", invalid + "ParasCount"},
+      {"ListCount=1.5", invalid + "ListCount"},
+      {"ListCount=2\nListLevelsCount1=x", invalid + "ListLevelsCount1"},
+      // Counts outside their bounds: 0 to 1000 styles, 0 to 256 levels a
+      // list, 10000 levels in all.
+      {"FontsCount=-3", invalid + "FontsCount"},
+      {"FontsCount=1001", invalid + "FontsCount"},
+      {"ParasCount=-1\nFontsCount=0", invalid + "ParasCount"},
+      {"ParasCount=2000000000", invalid + "ParasCount"},
+      {"ListCount=-1", invalid + "ListCount"},
+      {"ListCount=1001", invalid + "ListCount"},
+      {"ListCount=1\nListLevelsCount0=257", invalid + "ListLevelsCount0"},
+      {"ListCount=1\nListLevelsCount0=-1", invalid + "ListLevelsCount0"},
+      {ListsOfLevels(40, 17), invalid + "ListLevelsCount39"},
   };
   for (const auto& [keys, message] : cases) {
-    SCOPED_TRACE(keys);
+    SCOPED_TRACE(keys.substr(0, 40));
     TRDStyle sheet;
     sheet.Color = 0x123456;
     sheet.TextStyles()[1].Size = 30;
+    sheet.ListStyles().Add()->Levels.Add();
     const std::string before = Saved(sheet);
     try {
-      sheet.LoadFromINI(TIniFile(std::string("[ReportStyles]\nColor=255\nFontSize1=8\n") + keys + "\n"), kSection);
+      sheet.LoadFromINI(TIniFile("[ReportStyles]\nColor=255\nFontSize1=8\nListStyleName0=L\n" + keys + "\n"), kSection);
       ADD_FAILURE() << "loaded";
     } catch (const ERichDocError& e) {
-      EXPECT_STREQ(e.what(), message);
+      EXPECT_EQ(e.what(), message);
     }
     EXPECT_EQ(Saved(sheet), before);
   }
+  // A list alone is refused the same way, before it changes.
+  TRDListInfo list;
+  list.StyleName = "Kept";
+  EXPECT_THROW(list.LoadFromINI(TIniFile("[ReportStyles]\nListStyleName0=L\nListLevelsCount0=257\n"),
+                                {kSection, "List", "0", 0}),
+               ERichDocError);
+  EXPECT_EQ(list.StyleName, "Kept");
 }
 
 TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
