@@ -4,10 +4,11 @@
 // fonts, pictures from hexadecimal pieces; a section without text or
 // paragraph styles, or with a count that is no number or lies beyond its
 // ceiling, is refused and leaves the sheet as it was; a loaded sheet holds
-// as many styles and levels as the file's counts give) and saved into the
-// same file in memory, which must keep every other section as it stood.
-// The saved section loads into a sheet that saves the same section again.
-// The input, written into the file as a value, reads back as one value.
+// as many styles and levels as the file's counts give, and font names of
+// the platform's length) and saved into the same file in memory, which
+// must keep every other section as it stood. The saved section loads into
+// a sheet that saves the same section again. The input, written into the
+// file as a value, reads back as one value.
 //
 // The loaded sheet then lays out and draws a small document in its first
 // text, paragraph and list styles, on the screen's resolution and on a
@@ -103,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const richdoc::ERichDocError&) {
     fuzz::Check(SavedSection(sheet) == SavedSection(richdoc::TRDStyle()), "a refused style sheet changed the sheet");
   }
+  fuzz::CheckFontNames(sheet);
   LayOutAndDraw(sheet);
   plat::TIniFile saved = file;
   sheet.SaveToINI(saved, kSection);

@@ -660,8 +660,8 @@ class TRDStyle {
   // section when saved back. Missing counts take their defaults; the load
   // takes time in proportion to the styles it makes. A number outside
   // what the layout takes (a text size above kMaxStyleFontSize, a
-  // negative border width, ...: RDStyleBounds.h) loads as its key's
-  // default.
+  // negative border width, ...: RDStyleBounds.h), and a font name longer
+  // than kMaxStyleFontNameLength, load as their keys' defaults.
   void LoadINI(const std::string& fileName, const std::string& section);
   // The same on a file held in memory.
   void SaveToINI(plat::TIniFile& ini, const std::string& section) const;

@@ -308,8 +308,9 @@ std::string FontText(const plat::TFont& font) {
 }
 
 // Reads a marker font text into font; false when a field is missing or
-// is not what it must be (a height outside kMarkerFontHeightBounds among
-// them). Style letters count in either case and any order.
+// is not what it must be (a name longer than kMaxStyleFontNameLength and a
+// height outside kMarkerFontHeightBounds among them). Style letters count
+// in either case and any order.
 bool ReadFontText(std::string_view text, plat::TFont& font) {
   std::string_view fields[6];
   for (size_t i = 0; i < 5; ++i) {
@@ -321,10 +322,10 @@ bool ReadFontText(std::string_view text, plat::TFont& font) {
   fields[5] = text;
   int height = 0, pitch = 0, charset = 0;
   plat::TColor color = 0;
-  if (!plat::TryStrToInt(std::string(fields[1]), height) || !kMarkerFontHeightBounds.Contain(height) ||
-      !plat::TryStrToInt(std::string(fields[3]), pitch) || pitch < plat::fpDefault || pitch > plat::fpFixed ||
-      !plat::TryStringToColor(fields[4], color) || !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 ||
-      charset > 255)
+  if (fields[0].size() > kMaxStyleFontNameLength || !plat::TryStrToInt(std::string(fields[1]), height) ||
+      !kMarkerFontHeightBounds.Contain(height) || !plat::TryStrToInt(std::string(fields[3]), pitch) ||
+      pitch < plat::fpDefault || pitch > plat::fpFixed || !plat::TryStringToColor(fields[4], color) ||
+      !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 || charset > 255)
     return false;
   plat::TFontStyles styles = 0;
   for (char c : plat::AsciiUpper(fields[2]))
@@ -389,6 +390,7 @@ void TFontInfo::SaveToINI(TIniFile& ini, const TRDIniKeys& keys) const {
 void TFontInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
   TCustomRDInfo::LoadFromINI(ini, keys);
   FontName = ini.ReadString(keys.Section, keys.Key("Name"), "Arial");
+  if (FontName.size() > kMaxStyleFontNameLength) FontName = "Arial";
   Style = 0;
   StyleEx.Clear();
   Options.Clear();

@@ -371,10 +371,12 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
 // no text style, or gives a count that is no number or lies outside its
 // bounds, is damaged: the report shows in the built-in sheet (not in the
 // stand-in style, and not in the default styles of a miscounted sheet),
-// the window says why, and the file is left as it is. A file at the
-// ceiling whose section grows when saved back (LF line ends written as CR
-// LF) loads, and its save when the window closes is refused: the window
-// says why, and the file is left as it is.
+// the window says why, and the file is left as it is. A font name longer
+// than the platform's loads as "Arial", as any value out of bounds loads
+// its default, and is saved so. A file at the ceiling whose section grows
+// when saved back (LF line ends written as CR LF) loads, and its save when
+// the window closes is refused: the window says why, and the file is left
+// as it is.
 TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
   // The window's own section, as it saves the built-in sheet, with LF ends.
   std::string section;
@@ -397,17 +399,23 @@ TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
   const struct {
     const char* name;
     std::string file;
-    bool read;            // the window's styles come from the file
-    std::string message;  // shown
+    bool read;             // the window's styles come from the file
+    const char* fontName;  // of text style 0
+    std::string message;   // shown, "" for none
+    bool kept;             // the file as it was after the window closed
   } rows[] = {
-      {"no text style", "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n", false, richdoc::errIniNoTextStyle},
-      {"count followed by NULs", replaced("FontsCount=9", "FontsCount=9" + std::string(20, '\0')), false,
-       invalid + "FontsCount"},
-      {"count past 32 bits", replaced("FontsCount=9", "FontsCount=99999999999999999999"), false,
-       invalid + "FontsCount"},
-      {"level count no number", replaced("ListCount=0", "ListCount=1\nListLevelsCount0=x"), false,
-       invalid + "ListLevelsCount0"},
-      {"at the ceiling with LF ends", atCeiling, true, "Cannot create file \"" + StylePath() + "\". File too large"},
+      {"no text style", "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n", false, "Courier New",
+       richdoc::errIniNoTextStyle, true},
+      {"count followed by NULs", replaced("FontsCount=9", "FontsCount=9" + std::string(20, '\0')), false, "Courier New",
+       invalid + "FontsCount", true},
+      {"count past 32 bits", replaced("FontsCount=9", "FontsCount=99999999999999999999"), false, "Courier New",
+       invalid + "FontsCount", true},
+      {"level count no number", replaced("ListCount=0", "ListCount=1\nListLevelsCount0=x"), false, "Courier New",
+       invalid + "ListLevelsCount0", true},
+      {"font name of 10 MB", replaced("FontName0=Courier New", "FontName0=" + std::string(10 << 20, 'N')), true,
+       "Arial", "", false},
+      {"at the ceiling with LF ends", atCeiling, true, "Courier New",
+       "Cannot create file \"" + StylePath() + "\". File too large", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -419,15 +427,19 @@ TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
                 row.read ? TForm5::TStyleSource::StyleFile : TForm5::TStyleSource::StyleFileUnreadable);
       const richdoc::TRDStyle& sheet = form.RDStyle1();
       ASSERT_EQ(sheet.TextStyles().Count(), 9);
-      EXPECT_EQ(sheet.TextStyles()[rsNormal].FontName, "Courier New");
+      EXPECT_EQ(sheet.TextStyles()[rsNormal].FontName, row.fontName);
       EXPECT_EQ(sheet.ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
       form.LoadReport(SmallReport(true));
       for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
         EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), sheet.TextStyles().Count()) << i;
       EXPECT_EQ(messages_.Texts().size(), row.read ? 0u : 1u);
     }
-    EXPECT_EQ(messages_.Texts(), Lines{row.message});
-    EXPECT_EQ(Bytes(StylePath()), row.file);
+    EXPECT_EQ(messages_.Texts(), row.message.empty() ? Lines() : Lines{row.message});
+    const std::string after = Bytes(StylePath());
+    EXPECT_EQ(after == row.file, row.kept);
+    if (!row.kept) {
+      EXPECT_EQ(plat::TIniFile(after).ReadString(TForm5::kStyleSection, "FontName0", ""), "Arial");
+    }
   }
 }
 

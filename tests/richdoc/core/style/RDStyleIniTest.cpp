@@ -302,7 +302,10 @@ TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
                       {"Symbol,2184,B,0,clRed,2", true},
                       {"Symbol,-2185,B,0,clRed,2", false},
                       {"Symbol,2147483647,B,0,clRed,2", false},
-                      {"Symbol,-2147483648,B,0,clRed,2", false}};
+                      {"Symbol,-2147483648,B,0,clRed,2", false},
+                      // Names of the platform's 31 characters at most.
+                      {"Thirty-one characters long name,-13,B,0,clRed,2", true},
+                      {"Thirty-two characters long name!,-13,B,0,clRed,2", false}};
   for (const Row& row : rows) {
     auto s = levelOf(std::string("List0LvlFont0=") + row.text + "\nList0LvlLeftIndent0=7\nListStyleName0=After");
     const TRDListLevel& level = s->ListStyles()[0].Levels[0];
@@ -494,6 +497,19 @@ TEST_F(RDStyleIniTest, ValuesOutsideWhatTheLayoutTakesLoadTheirDefaults) {
                       kSection);
     EXPECT_EQ(row.get(sheet), row.loaded);
     EXPECT_EQ(sheet.TextStyles()[2].Size, 12);  // the other keys load as they are
+  }
+  // Font names: the platform's are at most 31 characters; a longer one
+  // loads as "Arial".
+  const std::pair<std::string, std::string> names[] = {{"Courier New", "Courier New"},
+                                                       {std::string(31, 'N'), std::string(31, 'N')},
+                                                       {std::string(32, 'N'), "Arial"},
+                                                       {std::string(1 << 20, 'N'), "Arial"}};
+  for (const auto& [name, loaded] : names) {
+    SCOPED_TRACE(name.size());
+    TRDStyle sheet;
+    sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontName1=" + name + "\nFontSize1=12\n"), kSection);
+    EXPECT_EQ(sheet.TextStyles()[1].FontName, loaded);
+    EXPECT_EQ(sheet.TextStyles()[1].Size, 12);
   }
 }
 
