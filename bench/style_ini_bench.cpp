@@ -1,13 +1,12 @@
 // The report's style file with many junk keys: how long a style sheet
 // takes to load from a section of N keys of no meaning whose counts ask for
-// as many styles as there are keys (FontsCount, ParasCount and ListCount
-// set to N), and how large the section is when the sheet saves it back.
-// The load must grow in proportion to N: each doubling of N is printed as
-// the ratio of its time to the time before, which stays near 2 (somewhat
-// above once the keys' index outgrows the processor's caches); a load that
-// searched a list for each style would show 4. The styles the counts ask
-// for stop at the sheet's ceiling, so the saved section stays the same
-// size however many keys the file holds.
+// the most styles a file may count (FontsCount, ParasCount and ListCount
+// at kMaxIniStyles), and how large the section is when the sheet saves it
+// back. The load must grow in proportion to N: each doubling of N is
+// printed as the ratio of its time to the time before, which stays near 2
+// (somewhat above once the keys' index outgrows the processor's caches); a
+// load that searched a list for each style would show 4. The saved section
+// stays the same size however many keys the file holds.
 //
 //   vantor_style_ini_bench [runs]
 #include <chrono>
@@ -29,9 +28,9 @@ using bench::Ms;
 
 constexpr const char* kSection = "ReportStyles";
 
-// A section of n junk keys after the three counts, each asking for n.
+// A section of n junk keys after the three counts, each at the ceiling.
 std::string JunkFile(int n) {
-  const std::string count = std::to_string(n);
+  const std::string count = std::to_string(richdoc::kMaxIniStyles);
   std::string text =
       "[ReportStyles]\r\nFontsCount=" + count + "\r\nParasCount=" + count + "\r\nListCount=" + count + "\r\n";
   for (int i = 0; i < n; ++i) text += "Junk" + std::to_string(i) + "=value of no meaning\r\n";

@@ -24,7 +24,7 @@
 // The rules: the first item and every list marker start a paragraph; an
 // item never continues the line of a rule; the items of a paragraph share
 // its paragraph style; the checkpoint chain runs in item order and is
-// counted.
+// counted; the style sheet's font names are of the platform's length.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -173,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TColor color = clNone;
     Load(doc, stream, layout, background, color);
     CheckRules(doc);
+    fuzz::CheckFontNames(sheet);
     doc.FormatAndDraw();
 
     const std::string saved = Save(doc, layout, background, color);
@@ -223,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.ReadDocumentStream(stream, index, count, true, false, kRDFFirstParaAsStored, nullptr, color, nullptr);
     fuzz::Check(count >= 0 && index + count <= doc.ItemCount(), "the inserted block lies outside the document");
     CheckRules(doc);
+    fuzz::CheckFontNames(sheet);
     doc.FormatAndDraw();
   }
   return 0;

@@ -2,11 +2,13 @@
 // the input is the file. It is parsed (and must give back its own bytes),
 // a style sheet is loaded from section "ReportStyles" (every key, marker
 // fonts, pictures from hexadecimal pieces; a section without text or
-// paragraph styles is refused and leaves the sheet as it was) and saved
-// into the same file in memory, which must keep every other section as it
-// stood. The saved section loads into a sheet that saves the same section
-// again. The input, written into the file as a value, reads back as one
-// value.
+// paragraph styles, or with a count that is no number or lies beyond its
+// ceiling, is refused and leaves the sheet as it was; a loaded sheet holds
+// as many styles and levels as the file's counts give, and font names of
+// the platform's length) and saved into the same file in memory, which
+// must keep every other section as it stood. The saved section loads into
+// a sheet that saves the same section again. The input, written into the
+// file as a value, reads back as one value.
 //
 // The loaded sheet then lays out and draws a small document in its first
 // text, paragraph and list styles, on the screen's resolution and on a
@@ -22,6 +24,7 @@
 #include "fuzz/support/LayoutFuzz.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/Locale.h"
 #include "platform/draw/RecordingCanvas.h"
 #include "richdoc/core/base/RDError.h"
 #include "richdoc/core/items/RDBreakItem.h"
@@ -40,6 +43,25 @@ std::string SavedSection(const richdoc::TRDStyle& sheet) {
 }
 
 bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+
+// Whether the count under key, when the file has one, is count: a loaded
+// sheet takes the counts as the file gives them, so that saving it back
+// loses no style.
+bool TakenAsGiven(const plat::TIniFile& file, const std::string& key, int count) {
+  if (!file.ValueExists(kSection, key)) return true;
+  int given = 0;
+  return plat::TryStrToInt(file.ReadString(kSection, key, std::string()), given) && given == count;
+}
+
+void CheckCounts(const plat::TIniFile& file, const richdoc::TRDStyle& sheet) {
+  const richdoc::TRDListInfos& lists = sheet.ListStyles();
+  bool taken = TakenAsGiven(file, "FontsCount", sheet.TextStyles().Count()) &&
+               TakenAsGiven(file, "ParasCount", sheet.ParaStyles().Count()) &&
+               TakenAsGiven(file, "ListCount", lists.Count());
+  for (int i = 0; i < lists.Count(); ++i)
+    taken = taken && TakenAsGiven(file, "ListLevelsCount" + plat::IntToStr(i), lists[i].Levels.Count());
+  fuzz::Check(taken, "a count of the file is not the number of styles or levels loaded");
+}
 
 // A paragraph of each of the first paragraph styles, with a run of each of
 // the first text styles, a rule, and a paragraph of each of the first
@@ -78,9 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   richdoc::TRDStyle sheet;
   try {
     sheet.LoadFromINI(file, kSection);
+    CheckCounts(file, sheet);
   } catch (const richdoc::ERichDocError&) {
     fuzz::Check(SavedSection(sheet) == SavedSection(richdoc::TRDStyle()), "a refused style sheet changed the sheet");
   }
+  fuzz::CheckFontNames(sheet);
   LayOutAndDraw(sheet);
   plat::TIniFile saved = file;
   sheet.SaveToINI(saved, kSection);

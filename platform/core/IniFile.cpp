@@ -94,7 +94,11 @@ TIniFile TIniFile::Load(const std::string& path, size_t maxBytes) {
   return TIniFile(bytes);
 }
 
-void TIniFile::Save(const std::string& path) const { SaveFileAtomically(path, Bytes()); }
+void TIniFile::Save(const std::string& path, size_t maxBytes) const {
+  const std::string bytes = Bytes();
+  if (bytes.size() > maxBytes) throw EFileError("Cannot create file \"" + path + "\". " + FileErrorText(EFBIG));
+  SaveFileAtomically(path, bytes);
+}
 
 std::string TIniFile::Bytes() const {
   std::string out;

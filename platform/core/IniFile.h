@@ -30,7 +30,9 @@ class TIniFile {
   // too large"; no more than one byte past maxBytes is read).
   static TIniFile Load(const std::string& path, size_t maxBytes = SIZE_MAX);
   // Replaces the named file atomically with Bytes(); throws EFileError.
-  void Save(const std::string& path) const;
+  // Bytes() larger than maxBytes are not written ("... File too large"):
+  // the file stays as it was.
+  void Save(const std::string& path, size_t maxBytes = SIZE_MAX) const;
   // The file as it would be written.
   std::string Bytes() const;
 

@@ -32,6 +32,8 @@ inline constexpr const char* errPrintStyleNotAssigned = "Style of printable TRic
 inline constexpr const char* errInvalidPrintPage = "Invalid page number is specified for printing";
 inline constexpr const char* errIniNoTextStyle = "The style sheet has no text style";
 inline constexpr const char* errIniNoParaStyle = "The style sheet has no paragraph style";
+// Followed by ": " and the count's key.
+inline constexpr const char* errIniInvalidCount = "The style sheet has an invalid count";
 
 // Messages of the plain exception class (std::runtime_error).
 inline constexpr const char* errValueMustNotBeNegative = "Value must not be negative";

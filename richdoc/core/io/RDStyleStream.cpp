@@ -24,8 +24,9 @@ namespace {
 // A property of T: a number (numbers, enumerations, sets; a read value
 // outside Min..Max does not fit: for the numbers the layout works with,
 // the bounds of RDStyleBounds.h, which the style files keep too), a
-// boolean or a text. Stored, when given, says whether the property is
-// written; otherwise it is written when it differs from a new object's.
+// boolean or a text (one of more than Max characters does not fit: font
+// names). Stored, when given, says whether the property is written;
+// otherwise it is written when it differs from a new object's.
 template <typename T>
 struct TStyleProperty {
   enum TKind : uint8_t { Number, Boolean, Text };
@@ -84,12 +85,13 @@ constexpr TStyleProperty<T> Field(const char* name, TRDValueBounds bounds) {
   return Field<T, Path...>(name, bounds.Min, bounds.Max);
 }
 
-// A text field.
+// A text field, of at most maxLength characters.
 template <typename T, auto... Path>
-constexpr TStyleProperty<T> TextField(const char* name) {
+constexpr TStyleProperty<T> TextField(const char* name, int32_t maxLength = std::numeric_limits<int32_t>::max()) {
   TStyleProperty<T> p{name, TStyleProperty<T>::Text};
   p.GetText = [](const T& o) { return FieldOf<const T, Path...>(o); };
   p.SetText = [](T& o, std::string v) { FieldOf<T, Path...>(o) = std::move(v); };
+  p.Max = maxLength;
   return p;
 }
 
@@ -101,7 +103,7 @@ const TStyleProperty<TCustomRDInfo> kCommonProperties[] = {
 
 const TStyleProperty<TFontInfo> kFontProperties[] = {
     Field<TFontInfo, &TFontInfo::Charset>("Charset"),
-    TextField<TFontInfo, &TFontInfo::FontName>("FontName"),
+    TextField<TFontInfo, &TFontInfo::FontName>("FontName", kMaxStyleFontNameLength),
     Field<TFontInfo, &TFontInfo::Size>("Size", kFontSizeBounds),
     Field<TFontInfo, &TFontInfo::Style>("Style", 0, 15),
     Field<TFontInfo, &TFontInfo::VShift>("VShift", kVShiftBounds),
@@ -188,7 +190,7 @@ const TStyleProperty<TRDListLevel> kLevelProperties[] = {
     Field<TRDListLevel, &TRDListLevel::ImageIndex>("ImageIndex"),
     {"FormatStringCode", TStyleProperty<TRDListLevel>::Text, nullptr, nullptr,
      [](const TRDListLevel& l) { return l.FormatStringCode(); },
-     [](TRDListLevel& l, std::string v) { l.SetFormatStringCode(v); }, 0, 0,
+     [](TRDListLevel& l, std::string v) { l.SetFormatStringCode(v); }, 0, std::numeric_limits<int32_t>::max(),
      [](const TRDListLevel& l) { return l.StoresFormatString(); }},
     Field<TRDListLevel, &TRDListLevel::LeftIndent>("LeftIndent", kIndentBounds),
     Field<TRDListLevel, &TRDListLevel::FirstIndent>("FirstIndent", kIndentBounds),
@@ -201,8 +203,8 @@ const TStyleProperty<TRDListLevel> kLevelProperties[] = {
 // height only when the size is not 8, the rest when not the new font's.
 const TStyleProperty<TRDMarkerFont> kMarkerFontProperties[] = {
     {"Font.Name", TStyleProperty<TRDMarkerFont>::Text, nullptr, nullptr,
-     [](const TRDMarkerFont& f) { return f.Name(); }, [](TRDMarkerFont& f, std::string v) { f.SetName(v); }, 0, 0,
-     [](const TRDMarkerFont& f) { return f.StoresName(); }},
+     [](const TRDMarkerFont& f) { return f.Name(); }, [](TRDMarkerFont& f, std::string v) { f.SetName(v); }, 0,
+     kMaxStyleFontNameLength, [](const TRDMarkerFont& f) { return f.StoresName(); }},
     {"Font.Height", TStyleProperty<TRDMarkerFont>::Number, [](const TRDMarkerFont& f) { return f.Height(); },
      [](TRDMarkerFont& f, int32_t v) { f.SetHeight(v); }, nullptr, nullptr, kMarkerFontHeightBounds.Min,
      kMarkerFontHeightBounds.Max, [](const TRDMarkerFont& f) { return f.StoresHeight(); }},
@@ -295,8 +297,9 @@ class TStyleReader {
   enum TFound { NotFound, Read, Unusable, Unfit };
 
   // The value of property name, when table has it. A number outside its
-  // bounds gives the property its value in defaults (a new object of the
-  // kind), as a style file does; without defaults it is passed over.
+  // bounds, or a text longer than its bound, gives the property its value
+  // in defaults (a new object of the kind), as a style file does; without
+  // defaults it is passed over.
   template <typename T>
   TFound ReadFrom(const std::string& name, T& object, std::span<const TStyleProperty<T>> table, const T* defaults) {
     for (const TStyleProperty<T>& p : table) {
@@ -305,6 +308,10 @@ class TStyleReader {
         case TStyleProperty<T>::Text: {
           std::string text;
           if (!in_.ReadString(text)) return Unusable;
+          if (text.size() > static_cast<size_t>(p.Max)) {
+            if (defaults) p.SetText(object, p.GetText(*defaults));
+            return Unfit;
+          }
           p.SetText(object, std::move(text));
           return Read;
         }

@@ -53,11 +53,18 @@ struct TRDIniKeys {
 };
 class TCustomRDData;  // the document data (passed through to hooks only)
 
-// A style file larger than this is not read (LoadINI and SaveINI throw
-// plat::EFileError and leave it as it is): real style files hold a few
-// kilobytes (pictures of list levels perhaps some hundreds), and one of
-// this size still opens in about a second.
+// A style file larger than this is not read, and a save that would make
+// it larger is not written (LoadINI and SaveINI throw plat::EFileError and
+// leave the file as it is): real style files hold a few kilobytes
+// (pictures of list levels perhaps some hundreds), and one of this size
+// still opens in about a second.
 inline constexpr size_t kMaxStyleFileSize = 16 * 1024 * 1024;
+// The counts a style file may give: styles of each kind, and list levels
+// of all lists together (a list has at most kMaxListLevels). Far more than
+// any real sheet holds, and few enough that a file of these counts loads
+// and saves back at once.
+inline constexpr int kMaxIniStyles = 1000;
+inline constexpr int kMaxIniListLevels = 10000;
 
 using plat::TCursor;
 // The sheet's cursors: the hand over hypertext and the flip arrow for
@@ -524,11 +531,13 @@ class TRDListInfo : public TCustomRDInfo {
 
   // With its levels ("List" + index + "Lvl" + key name + level index).
   void SaveToINI(plat::TIniFile& ini, const TRDIniKeys& keys) const override;
-  // At most kMaxListLevels levels (no format string names more).
+  // At most kMaxListLevels levels (no format string names more): a level
+  // count that is no number or lies outside 0..kMaxListLevels throws
+  // ERichDocError before anything changes.
   void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys) override;
-  // At most levelBudget of them (a count in a file is cut to that);
-  // answers how many were read.
-  int LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys, int levelBudget);
+  // With the number of levels its count gives, read and checked by the
+  // caller.
+  void LoadFromINI(const plat::TIniFile& ini, const TRDIniKeys& keys, int levels);
 
  private:
   mutable int32_t lstID_ = 0;
@@ -636,19 +645,23 @@ class TRDStyle {
   // Saves the sheet into the section of the named file: the file is read
   // (one that is not there is made), the section alone is replaced, and
   // the file is written atomically. Throws plat::EFileError when the file
-  // cannot be read (or is larger than kMaxStyleFileSize) or written
-  // (nothing is written then).
+  // cannot be read (or is larger than kMaxStyleFileSize) or written, or
+  // would be larger than kMaxStyleFileSize with the new section (nothing
+  // is written then).
   void SaveINI(const std::string& fileName, const std::string& section) const;
   // Loads the sheet from the section of the named file; a missing file or
   // section gives the defaults of every key. Throws plat::EFileError when
   // the file is there but cannot be read or is larger than
-  // kMaxStyleFileSize, and ERichDocError, changing nothing, when the
-  // section counts no text style or no paragraph style. Counts are taken
-  // as the file gives them up to a ceiling no real sheet reaches (1000
-  // styles of each kind, 10000 list levels in all); the load takes time in
-  // proportion to the styles it makes. A number outside what the layout
-  // takes (a text size above kMaxStyleFontSize, a negative border width,
-  // ...: RDStyleBounds.h) loads as its key's default.
+  // kMaxStyleFileSize. Throws ERichDocError, changing nothing, when the
+  // section counts no text style or no paragraph style, or gives a count
+  // that is no number or lies outside 0..kMaxIniStyles (list levels:
+  // 0..kMaxListLevels a list, kMaxIniListLevels in all): such a section
+  // is damaged, and a sheet loaded from it would lose the styles of its
+  // section when saved back. Missing counts take their defaults; the load
+  // takes time in proportion to the styles it makes. A number outside
+  // what the layout takes (a text size above kMaxStyleFontSize, a
+  // negative border width, ...: RDStyleBounds.h), and a font name longer
+  // than kMaxStyleFontNameLength, load as their keys' defaults.
   void LoadINI(const std::string& fileName, const std::string& section);
   // The same on a file held in memory.
   void SaveToINI(plat::TIniFile& ini, const std::string& section) const;

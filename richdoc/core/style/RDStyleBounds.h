@@ -1,8 +1,9 @@
-// The numbers a style may hold from outside data: the bounds that the
-// readers of style files (RDStyleIni.cpp) and of the style collections in
-// document streams (richdoc/core/io/RDStyleStream.cpp) both keep. A number
-// read outside its bounds takes its property's default, so that no style
-// from a file, a paste or a drop brings the layout a value it cannot take.
+// The numbers and font names a style may hold from outside data: the bounds
+// that the readers of style files (RDStyleIni.cpp) and of the style
+// collections in document streams (richdoc/core/io/RDStyleStream.cpp) both
+// keep. A value read outside its bounds takes its property's default, so
+// that no style from a file, a paste or a drop brings the layout a value it
+// cannot take.
 //
 // The layout adds and multiplies style values in 32-bit device units: on a
 // printer of 1200 pixels an inch a screen pixel is 12.5 units and a point
@@ -11,6 +12,7 @@
 // inside them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/draw/Graphics.h"
@@ -48,5 +50,10 @@ inline constexpr TRDValueBounds kBorderWidthBounds{0, 100};
 // its characters) either way: the largest text size.
 inline constexpr int32_t kMaxMarkerFontHeight = kMaxStyleFontSize * plat::kScreenPixelsPerInch / 72;
 inline constexpr TRDValueBounds kMarkerFontHeightBounds{-kMaxMarkerFontHeight, kMaxMarkerFontHeight};
+// Font names, of text styles and of list markers: the platform's names are
+// at most 31 characters (a face name with its terminating NUL fills 32), so
+// a longer one names no font; and one of megabytes would be carried through
+// every font the layout makes.
+inline constexpr size_t kMaxStyleFontNameLength = 31;
 
 }  // namespace richdoc

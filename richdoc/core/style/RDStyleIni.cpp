@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Files.h"
@@ -307,8 +308,9 @@ std::string FontText(const plat::TFont& font) {
 }
 
 // Reads a marker font text into font; false when a field is missing or
-// is not what it must be (a height outside kMarkerFontHeightBounds among
-// them). Style letters count in either case and any order.
+// is not what it must be (a name longer than kMaxStyleFontNameLength and a
+// height outside kMarkerFontHeightBounds among them). Style letters count
+// in either case and any order.
 bool ReadFontText(std::string_view text, plat::TFont& font) {
   std::string_view fields[6];
   for (size_t i = 0; i < 5; ++i) {
@@ -320,10 +322,10 @@ bool ReadFontText(std::string_view text, plat::TFont& font) {
   fields[5] = text;
   int height = 0, pitch = 0, charset = 0;
   plat::TColor color = 0;
-  if (!plat::TryStrToInt(std::string(fields[1]), height) || !kMarkerFontHeightBounds.Contain(height) ||
-      !plat::TryStrToInt(std::string(fields[3]), pitch) || pitch < plat::fpDefault || pitch > plat::fpFixed ||
-      !plat::TryStringToColor(fields[4], color) || !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 ||
-      charset > 255)
+  if (fields[0].size() > kMaxStyleFontNameLength || !plat::TryStrToInt(std::string(fields[1]), height) ||
+      !kMarkerFontHeightBounds.Contain(height) || !plat::TryStrToInt(std::string(fields[3]), pitch) ||
+      pitch < plat::fpDefault || pitch > plat::fpFixed || !plat::TryStringToColor(fields[4], color) ||
+      !plat::TryStrToInt(std::string(fields[5]), charset) || charset < 0 || charset > 255)
     return false;
   plat::TFontStyles styles = 0;
   for (char c : plat::AsciiUpper(fields[2]))
@@ -343,16 +345,23 @@ TRDIniKeys EntryKeys(const std::string& section, const char* prefix, int index) 
   return {section, prefix, plat::IntToStr(index), index};
 }
 
-// A sheet loaded from a file holds at most this many styles of each kind,
-// and its lists at most this many levels together: far more than any real
-// sheet holds, and few enough that a file that names larger counts loads
-// and saves back at once. A count is taken as the file gives it, up to
-// these; styles and levels whose keys are missing take the defaults.
-constexpr int kMaxIniStyles = 1000;
-constexpr int kMaxIniListLevels = 10000;
+// A count of the section (styles of a kind, levels of a list): def when
+// its key is not there, else the file's number, which must lie in 0..max.
+// A count that is no number or lies outside its bounds is damage, and the
+// section is refused: taken as the default or cut to its bound, it would
+// load another number of styles than the file holds, and the sheet saved
+// back would lose the keys of the others. Styles and levels whose keys are
+// missing take the defaults.
+int IniCount(const TIniFile& ini, const std::string& section, const std::string& key, int def, int max) {
+  if (!ini.ValueExists(section, key)) return def;
+  int count = 0;
+  if (!plat::TryStrToInt(ini.ReadString(section, key, std::string()), count) || count < 0 || count > max)
+    throw ERichDocError(std::string(errIniInvalidCount) + ": " + key);
+  return count;
+}
 
-int IniStyleCount(const TIniFile& ini, const std::string& section, const char* key, int def) {
-  return std::clamp(ini.ReadInteger(section, key, def), 0, kMaxIniStyles);
+int IniLevelCount(const TIniFile& ini, const TRDIniKeys& keys, int max) {
+  return IniCount(ini, keys.Section, keys.Key("LevelsCount"), 0, max);
 }
 
 }  // namespace
@@ -381,6 +390,7 @@ void TFontInfo::SaveToINI(TIniFile& ini, const TRDIniKeys& keys) const {
 void TFontInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
   TCustomRDInfo::LoadFromINI(ini, keys);
   FontName = ini.ReadString(keys.Section, keys.Key("Name"), "Arial");
+  if (FontName.size() > kMaxStyleFontNameLength) FontName = "Arial";
   Style = 0;
   StyleEx.Clear();
   Options.Clear();
@@ -415,17 +425,16 @@ void TRDListInfo::SaveToINI(TIniFile& ini, const TRDIniKeys& keys) const {
     Levels[m].SaveToINI(ini, {keys.Section, keys.Prefix + keys.Suffix + "Lvl", plat::IntToStr(m)});
 }
 
-void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) { LoadFromINI(ini, keys, kMaxListLevels); }
+void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys) {
+  LoadFromINI(ini, keys, IniLevelCount(ini, keys, kMaxListLevels));
+}
 
-int TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys, int levelBudget) {
+void TRDListInfo::LoadFromINI(const TIniFile& ini, const TRDIniKeys& keys, int levels) {
   TCustomRDInfo::LoadFromINI(ini, keys);
   LoadProperties(*this, kListProperties, ini, keys);
-  const int count =
-      std::clamp(ini.ReadInteger(keys.Section, keys.Key("LevelsCount"), 0), 0, std::min(levelBudget, kMaxListLevels));
   Levels.Clear();
-  for (int m = 0; m < count; ++m)
+  for (int m = 0; m < levels; ++m)
     Levels.Add()->LoadFromINI(ini, {keys.Section, keys.Prefix + keys.Suffix + "Lvl", plat::IntToStr(m)});
-  return count;
 }
 
 void TRDListLevel::SaveToINI(TIniFile& ini, const TRDIniKeys& keys) const {
@@ -499,10 +508,17 @@ void TRDStyle::SaveToINI(TIniFile& ini, const std::string& section) const {
 }
 
 void TRDStyle::LoadFromINI(const TIniFile& ini, const std::string& section) {
-  // A sheet without text or paragraph styles would show every item in the
-  // stand-in style: it is no sheet, and nothing is taken from it.
-  const int paras = IniStyleCount(ini, section, "ParasCount", 2);
-  const int fonts = IniStyleCount(ini, section, "FontsCount", 6);
+  // Every count is read before anything changes: a damaged one refuses the
+  // section. A sheet without text or paragraph styles would show every
+  // item in the stand-in style: it is no sheet, and is refused as well.
+  const int paras = IniCount(ini, section, "ParasCount", 2, kMaxIniStyles);
+  const int fonts = IniCount(ini, section, "FontsCount", 6, kMaxIniStyles);
+  const int lists = IniCount(ini, section, "ListCount", 0, kMaxIniStyles);
+  std::vector<int> levels(static_cast<size_t>(lists));
+  for (int i = 0, left = kMaxIniListLevels; i < lists; ++i) {
+    levels[i] = IniLevelCount(ini, EntryKeys(section, "List", i), std::min(left, kMaxListLevels));
+    left -= levels[i];
+  }
   if (fonts == 0) throw ERichDocError(errIniNoTextStyle);
   if (paras == 0) throw ERichDocError(errIniNoParaStyle);
   LoadProperties(*this, kSheetProperties, ini, TRDIniKeys{section, {}, {}});
@@ -513,16 +529,14 @@ void TRDStyle::LoadFromINI(const TIniFile& ini, const std::string& section) {
   TextStyles().Clear();
   for (int i = 0; i < fonts; ++i) TextStyles().Add()->LoadFromINI(ini, EntryKeys(section, "Font", i));
 
-  const int lists = IniStyleCount(ini, section, "ListCount", 0);
   ListStyles().Clear();
-  for (int i = 0, levels = kMaxIniListLevels; i < lists; ++i)
-    levels -= ListStyles().Add()->LoadFromINI(ini, EntryKeys(section, "List", i), levels);
+  for (int i = 0; i < lists; ++i) ListStyles().Add()->LoadFromINI(ini, EntryKeys(section, "List", i), levels[i]);
 }
 
 void TRDStyle::SaveINI(const std::string& fileName, const std::string& section) const {
   TIniFile ini = TIniFile::Load(fileName, kMaxStyleFileSize);
   SaveToINI(ini, section);
-  ini.Save(fileName);
+  ini.Save(fileName, kMaxStyleFileSize);
 }
 
 void TRDStyle::LoadINI(const std::string& fileName, const std::string& section) {

@@ -155,5 +155,27 @@ TEST(IniFile, FilesMissingOrNotRegular) {
   EXPECT_FALSE(watchdog.Fired());
 }
 
+// A file whose bytes would pass the bound given is not written: the file
+// stays as it was. The bound itself is written.
+TEST(IniFile, ASaveLargerThanItsBoundIsRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("bound.ini").toStdString();
+  const std::string before = "[S]\nk=v\n";
+  SaveFileAtomically(path, before);
+  TIniFile ini = TIniFile::Load(path);
+  ini.WriteString("S", "k", "longer");
+  const size_t size = ini.Bytes().size();
+  try {
+    ini.Save(path, size - 1);
+    ADD_FAILURE() << "saved";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". File too large");
+  }
+  EXPECT_EQ(ReadFileBytes(path), before);
+  ini.Save(path, size);
+  EXPECT_EQ(ReadFileBytes(path), ini.Bytes());
+}
+
 }  // namespace
 }  // namespace plat

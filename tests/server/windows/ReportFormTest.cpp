@@ -371,23 +371,80 @@ TEST_F(ReportFormTest, UnreadableStyleFileIsKeptAndTheBuiltInSheetShows) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// A style file whose report section counts no text style: the report shows
-// in the built-in sheet (not in the stand-in style), the window says why,
-// and the file is left as it is.
-TEST_F(ReportFormTest, AStyleFileWithoutTextStylesIsKeptAndTheBuiltInSheetShows) {
-  const std::string file = "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n";
-  plat::SaveFileAtomically(StylePath(), file);
+// Style files the window cannot take whole. A report section that counts
+// no text style, or gives a count that is no number or lies outside its
+// bounds, is damaged: the report shows in the built-in sheet (not in the
+// stand-in style, and not in the default styles of a miscounted sheet),
+// the window says why, and the file is left as it is. A font name longer
+// than the platform's loads as "Arial", as any value out of bounds loads
+// its default, and is saved so. A file at the ceiling whose section grows
+// when saved back (LF line ends written as CR LF) loads, and its save when
+// the window closes is refused: the window says why, and the file is left
+// as it is.
+TEST_F(ReportFormTest, StyleFilesTheWindowCannotTakeWhole) {
+  // The window's own section, as it saves the built-in sheet, with LF ends.
+  std::string section;
   {
-    TForm5 form(core_);
-    EXPECT_EQ(form.StyleSource(), TForm5::TStyleSource::StyleFileUnreadable);
-    ASSERT_EQ(form.RDStyle1().TextStyles().Count(), 9);
-    EXPECT_EQ(form.RDStyle1().ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
-    form.LoadReport(SmallReport(true));
-    for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
-      EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), form.RDStyle1().TextStyles().Count()) << i;
+    richdoc::TRDStyle sheet;
+    SetReportStyles(sheet);
+    plat::TIniFile ini;
+    sheet.SaveToINI(ini, TForm5::kStyleSection);
+    for (const char c : ini.Bytes())
+      if (c != '\r') section += c;
   }
-  EXPECT_EQ(messages_.Texts(), (std::vector<std::string>{richdoc::errIniNoTextStyle}));
-  EXPECT_EQ(Bytes(StylePath()), file);
+  auto replaced = [&section](const std::string& line, const std::string& by) {
+    const size_t at = section.find(line + "\n");
+    EXPECT_NE(at, std::string::npos) << line;
+    return section.substr(0, at) + by + section.substr(at + line.size());
+  };
+  const std::string invalid = std::string(richdoc::errIniInvalidCount) + ": ";
+  std::string atCeiling = section + "[Pad]\nPad=";
+  atCeiling += std::string(richdoc::kMaxStyleFileSize - atCeiling.size() - 1, 'x') + "\n";
+  const struct {
+    const char* name;
+    std::string file;
+    bool read;             // the window's styles come from the file
+    const char* fontName;  // of text style 0
+    std::string message;   // shown, "" for none
+    bool kept;             // the file as it was after the window closed
+  } rows[] = {
+      {"no text style", "[ReportStyles]\r\nFontsCount=0\r\nParaAlignment0=2\r\n", false, "Courier New",
+       richdoc::errIniNoTextStyle, true},
+      {"count followed by NULs", replaced("FontsCount=9", "FontsCount=9" + std::string(20, '\0')), false, "Courier New",
+       invalid + "FontsCount", true},
+      {"count past 32 bits", replaced("FontsCount=9", "FontsCount=99999999999999999999"), false, "Courier New",
+       invalid + "FontsCount", true},
+      {"level count no number", replaced("ListCount=0", "ListCount=1\nListLevelsCount0=x"), false, "Courier New",
+       invalid + "ListLevelsCount0", true},
+      {"font name of 10 MB", replaced("FontName0=Courier New", "FontName0=" + std::string(10 << 20, 'N')), true,
+       "Arial", "", false},
+      {"at the ceiling with LF ends", atCeiling, true, "Courier New",
+       "Cannot create file \"" + StylePath() + "\". File too large", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    plat::SaveFileAtomically(StylePath(), row.file);
+    messages_.Clear();
+    {
+      TForm5 form(core_);
+      EXPECT_EQ(form.StyleSource(),
+                row.read ? TForm5::TStyleSource::StyleFile : TForm5::TStyleSource::StyleFileUnreadable);
+      const richdoc::TRDStyle& sheet = form.RDStyle1();
+      ASSERT_EQ(sheet.TextStyles().Count(), 9);
+      EXPECT_EQ(sheet.TextStyles()[rsNormal].FontName, row.fontName);
+      EXPECT_EQ(sheet.ParaStyles()[kParaLeft].Alignment, richdoc::rdaLeft);
+      form.LoadReport(SmallReport(true));
+      for (int i = 0; i < form.RichDocEdit1->GetItemCount(); ++i)
+        EXPECT_LT(form.RichDocEdit1->GetItemStyle(i), sheet.TextStyles().Count()) << i;
+      EXPECT_EQ(messages_.Texts().size(), row.read ? 0u : 1u);
+    }
+    EXPECT_EQ(messages_.Texts(), row.message.empty() ? Lines() : Lines{row.message});
+    const std::string after = Bytes(StylePath());
+    EXPECT_EQ(after == row.file, row.kept);
+    if (!row.kept) {
+      EXPECT_EQ(plat::TIniFile(after).ReadString(TForm5::kStyleSection, "FontName0", ""), "Arial");
+    }
+  }
 }
 
 // A style file larger than the ceiling is not read (it would take seconds

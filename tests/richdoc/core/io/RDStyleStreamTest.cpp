@@ -1,12 +1,14 @@
 // The property stream and the style collections in it: the exact bytes of
 // values, every property of a style surviving a round trip, unknown
 // properties and values of the wrong kind passed over with a warning,
-// numbers outside their bounds loading their defaults, framing faults; and
-// the bodies of pictures and controls.
+// numbers and font names outside their bounds loading their defaults,
+// framing faults; and the bodies of pictures and controls.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <climits>
+#include <functional>
+#include <memory>
 
 #include "StreamTestSupport.h"
 #include "richdoc/core/base/RDError.h"
@@ -246,11 +248,38 @@ TEST_F(RDStyleStreamTest, UnknownAndUnfitPropertiesArePassedOverWithAWarning) {
 }
 
 // Numbers the layout cannot take (its sums would overflow, or the value
-// means nothing: no size, a negative width) load as their properties'
-// defaults with a warning, as they do from a style file; the bounds
-// themselves load as they are.
-TEST_F(RDStyleStreamTest, NumbersOutsideTheirBoundsLoadTheirDefaults) {
+// means nothing: no size, a negative width) and font names longer than the
+// platform's load as their properties' defaults with a warning, as they do
+// from a style file; the bounds themselves load as they are.
+TEST_F(RDStyleStreamTest, ValuesOutsideTheirBoundsLoadTheirDefaults) {
   enum TKind { Text, Para, Level };
+  // Reads a collection of one style of the kind (with one level for a
+  // list) holding what write writes.
+  auto read = [this](TKind kind, const std::function<void(TPropertyWriter&)>& write) {
+    std::string bytes;
+    TPropertyWriter w(bytes);
+    w.BeginCollection();
+    w.BeginItem();
+    if (kind == Level) {
+      w.BeginCollectionProperty("Levels");
+      w.BeginItem();
+    }
+    write(w);
+    if (kind == Level) {
+      w.EndList();
+      w.EndList();
+    }
+    w.EndList();
+    w.EndList();
+    auto into = std::make_unique<TRDStyle>();
+    data.Warnings = {};
+    ReadStyleCollection(bytes,
+                        kind == Text   ? static_cast<TCustomRDInfos&>(into->TextStyles())
+                        : kind == Para ? static_cast<TCustomRDInfos&>(into->ParaStyles())
+                                       : static_cast<TCustomRDInfos&>(into->ListStyles()),
+                        &data);
+    return into;
+  };
   using TGet = int (*)(const TRDStyle&);
   const TGet size = [](const TRDStyle& s) { return s.TextStyles()[0].Size; };
   const TGet vshift = [](const TRDStyle& s) { return s.TextStyles()[0].VShift; };
@@ -313,30 +342,38 @@ TEST_F(RDStyleStreamTest, NumbersOutsideTheirBoundsLoadTheirDefaults) {
     for (const bool afterAnother : {false, true}) {
       // A value within the bounds first changes nothing: the default is the
       // property's, not what the stream gave before.
-      std::string bytes;
-      TPropertyWriter w(bytes);
-      w.BeginCollection();
-      w.BeginItem();
-      if (row.kind == Level) {
-        w.BeginCollectionProperty("Levels");
-        w.BeginItem();
-      }
-      if (afterAnother) w.WriteInteger(row.name, row.kind == Level && row.get == markerHeight ? -20 : 20);
-      w.WriteInteger(row.name, row.value);
-      if (row.kind == Level) {
-        w.EndList();
-        w.EndList();
-      }
-      w.EndList();
-      w.EndList();
-      TRDStyle into;
-      data.Warnings = {};
-      ReadStyleCollection(bytes,
-                          row.kind == Text   ? static_cast<TCustomRDInfos&>(into.TextStyles())
-                          : row.kind == Para ? static_cast<TCustomRDInfos&>(into.ParaStyles())
-                                             : static_cast<TCustomRDInfos&>(into.ListStyles()),
-                          &data);
-      EXPECT_EQ(row.get(into), row.loaded);
+      const auto into = read(row.kind, [&](TPropertyWriter& w) {
+        if (afterAnother) w.WriteInteger(row.name, row.kind == Level && row.get == markerHeight ? -20 : 20);
+        w.WriteInteger(row.name, row.value);
+      });
+      EXPECT_EQ(row.get(*into), row.loaded);
+      EXPECT_EQ(data.Warnings.Word(), row.loaded == row.value ? 0 : 0x80);
+    }
+  }
+
+  // Font names, of text styles and of marker fonts: at most the platform's
+  // 31 characters; a longer one loads as "Arial".
+  const std::string longest(31, 'N'), longer(32, 'N');
+  const struct {
+    TKind kind;
+    const char* name;
+    std::string value, loaded;
+  } names[] = {
+      {Text, "FontName", longest, longest},
+      {Text, "FontName", longer, "Arial"},
+      {Text, "FontName", std::string(1 << 20, 'N'), "Arial"},
+      {Level, "Font.Name", longest, longest},
+      {Level, "Font.Name", longer, "Arial"},
+  };
+  for (const auto& row : names) {
+    SCOPED_TRACE(std::string(row.name) + " of " + std::to_string(row.value.size()));
+    for (const bool afterAnother : {false, true}) {
+      const auto into = read(row.kind, [&](TPropertyWriter& w) {
+        if (afterAnother) w.WriteString(row.name, "Courier New");
+        w.WriteString(row.name, row.value);
+      });
+      EXPECT_EQ(row.kind == Text ? into->TextStyles()[0].FontName : into->ListStyles()[0].Levels[0].MarkerFont().Name(),
+                row.loaded);
       EXPECT_EQ(data.Warnings.Word(), row.loaded == row.value ? 0 : 0x80);
     }
   }

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 
 #include "FifoSupport.h"
 #include "platform/core/Files.h"
@@ -301,7 +302,10 @@ TEST_F(RDStyleIniTest, ListsPicturesInPiecesAndMarkerFonts) {
                       {"Symbol,2184,B,0,clRed,2", true},
                       {"Symbol,-2185,B,0,clRed,2", false},
                       {"Symbol,2147483647,B,0,clRed,2", false},
-                      {"Symbol,-2147483648,B,0,clRed,2", false}};
+                      {"Symbol,-2147483648,B,0,clRed,2", false},
+                      // Names of the platform's 31 characters at most.
+                      {"Thirty-one characters long name,-13,B,0,clRed,2", true},
+                      {"Thirty-two characters long name!,-13,B,0,clRed,2", false}};
   for (const Row& row : rows) {
     auto s = levelOf(std::string("List0LvlFont0=") + row.text + "\nList0LvlLeftIndent0=7\nListStyleName0=After");
     const TRDListLevel& level = s->ListStyles()[0].Levels[0];
@@ -373,30 +377,34 @@ TEST_F(RDStyleIniTest, CountsAreTakenAsTheFileGivesThem) {
   EXPECT_EQ(Saved(again), Saved(sheet));
 }
 
-// Counts beyond any real sheet are cut to a ceiling: 1000 styles of each
-// kind, 256 levels a list (no format string names more), 10000 levels in
-// all.
-TEST_F(RDStyleIniTest, CountsStopAtACeiling) {
+// The section of a sheet at every ceiling, and what counts one past it: 1000
+// styles of each kind, 256 levels a list (no format string names more),
+// 10000 levels in all (39 lists of 256 and one of 16).
+std::string ListsOfLevels(int lists, int lastLevels) {
+  std::string keys = "ListCount=" + std::to_string(lists) + "\n";
+  for (int i = 0; i < lists; ++i)
+    keys += "ListLevelsCount" + std::to_string(i) + "=" + std::to_string(i + 1 < lists ? 256 : lastLevels) + "\n";
+  return keys;
+}
+
+TEST_F(RDStyleIniTest, CountsUpToTheirCeilingsLoad) {
   TRDStyle sheet;
-  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=2000000000\nParasCount=1001\nListCount=3\n"
-                             "ListLevelsCount0=2000000000\nListLevelsCount1=7\n"),
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontsCount=1000\nParasCount=0x3E8\nListCount=1000\n"
+                             "ListLevelsCount0=256\nListLevelsCount1=7\n"),
                     kSection);
-  EXPECT_EQ(sheet.TextStyles().Count(), 1000);
-  EXPECT_EQ(sheet.ParaStyles().Count(), 1000);
-  ASSERT_EQ(sheet.ListStyles().Count(), 3);
+  EXPECT_EQ(sheet.TextStyles().Count(), kMaxIniStyles);
+  EXPECT_EQ(sheet.ParaStyles().Count(), kMaxIniStyles);
+  ASSERT_EQ(sheet.ListStyles().Count(), kMaxIniStyles);
   EXPECT_EQ(sheet.ListStyles()[0].Levels.Count(), kMaxListLevels);
   EXPECT_EQ(sheet.ListStyles()[1].Levels.Count(), 7);
   EXPECT_EQ(sheet.ListStyles()[2].Levels.Count(), 0);
 
-  std::string lists = "[ReportStyles]\nListCount=1000000\n";
-  for (int i = 0; i < 50; ++i) lists += "ListLevelsCount" + std::to_string(i) + "=256\n";
-  sheet.LoadFromINI(TIniFile(lists), kSection);
-  ASSERT_EQ(sheet.ListStyles().Count(), 1000);
+  sheet.LoadFromINI(TIniFile("[ReportStyles]\n" + ListsOfLevels(40, 16)), kSection);
+  ASSERT_EQ(sheet.ListStyles().Count(), 40);
   int levels = 0;
-  for (int i = 0; i < 1000; ++i) levels += sheet.ListStyles()[i].Levels.Count();
-  EXPECT_EQ(levels, 10000);
-  EXPECT_EQ(sheet.ListStyles()[39].Levels.Count(), 10000 - 39 * 256);
-  EXPECT_EQ(sheet.ListStyles()[40].Levels.Count(), 0);
+  for (int i = 0; i < 40; ++i) levels += sheet.ListStyles()[i].Levels.Count();
+  EXPECT_EQ(levels, kMaxIniListLevels);
+  EXPECT_EQ(sheet.ListStyles()[39].Levels.Count(), 16);
 }
 
 // Numbers that the layout cannot take (its sums would overflow, or the
@@ -490,32 +498,73 @@ TEST_F(RDStyleIniTest, ValuesOutsideWhatTheLayoutTakesLoadTheirDefaults) {
     EXPECT_EQ(row.get(sheet), row.loaded);
     EXPECT_EQ(sheet.TextStyles()[2].Size, 12);  // the other keys load as they are
   }
+  // Font names: the platform's are at most 31 characters; a longer one
+  // loads as "Arial".
+  const std::pair<std::string, std::string> names[] = {{"Courier New", "Courier New"},
+                                                       {std::string(31, 'N'), std::string(31, 'N')},
+                                                       {std::string(32, 'N'), "Arial"},
+                                                       {std::string(1 << 20, 'N'), "Arial"}};
+  for (const auto& [name, loaded] : names) {
+    SCOPED_TRACE(name.size());
+    TRDStyle sheet;
+    sheet.LoadFromINI(TIniFile("[ReportStyles]\nFontName1=" + name + "\nFontSize1=12\n"), kSection);
+    EXPECT_EQ(sheet.TextStyles()[1].FontName, loaded);
+    EXPECT_EQ(sheet.TextStyles()[1].Size, 12);
+  }
 }
 
 // A section that counts no text style, or no paragraph style, would show
-// every item in the stand-in style: it is refused, and the sheet stays as
-// it was.
-TEST_F(RDStyleIniTest, ASheetWithoutTextOrParagraphStylesIsRefused) {
-  const std::pair<const char*, const char*> cases[] = {
+// every item in the stand-in style; one with a count that is no number or
+// lies outside its bounds is damaged, and a sheet loaded from it would lose
+// the styles it counts when saved back. Such a section is refused, and the
+// sheet stays as it was.
+TEST_F(RDStyleIniTest, ASheetWithoutTextOrParagraphStylesOrWithADamagedCountIsRefused) {
+  const std::string invalid = std::string(errIniInvalidCount) + ": ";
+  const std::pair<std::string, std::string> cases[] = {
       {"FontsCount=0", errIniNoTextStyle},
-      {"FontsCount=-3", errIniNoTextStyle},
       {"ParasCount=0", errIniNoParaStyle},
-      {"ParasCount=-1\nFontsCount=0", errIniNoTextStyle},
+      {"ParasCount=0\nFontsCount=0", errIniNoTextStyle},
+      // Counts that are no number.
+      {"FontsCount=9" + std::string(40, '\0'), invalid + "FontsCount"},
+      {"FontsCount=99999999999999999999", invalid + "FontsCount"},
+      {"ParasCount=two", invalid + "ParasCount"},
+      {"ParasCount=", invalid + "ParasCount"},
+      {"ListCount=1.5", invalid + "ListCount"},
+      {"ListCount=2\nListLevelsCount1=x", invalid + "ListLevelsCount1"},
+      // Counts outside their bounds: 0 to 1000 styles, 0 to 256 levels a
+      // list, 10000 levels in all.
+      {"FontsCount=-3", invalid + "FontsCount"},
+      {"FontsCount=1001", invalid + "FontsCount"},
+      {"ParasCount=-1\nFontsCount=0", invalid + "ParasCount"},
+      {"ParasCount=2000000000", invalid + "ParasCount"},
+      {"ListCount=-1", invalid + "ListCount"},
+      {"ListCount=1001", invalid + "ListCount"},
+      {"ListCount=1\nListLevelsCount0=257", invalid + "ListLevelsCount0"},
+      {"ListCount=1\nListLevelsCount0=-1", invalid + "ListLevelsCount0"},
+      {ListsOfLevels(40, 17), invalid + "ListLevelsCount39"},
   };
   for (const auto& [keys, message] : cases) {
-    SCOPED_TRACE(keys);
+    SCOPED_TRACE(keys.substr(0, 40));
     TRDStyle sheet;
     sheet.Color = 0x123456;
     sheet.TextStyles()[1].Size = 30;
+    sheet.ListStyles().Add()->Levels.Add();
     const std::string before = Saved(sheet);
     try {
-      sheet.LoadFromINI(TIniFile(std::string("[ReportStyles]\nColor=255\nFontSize1=8\n") + keys + "\n"), kSection);
+      sheet.LoadFromINI(TIniFile("[ReportStyles]\nColor=255\nFontSize1=8\nListStyleName0=L\n" + keys + "\n"), kSection);
       ADD_FAILURE() << "loaded";
     } catch (const ERichDocError& e) {
-      EXPECT_STREQ(e.what(), message);
+      EXPECT_EQ(e.what(), message);
     }
     EXPECT_EQ(Saved(sheet), before);
   }
+  // A list alone is refused the same way, before it changes.
+  TRDListInfo list;
+  list.StyleName = "Kept";
+  EXPECT_THROW(list.LoadFromINI(TIniFile("[ReportStyles]\nListStyleName0=L\nListLevelsCount0=257\n"),
+                                {kSection, "List", "0", 0}),
+               ERichDocError);
+  EXPECT_EQ(list.StyleName, "Kept");
 }
 
 TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
@@ -543,8 +592,7 @@ TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
   EXPECT_EQ(Saved(loaded), Saved(sheet));
 
   // A file that is there but cannot be read is neither loaded nor
-  // overwritten: a named pipe, and a file larger than the ceiling (sparse:
-  // its section, then nothing but NULs).
+  // overwritten: a named pipe.
   const std::string pipe = Path("pipe");
   ASSERT_TRUE(testsupport::MakeFifo(pipe));
   testsupport::FifoWatchdog watchdog(pipe);
@@ -552,31 +600,57 @@ TEST_F(RDStyleIniTest, SavingReplacesOnlyItsSection) {
   EXPECT_THROW(sheet.SaveINI(pipe, kSection), plat::EFileError);
   EXPECT_FALSE(watchdog.Fired());
 
+  // The ceiling: a file larger is not read, and a save that would make the
+  // file larger is not written. Sparse files: the section as the sheet
+  // saves it, with CR LF or LF ends, then a section whose value is NULs up
+  // to the size. Saved back (with CR LF ends), a section of LF ends grows.
   const std::string large = Path("large");
-  const std::string head = "[ReportStyles]\r\nFontsCount=2\r\nFontSize1=14\r\n";
-  plat::SaveFileAtomically(large, head);
-  for (const size_t bytes : {kMaxStyleFileSize + 1, kMaxStyleFileSize}) {
-    SCOPED_TRACE(bytes);
-    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(bytes)), 0);
-    TRDStyle read;
-    if (bytes > kMaxStyleFileSize) {
-      try {
-        read.LoadINI(large, kSection);
-        ADD_FAILURE() << "loaded";
-      } catch (const plat::EFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + large + "\". File too large");
-      }
-      EXPECT_EQ(read.TextStyles().Count(), 6);
-      EXPECT_THROW(sheet.SaveINI(large, kSection), plat::EFileError);
-    } else {
-      read.LoadINI(large, kSection);
-      ASSERT_EQ(read.TextStyles().Count(), 2);
-      EXPECT_EQ(read.TextStyles()[1].Size, 14);
+  TRDStyle two;
+  two.TextStyles()[1].Size = 14;
+  const std::string section = Saved(two);
+  std::string lfSection;
+  for (char c : section)
+    if (c != '\r') lfSection += c;
+  const size_t growth = section.size() - lfSection.size();
+  const struct {
+    bool lf;
+    size_t size;
+    bool loads, saves;
+  } files[] = {
+      {false, kMaxStyleFileSize + 1, false, false},         // past the ceiling
+      {false, kMaxStyleFileSize, true, true},               // at it, saved back the same
+      {true, kMaxStyleFileSize, true, false},               // saved back past it
+      {true, kMaxStyleFileSize - growth + 1, true, false},  // saved back one byte past it
+      {true, kMaxStyleFileSize - growth, true, true},       // saved back at it
+  };
+  auto error = [](const std::function<void()>& step) {
+    try {
+      step();
+      return std::string();
+    } catch (const plat::EFileError& e) {
+      return std::string(e.what());
     }
+  };
+  const std::string tooLarge = " file \"" + large + "\". File too large";
+  for (const auto& file : files) {
+    SCOPED_TRACE(std::to_string(file.size) + (file.lf ? " LF" : " CR LF"));
+    const std::string head = file.lf ? lfSection + "[Pad]\nPad=" : section + "[Pad]\r\nPad=";
+    plat::SaveFileAtomically(large, head);
+    ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(file.size)), 0);
+    TRDStyle read;
+    EXPECT_EQ(error([&] { read.LoadINI(large, kSection); }), file.loads ? "" : "Cannot read" + tooLarge);
+    EXPECT_EQ(read.TextStyles()[1].Size, file.loads ? 14 : 10);
+    EXPECT_EQ(error([&] { read.SaveINI(large, kSection); }),
+              file.saves ? "" : (file.loads ? "Cannot create" : "Cannot read") + tooLarge);
     struct stat st {};
     ASSERT_EQ(::stat(large.c_str(), &st), 0);
-    EXPECT_EQ(static_cast<size_t>(st.st_size), bytes);
-    EXPECT_EQ(plat::ReadFileBytes(large, head.size()), head);
+    if (file.saves) {
+      EXPECT_EQ(static_cast<size_t>(st.st_size), kMaxStyleFileSize);
+      EXPECT_EQ(plat::ReadFileBytes(large, section.size()), section);
+    } else {
+      EXPECT_EQ(static_cast<size_t>(st.st_size), file.size);
+      EXPECT_EQ(plat::ReadFileBytes(large, head.size()), head);
+    }
   }
 }
 
