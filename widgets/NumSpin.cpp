@@ -634,8 +634,14 @@ void TNumSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumSpinEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  double v = Value();
-  if (numspin::OutOfLimits(v, minValue_, maxValue_)) SetValue(v);
+  // Leaving the box (not its context menu or the window): text that is no
+  // number, or a number beyond the limits, is rewritten with the value it
+  // reads as, so that the box shows what it stands for; a number within the
+  // limits keeps its text as typed.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  double v = 0;
+  if (!numspin::TryTextToValue(Text(), valueType_, v) || numspin::OutOfLimits(v, minValue_, maxValue_))
+    SetValue(Value());
 }
 
 void TNumSpinEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -93,22 +93,30 @@ bool TryTextToInt32(const std::string& text, int32_t& out) {
   return true;
 }
 
-double TextToValue(const std::string& text, TValueType type, double minValue) {
+bool TryTextToValue(const std::string& text, TValueType type, double& out) {
   switch (type) {
-    case vtFloat: {
-      double v = 0;
-      return plat::TryStrToFloat(text, v) ? v : minValue;
-    }
+    case vtFloat:
+      return plat::TryStrToFloatSaturated(text, out);
     case vtHex: {
       long long v = 0;
-      return TryHexToInt(text, v) ? static_cast<double>(v) : std::trunc(minValue);
+      if (!TryHexToInt(text, v)) return false;
+      out = static_cast<double>(v);
+      return true;
     }
     case vtInteger:
     default: {
       int32_t v = 0;
-      return TryTextToInt32(text, v) ? static_cast<double>(v) : std::trunc(minValue);
+      if (!TryTextToInt32(text, v)) return false;
+      out = static_cast<double>(v);
+      return true;
     }
   }
+}
+
+double TextToValue(const std::string& text, TValueType type, double minValue) {
+  double v = 0;
+  if (TryTextToValue(text, type, v)) return v;
+  return type == vtFloat ? minValue : std::trunc(minValue);
 }
 
 std::string ValueToText(double value, TValueType type, int decimal) {

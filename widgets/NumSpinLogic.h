@@ -18,11 +18,15 @@ namespace numspin {
 // side, which a box's limits then take in. False when the text is no
 // integer. The integer spin edits of both programs read their text here.
 bool TryTextToInt32(const std::string& text, int32_t& out);
-// The value that text holds for a value type; minValue (truncated toward
-// zero for the integer types) when the text is no number of that type
-// (vtInteger: TryTextToInt32).
-// Hexadecimal text is digits with an optional sign ("-1F" is -31); unsigned
-// digits are read as a 32-bit pattern ("FFFFFFFF" is -1).
+// The value that text holds for a value type; false when the text is no
+// number of that type. vtInteger reads as TryTextToInt32; vtFloat as
+// plat::TryStrToFloatSaturated (a number too large for a double reads as
+// the largest double on its side, a tiny one as 0, which a box's limits then
+// take in). Hexadecimal text is digits with an optional sign ("-1F" is -31);
+// unsigned digits are read as a 32-bit pattern ("FFFFFFFF" is -1).
+bool TryTextToValue(const std::string& text, TValueType type, double& out);
+// TryTextToValue's value, or minValue (truncated toward zero for the
+// integer types) when the text is no number of the type.
 double TextToValue(const std::string& text, TValueType type, double minValue);
 // The text of a value: vtFloat fixed-point with 15 significant digits and
 // `decimal` digits after the locale's separator; vtInteger decimal and

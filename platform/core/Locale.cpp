@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -423,41 +424,96 @@ std::string PadRight(std::string_view text, size_t width) {
   return out;
 }
 
-bool TryStrToFloat(const std::string& text, double& out) {
+namespace {
+
+enum class TFloatText { Number, NoNumber, OutOfRange };
+
+// The text read as a number. A number beyond the double's reach is
+// OutOfRange, with `out` the largest double on its side when it is too
+// large and 0 when it is too small; `out` is left alone when the text is no
+// number.
+TFloatText ReadFloatText(const std::string& text, double& out) {
   const std::string_view s = TrimSpaces(text);
-  if (s.empty()) return false;
+  if (s.empty()) return TFloatText::NoNumber;
   const char sep = Locale().DecimalSeparator;
   // The text again as std::from_chars reads it: sign, digits, point,
-  // digits, exponent. Anything else fails here.
+  // digits, exponent. Anything else fails here. On the way, the power of
+  // ten of the first digit that is not 0 and the exponent tell on which
+  // side a number out of range lies.
   std::string c;
   size_t i = 0;
+  bool negative = false;
   if (s[i] == '+' || s[i] == '-') {
-    if (s[i] == '-') c += '-';
+    negative = s[i] == '-';
+    if (negative) c += '-';
     ++i;
   }
-  bool digits = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') c += s[i++], digits = true;
+  bool digits = false, significant = false;
+  long long power = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    if (significant)
+      ++power;
+    else
+      significant = s[i] != '0';
+    c += s[i++], digits = true;
+  }
   if (i < s.size() && s[i] == sep) {
     c += kPoint;
     ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') c += s[i++], digits = true;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      if (!significant) {
+        --power;
+        significant = s[i] != '0';
+      }
+      c += s[i++], digits = true;
+    }
   }
-  if (!digits) return false;
+  if (!digits) return TFloatText::NoNumber;
+  long long exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     c += 'e';
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) c += s[i++];
+    bool negativeExponent = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      negativeExponent = s[i] == '-';
+      c += s[i++];
+    }
     bool exp = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') c += s[i++], exp = true;
-    if (!exp) return false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      // Far beyond any double's exponent, more digits change nothing.
+      if (exponent < 1000000000) exponent = exponent * 10 + (s[i] - '0');
+      c += s[i++], exp = true;
+    }
+    if (!exp) return TFloatText::NoNumber;
+    if (negativeExponent) exponent = -exponent;
   }
-  if (i != s.size()) return false;
+  if (i != s.size()) return TFloatText::NoNumber;
   double v = 0;
   const std::from_chars_result r = std::from_chars(c.data(), c.data() + c.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the largest double when the number is at least 1 (the power of
+    // its first digit 0 or more), else below the smallest double above 0.
+    const double largest = std::numeric_limits<double>::max();
+    out = power + exponent >= 0 ? (negative ? -largest : largest) : 0;
+    return TFloatText::OutOfRange;
+  }
+  if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return TFloatText::NoNumber;
+  out = v;
+  return TFloatText::Number;
+}
+
+}  // namespace
+
+bool TryStrToFloat(const std::string& text, double& out) {
   // Out of range (beyond the double's reach) is an error too.
-  if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return false;
+  double v = 0;
+  if (ReadFloatText(text, v) != TFloatText::Number) return false;
   out = v;
   return true;
+}
+
+bool TryStrToFloatSaturated(const std::string& text, double& out) {
+  return ReadFloatText(text, out) != TFloatText::NoNumber;
 }
 
 double StrToFloat(const std::string& s) {

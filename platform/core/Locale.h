@@ -85,6 +85,11 @@ std::string FloatToStrFixed(double value, int precision, int digits);
 // std::invalid_argument with the text "'<s>' is not a valid floating point value".
 double StrToFloat(const std::string& s);
 bool TryStrToFloat(const std::string& s, double& out);
+// TryStrToFloatSaturated: the same reading for a box whose limits take in
+// what is typed into it, where a number beyond the double's reach is still
+// a number: one too large reads as the largest double on its side, one too
+// small as 0. Stored numbers keep TryStrToFloat's rule.
+bool TryStrToFloatSaturated(const std::string& s, double& out);
 // StrToInt: decimal, or hexadecimal after "$" or "0x", 32-bit integer, with
 // an optional sign. Hexadecimal text is a 32-bit pattern ("$FFFFFFFF" is -1)
 // and a sign negates that pattern modulo 2^32 ("-$80000000" is the lowest

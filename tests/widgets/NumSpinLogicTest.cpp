@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Locale.h"
 #include "widgets/NumSpinLogic.h"
 
@@ -48,6 +50,14 @@ TEST_F(NumSpinLogic, TextToValue) {
       {"2.5", vtFloat, 1.25, 1.25},
       {"1e3", vtFloat, 0, 1000},
       {"", vtFloat, 1.5, 1.5},
+      // A number too large for a double stands at the largest double on its
+      // side, a tiny one at 0; what is no number reads as the minimum.
+      {"1e999", vtFloat, 5, std::numeric_limits<double>::max()},
+      {"99e99999", vtFloat, 5, std::numeric_limits<double>::max()},
+      {"-1e999", vtFloat, 5, -std::numeric_limits<double>::max()},
+      {"1e-999", vtFloat, 5, 0},
+      {"-", vtFloat, 5, 5},
+      {"1e", vtFloat, 5, 5},
       {"1F", vtHex, 0, 31},
       {"1f", vtHex, 0, 31},
       {"-1F", vtHex, 0, -31},

@@ -259,6 +259,46 @@ TEST_F(NumSpinTest, ArrowKeysReadOnlyAndFocusLeave) {
   EXPECT_EQ(edit->Text(), "50");
 }
 
+// Leaving a box shows what it stands for: text that is no number is
+// rewritten with the value it reads as (the minimum), a number beyond the
+// limits with the limit, one too large for a double with the maximum; a
+// number within the limits keeps its text as typed. Opening the context
+// menu or leaving the window is no leaving of the box.
+TEST_F(NumSpinTest, LeavingShowsTheValueTheTextStandsFor) {
+  UseSeparator('.');
+  struct Case {
+    TValueType type;
+    const char *text, *shown;
+  } cases[] = {
+      {vtInteger, "", "10"},          {vtInteger, "-", "10"},
+      {vtInteger, "+", "10"},         {vtInteger, "020", "020"},
+      {vtInteger, "5", "10"},         {vtInteger, "99999999999", "50"},
+      {vtFloat, "", "10.00"},         {vtFloat, "1e", "10.00"},
+      {vtFloat, "-", "10.00"},        {vtFloat, "1e999", "50.00"},
+      {vtFloat, "99e99999", "50.00"}, {vtFloat, "-1e999", "10.00"},
+      {vtFloat, "1e-999", "10.00"},   {vtFloat, "2.5e1", "2.5e1"},
+      {vtFloat, "12.5", "12.5"},      {vtHex, "", "A"},
+      {vtHex, "1FF", "32"},           {vtHex, "1f", "1f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type));
+    edit->SetValueType(c.type);
+    edit->SetMinValue(10);
+    edit->SetMaxValue(50);
+    edit->setFocus();
+    edit->SetText(c.text);
+    other->setFocus();
+    EXPECT_EQ(edit->Text(), c.shown);
+  }
+  for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    edit->setFocus();
+    edit->SetText("");
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(edit->Text(), "") << reason;
+  }
+}
+
 TEST_F(NumSpinTest, HeldButtonRepeats) {
   plat::ScopedManualTimerClock clock;
   TNumSpinButton* b = edit->Button();

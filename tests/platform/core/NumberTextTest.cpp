@@ -48,6 +48,47 @@ TEST(NumberText, CommaCLibraryLocaleChangesNothing) {
   }
 }
 
+// A number beyond the double's reach is no number to a stored file's
+// reading; to a box whose limits take in what is typed it is one, at the
+// largest double on its side or, when tiny, 0.
+TEST(NumberText, NumbersBeyondTheDoublesReach) {
+  LocaleGuard point('.');
+  const double kLargest = std::numeric_limits<double>::max();
+  const std::string zeros(400, '0');
+  struct Case {
+    std::string text;
+    bool stored;  // read by TryStrToFloat, to `value`
+    bool typed;   // read by TryStrToFloatSaturated, to `value`
+    double value;
+  } cases[] = {
+      {"1e999", false, true, kLargest},
+      {"-1e999", false, true, -kLargest},
+      {" +99e99999 ", false, true, kLargest},
+      {"1e10000000000000000000", false, true, kLargest},
+      {"1" + zeros, false, true, kLargest},
+      {"10e308", false, true, kLargest},
+      {"0.0000001e999", false, true, kLargest},
+      {"0.00000001e310", true, true, 1e302},
+      {"1e-999", false, true, 0},
+      {"-1e-999", false, true, 0},
+      {"0." + zeros + "1", false, true, 0},
+      {"1000e-1000", false, true, 0},
+      {"0e99999", true, true, 0},
+      {"1e308", true, true, 1e308},
+      {"1e", false, false, 0},
+      {"-", false, false, 0},
+      {"", false, false, 0},
+      {"1e999x", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    double stored = 12345, typed = 12345;
+    EXPECT_EQ(plat::TryStrToFloat(c.text, stored), c.stored) << c.text;
+    EXPECT_EQ(stored, c.stored ? c.value : 12345) << c.text;
+    EXPECT_EQ(plat::TryStrToFloatSaturated(c.text, typed), c.typed) << c.text;
+    EXPECT_EQ(typed, c.typed ? c.value : 12345) << c.text;
+  }
+}
+
 // A stored MaxEnt or PortNumber may hold any text: the lowest 32-bit value
 // and the hexadecimal patterns around it read without overflow.
 TEST(NumberText, IntegersAtTheEndsOfTheRange) {

@@ -17,6 +17,7 @@
 #include "server/windows/Editor_MainForm.h"
 #include "server/windows/EmpPropertiesForm.h"
 #include "widgets/FlashLabel.h"
+#include "widgets/InputScript.h"
 #include "widgets/NumSpin.h"
 #include "widgets/StateCheckLB.h"
 
@@ -236,6 +237,36 @@ TEST_F(EditorWindowTest, EmployeeDialogKeepsStoredWagesOfEitherSeparator) {
     }
   }
   EXPECT_TRUE(messages_.Texts().empty()) << messages_.Texts()[0];
+}
+
+// A wage typed and the check button pressed: the box shows the wage it
+// stands for, and that is stored; a number too large for a double stands
+// at the box's maximum, an emptied box at 0.
+TEST_F(EditorWindowTest, EmployeeDialogShowsAndStoresATypedWageWithinItsLimits) {
+  testsupport::LocaleGuard locale('.');
+  struct Case {
+    const char *typed, *shown, *stored;
+  } cases[] = {
+      {"1e999", "1000000.00", "1000000"}, {"-1e999", "0.00", "0"}, {"", "0.00", "0"}, {"13.5", "13.5", "13.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string shown;
+    TForm2::SetExecuteForTesting([&](TForm2& d) {
+      inputscript::ShowActive(&d);
+      widgets::TNumSpinEdit* box = d.NumSpinEditWage;
+      box->setFocus();
+      box->selectAll();
+      inputscript::Key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+      for (const char* ch = c.typed; *ch; ++ch) inputscript::Type(box, *ch);
+      d.ImgBtn_Prop_CheckClick();
+      shown = box->Text();
+      return d.result() == QDialog::Accepted;
+    });
+    form_->CheckListBox1->SetItemIndex(0);
+    form_->ButtonEmpPropClick();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(emp::SplitRecord((*form_->Core().EmployeeList)[0])[emp::Wage], c.stored);
+  }
 }
 
 TEST_F(EditorWindowTest, EmployeeDialogKeepsItsShowLabelOffThePasswordBox) {

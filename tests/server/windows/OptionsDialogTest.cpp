@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../core/ServerFixture.h"
@@ -119,47 +121,61 @@ TEST_F(OptionsDialogTest, OkChecksThenAppliesTheControls) {
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
-// A number typed into the port or the entries box, the box left and the
-// check button pressed: the box shows the value it stands for, and that is
-// saved, also when the number is too long for 32 bits; reopened, the
-// dialog shows it again. An emptied box stands for its minimum.
+// A number typed into the port and the entries box, another into the
+// overtime boxes, the box left and the check button pressed: the box shows
+// the value it stands for, and that is saved, also when the number is too
+// long for 32 bits or too large for a double; reopened, the dialog shows it
+// again. An emptied box, or text that is no number, stands for its minimum.
 TEST_F(OptionsDialogTest, TypedNumbersAreShownAndSavedWithinTheLimits) {
   struct Case {
     const char* typed;
     const char *portShown, *portSaved, *maxEntShown, *maxEntSaved;
+    const char* overtimeTyped;
+    const char *dailyShown, *dailySaved, *weeklyShown, *weeklySaved;
   } cases[] = {
-      {"99999999999", "65535", "65535", "7300", "7300"},
-      {"2147483648", "65535", "65535", "7300", "7300"},
-      {"-99999999999", "1025", "1025", "1460", "1460"},
-      {"70000", "65535", "65535", "7300", "7300"},
-      {"", "", "1025", "", "1460"},
+      {"99999999999", "65535", "65535", "7300", "7300", "1e999", "24.00", "24", "400.00", "400"},
+      {"2147483648", "65535", "65535", "7300", "7300", "99e99999", "24.00", "24", "400.00", "400"},
+      {"-99999999999", "1025", "1025", "1460", "1460", "-1e999", "0.00", "0", "0.00", "0"},
+      {"70000", "65535", "65535", "7300", "7300", "70000", "24.00", "24", "400.00", "400"},
+      {"", "1025", "1025", "1460", "1460", "", "0.00", "0", "0.00", "0"},
+      {"-", "1025", "1025", "1460", "1460", "1e", "0.00", "0", "0.00", "0"},
+      {"2000", "2000", "2000", "2000", "2000", "7.5", "7.5", "7.5", "7.5", "7.5"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + " / " + c.overtimeTyped);
     TOptionsFormCore options(core_);
     TForm6 form(options);
     inputscript::ShowActive(&form);
-    for (widgets::TNumSpinEdit* box : {form.NumSpinEditPortNumber, form.NumSpinEditMaxEnt}) {
+    const std::pair<widgets::TNumSpinEdit*, const char*> typing[] = {{form.NumSpinEditPortNumber, c.typed},
+                                                                     {form.NumSpinEditMaxEnt, c.typed},
+                                                                     {form.NumSpinEditDailyOT, c.overtimeTyped},
+                                                                     {form.NumSpinEditWeeklyOT, c.overtimeTyped}};
+    for (const auto& [box, typed] : typing) {
       box->setFocus();
       box->selectAll();
       inputscript::Key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-      for (const char* ch = c.typed; *ch; ++ch) inputscript::Type(box, *ch);
-      EXPECT_EQ(box->Text(), c.typed);
+      for (const char* ch = typed; *ch; ++ch) inputscript::Type(box, *ch);
+      EXPECT_EQ(box->Text(), typed);
     }
     form.Edit_Options_pw->setFocus();  // clicked elsewhere
     EXPECT_EQ(form.NumSpinEditPortNumber->Text(), c.portShown);
     EXPECT_EQ(form.NumSpinEditMaxEnt->Text(), c.maxEntShown);
+    EXPECT_EQ(form.NumSpinEditDailyOT->Text(), c.dailyShown);
+    EXPECT_EQ(form.NumSpinEditWeeklyOT->Text(), c.weeklyShown);
     inputscript::Click(form.ImgBtn_Options_Check, QPoint(5, 5));
     ASSERT_EQ(form.result(), QDialog::Accepted);
     options.Apply(form.Values());
     const std::vector<std::string> stored = ReadStored("init");
-    EXPECT_NE(std::find(stored.begin(), stored.end(), std::string("PortNumber=") + c.portSaved), stored.end());
-    EXPECT_NE(std::find(stored.begin(), stored.end(), std::string("MaxEnt=") + c.maxEntSaved), stored.end());
+    for (const std::string& line : {std::string("PortNumber=") + c.portSaved, std::string("MaxEnt=") + c.maxEntSaved,
+                                    std::string("DOT=") + c.dailySaved, std::string("WOT=") + c.weeklySaved})
+      EXPECT_NE(std::find(stored.begin(), stored.end(), line), stored.end()) << line;
     EXPECT_EQ(core_.MaxEntries.load(), std::stoi(c.maxEntSaved));
     TOptionsFormCore again(core_);
     TForm6 reopened(again);
     EXPECT_EQ(reopened.NumSpinEditPortNumber->Text(), c.portSaved);
     EXPECT_EQ(reopened.NumSpinEditMaxEnt->Text(), c.maxEntSaved);
+    EXPECT_EQ(reopened.NumSpinEditDailyOT->Value(), plat::StrToFloat(c.dailySaved));
+    EXPECT_EQ(reopened.NumSpinEditWeeklyOT->Value(), plat::StrToFloat(c.weeklySaved));
   }
 }
 
