@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     }
     core.TCPServer1 = std::make_unique<TPunchService>(core);
     core.TCPServer1->BindAddress = "127.0.0.1";
-    core.StartPunchService(0);
+    core.TCPServer1->Start(0);
     const int port = core.TCPServer1->Port();
 
     // The floor of this machine and the service, measured in alternating

@@ -24,6 +24,10 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
+ESocketError InvalidPortError(int port) {
+  return ESocketError("Could not bind socket. Invalid port number " + std::to_string(port));
+}
+
 TTcpServer::~TTcpServer() { Stop(); }
 
 int TTcpServer::ConnectionCount() const {
@@ -33,8 +37,7 @@ int TTcpServer::ConnectionCount() const {
 
 void TTcpServer::Start() {
   if (Active()) return;
-  if (DefaultPort < 0 || DefaultPort > 65535)
-    throw ESocketError("Could not bind socket. Invalid port number " + std::to_string(DefaultPort));
+  if (DefaultPort < 0 || DefaultPort > 65535) throw InvalidPortError(DefaultPort);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(DefaultPort));

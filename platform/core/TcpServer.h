@@ -38,7 +38,8 @@ class TTcpServer {
   Handler OnExecute;
 
   // Binds and listens; throws ESocketError ("Could not bind socket. Address
-  // already in use", ...). Starting a running server does nothing.
+  // already in use", InvalidPortError, ...). Starting a running server does
+  // nothing.
   void Start();
   // Stops listening, shuts every open connection down (so blocked reads and
   // writes end) and waits for the connection threads: no thread of this
@@ -76,5 +77,9 @@ class TTcpServer {
   int counted_ = 0;  // connections holding a slot of MaxConnections
   int running_ = 0;  // connection threads not yet finished
 };
+
+// The error of a port no listener can bind: "Could not bind socket. Invalid
+// port number <port>".
+ESocketError InvalidPortError(int port);
 
 }  // namespace plat

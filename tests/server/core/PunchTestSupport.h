@@ -101,7 +101,7 @@ class PunchFixture : public ::testing::Test {
     core_->TCPServer1 = std::make_unique<TPunchService>(*core_);
     core_->TCPServer1->BindAddress = "127.0.0.1";
     core_->TCPServer1->ReadTimeout = readTimeoutMs;
-    core_->StartPunchService(0);
+    core_->TCPServer1->Start(0);
     return core_->TCPServer1->Port();
   }
 
