@@ -90,6 +90,7 @@ TPunchService::~TPunchService() { Stop(); }
 void TPunchService::Start(int port) {
   server_.BindAddress = BindAddress;
   server_.DefaultPort = port;
+  server_.IdleGrace = IdleGrace;
   server_.Start();
 }
 
