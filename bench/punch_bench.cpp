@@ -1,8 +1,9 @@
 // Punch service figures: runs the real service in-process on loopback and
 // punches into time files of 7300 entries, with 1 and with 3 clients at
-// once; measures this machine's floor in the same run (the same-size file
-// written, flushed and renamed, and a bare loopback line exchange) and
-// prints every figure also as a ratio to that floor.
+// once, and with 0, 3 and 200 idle connections held open (peers that
+// connect and send nothing); measures this machine's floor in the same run
+// (the same-size file written, flushed and renamed, and a bare loopback
+// line exchange) and prints every figure also as a ratio to that floor.
 //
 //   vantor_punch_bench [folder] [punches per client]
 //
@@ -11,6 +12,7 @@
 // to disk is most of a punch.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -172,6 +174,39 @@ void Exchange(int port, const std::string& line, bool expectPunch) {
   }
 }
 
+// Idle peers: connections to the service that send nothing, held open.
+class IdlePeers {
+ public:
+  IdlePeers(int port, int count) : port_(port), fds_(static_cast<size_t>(count), -1) {}
+  ~IdlePeers() { Close(); }
+  // Opens every connection that is not open, or that the server has ended
+  // (turned away, or given way to a punch).
+  void TopUp() {
+    for (int& fd : fds_) {
+      pollfd p{fd, POLLRDHUP, 0};
+      if (fd >= 0 && ::poll(&p, 1, 0) == 0) continue;
+      if (fd >= 0) ::close(fd);
+      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port_));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        throw std::runtime_error("idle peer: " + plat::SocketErrorText(errno));
+    }
+  }
+  void Close() {
+    for (int& fd : fds_) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  }
+
+ private:
+  int port_;
+  std::vector<int> fds_;
+};
+
 void Print(const char* name, const Figures& f, const Figures* floor) {
   std::printf("%-34s %9.0f/s %9.3f ms %9.3f ms", name, f.Rate, f.P50, f.P99);
   if (floor) std::printf("   %6.2f %6.2f %6.2f", f.Rate / floor->Rate, f.P50 / floor->P50, f.P99 / floor->P99);
@@ -204,7 +239,7 @@ int main(int argc, char** argv) {
     }
     core.TCPServer1 = std::make_unique<TPunchService>(core);
     core.TCPServer1->BindAddress = "127.0.0.1";
-    core.StartPunchService(0);
+    core.TCPServer1->Start(0);
     const int port = core.TCPServer1->Port();
 
     // The floor of this machine and the service, measured in alternating
@@ -221,6 +256,29 @@ int main(int argc, char** argv) {
       Measure(netSeries, 1, n, [&](int) { Exchange(bare.Port(), "line", false); });
       Measure(oneSeries, 1, n, [&](int) { Exchange(port, requests[0], true); });
       Measure(threeSeries, 3, n, [&](int t) { Exchange(port, requests[static_cast<size_t>(t)], true); });
+    }
+
+    // Punches while idle peers hold 3 and 200 connections open (with none:
+    // the one client's punches above, measured in the same blocks as the
+    // floor); before each block, the connections the server ended
+    // (turned away, or given way to a punch) are opened again and all are
+    // left silent for longer than the grace after which they give way to a
+    // newcomer. And right after three idle peers have connected, when a
+    // punch waits out the grace.
+    const auto settle = std::chrono::milliseconds(core.TCPServer1->IdleGrace + 500);
+    Series idle3Series, idle200Series, justMadeSeries;
+    for (auto [count, series] : {std::pair{3, &idle3Series}, std::pair{200, &idle200Series}}) {
+      IdlePeers idle(port, count);
+      for (int b = 0; b < std::max(3, punches / 100); ++b) {
+        idle.TopUp();
+        std::this_thread::sleep_for(settle);
+        Measure(*series, 1, 3, [&](int) { Exchange(port, requests[0], true); });
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      IdlePeers idle(port, 3);
+      idle.TopUp();
+      Measure(justMadeSeries, 1, 1, [&](int) { Exchange(port, requests[0], true); });
     }
     core.StopPunchService();
     const Figures fileFloor = fileSeries.Result();
@@ -240,11 +298,15 @@ int main(int argc, char** argv) {
     Print("floor: file write+flush+rename", fileFloor, nullptr);
     Print("floor: bare loopback exchange", netFloor, nullptr);
     Print("floor: both (one punch's floor)", floor, nullptr);
-    Print("punch, 1 client", one, &floor);
+    Print("punch, 1 client, no idle", one, &floor);
     Print("punch, 3 concurrent clients", three, &floor);
+    Print("punch, 3 idle connections", idle3Series.Result(), &floor);
+    Print("punch, 200 idle connections", idle200Series.Result(), &floor);
+    Print("punch, 3 idle connections just made", justMadeSeries.Result(), &floor);
     std::printf("\nclients turned away for a moment and retried: %d\n", gTurnedAway.load());
     std::printf("goal: punch p50 within 2x the floor (1 client: x%.2f, 3 clients: x%.2f)\n", one.P50 / floor.P50,
                 three.P50 / floor.P50);
+    std::printf("idle connections give way after %d ms of silence\n", TPunchService::kIdleGrace);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     if (ownFolder) QDir(QString::fromStdString(folder)).removeRecursively();

@@ -11,7 +11,7 @@
 namespace plat {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TTcpConnection::Clock;
 
 // How long Disconnect keeps reading what the peer still sends, and how much.
 constexpr int kDrainTimeMs = 500;
@@ -38,6 +38,7 @@ bool TTcpConnection::Connected() const {
 
 std::string TTcpConnection::ReadLn() {
   if (fd_ < 0) throw ESocketError("Connection Closed Gracefully.");
+  StepWait(WaitStep::Start);
   const bool limited = readTimeout_ > 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limited ? readTimeout_ : 0);
   size_t scanned = 0;
@@ -45,6 +46,7 @@ std::string TTcpConnection::ReadLn() {
     size_t lf = buffer_.find('\n', scanned);
     if (lf != std::string::npos) {
       if (lf > maxLineLength_) throw ESocketError("Max line length exceeded.");
+      StepWait(WaitStep::Line);
       std::string line = buffer_.substr(0, lf);
       buffer_.erase(0, lf + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -65,12 +67,16 @@ std::string TTcpConnection::ReadLn() {
 
     char chunk[4096];
     ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-    if (n == 0) throw ESocketError("Connection Closed Gracefully.");
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-      throw ESocketError(SocketErrorText(errno));
+    if (n > 0) {
+      StepWait(WaitStep::Bytes);
+      buffer_.append(chunk, static_cast<size_t>(n));
+      continue;
     }
-    buffer_.append(chunk, static_cast<size_t>(n));
+    // An ended wait shut the reading side, so the read finds its end.
+    StepWait(WaitStep::Check);
+    if (n == 0) throw ESocketError("Connection Closed Gracefully.");
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+    throw ESocketError(SocketErrorText(errno));
   }
 }
 
@@ -131,6 +137,44 @@ void TTcpConnection::Close() {
 void TTcpConnection::Abort() {
   std::lock_guard<std::mutex> lock(fdMutex_);
   if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
+void TTcpConnection::StepWait(WaitStep step) {
+  std::lock_guard<std::mutex> lock(waitMutex_);
+  // The server has given this connection's place away.
+  if (waitEnded_) throw ESocketError("Read Timeout");
+  switch (step) {
+    case WaitStep::Start:
+      if (waiting_) return;  // still waiting since the connection started
+      waiting_ = true;
+      break;
+    case WaitStep::Check:
+      return;
+    case WaitStep::Bytes:
+      break;
+    case WaitStep::Line:
+      waiting_ = false;
+      break;
+  }
+  silentSince_ = Clock::now();
+}
+
+bool TTcpConnection::WaitingForInput(Clock::time_point& silentSince) const {
+  std::lock_guard<std::mutex> lock(waitMutex_);
+  if (!waiting_ || waitEnded_) return false;
+  silentSince = silentSince_;
+  return true;
+}
+
+bool TTcpConnection::EndWait(Clock::time_point silentSince) {
+  std::lock_guard<std::mutex> lock(waitMutex_);
+  if (!waiting_ || waitEnded_ || silentSince_ != silentSince) return false;
+  waitEnded_ = true;
+  // Wakes a read blocked on the socket; writing still works, so the
+  // connection can say why it ends.
+  std::lock_guard<std::mutex> fdLock(fdMutex_);
+  if (fd_ >= 0) ::shutdown(fd_, SHUT_RD);
+  return true;
 }
 
 }  // namespace plat

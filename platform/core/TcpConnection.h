@@ -3,6 +3,7 @@
 // operation ever raises SIGPIPE.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,8 @@ std::string SocketErrorText(int err);
 
 class TTcpConnection {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // Takes ownership of a connected socket.
   explicit TTcpConnection(int fd, std::string peerIP = std::string(), int peerPort = 0);
   ~TTcpConnection();
@@ -65,6 +68,19 @@ class TTcpConnection {
   // write blocked on it ends at once.
   void Abort();
 
+  // Waiting for input: from the connection's start until ReadLn returns a
+  // line, and again within every later ReadLn. From another thread, the
+  // server asks whether the connection waits and since when it has heard
+  // nothing from the peer (its start, the start of the read, or the last
+  // byte received): false while the connection does anything else, and
+  // once its wait was ended.
+  bool WaitingForInput(Clock::time_point& silentSince) const;
+  // From another thread: a connection that still waits in silence since
+  // silentSince gives up its wait now, as if the read time-out had passed:
+  // its read ends with "Read Timeout" at once (or its next read does). False
+  // when the peer has been heard since, or the connection no longer waits.
+  bool EndWait(Clock::time_point silentSince);
+
   // Called once, just before the socket is shut down or closed (the server
   // frees the connection's slot with it).
   std::function<void()> OnDisconnecting;
@@ -72,8 +88,17 @@ class TTcpConnection {
  private:
   void NotifyDisconnecting();
   void CloseSocket();
+  // ReadLn's steps of the wait: it starts, checks, hears bytes, returns a
+  // line. Each throws "Read Timeout" once the server has ended the wait.
+  enum class WaitStep { Start, Check, Bytes, Line };
+  void StepWait(WaitStep step);
 
   mutable std::mutex fdMutex_;  // guards fd_ against Abort from other threads
+  // Guards the wait state, which the server reads from its listener thread.
+  mutable std::mutex waitMutex_;
+  bool waiting_ = true;
+  bool waitEnded_ = false;
+  Clock::time_point silentSince_ = Clock::now();
   int fd_;
   std::string peerIP_;
   int peerPort_;

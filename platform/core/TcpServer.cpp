@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,8 @@
 
 namespace plat {
 namespace {
+
+using Clock = TTcpConnection::Clock;
 
 constexpr const char* kMaxConnectionsLine = "Maximum Connections Exceeded.\r\n";
 
@@ -24,6 +27,10 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
+ESocketError InvalidPortError(int port) {
+  return ESocketError("Could not bind socket. Invalid port number " + std::to_string(port));
+}
+
 TTcpServer::~TTcpServer() { Stop(); }
 
 int TTcpServer::ConnectionCount() const {
@@ -33,8 +40,7 @@ int TTcpServer::ConnectionCount() const {
 
 void TTcpServer::Start() {
   if (Active()) return;
-  if (DefaultPort < 0 || DefaultPort > 65535)
-    throw ESocketError("Could not bind socket. Invalid port number " + std::to_string(DefaultPort));
+  if (DefaultPort < 0 || DefaultPort > 65535) throw InvalidPortError(DefaultPort);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(DefaultPort));
@@ -60,13 +66,16 @@ void TTcpServer::Start() {
   sockaddr_in bound{};
   socklen_t len = sizeof bound;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
-  if (::pipe2(wakeFds_, O_CLOEXEC) != 0) {
+  // Non-blocking, so that a connection thread that frees a place never
+  // waits on it.
+  if (::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
     int err = errno;
     ::close(fd);
     throw ESocketError("Could not start the listener. " + std::string(std::strerror(err)));
   }
   boundPort_ = ntohs(bound.sin_port);
   listenFd_ = fd;
+  stopping_ = false;
   try {
     listener_ = std::thread(&TTcpServer::Listen, this);
   } catch (const std::exception& e) {
@@ -79,55 +88,163 @@ void TTcpServer::Start() {
 }
 
 void TTcpServer::Listen() {
+  std::vector<pollfd> fds;
   for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-    int ready = ::poll(fds, 2, -1);
+    fds.assign({{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}});
+    // A waiting newcomer is watched for its peer's leaving.
+    for (const Newcomer& n : waiting_) fds.push_back({n.Watched ? n.Fd : -1, POLLRDHUP, 0});
+    int ready = ::poll(fds.data(), fds.size(), waiting_.empty() ? -1 : MsUntilGiveWay());
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    if (fds[1].revents != 0) return;  // Stop
-    if (fds[0].revents == 0) continue;
-    sockaddr_in peer{};
-    socklen_t len = sizeof peer;
-    int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // out of resources: breathe
-      continue;
+    if (fds[1].revents != 0) {
+      char drained[64];
+      while (::read(wakeFds_[0], drained, sizeof drained) > 0) {
+      }
+      if (stopping_) return;
     }
-    char ip[INET_ADDRSTRLEN] = "";
-    ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
-    Accepted(fd, ip, ntohs(peer.sin_port));
+    ReapFinished();
+    DropLeavers(fds);
+    if (fds[0].revents != 0) {
+      sockaddr_in peer{};
+      socklen_t len = sizeof peer;
+      int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        char ip[INET_ADDRSTRLEN] = "";
+        ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+        Arrived(Newcomer{fd, ip, ntohs(peer.sin_port)});
+      } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // out of resources: breathe
+      }
+    }
+    ServeWaiting();
   }
 }
 
-void TTcpServer::Accepted(int fd, std::string peerIP, int peerPort) {
-  ReapFinished();
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (MaxConnections > 0 && counted_ >= MaxConnections) {
-    lock.unlock();
-    // The peer has sent nothing yet, so closing right after the line loses
-    // nothing; never wait on it here.
-    ::send(fd, kMaxConnectionsLine, std::strlen(kMaxConnectionsLine), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::shutdown(fd, SHUT_WR);
-    ::close(fd);
-    return;
+void TTcpServer::Arrived(Newcomer newcomer) {
+  switch (FindPlace()) {
+    case Place::Free:
+    case Place::Taken:
+      Serve(std::move(newcomer));
+      return;
+    case Place::Wait:
+      // With the waiting room full, the one waiting longest goes: the
+      // newest are served first, so it would wait the longest still.
+      if (waiting_.size() >= static_cast<size_t>(std::max(1, ListenQueue))) {
+        TurnAway(waiting_.front());
+        waiting_.erase(waiting_.begin());
+      }
+      waiting_.push_back(std::move(newcomer));
+      return;
+    case Place::Full:
+      TurnAway(newcomer);
+      return;
   }
+}
+
+TTcpServer::Slot* TTcpServer::LongestSilent(Clock::time_point& silentSince) {
+  Slot* silent = nullptr;
+  for (auto& slot : slots_) {
+    Clock::time_point since;
+    if (slot->Counted && slot->Connection->WaitingForInput(since) && (!silent || since < silentSince)) {
+      silent = slot.get();
+      silentSince = since;
+    }
+  }
+  return silent;
+}
+
+TTcpServer::Place TTcpServer::FindPlace() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (MaxConnections <= 0 || counted_ < MaxConnections) return Place::Free;
+  if (IdleGrace <= 0) return Place::Full;
+  for (;;) {
+    Clock::time_point since;
+    Slot* silent = LongestSilent(since);
+    if (!silent) return Place::Full;
+    if (Clock::now() - since < std::chrono::milliseconds(IdleGrace)) {
+      newcomersWait_ = true;
+      return Place::Wait;
+    }
+    if (silent->Connection->EndWait(since)) {
+      silent->Counted = false;
+      --counted_;
+      return Place::Taken;
+    }
+    // Its peer spoke just now: look again.
+  }
+}
+
+int TTcpServer::MsUntilGiveWay() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Clock::time_point since;
+  // With every connection busy, a place comes free with a wake; look again
+  // after a grace all the same, in case one starts to wait again.
+  if (!LongestSilent(since)) return std::max(IdleGrace, 1);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        since + std::chrono::milliseconds(IdleGrace) - Clock::now())
+                        .count();
+  return left < 0 ? 0 : static_cast<int>(left) + 1;
+}
+
+void TTcpServer::ServeWaiting() {
+  while (!waiting_.empty()) {
+    const Place place = FindPlace();
+    if (place != Place::Free && place != Place::Taken) return;
+    Newcomer newest = std::move(waiting_.back());
+    waiting_.pop_back();
+    Serve(std::move(newest));
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  newcomersWait_ = false;
+}
+
+void TTcpServer::DropLeavers(const std::vector<pollfd>& fds) {
+  // fds holds the waiting newcomers from index 2 on, in order; newcomers
+  // join only at the end, after the poll.
+  size_t kept = 0;
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    Newcomer& n = waiting_[i];
+    const short revents = i + 2 < fds.size() ? fds[i + 2].revents : 0;
+    if (revents != 0) {
+      char c;
+      // Left without a word: nothing to serve. A peer that sent all it
+      // had and closed its side is served all the same; it is no longer
+      // watched.
+      if (::recv(n.Fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+        ::close(n.Fd);
+        continue;
+      }
+      n.Watched = false;
+    }
+    if (kept != i) waiting_[kept] = std::move(n);
+    ++kept;
+  }
+  waiting_.resize(kept);
+}
+
+void TTcpServer::Serve(Newcomer newcomer) {
   auto slot = std::make_unique<Slot>();
   Slot* raw = slot.get();
-  raw->Connection = std::make_unique<TTcpConnection>(fd, std::move(peerIP), peerPort);
-  // The slot is free as soon as the connection starts to close, so a peer
+  raw->Connection = std::make_unique<TTcpConnection>(newcomer.Fd, std::move(newcomer.PeerIP), newcomer.PeerPort);
+  // The place is free as soon as the connection starts to close, so a peer
   // that has seen the end of its exchange can connect again at once.
-  raw->Connection->OnDisconnecting = [this] {
+  raw->Connection->OnDisconnecting = [this, raw] {
     std::lock_guard<std::mutex> guard(mutex_);
+    if (!raw->Counted) return;  // it gave way to a newcomer before
+    raw->Counted = false;
     --counted_;
+    if (newcomersWait_) Wake();  // for the place
   };
+  std::unique_lock<std::mutex> lock(mutex_);
+  raw->Counted = true;
   ++counted_;
   ++running_;
   try {
     raw->Thread = std::thread(&TTcpServer::RunConnection, this, raw);
   } catch (const std::exception&) {
+    raw->Counted = false;
     --counted_;
     --running_;
     raw->Connection->OnDisconnecting = nullptr;
@@ -136,6 +253,19 @@ void TTcpServer::Accepted(int fd, std::string peerIP, int peerPort) {
     return;
   }
   slots_.push_back(std::move(slot));
+}
+
+void TTcpServer::TurnAway(Newcomer& newcomer) {
+  // The peer has sent nothing yet, so closing right after the line loses
+  // nothing; never wait on it here.
+  ::send(newcomer.Fd, kMaxConnectionsLine, std::strlen(kMaxConnectionsLine), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(newcomer.Fd, SHUT_WR);
+  CloseFd(newcomer.Fd);
+}
+
+void TTcpServer::Wake() {
+  char wake = 1;
+  if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], &wake, 1);  // a full pipe wakes all the same
 }
 
 void TTcpServer::RunConnection(Slot* slot) {
@@ -176,19 +306,25 @@ void TTcpServer::ReapFinished() {
 bool TTcpServer::Stop() {
   if (!Active()) return true;
   // The listener first, so no new connection comes in.
-  char wake = 1;
-  while (::write(wakeFds_[1], &wake, 1) < 0 && errno == EINTR) {
+  stopping_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Wake();
   }
   if (listener_.joinable()) listener_.join();
   CloseFd(listenFd_);
-  CloseFd(wakeFds_[0]);
-  CloseFd(wakeFds_[1]);
+  for (Newcomer& n : waiting_) CloseFd(n.Fd);
+  waiting_.clear();
   boundPort_ = 0;
 
   bool inTime;
   std::list<std::unique_ptr<Slot>> slots;
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    // Connection threads wake the listener no more.
+    CloseFd(wakeFds_[0]);
+    CloseFd(wakeFds_[1]);
+    newcomersWait_ = false;
     for (auto& slot : slots_)
       if (!slot->Finished) slot->Connection->Abort();
     inTime = allFinished_.wait_for(lock, std::chrono::milliseconds(TerminateWaitTime > 0 ? TerminateWaitTime : 0),

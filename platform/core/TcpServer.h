@@ -1,7 +1,9 @@
 // A TCP listener with one thread per connection: the listener thread
 // accepts, and each accepted peer gets a thread that runs OnConnect and then
 // OnExecute and closes the connection. Past MaxConnections a peer gets the
-// line "Maximum Connections Exceeded." and is dropped. IPv4, POSIX sockets.
+// line "Maximum Connections Exceeded." and is dropped, unless a connection
+// that only waits in silence gives way to it (IdleGrace). IPv4, POSIX
+// sockets.
 #pragma once
 
 #include <atomic>
@@ -12,8 +14,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/TcpConnection.h"
+
+struct pollfd;
 
 namespace plat {
 
@@ -32,13 +37,26 @@ class TTcpServer {
   int ListenQueue = 15;
   int MaxConnections = 0;        // 0: no limit
   int TerminateWaitTime = 5000;  // ms Stop waits for the connection threads
+  // With MaxConnections reached, a connection that waits for input
+  // (TTcpConnection::WaitingForInput) and has heard nothing for IdleGrace
+  // ms gives way to a newcomer: its read ends at once with "Read Timeout"
+  // and the newcomer takes its place (the one silent longest first). While
+  // such connections are all younger than that, the newcomer waits until
+  // one is old enough or a place comes free. The newest waiting is served
+  // first, so that a crowd of idle connections that came before it never
+  // keeps a newcomer waiting; past ListenQueue waiting, the one waiting
+  // longest gets "Maximum Connections Exceeded.", and so does a newcomer
+  // that finds every connection busy with its exchange. 0: off, every peer
+  // past MaxConnections gets that line at once.
+  int IdleGrace = 0;
   // Run on the connection's thread; an exception they raise ends the
   // connection and goes no further.
   Handler OnConnect;
   Handler OnExecute;
 
   // Binds and listens; throws ESocketError ("Could not bind socket. Address
-  // already in use", ...). Starting a running server does nothing.
+  // already in use", InvalidPortError, ...). Starting a running server does
+  // nothing.
   void Start();
   // Stops listening, shuts every open connection down (so blocked reads and
   // writes end) and waits for the connection threads: no thread of this
@@ -58,23 +76,59 @@ class TTcpServer {
     std::unique_ptr<TTcpConnection> Connection;
     std::thread Thread;
     bool Finished = false;
+    bool Counted = false;  // holds a place of MaxConnections
   };
+  // An accepted peer waiting for a place; the listener thread's alone.
+  struct Newcomer {
+    int Fd = -1;
+    std::string PeerIP;
+    int PeerPort = 0;
+    bool Watched = true;  // watched for its peer's leaving
+  };
+  enum class Place { Free, Taken, Wait, Full };
 
   void Listen();
-  void Accepted(int fd, std::string peerIP, int peerPort);
+  void Arrived(Newcomer newcomer);
+  // Whether a newcomer can have a place now: Free, Taken (a silent
+  // connection gave way to it), Wait (a connection waits for input but has
+  // not been silent long enough) or Full.
+  Place FindPlace();
+  // Milliseconds until the connection silent longest may give way (a grace
+  // when none waits for input).
+  int MsUntilGiveWay();
+  // Under mutex_: the counted connection waiting for input that has been
+  // silent longest, and since when; nullptr for none.
+  Slot* LongestSilent(TTcpConnection::Clock::time_point& silentSince);
+  void Serve(Newcomer newcomer);
+  void TurnAway(Newcomer& newcomer);
   void RunConnection(Slot* slot);
+  // Serves waiting newcomers, newest first, while places can be had.
+  void ServeWaiting();
+  // Drops the waiting newcomers whose peers left (fds: the last poll's).
+  void DropLeavers(const std::vector<pollfd>& fds);
   void ReapFinished();
+  // Under mutex_: the listener looks at the places again.
+  void Wake();
 
   int listenFd_ = -1;
   int wakeFds_[2] = {-1, -1};
   int boundPort_ = 0;
   std::thread listener_;
+  std::atomic<bool> stopping_{false};
+  std::vector<Newcomer> waiting_;  // oldest first
 
   mutable std::mutex mutex_;
   std::condition_variable allFinished_;
   std::list<std::unique_ptr<Slot>> slots_;
   int counted_ = 0;  // connections holding a slot of MaxConnections
   int running_ = 0;  // connection threads not yet finished
+  // Set before a newcomer starts to wait, cleared when none waits: a
+  // connection that frees its place then wakes the listener.
+  bool newcomersWait_ = false;
 };
+
+// The error of a port no listener can bind: "Could not bind socket. Invalid
+// port number <port>".
+ESocketError InvalidPortError(int port);
 
 }  // namespace plat

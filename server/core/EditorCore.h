@@ -183,8 +183,13 @@ class TEditorCore {
   TEmployeeValues ValuesOf(int index) const;
 
   // ---- Punch service and logs (PunchService.cpp) ------------------------
-  // Starts listening on the port; throws std::exception with the error text.
+  // Starts listening on the configured port; throws std::exception with the
+  // error text. Port 0, where the system would pick a port no client knows,
+  // is refused like any port out of range.
   void StartPunchService(int port);
+  // Tests: port 0 listens on a free port the system picks (TCPServer1's
+  // Port() tells which); false restores the refusal.
+  static void SetFreePortForTesting(bool allowed);
   // Stops the service; no connection thread runs afterwards.
   void StopPunchService();
   // Under ServerLock: the punch of the employee with this password.

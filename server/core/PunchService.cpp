@@ -28,6 +28,9 @@ constexpr int kRequiredFields = 9;
 constexpr double kOneMillisecond = 1.0 / 86400000.0;
 constexpr double kOneSecond = 1.0 / 86400.0;
 
+// Tests let the service listen on a free port (SetFreePortForTesting).
+bool gFreePortForTesting = false;
+
 // The order of time files: as text, without regard to letter case.
 bool TextLess(std::string_view a, std::string_view b) { return plat::CompareTextAscii(a, b) < 0; }
 
@@ -87,6 +90,7 @@ TPunchService::~TPunchService() { Stop(); }
 void TPunchService::Start(int port) {
   server_.BindAddress = BindAddress;
   server_.DefaultPort = port;
+  server_.IdleGrace = IdleGrace;
   server_.Start();
 }
 
@@ -127,7 +131,11 @@ void TPunchService::TCPServer1Execute(plat::TTcpConnection& connection) {
 
 // ---- TEditorCore: service, punch and logs ----------------------------------
 
+void TEditorCore::SetFreePortForTesting(bool allowed) { gFreePortForTesting = allowed; }
+
 void TEditorCore::StartPunchService(int port) {
+  // On port 0 the system would pick a port, which no client is set up for.
+  if (port == 0 && !gFreePortForTesting) throw plat::InvalidPortError(port);
   if (!TCPServer1) TCPServer1 = std::make_unique<TPunchService>(*this);
   TCPServer1->Start(port);
 }

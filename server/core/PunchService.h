@@ -1,6 +1,8 @@
 // The punch service: the server's TCP component TCPServer1. A listener on
 // the option PortNumber with one thread per connection (at most 3); each
 // connection greets, reads one punch request, answers one line and closes.
+// A connection that has sent nothing for a few seconds gives its place to a
+// peer that finds the three taken, so that idle peers never hold the clock.
 // The punch itself and the logs are TEditorCore's (ServerCheckPassword,
 // AddToErrorLog, AddToConnectionLog).
 #pragma once
@@ -23,6 +25,11 @@ class TPunchService {
   std::string BindAddress = "0.0.0.0";
   // Time a connection has to send its request line, in ms.
   std::atomic<int> ReadTimeout{plat::kDefaultReadTimeoutMs};
+  // Silence in ms after which a connection waiting for its request gives
+  // way to a newcomer (plat::TTcpServer::IdleGrace): far longer than a
+  // punch client takes to answer the greeting.
+  int IdleGrace = kIdleGrace;
+  static constexpr int kIdleGrace = 3000;
   static constexpr int kListenQueue = 15;
 
   // Listens on the port (0: a free port the system picks). Throws

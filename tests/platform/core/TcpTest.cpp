@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,9 +25,11 @@ using plat::TTcpServer;
 // one line and answers what it got, or "ERR " and the error text.
 class EchoServer {
  public:
-  explicit EchoServer(int readTimeoutMs = 5000, int maxConnections = 0) {
+  explicit EchoServer(int readTimeoutMs = 5000, int maxConnections = 0, int idleGraceMs = 0, int listenQueue = 15) {
     server.BindAddress = "127.0.0.1";
     server.MaxConnections = maxConnections;
+    server.IdleGrace = idleGraceMs;
+    server.ListenQueue = listenQueue;
     server.OnConnect = [](TTcpConnection& c) { c.WriteLn("HELLO"); };
     server.OnExecute = [readTimeoutMs](TTcpConnection& c) {
       c.SetReadTimeout(readTimeoutMs);
@@ -151,6 +155,75 @@ TEST(TcpTest, FourthPeerIsTurnedAwayAndSlotsComeBack) {
   EXPECT_EQ(next.ReadLn(), "HELLO");
   next.Send("x\n");
   EXPECT_EQ(next.ReadAll(), std::vector<std::string>{"GOT x"});
+}
+
+// Connections busy with their exchange (their line read) never give way,
+// however long they have been silent: a fourth peer is turned away at once.
+TEST(TcpTest, BusyConnectionsNeverGiveWay) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inside = 0;
+  bool release = false;
+  TTcpServer server;
+  server.BindAddress = "127.0.0.1";
+  server.MaxConnections = 3;
+  server.IdleGrace = 50;
+  server.OnConnect = [](TTcpConnection& c) { c.WriteLn("HELLO"); };
+  server.OnExecute = [&](TTcpConnection& c) {
+    const std::string line = c.ReadLn();
+    std::unique_lock<std::mutex> lock(mutex);
+    ++inside;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+    lock.unlock();
+    c.WriteLn("GOT " + line);
+  };
+  server.Start();
+  std::vector<std::unique_ptr<RawClient>> busy;
+  for (int i = 0; i < 3; ++i) {
+    busy.push_back(std::make_unique<RawClient>(server.BoundPort()));
+    EXPECT_EQ(busy.back()->ReadLn(), "HELLO");
+    busy.back()->Send("busy\r\n");
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return inside == 3; }));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // silent for longer than the grace
+  {
+    RawClient fourth(server.BoundPort());
+    EXPECT_EQ(fourth.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  for (auto& c : busy) EXPECT_EQ(c->ReadAll(), std::vector<std::string>{"GOT busy"});
+}
+
+// Newcomers that find the places held by connections not yet silent for
+// the grace wait for a place, newest first, as many as ListenQueue (past
+// that, the one waiting longest is turned away); the connections waiting
+// for input keep their places meanwhile.
+TEST(TcpTest, NewcomersWaitForAPlaceNewestFirst) {
+  EchoServer echo(/*readTimeoutMs=*/60000, /*maxConnections=*/3, /*idleGraceMs=*/60000, /*listenQueue=*/2);
+  const int port = echo.server.BoundPort();
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawClient>(port));
+    EXPECT_EQ(held.back()->ReadLn(), "HELLO");
+  }
+  RawClient oldest(port), older(port), newer(port);
+  EXPECT_EQ(oldest.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
+  held[0]->Send("a\n");
+  EXPECT_EQ(held[0]->ReadAll(), std::vector<std::string>{"GOT a"});
+  EXPECT_EQ(newer.ReadLn(), "HELLO");
+  held[1]->Send("b\n");
+  EXPECT_EQ(held[1]->ReadAll(), std::vector<std::string>{"GOT b"});
+  EXPECT_EQ(older.ReadLn(), "HELLO");
+  held[2]->Send("c\n");
+  EXPECT_EQ(held[2]->ReadAll(), std::vector<std::string>{"GOT c"});
 }
 
 TEST(TcpTest, StopEndsBlockedReadsAndLeavesNoThread) {

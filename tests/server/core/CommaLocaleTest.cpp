@@ -86,7 +86,7 @@ TEST_P(CommaCLibrary, PunchInThenOutOverTcp) {
   plat::TStringList().SaveToFile(TimeDir() + "7.emp");
   core_.TCPServer1 = std::make_unique<TPunchService>(core_);
   core_.TCPServer1->BindAddress = "127.0.0.1";
-  core_.StartPunchService(0);
+  core_.TCPServer1->Start(0);
   const int port = core_.TCPServer1->Port();
   const std::string request = Base64EncodeMime(ScrambleText("password2047", ScrambleStartKey())) + "\r\n";
 

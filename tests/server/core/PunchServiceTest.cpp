@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -317,22 +318,89 @@ TEST_F(PunchFixture, ExchangeRepliesAndLogsWithPeerAddress) {
                                       stamp + " - 127.0.0.1 - " + std::to_string(silentPort) + " - Read Timeout"}));
 }
 
-TEST_F(PunchFixture, FourthClientIsTurnedAway) {
+// ---- Peers that send nothing ----------------------------------------------
+
+// A short grace keeps these tests short; a punch client answers the
+// greeting at once all the same.
+constexpr int kTestGraceMs = 1000;
+
+// Three peers that connect and send nothing (a browser pointed at the
+// server, a forgotten terminal) hold every place; a punch still goes
+// through long before their time-out: the one silent longest gets "Read
+// Timeout" at once and the punch takes its place. The other two keep theirs.
+TEST_F(PunchFixture, IdleConnectionsGiveWayToAPunch) {
   AddEmployee(kAnn);
   WriteTimeFile("7.emp", {});
-  const int port = StartService();
-  std::vector<std::unique_ptr<RawClient>> held;
+  const int port = StartService(/*readTimeoutMs=*/60000, kTestGraceMs);
+  std::vector<std::unique_ptr<RawClient>> idle;
   for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<RawClient>(port));
-    EXPECT_EQ(held.back()->ReadLn(), "GoForIt:");
+    idle.push_back(std::make_unique<RawClient>(port, /*readTimeoutMs=*/60000));
+    EXPECT_EQ(idle.back()->ReadLn(), "GoForIt:");
   }
   EXPECT_EQ(core_->TCPServer1->MaxConnections(), 3);
-  RawClient fourth(port);
-  EXPECT_EQ(fourth.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
-  // The held clients are still served.
-  held[1]->Send(Request("secret") + "\r\n");
-  EXPECT_EQ(held[1]->ReadAll().size(), 1u);
-  EXPECT_EQ(TimeFileLines("7.emp").size(), 1u);
+  // The punch waits at most 10 s for its greeting (Exchange's client).
+  std::vector<std::string> punched = Exchange(port, Request("secret") + "\r\n");
+  ASSERT_EQ(punched.size(), 2u) << punched[0];
+  EXPECT_EQ(punched[1].rfind("Ann Lee, you have successfully checked in at ", 0), 0u) << punched[1];
+  EXPECT_EQ(idle[0]->ReadAll(), std::vector<std::string>{"Server Message - Read Timeout"});
+  // The others are served when they speak.
+  idle[2]->Send(Request("secret") + "\r\n");
+  ASSERT_EQ(idle[2]->ReadAll().size(), 1u);
+  EXPECT_EQ(TimeFileLines("7.emp").size(), 2u);
+}
+
+// A lone peer that sends nothing keeps its place until its own time-out:
+// only a newcomer that finds no place free makes a silent connection give
+// way, not punches while places are free.
+TEST_F(PunchFixture, LoneIdleConnectionEndsAtItsTimeOut) {
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  const int port = StartService(/*readTimeoutMs=*/1500, /*idleGraceMs=*/100);
+  const auto start = std::chrono::steady_clock::now();
+  RawClient idle(port);
+  EXPECT_EQ(idle.ReadLn(), "GoForIt:");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // silent for longer than the grace
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Exchange(port, Request("secret") + "\r\n").size(), 2u);
+  EXPECT_EQ(idle.ReadAll(), std::vector<std::string>{"Server Message - Read Timeout"});
+  // Its time-out, give or take a millisecond of rounding; not at a punch.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+}
+
+// A peer that reopens its idle connections as fast as the server ends them
+// cannot stop punching: each punch gets its place ahead of the reopened
+// connections.
+TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  const int port = StartService(/*readTimeoutMs=*/60000, kTestGraceMs);
+  std::atomic<bool> stop{false};
+  std::atomic<int> greeted{0}, endedSilent{0};
+  std::vector<std::thread> idlers;
+  for (int i = 0; i < 3; ++i)
+    idlers.emplace_back([&] {
+      while (!stop) {
+        RawClient idle(port, /*readTimeoutMs=*/60000);
+        try {
+          if (idle.ReadLn() == "GoForIt:") ++greeted;
+        } catch (const plat::ESocketError&) {
+          continue;  // turned away or stopped: again, or done
+        }
+        if (idle.ReadAll() == std::vector<std::string>{"Server Message - Read Timeout"}) ++endedSilent;
+      }
+    });
+  while (greeted < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  constexpr int kPunches = 4;
+  for (int i = 0; i < kPunches; ++i) {
+    std::vector<std::string> punched = Exchange(port, Request("secret") + "\r\n");
+    ASSERT_EQ(punched.size(), 2u) << punched[0];
+    EXPECT_NE(punched[1].find("successfully checked"), std::string::npos) << punched[1];
+  }
+  stop = true;
+  core_->StopPunchService();
+  for (std::thread& t : idlers) t.join();
+  EXPECT_EQ(TimeFileLines("7.emp").size(), static_cast<size_t>(kPunches));
+  EXPECT_GE(endedSilent.load(), kPunches);
 }
 
 // ---- Malformed requests ------------------------------------------------

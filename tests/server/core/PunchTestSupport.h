@@ -97,11 +97,12 @@ class PunchFixture : public ::testing::Test {
   void AddEmployee(const std::string& record) { core_->EmployeeSnapshot->Add(record); }
 
   // Starts the service on a free loopback port.
-  int StartService(int readTimeoutMs = 10000) {
+  int StartService(int readTimeoutMs = 10000, int idleGraceMs = TPunchService::kIdleGrace) {
     core_->TCPServer1 = std::make_unique<TPunchService>(*core_);
     core_->TCPServer1->BindAddress = "127.0.0.1";
     core_->TCPServer1->ReadTimeout = readTimeoutMs;
-    core_->StartPunchService(0);
+    core_->TCPServer1->IdleGrace = idleGraceMs;
+    core_->TCPServer1->Start(0);
     return core_->TCPServer1->Port();
   }
 

@@ -1,5 +1,7 @@
 // A server data root in a temporary folder, with the machine-wide setting
-// pointing at it and messages recorded instead of shown.
+// pointing at it and messages recorded instead of shown. A stored
+// PortNumber of 0 has the service listen on a free port, so that servers
+// started by tests never meet.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,8 +31,12 @@ class ServerFixture : public ::testing::Test {
     QDir().mkpath(QString::fromStdString(root_ + "data/VantorNet1T/AppRes"));
     SetCommonAppDir(root_ + "data");
     plat::SetMessageService(&messages_);
+    TEditorCore::SetFreePortForTesting(true);
   }
-  void TearDown() override { plat::SetMessageService(nullptr); }
+  void TearDown() override {
+    TEditorCore::SetFreePortForTesting(false);
+    plat::SetMessageService(nullptr);
+  }
 
   void SetCommonAppDir(const std::string& value) {
     ASSERT_TRUE(plat::RegistryWriteString(plat::RegistryHive::LocalMachine, plat::kVantorKey, "CommonAppDir", value));

@@ -131,7 +131,10 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndSaveNothing) {
   }
 }
 
-TEST_F(StartupTest, PortInUseKeepsRunningWithoutTheService) {
+// A port that cannot be served shows the bind error, an empty line and the
+// advice; the server runs on without the service. Port 0 is one: the
+// system would pick a port that no client is set up for.
+TEST_F(StartupTest, PortThatCannotBeServedKeepsRunningWithoutTheService) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -140,15 +143,27 @@ TEST_F(StartupTest, PortInUseKeepsRunningWithoutTheService) {
   ASSERT_EQ(::listen(fd, 1), 0);
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  WriteGoodFiles(std::to_string(ntohs(addr.sin_port)));
-  {
+  TEditorCore::SetFreePortForTesting(false);
+  const std::string inUse = std::to_string(ntohs(addr.sin_port));
+  const std::string tail = "\r\n\r\nChange Port Number and Restart.";
+  const struct {
+    std::string port;
+    std::string message;
+  } cases[] = {
+      {inUse, "Could not bind socket. Address already in use" + tail},
+      {"0", "Could not bind socket. Invalid port number 0" + tail},
+      {"-1", "Could not bind socket. Invalid port number -1" + tail},
+      {"99999", "Could not bind socket. Invalid port number 99999" + tail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    messages_.Clear();
+    window_.caption.clear();
+    WriteGoodFiles(c.port);
     TEditorCore core(&window_);
     EXPECT_TRUE(core.FormCreate());
-    ASSERT_EQ(messages_.Texts().size(), 1u);
-    const std::string m = messages_.Texts()[0];
-    const std::string tail = "\r\n\r\nChange Port Number and Restart.";
-    ASSERT_GT(m.size(), tail.size());
-    EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(core.TCPServer1 && core.TCPServer1->Active());
     EXPECT_EQ(window_.caption, "Vantor Editor Server 1 - 3 Clients");
     core.FormCloseQuery();
   }

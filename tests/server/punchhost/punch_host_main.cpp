@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     core.EmployeeSnapshot->LoadFromFile(argv[2]);
     core.TCPServer1 = std::make_unique<TPunchService>(core);
     core.TCPServer1->BindAddress = "127.0.0.1";
-    core.StartPunchService(0);
+    core.TCPServer1->Start(0);
     std::printf("PORT %d\n", core.TCPServer1->Port());
     std::fflush(stdout);
     char buf[64];
