@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 
 #include "platform/core/Ansi.h"
 #include "platform/draw/BiDi.h"
@@ -38,13 +39,77 @@ int OuterHeightOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScale
 // (screen pixels).
 constexpr int kBreakHalfHeight = 5;
 
-// The advance of a character of a Unicode item in the canvas's current
-// font, without the character extra: a character of code page 1252 from
-// the font's table of the code page (so that it measures as in a plain
-// item), any other asked of the canvas.
-int UnicodeCharAdvance(plat::TCanvas& canvas, const std::array<int, 256>& ansiWidths, char16_t ch) {
-  const unsigned char ansi = plat::UnicodeToAnsiChar(ch);
-  return plat::AnsiCharToUnicode(ansi) == ch ? ansiWidths[ansi] : canvas.CharWidthW(ch);
+// Where a line starts: where its box falls, unless that is past the
+// layout's reach (the lines past it stand there, one over another).
+int LineTopAt(int top) { return std::min(top, kMaxLayoutExtent); }
+
+// The text styles of a pass on its canvas: applies a style as the layout
+// does (with the character spacing of a canvas of another resolution than
+// the screen's) and keeps what measuring needs of it, read once a pass.
+class TStyleMeasurer {
+ public:
+  struct TMeasures {
+    bool Valid = false;
+    std::array<int, 256> Widths{};
+    int Extra = 0;
+    plat::TTextMetric Metrics;
+  };
+
+  TStyleMeasurer(const TCustomRDData& data, plat::TCanvas& canvas, const TRDScaleRatio& ratio, TRDStyle& style)
+      : data_(data), canvas_(canvas), ratio_(ratio), style_(style) {}
+
+  // Text style styleNo of item itemNo, in paragraph paraNo, applied to the
+  // canvas (unless it is the one applied), and its measures.
+  const TMeasures& Select(int itemNo, int styleNo, int paraNo) {
+    if (styleNo == curStyleNo_) return *cur_;
+    style_.ApplyStyle(canvas_, styleNo, data_.GetParaBiDiMode(paraNo));
+    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
+    if (font.CharSpacing != 0 && canvas_.PixelsPerInchX() != ratio_.ScreenPPIX &&
+        data_.GetItemBiDiMode(itemNo) == rdbdUnspecified)
+      canvas_.SetTextCharacterExtra(ratio_.X(font.CharSpacing));
+    curStyleNo_ = styleNo;
+    const size_t index = static_cast<size_t>(std::max(styleNo, 0));
+    if (index >= measures_.size()) measures_.resize(index + 1);
+    TMeasures& m = measures_[index];
+    if (!m.Valid) {
+      const plat::TCanvas::TFontMeasures& fm = canvas_.FontMeasures();
+      m.Widths = fm.AnsiWidths;
+      m.Metrics = fm.Metrics;
+      m.Extra = canvas_.TextCharacterExtra();
+      m.Valid = true;
+    }
+    cur_ = &m;
+    return m;
+  }
+  // Something else set the canvas's font: the next style is applied again.
+  void Forget() { curStyleNo_ = -1; }
+  // The advances of the style applied last.
+  TTextAdvances Advances() const { return TTextAdvances(canvas_, cur_->Widths, cur_->Extra); }
+
+ private:
+  const TCustomRDData& data_;
+  plat::TCanvas& canvas_;
+  const TRDScaleRatio& ratio_;
+  TRDStyle& style_;
+  int curStyleNo_ = -1;
+  const TMeasures* cur_ = nullptr;
+  std::vector<TMeasures> measures_;
+};
+
+// Calls f with the characters of text item itemNo as they are measured and
+// broken into lines: its code page 1252 bytes, or a Unicode item's UTF-16
+// characters; upper-cased for a style in capitals.
+template <class F>
+void WithMeasuredChars(const TCustomRDData& data, int itemNo, const TFontInfo& font, F&& f) {
+  const TRDItemOptions options = data.GetItemOptions(itemNo);
+  const std::string& raw = data.GetItemTextRaw(itemNo);
+  std::string caps;
+  if (font.StyleEx.Contains(rdfsAllCaps)) caps = ApplyCapsStyle(raw, font, options);
+  const std::string& text = font.StyleEx.Contains(rdfsAllCaps) ? caps : raw;
+  if (ItemCharBytes(options) > 1)
+    f(ItemTextToUnicode(text, options));
+  else
+    f(text);
 }
 
 }  // namespace
@@ -73,6 +138,7 @@ class TCustomRDFormattedData::TFormatter {
         multiPart_(flags_.Contains(rdcfPrintMultiPart)),
         rangeStartsInPara_(data.StateBits.Contains(rdstRangeStartsInPara)),
         recordDrawItems_(!data.SharesItems()),
+        measurer_(data, canvas, ratio, style_),
         insertAt_(insertAt),
         lineStart_(insertAt) {}
 
@@ -111,19 +177,26 @@ class TCustomRDFormattedData::TFormatter {
       // Full-line items: spacing from the previous paragraph is always added.
       const int fullSpaces = (nextItem > 0 ? data_.ScaledSpaceAfter(data_.GetItem(nextItem - 1)->ParaNo, ratio_) : 0) +
                              data_.ScaledSpaceBefore(item.ParaNo, ratio_) + breakSpace;
-      return y_ + pending_ + fullSpaces;
+      return LineTopAt(y_ + pending_ + fullSpaces);
     }
-    return y_ + prevExtra_ + pending_ + spaces;
+    return LineTopAt(y_ + prevExtra_ + pending_ + spaces);
   }
 
  private:
-  // Text metrics and advances of one text style on this canvas (one pass
-  // keeps them per style).
-  struct TStyleMeasures {
-    bool Valid = false;
-    std::array<int, 256> Widths{};
-    int Extra = 0;
-    plat::TTextMetric Metrics;
+  // What the layout keeps of each draw item of the line being built until
+  // the line is closed: for text, the width of its characters before the
+  // blanks that end it, and those blanks (how many, and how wide one is),
+  // so that they can hang past the line's end however many they are.
+  struct TPiece {
+    bool Text = false;
+    // Text of nothing but blanks (or empty).
+    bool AllBlanks = false;
+    int Bare = 0;
+    int Blanks = 0;
+    int Blank = 0;
+    // The blanks that take room for now (all but those past the layout's
+    // reach).
+    int Taking = 0;
   };
 
   TRDDrawLines& Lines() { return data_.drawItems_; }
@@ -148,20 +221,10 @@ class TCustomRDFormattedData::TFormatter {
         PlaceRectItem(itemNo, item);
       return;
     }
-    const std::string& raw = data_.GetItemTextRaw(itemNo);
-    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
-    const std::string* text = &raw;
-    std::string caps;
-    if (font.StyleEx.Contains(rdfsAllCaps)) {
-      caps = ApplyCapsStyle(raw, font, item.ItemOptions);
-      text = &caps;
-    }
     SelectTextStyle(itemNo, styleNo, item.ParaNo);
     charBytes_ = ItemCharBytes(item.ItemOptions);
-    if (charBytes_ > 1)
-      FormatChars(itemNo, item, ItemTextToUnicode(*text, item.ItemOptions));
-    else
-      FormatChars(itemNo, item, *text);
+    WithMeasuredChars(data_, itemNo, style_.TextStyles().GetStyle(styleNo),
+                      [&](const auto& text) { FormatChars(itemNo, item, text); });
   }
 
   // --- Text -----------------------------------------------------------------
@@ -189,67 +252,52 @@ class TCustomRDFormattedData::TFormatter {
   }
 
   void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
-    if (styleNo == curStyleNo_) return;
-    style_.ApplyStyle(canvas_, styleNo, data_.GetParaBiDiMode(paraNo));
-    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
-    if (font.CharSpacing != 0 && canvas_.PixelsPerInchX() != ratio_.ScreenPPIX &&
-        data_.GetItemBiDiMode(itemNo) == rdbdUnspecified)
-      canvas_.SetTextCharacterExtra(ratio_.X(font.CharSpacing));
-    curStyleNo_ = styleNo;
-    cur_ = &MeasuresOf(styleNo);
-    vshift_ = cur_->Metrics.tmHeight * font.VShift / 100;
+    cur_ = &measurer_.Select(itemNo, styleNo, paraNo);
+    vshift_ = cur_->Metrics.tmHeight * style_.TextStyles().GetStyle(styleNo).VShift / 100;
     extraLeading_ = flags_.Contains(rdcfExternalLeading) ? cur_->Metrics.tmExternalLeading : 0;
   }
-
-  // The measures of a style as the canvas has it now (read once per pass).
-  TStyleMeasures& MeasuresOf(int styleNo) {
-    const size_t index = static_cast<size_t>(std::max(styleNo, 0));
-    if (index >= measures_.size()) measures_.resize(index + 1);
-    TStyleMeasures& m = measures_[index];
-    if (!m.Valid) {
-      const plat::TCanvas::TFontMeasures& fm = canvas_.FontMeasures();
-      m.Widths = fm.AnsiWidths;
-      m.Metrics = fm.Metrics;
-      m.Extra = canvas_.TextCharacterExtra();
-      m.Valid = true;
-    }
-    return m;
-  }
-
-  // The advance of a character in the current style, without the
-  // character extra.
-  int Advance(char c) const { return cur_->Widths[static_cast<unsigned char>(c)]; }
-  int Advance(char16_t c) const { return UnicodeCharAdvance(canvas_, cur_->Widths, c); }
 
   // prefix_[k]: the width of the first k characters of the item's text in
   // the current style (a string is as wide as the sum of its characters).
   template <class Chars>
   void MeasurePrefixes(const Chars& text) {
     prefix_.resize(text.size() + 1);
-    int sum = 0;
     prefix_[0] = 0;
-    const int extra = cur_->Extra;
-    for (size_t k = 0; k < text.size(); ++k) {
-      sum += Advance(text[k]) + extra;
-      prefix_[k + 1] = sum;
-    }
+    measurer_.Advances().Prefixes(text, [&](size_t k, int64_t width) { prefix_[k] = width; });
   }
-  int WidthOf(int from, int to) const { return prefix_[static_cast<size_t>(to)] - prefix_[static_cast<size_t>(from)]; }
+  int64_t WidthOf(int from, int to) const {
+    return prefix_[static_cast<size_t>(to)] - prefix_[static_cast<size_t>(from)];
+  }
 
   // How many characters of text[pos, end) fit into available: the whole
-  // remainder when it fits (or the paragraph does not wrap), otherwise an
-  // interpolation search over the measured prefixes.
-  int FitChars(int pos, int end, int available, bool noWrap) const {
-    const int count = end - pos;
-    const int full = WidthOf(pos, end);
-    if (noWrap || full <= available) return count;
-    int lo = 0, widthLo = 0, hi = count, widthHi = full;
+  // remainder when it fits, otherwise an interpolation search over the
+  // measured prefixes. Characters that take less than no room (a character
+  // extra below their width) fit only while the pen stays within the
+  // layout's reach on the left: lowest is that reach from the pen.
+  int FitChars(int pos, int end, int available, int64_t lowest) const {
+    int count = end - pos;
+    int64_t full = WidthOf(pos, end);
+    if (full < lowest) {
+      int lo = 0, hi = count;
+      while (lo + 1 < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (WidthOf(pos, pos + mid) >= lowest)
+          lo = mid;
+        else
+          hi = mid;
+      }
+      count = lo;
+      full = WidthOf(pos, pos + count);
+    }
+    if (full <= available) return count;
+    int lo = 0, hi = count;
+    int64_t widthLo = 0, widthHi = full;
     while (lo + 1 < hi) {
       if (widthHi == widthLo) ++widthHi;
-      int64_t probe = lo + static_cast<int64_t>(available - widthLo) * (hi - lo) / (widthHi - widthLo);
+      int64_t probe = lo + (available - widthLo) * (hi - lo) / (widthHi - widthLo);
       probe = std::clamp<int64_t>(probe, lo + 1, hi - 1);
       const int p = static_cast<int>(probe);
-      const int w = WidthOf(pos, pos + p);
+      const int64_t w = WidthOf(pos, pos + p);
       if (w == available) {
         lo = hi = p;
       } else if (w < available) {
@@ -270,11 +318,11 @@ class TCustomRDFormattedData::TFormatter {
       paraFlag_ = true;
       newLineDue_ = true;
     }
-    const TParaInfo& para = Para(item.ParaNo);
-    const bool noWrap = para.Options.Contains(rdpaoNoWrap);
+    // A paragraph that does not wrap takes what the layout reaches.
+    const bool noWrap = Para(item.ParaNo).Options.Contains(rdpaoNoWrap);
     if (text.empty()) {
       if (newLineDue_ || LineEmpty()) NewLine(itemNo);
-      MakeTextDrawItem(itemNo, 0, 0);
+      MakeTextDrawItem(itemNo, text, 0, 0);
       return;
     }
     // The text right after a list marker stays on the marker's line.
@@ -292,8 +340,8 @@ class TCustomRDFormattedData::TFormatter {
         if (trim_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
       }
       const bool keepOnLine = LineEmpty() || (afterMarker && firstPiece);
-      const int available = std::max(lineWidth_ - x_, 0);
-      int fit = FitChars(pos, end, available, noWrap);
+      const int available = std::max((noWrap ? kMaxLayoutExtent : lineWidth_) - x_, 0);
+      int fit = FitChars(pos, end, available, -static_cast<int64_t>(kMaxLayoutExtent) - x_);
       // With spaces trimmed blanks never wrap: the blanks where the fitted
       // part ends (all of the run, however wide) stay on this line, where
       // they hang without room once it is closed, and the line wraps after
@@ -331,18 +379,38 @@ class TCustomRDFormattedData::TFormatter {
           fragEnd = next = pos + fit;
         }
       }
-      MakeTextDrawItem(itemNo, pos, fragEnd - pos);
+      MakeTextDrawItem(itemNo, text, pos, fragEnd - pos);
       firstPiece = false;
       pos = next;
       if (wrapped) newLineDue_ = true;
     }
   }
 
-  void MakeTextDrawItem(int itemNo, int pos, int length) {
+  // A draw item of length characters of the text from pos. The blanks that
+  // end it take their room for now (closing the line lets them hang as its
+  // end asks), but never past the layout's reach: those take none at once.
+  template <class Chars>
+  void MakeTextDrawItem(int itemNo, const Chars& text, int pos, int length) {
     const plat::TTextMetric& tm = cur_->Metrics;
     const int ascent = tm.tmAscent + extraLeading_ + vshift_;
+    TPiece piece;
+    piece.Text = true;
+    int bare = pos + length;
+    while (bare > pos && text[static_cast<size_t>(bare - 1)] == ' ') --bare;
+    piece.AllBlanks = bare == pos;
+    // What lies before the blanks fits the line (or is the one character
+    // a line takes whatever its width).
+    piece.Bare = static_cast<int>(WidthOf(pos, bare));
+    piece.Blanks = pos + length - bare;
+    piece.Blank = measurer_.Advances()(' ');
+    piece.Taking = piece.Blanks;
+    if (piece.Blank != 0) {
+      const int64_t pen = static_cast<int64_t>(x_) + piece.Bare;
+      const int64_t reach = piece.Blank > 0 ? kMaxLayoutExtent - pen : pen + kMaxLayoutExtent;
+      piece.Taking = static_cast<int>(std::clamp<int64_t>(reach / std::abs(piece.Blank), 0, piece.Blanks));
+    }
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
-    line->Width = WidthOf(pos, pos + length);
+    line->Width = piece.Bare + piece.Taking * piece.Blank;
     line->Height = tm.tmHeight + extraLeading_;
     int top;
     uint8_t startsLine;
@@ -364,7 +432,7 @@ class TCustomRDFormattedData::TFormatter {
     line->Offset = pos * charBytes_ + 1;
     line->Length = length * charBytes_;
     x_ += line->Width;
-    Insert(std::move(line), itemNo);
+    Insert(std::move(line), itemNo, piece);
   }
 
   // Places the box of a new line: the previous line's spacing extra, then
@@ -373,7 +441,7 @@ class TCustomRDFormattedData::TFormatter {
   int StartLineBox(int ascent) {
     y_ += prevExtra_;
     prevExtra_ = 0;
-    const int top = y_ + pending_;
+    const int top = LineTopAt(y_ + pending_);
     lineAscent_ = ascent;
     y_ = top + ascent;
     return top;
@@ -387,14 +455,23 @@ class TCustomRDFormattedData::TFormatter {
     lineAscent_ = ascent;
   }
 
-  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo) {
+  // A draw item of something else than text.
+  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo) { Insert(std::move(line), itemNo, TPiece()); }
+  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo, const TPiece& piece) {
     Lines().InsertLine(insertAt_, std::move(line));
     if (recordDrawItems_ && itemNo != lastRecordedItem_) {
       data_.GetItem(itemNo)->DrawItemNo = insertAt_;
       lastRecordedItem_ = itemNo;
     }
     ++insertAt_;
+    pieces_.push_back(piece);
   }
+  // The next draw item begins a line.
+  void BeginLine() {
+    lineStart_ = insertAt_;
+    pieces_.clear();
+  }
+  const TPiece& Piece(int index) const { return pieces_[static_cast<size_t>(index - lineStart_)]; }
 
   // --- Lines --------------------------------------------------------------------
 
@@ -416,39 +493,17 @@ class TCustomRDFormattedData::TFormatter {
                  ratio_.X(right);
     lineLeft_ = ratio_.X(left) + ratio_.LeftMargin;
     x_ = 0;
-    lineStart_ = insertAt_;
+    BeginLine();
     paraFlag_ = false;
     newLineDue_ = false;
   }
 
-  // The blanks (the character U+0020) that end a text draw item, counted
-  // in characters (two bytes each in a Unicode item), and their width (a
-  // blank measures the same in either kind of item).
-  int TrailingBlanks(const TRDDrawLineInfo& line) const {
-    const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
-    const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
-    const int charBytes = ItemCharBytes(options);
-    int blanks = 0;
-    while ((blanks + 1) * charBytes <= line.Length &&
-           ItemCharAt(raw, line.Offset + line.Length - (blanks + 1) * charBytes, options) == u' ')
-      ++blanks;
-    return blanks;
-  }
-  int BlanksWidth(int itemNo, int blanks) {
-    const TStyleMeasures& m = MeasuresOfItem(itemNo);
-    return blanks * (m.Widths[' '] + m.Extra);
-  }
-
-  // Whether draw item line is text of blanks only (or empty text).
-  bool Blank(const TRDDrawLineInfo& line) const {
-    return data_.IsTextItem(line.ItemNo) &&
-           TrailingBlanks(line) * ItemCharBytes(data_.GetItemOptions(line.ItemNo)) == line.Length;
-  }
-  // The last draw item of first..last that holds more than blanks (first - 1
+  // The last draw item of first..last (of the line being built) that holds
+  // more than blanks (the character U+0020 in either kind of item; first - 1
   // when none does): the blanks that end the line are its own and those
   // after it.
-  int LastFilled(int first, int last) {
-    while (last >= first && Blank(Line(last))) --last;
+  int LastFilled(int first, int last) const {
+    while (last >= first && Piece(last).AllBlanks) --last;
     return last;
   }
 
@@ -463,8 +518,8 @@ class TCustomRDFormattedData::TFormatter {
     if (filled < lineStart_) return;
     for (int i = filled; i <= last; ++i) {
       TRDDrawLineInfo& line = Line(i);
-      if (!data_.IsTextItem(line.ItemNo)) continue;
-      line.Width -= BlanksWidth(line.ItemNo, TrailingBlanks(line));
+      if (!Piece(i).Text) continue;
+      line.Width = Piece(i).Bare;
       if (i > filled) line.Left = Line(i - 1).Right();
     }
   }
@@ -478,31 +533,12 @@ class TCustomRDFormattedData::TFormatter {
     for (int i = from; i <= last; ++i) {
       TRDDrawLineInfo& line = Line(i);
       if (i > from) line.Left = Line(i - 1).Right();
-      if (!data_.IsTextItem(line.ItemNo)) continue;
-      const int blanks = TrailingBlanks(line);
-      const int blank = BlanksWidth(line.ItemNo, 1);
-      const int bare = line.Width - blanks * blank;
-      const int room = edge - line.Left - bare;
-      line.Width = bare + (blank > 0 ? std::clamp(room / blank, 0, blanks) : blanks) * blank;
+      const TPiece& p = Piece(i);
+      if (!p.Text) continue;
+      const int64_t room = static_cast<int64_t>(edge) - line.Left - p.Bare;
+      line.Width = p.Bare + (p.Blank > 0 ? static_cast<int>(std::clamp<int64_t>(room / p.Blank, 0, p.Taking))
+                                         : p.Taking) * p.Blank;
     }
-  }
-
-  // The measures of an item's text style (applied to the canvas when not
-  // yet known in this pass, then the current style restored).
-  const TStyleMeasures& MeasuresOfItem(int itemNo) {
-    const int styleNo = data_.GetItemStyleNo(itemNo);
-    const size_t index = static_cast<size_t>(styleNo);
-    if (index < measures_.size() && measures_[index].Valid) return measures_[index];
-    const int saved = curStyleNo_;
-    curStyleNo_ = -1;
-    SelectTextStyle(itemNo, styleNo, data_.GetItem(itemNo)->ParaNo);
-    const TStyleMeasures& m = *cur_;
-    curStyleNo_ = -1;  // the current item's style is applied again when needed
-    if (saved >= 0) {
-      const TCustomRDItemInfo* item = data_.GetItem(itemNo);
-      SelectTextStyle(itemNo, saved, item->ParaNo);
-    }
-    return m;
   }
 
   // The indents of a new line (screen pixels). atItemStart: the line
@@ -703,10 +739,10 @@ class TCustomRDFormattedData::TFormatter {
       pending_ += data_.ScaledSpaceBefore(0, ratio_);
       const int f = ratio_.Y(kBreakHalfHeight);
       line->Left = ratio_.LeftMargin;
-      line->Top = y_ + pending_;
+      line->Top = LineTopAt(y_ + pending_);
       line->Width = data_.FTextWidth;
       line->Height = 2 * f + 1;
-      y_ += f + pending_ + 1;
+      y_ = line->Top + f + 1;
       pending_ = f;
       lineAscent_ = f;
     } else {
@@ -720,7 +756,7 @@ class TCustomRDFormattedData::TFormatter {
       else if (para.Alignment == rdaCenter)
         left += std::max((available - width) / 2, 0);
       line->Left = left;
-      line->Top = y_ + pending_;
+      line->Top = LineTopAt(y_ + pending_);
       line->Width = width;
       line->Height = height;
       y_ = line->Top + height;
@@ -728,9 +764,9 @@ class TCustomRDFormattedData::TFormatter {
       lineAscent_ = 0;
     }
     prevExtra_ = 0;
-    lineStart_ = insertAt_;
+    BeginLine();
     Insert(std::move(line), itemNo);
-    if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
+    if (item.GetBoolValue(rdbpDrawingChangesFont)) measurer_.Forget();
     // Nothing continues the line of a full-line item.
     paraFlag_ = true;
     newLineDue_ = true;
@@ -747,7 +783,7 @@ class TCustomRDFormattedData::TFormatter {
     const TParaInfo& para = Para(item.ParaNo);
     int descent = 0, hShift = 0;
     data_.NotifyRectItem(item, canvas_, ratio_, descent, hShift);
-    if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
+    if (item.GetBoolValue(rdbpDrawingChangesFont)) measurer_.Forget();
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
     const bool ownSize = multiPart_ && line->HasParts();
     const int width = ownSize ? line->Width : OuterWidthOn(item, style_, ratio_);
@@ -757,8 +793,10 @@ class TCustomRDFormattedData::TFormatter {
     if (rect) vshift = rect->vshiftabs ? ratio_.Y(rect->vshift) : height * rect->vshift / 100;
     const int ascent = rect && rect->VAlign == rdvaMiddle ? height / 2 : height - descent;
     const bool afterMarker = itemNo > 0 && IsMarker(*data_.GetItem(itemNo - 1));
+    // A paragraph that does not wrap takes what the layout reaches.
     const bool stays = continues && !newLineDue_ && !LineEmpty() && !ownSize &&
-                       (x_ + width <= lineWidth_ || para.Options.Contains(rdpaoNoWrap) || afterMarker);
+                       (x_ + width <= (para.Options.Contains(rdpaoNoWrap) ? kMaxLayoutExtent : lineWidth_) ||
+                        afterMarker);
     int top;
     if (stays) {
       RaiseLineAscent(ascent + vshift);
@@ -791,6 +829,7 @@ class TCustomRDFormattedData::TFormatter {
   const bool multiPart_;
   const bool rangeStartsInPara_;
   const bool recordDrawItems_;
+  TStyleMeasurer measurer_;
 
   int insertAt_;
   int lineStart_;
@@ -807,12 +846,13 @@ class TCustomRDFormattedData::TFormatter {
   bool paraFlag_ = false;
   bool newLineDue_ = true;
 
-  int curStyleNo_ = -1;
-  const TStyleMeasures* cur_ = nullptr;
+  // The measures of the text style applied last.
+  const TStyleMeasurer::TMeasures* cur_ = nullptr;
   int vshift_ = 0;
   int extraLeading_ = 0;
-  std::vector<TStyleMeasures> measures_;
-  std::vector<int> prefix_;
+  std::vector<int64_t> prefix_;
+  // The draw items of the line being built, from lineStart_.
+  std::vector<TPiece> pieces_;
   // The bytes a character of the item being laid out takes.
   int charBytes_ = 1;
 };
@@ -1192,9 +1232,21 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
   // Where the range's lines stood before (changed spacing moves them).
   const int oldFirstTop = ScreenLineTop(firstDrawItem);
   const int oldLastBottom = LineExtentBottom(lastDrawItem);
+  const int oldLastTop = ScreenLineTop(count - 1);
   TRangeResult r;
   try {
     r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
+    // The lines past the layout's reach stand at it: when the text after
+    // the range reaches it, before or after the edit, moving that text
+    // would not place it as a layout does, and it is laid out again.
+    if (r.OldNextTop != INT_MIN && lastItem + 1 < ItemCount() &&
+        std::max(oldLastTop, oldLastTop + (r.NewNextTop - r.OldNextTop)) >= kMaxLayoutExtent) {
+      r.EndIndex = LayOutRange(*canvas, ratio, lastItem + 1, ItemCount() - 1, r.EndIndex, drawItems_.Count() - 1)
+                       .EndIndex;
+      r.OldNextTop = INT_MIN;
+      lastItem = ItemCount() - 1;
+      lastDrawItem = r.OldCount - 1;
+    }
   } catch (...) {
     // A layout cut short keeps nothing: the next Format starts afresh.
     ResetFormatting();
@@ -1336,30 +1388,24 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
              (runPara.FirstIndent >= 1 && !IsFullLine(*GetItem(itemNo)) ? runPara.FirstIndent : 0));
   };
   if (runPara.Options.Contains(rdpaoNoWrap)) {
-    int sum = indents(start);
+    // The whole run on one line (text measured as the layout measures it),
+    // as far as a line reaches.
+    std::optional<TStyleMeasurer> measurer;
+    int64_t sum = 0;
     for (int i = start; i <= end; ++i) {
       const TCustomRDItemInfo& item = *GetItem(i);
       const int styleNo = ResolveItemStyleNo(item);
-      if (styleNo >= 0 && canvas) {
-        style.ApplyStyle(*canvas, styleNo, GetParaBiDiMode(item.ParaNo));
-        const TFontInfo& font = style.TextStyles().GetStyle(styleNo);
-        const std::string& raw = GetItemTextRaw(i);
-        const std::string text =
-            font.StyleEx.Contains(rdfsAllCaps) ? ApplyCapsStyle(raw, font, item.ItemOptions) : std::string();
-        const std::string& measured = font.StyleEx.Contains(rdfsAllCaps) ? text : raw;
-        const plat::TCanvas::TFontMeasures& m = canvas->FontMeasures();
-        const int extra = canvas->TextCharacterExtra();
-        if (item.ItemOptions.Contains(rdioUnicodeText)) {
-          for (char16_t c : ItemTextToUnicode(measured, item.ItemOptions))
-            sum += UnicodeCharAdvance(*canvas, m.AnsiWidths, c) + extra;
-        } else {
-          for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
-        }
-      } else {
+      if (styleNo < 0) {
         sum += OuterWidthOn(measured(i), style, scale);
+        if (measurer) measurer->Forget();  // a list marker measures itself on the canvas
+      } else if (canvas) {
+        if (!measurer) measurer.emplace(*this, *canvas, scale, style);
+        measurer->Select(i, styleNo, item.ParaNo);
+        WithMeasuredChars(*this, i, style.TextStyles().GetStyle(styleNo),
+                          [&](const auto& text) { sum += measurer->Advances().Width(text); });
       }
     }
-    return sum;
+    return indents(start) + static_cast<int>(std::clamp<int64_t>(sum, -kMaxLayoutExtent, kMaxLayoutExtent));
   }
   int widest = 0;
   for (int i = start; i <= end; ++i) {

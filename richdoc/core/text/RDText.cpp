@@ -30,6 +30,11 @@ int ItemTextWidth(TCanvas& canvas, std::string_view s, TRDItemOptions options) {
   return canvas.TextWidthW(ItemTextToUnicode(s, options));
 }
 
+int TTextAdvances::operator()(char16_t c) const {
+  const unsigned char ansi = plat::UnicodeToAnsiChar(c);
+  return (plat::AnsiCharToUnicode(ansi) == c ? (*widths_)[ansi] : canvas_->CharWidthW(c)) + extra_;
+}
+
 int ShownLength(TCanvas& canvas, std::string_view s, int room, TRDItemOptions options) {
   const std::u16string chars = ItemTextToUnicode(s, options);
   size_t n = chars.size();
