@@ -81,7 +81,10 @@ class TTextAdvances {
 // How many bytes of a fragment s of item text its room (the width it has
 // on its line) shows: the blanks (U+0020) that end s past the room (blanks
 // that hang at a line's end) are left out, whole characters (two bytes
-// each in a Unicode item) measured as characters.
+// each in a Unicode item). Decided as the layout decides it: the text
+// before the blanks is measured by TTextAdvances, and of the blanks those
+// that fit into the rest of the room in full are shown (all of them when a
+// blank takes no room, or less); the blanks themselves are never summed.
 int ShownLength(plat::TCanvas& canvas, std::string_view s, int room, TRDItemOptions options = {});
 
 // --- Item text ----------------------------------------------------------------------

@@ -329,6 +329,21 @@ TEST_F(RDSelection, TheDropCaretStandsAtTheDropPosition) {
   EXPECT_EQ(offs, 13);
   doc.Data.FreeDragDropCaretInfo();
   EXPECT_EQ(doc.Data.GetDragDropCaretInfo(), nullptr);
+
+  // Among blanks a million pixels wide hanging at a wrap (3000 of them, more
+  // than 32 bits can sum), every place is the line's end.
+  TSelectDoc blanks;
+  blanks.Canvas.SetMetricsFunction([](const plat::TFont& font) {
+    plat::RecordingMetrics m = layouttest::MetricsFor(font);
+    m.CharWidths[u' '] = 1 << 20;
+    return m;
+  });
+  blanks.Add("ab" + std::string(3000, ' ') + "cd");
+  blanks.Format();
+  for (const int offs : {4, 1000, 3003}) {
+    blanks.Data.SetDragCaret(&blanks.Data, 0, offs);
+    EXPECT_EQ(blanks.Data.GetDragDropCaretInfo()->X, CaretX(3)) << offs;
+  }
 }
 
 }  // namespace
