@@ -204,6 +204,14 @@ const std::vector<TExactCase>& ExactCases() {
        },
        {{"ab", 5, 5, 16}, {"cd", 5, 18, 16}},
        36},
+      {"a single blank after a line break inside a paragraph keeps its draw item",
+       [](TLayoutDoc& d) {
+         d.Add("ab", 0, 0);
+         d.Add(" ", 0, 0);
+         SetItemLineBreak(*d.Data.GetItem(1), true);
+       },
+       {{"ab", 5, 5, 16}, {" ", 5, 18, 8}},
+       36},
       // (Lines of 300,000,000 pixels: 223,214 characters.)
       {"an item whose widths pass 32 bits wraps, every width positive",
        [](TLayoutDoc& d) {
