@@ -53,6 +53,8 @@ class TStyleMeasurer {
     std::array<int, 256> Widths{};
     int Extra = 0;
     plat::TTextMetric Metrics;
+    // The vertical shift of the style's text.
+    int VShift = 0;
   };
 
   TStyleMeasurer(const TCustomRDData& data, plat::TCanvas& canvas, const TRDScaleRatio& ratio, TRDStyle& style)
@@ -76,6 +78,7 @@ class TStyleMeasurer {
       m.Widths = fm.AnsiWidths;
       m.Metrics = fm.Metrics;
       m.Extra = canvas_.TextCharacterExtra();
+      m.VShift = m.Metrics.tmHeight * font.VShift / 100;
       m.Valid = true;
     }
     cur_ = &m;
@@ -83,6 +86,8 @@ class TStyleMeasurer {
   }
   // Something else set the canvas's font: the next style is applied again.
   void Forget() { curStyleNo_ = -1; }
+  // The measures of a text style selected in this pass.
+  const TMeasures& Measured(int styleNo) const { return measures_[static_cast<size_t>(std::max(styleNo, 0))]; }
   // The advances of the style applied last.
   TTextAdvances Advances() const { return TTextAdvances(canvas_, cur_->Widths, cur_->Extra); }
 
@@ -96,13 +101,11 @@ class TStyleMeasurer {
   std::vector<TMeasures> measures_;
 };
 
-// Calls f with the characters of text item itemNo as they are measured and
-// broken into lines: its code page 1252 bytes, or a Unicode item's UTF-16
-// characters; upper-cased for a style in capitals.
+// Calls f with the characters of a text item (its text raw, its options) as
+// they are measured and broken into lines: its code page 1252 bytes, or a
+// Unicode item's UTF-16 characters; upper-cased for a style in capitals.
 template <class F>
-void WithMeasuredChars(const TCustomRDData& data, int itemNo, const TFontInfo& font, F&& f) {
-  const TRDItemOptions options = data.GetItemOptions(itemNo);
-  const std::string& raw = data.GetItemTextRaw(itemNo);
+void WithMeasuredChars(const std::string& raw, TRDItemOptions options, const TFontInfo& font, F&& f) {
   std::string caps;
   if (font.StyleEx.Contains(rdfsAllCaps)) caps = ApplyCapsStyle(raw, font, options);
   const std::string& text = font.StyleEx.Contains(rdfsAllCaps) ? caps : raw;
@@ -183,24 +186,17 @@ class TCustomRDFormattedData::TFormatter {
   }
 
  private:
-  // What the layout keeps of each draw item of the line being built until
-  // the line is closed: for text, the width of its characters before the
-  // blanks that end it, and those blanks (how many, and how wide one is),
-  // so that they can hang past the line's end however many they are.
-  struct TPiece {
-    bool Text = false;
-    // Text of nothing but blanks (or empty).
-    bool AllBlanks = false;
+  // A text draw item of the line being built whose blanks at its end would
+  // have reached past the layout's reach: the width before them, and how
+  // many of them take room (until the line is closed).
+  struct TReached {
+    int DrawItem = 0;
     int Bare = 0;
-    int Blanks = 0;
-    int Blank = 0;
-    // The blanks that take room for now (all but those past the layout's
-    // reach).
     int Taking = 0;
   };
 
   TRDDrawLines& Lines() { return data_.drawItems_; }
-  TRDDrawLineInfo& Line(int index) { return *data_.drawItems_.GetLine(index); }
+  TRDDrawLineInfo& Line(int index) const { return *data_.drawItems_.GetLine(index); }
   bool LineEmpty() const { return insertAt_ == lineStart_; }
   const TParaInfo& Para(int paraNo) const { return data_.ParaStyle(paraNo); }
   // The alignment the lines of a paragraph take: a paragraph with a reading
@@ -223,7 +219,7 @@ class TCustomRDFormattedData::TFormatter {
     }
     SelectTextStyle(itemNo, styleNo, item.ParaNo);
     charBytes_ = ItemCharBytes(item.ItemOptions);
-    WithMeasuredChars(data_, itemNo, style_.TextStyles().GetStyle(styleNo),
+    WithMeasuredChars(data_.GetItemTextRaw(itemNo), item.ItemOptions, style_.TextStyles().GetStyle(styleNo),
                       [&](const auto& text) { FormatChars(itemNo, item, text); });
   }
 
@@ -253,7 +249,7 @@ class TCustomRDFormattedData::TFormatter {
 
   void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
     cur_ = &measurer_.Select(itemNo, styleNo, paraNo);
-    vshift_ = cur_->Metrics.tmHeight * style_.TextStyles().GetStyle(styleNo).VShift / 100;
+    vshift_ = cur_->VShift;
     extraLeading_ = flags_.Contains(rdcfExternalLeading) ? cur_->Metrics.tmExternalLeading : 0;
   }
 
@@ -273,11 +269,11 @@ class TCustomRDFormattedData::TFormatter {
   // remainder when it fits, otherwise an interpolation search over the
   // measured prefixes. Characters that take less than no room (a character
   // extra below their width) fit only while the pen stays within the
-  // layout's reach on the left: lowest is that reach from the pen.
-  int FitChars(int pos, int end, int available, int64_t lowest) const {
+  // layout's reach on the left.
+  int FitChars(int pos, int end, int available) const {
     int count = end - pos;
     int64_t full = WidthOf(pos, end);
-    if (full < lowest) {
+    if (const int64_t lowest = -static_cast<int64_t>(kMaxLayoutExtent) - x_; full < 0 && full < lowest) {
       int lo = 0, hi = count;
       while (lo + 1 < hi) {
         const int mid = lo + (hi - lo) / 2;
@@ -341,7 +337,7 @@ class TCustomRDFormattedData::TFormatter {
       }
       const bool keepOnLine = LineEmpty() || (afterMarker && firstPiece);
       const int available = std::max((noWrap ? kMaxLayoutExtent : lineWidth_) - x_, 0);
-      int fit = FitChars(pos, end, available, -static_cast<int64_t>(kMaxLayoutExtent) - x_);
+      int fit = FitChars(pos, end, available);
       // With spaces trimmed blanks never wrap: the blanks where the fitted
       // part ends (all of the run, however wide) stay on this line, where
       // they hang without room once it is closed, and the line wraps after
@@ -386,31 +382,37 @@ class TCustomRDFormattedData::TFormatter {
     }
   }
 
-  // A draw item of length characters of the text from pos. The blanks that
-  // end it take their room for now (closing the line lets them hang as its
-  // end asks), but never past the layout's reach: those take none at once.
+  // The width at the pen of length characters of the text from pos. The
+  // blanks that end them take their room for now (closing the line lets
+  // them hang as its end asks), but never past the layout's reach: those
+  // take none at once.
+  template <class Chars>
+  int PlacedWidth(const Chars& text, int pos, int length) {
+    const int64_t full = WidthOf(pos, pos + length);
+    if (const int64_t end = x_ + full; end <= kMaxLayoutExtent && end >= -kMaxLayoutExtent)
+      return static_cast<int>(full);
+    int bare = pos + length;
+    while (bare > pos && text[static_cast<size_t>(bare - 1)] == ' ') --bare;
+    // What lies before the blanks fits the line (or is the one character a
+    // line takes whatever its width).
+    TReached reached{insertAt_, static_cast<int>(WidthOf(pos, bare)), pos + length - bare};
+    const int blank = measurer_.Advances()(' ');
+    if (blank != 0) {
+      const int64_t pen = static_cast<int64_t>(x_) + reached.Bare;
+      const int64_t reach = blank > 0 ? kMaxLayoutExtent - pen : pen + kMaxLayoutExtent;
+      reached.Taking = static_cast<int>(std::clamp<int64_t>(reach / std::abs(blank), 0, reached.Taking));
+    }
+    reached_.push_back(reached);
+    return reached.Bare + reached.Taking * blank;
+  }
+
+  // A draw item of length characters of the text from pos.
   template <class Chars>
   void MakeTextDrawItem(int itemNo, const Chars& text, int pos, int length) {
     const plat::TTextMetric& tm = cur_->Metrics;
     const int ascent = tm.tmAscent + extraLeading_ + vshift_;
-    TPiece piece;
-    piece.Text = true;
-    int bare = pos + length;
-    while (bare > pos && text[static_cast<size_t>(bare - 1)] == ' ') --bare;
-    piece.AllBlanks = bare == pos;
-    // What lies before the blanks fits the line (or is the one character
-    // a line takes whatever its width).
-    piece.Bare = static_cast<int>(WidthOf(pos, bare));
-    piece.Blanks = pos + length - bare;
-    piece.Blank = measurer_.Advances()(' ');
-    piece.Taking = piece.Blanks;
-    if (piece.Blank != 0) {
-      const int64_t pen = static_cast<int64_t>(x_) + piece.Bare;
-      const int64_t reach = piece.Blank > 0 ? kMaxLayoutExtent - pen : pen + kMaxLayoutExtent;
-      piece.Taking = static_cast<int>(std::clamp<int64_t>(reach / std::abs(piece.Blank), 0, piece.Blanks));
-    }
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
-    line->Width = piece.Bare + piece.Taking * piece.Blank;
+    line->Width = PlacedWidth(text, pos, length);
     line->Height = tm.tmHeight + extraLeading_;
     int top;
     uint8_t startsLine;
@@ -432,7 +434,7 @@ class TCustomRDFormattedData::TFormatter {
     line->Offset = pos * charBytes_ + 1;
     line->Length = length * charBytes_;
     x_ += line->Width;
-    Insert(std::move(line), itemNo, piece);
+    Insert(std::move(line), itemNo);
   }
 
   // Places the box of a new line: the previous line's spacing extra, then
@@ -455,23 +457,19 @@ class TCustomRDFormattedData::TFormatter {
     lineAscent_ = ascent;
   }
 
-  // A draw item of something else than text.
-  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo) { Insert(std::move(line), itemNo, TPiece()); }
-  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo, const TPiece& piece) {
+  void Insert(std::unique_ptr<TRDDrawLineInfo> line, int itemNo) {
     Lines().InsertLine(insertAt_, std::move(line));
     if (recordDrawItems_ && itemNo != lastRecordedItem_) {
       data_.GetItem(itemNo)->DrawItemNo = insertAt_;
       lastRecordedItem_ = itemNo;
     }
     ++insertAt_;
-    pieces_.push_back(piece);
   }
   // The next draw item begins a line.
   void BeginLine() {
     lineStart_ = insertAt_;
-    pieces_.clear();
+    reached_.clear();
   }
-  const TPiece& Piece(int index) const { return pieces_[static_cast<size_t>(index - lineStart_)]; }
 
   // --- Lines --------------------------------------------------------------------
 
@@ -498,12 +496,48 @@ class TCustomRDFormattedData::TFormatter {
     newLineDue_ = false;
   }
 
-  // The last draw item of first..last (of the line being built) that holds
-  // more than blanks (the character U+0020 in either kind of item; first - 1
+  // The blanks (the character U+0020) that end a text draw item, counted
+  // in characters (two bytes each in a Unicode item), and the width of one
+  // (a blank measures the same in either kind of item; every text draw item
+  // of the line was measured in this pass).
+  int TrailingBlanks(const TRDDrawLineInfo& line) const {
+    const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
+    const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
+    const int charBytes = ItemCharBytes(options);
+    int blanks = 0;
+    while ((blanks + 1) * charBytes <= line.Length &&
+           ItemCharAt(raw, line.Offset + line.Length - (blanks + 1) * charBytes, options) == u' ')
+      ++blanks;
+    return blanks;
+  }
+  int BlankWidth(int itemNo) const {
+    const TStyleMeasurer::TMeasures& m = measurer_.Measured(data_.GetItemStyleNo(itemNo));
+    return m.Widths[' '] + m.Extra;
+  }
+  // The width before the blanks (blanks of them, blank wide each) that end
+  // text draw item i of the line being built, and how many of them take
+  // room now.
+  void BareWidth(int i, int blanks, int blank, int& bare, int& taking) const {
+    for (const TReached& r : reached_) {
+      if (r.DrawItem != i) continue;
+      bare = r.Bare;
+      taking = r.Taking;
+      return;
+    }
+    bare = Line(i).Width - blanks * blank;
+    taking = blanks;
+  }
+
+  // Whether draw item line is text of blanks only (or empty text).
+  bool Blank(const TRDDrawLineInfo& line) const {
+    return data_.IsTextItem(line.ItemNo) &&
+           TrailingBlanks(line) * ItemCharBytes(data_.GetItemOptions(line.ItemNo)) == line.Length;
+  }
+  // The last draw item of first..last that holds more than blanks (first - 1
   // when none does): the blanks that end the line are its own and those
   // after it.
   int LastFilled(int first, int last) const {
-    while (last >= first && Piece(last).AllBlanks) --last;
+    while (last >= first && Blank(Line(last))) --last;
     return last;
   }
 
@@ -518,8 +552,10 @@ class TCustomRDFormattedData::TFormatter {
     if (filled < lineStart_) return;
     for (int i = filled; i <= last; ++i) {
       TRDDrawLineInfo& line = Line(i);
-      if (!Piece(i).Text) continue;
-      line.Width = Piece(i).Bare;
+      if (!data_.IsTextItem(line.ItemNo)) continue;
+      int bare = 0, taking = 0;
+      BareWidth(i, TrailingBlanks(line), BlankWidth(line.ItemNo), bare, taking);
+      line.Width = bare;
       if (i > filled) line.Left = Line(i - 1).Right();
     }
   }
@@ -533,11 +569,12 @@ class TCustomRDFormattedData::TFormatter {
     for (int i = from; i <= last; ++i) {
       TRDDrawLineInfo& line = Line(i);
       if (i > from) line.Left = Line(i - 1).Right();
-      const TPiece& p = Piece(i);
-      if (!p.Text) continue;
-      const int64_t room = static_cast<int64_t>(edge) - line.Left - p.Bare;
-      line.Width = p.Bare + (p.Blank > 0 ? static_cast<int>(std::clamp<int64_t>(room / p.Blank, 0, p.Taking))
-                                         : p.Taking) * p.Blank;
+      if (!data_.IsTextItem(line.ItemNo)) continue;
+      const int blank = BlankWidth(line.ItemNo);
+      int bare = 0, taking = 0;
+      BareWidth(i, TrailingBlanks(line), blank, bare, taking);
+      const int room = edge - line.Left - bare;
+      line.Width = bare + (blank > 0 ? std::clamp(room / blank, 0, taking) : taking) * blank;
     }
   }
 
@@ -851,8 +888,9 @@ class TCustomRDFormattedData::TFormatter {
   int vshift_ = 0;
   int extraLeading_ = 0;
   std::vector<int64_t> prefix_;
-  // The draw items of the line being built, from lineStart_.
-  std::vector<TPiece> pieces_;
+  // The draw items of the line being built whose blanks reached past the
+  // layout's reach (none but in texts of some hundred million pixels).
+  std::vector<TReached> reached_;
   // The bytes a character of the item being laid out takes.
   int charBytes_ = 1;
 };
@@ -1401,7 +1439,7 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
       } else if (canvas) {
         if (!measurer) measurer.emplace(*this, *canvas, scale, style);
         measurer->Select(i, styleNo, item.ParaNo);
-        WithMeasuredChars(*this, i, style.TextStyles().GetStyle(styleNo),
+        WithMeasuredChars(GetItemTextRaw(i), item.ItemOptions, style.TextStyles().GetStyle(styleNo),
                           [&](const auto& text) { sum += measurer->Advances().Width(text); });
       }
     }
