@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 
 #include "platform/core/Ansi.h"
 #include "platform/draw/BiDi.h"
@@ -38,13 +39,80 @@ int OuterHeightOn(const TCustomRDItemInfo& item, TRDStyle& style, const TRDScale
 // (screen pixels).
 constexpr int kBreakHalfHeight = 5;
 
-// The advance of a character of a Unicode item in the canvas's current
-// font, without the character extra: a character of code page 1252 from
-// the font's table of the code page (so that it measures as in a plain
-// item), any other asked of the canvas.
-int UnicodeCharAdvance(plat::TCanvas& canvas, const std::array<int, 256>& ansiWidths, char16_t ch) {
-  const unsigned char ansi = plat::UnicodeToAnsiChar(ch);
-  return plat::AnsiCharToUnicode(ansi) == ch ? ansiWidths[ansi] : canvas.CharWidthW(ch);
+// Where a line starts: where its box falls, unless that is past the
+// layout's reach (the lines past it stand there, one over another).
+int LineTopAt(int top) { return std::min(top, kMaxLayoutExtent); }
+
+// The text styles of a pass on its canvas: applies a style as the layout
+// does (with the character spacing of a canvas of another resolution than
+// the screen's) and keeps what measuring needs of it, read once a pass.
+class TStyleMeasurer {
+ public:
+  struct TMeasures {
+    bool Valid = false;
+    std::array<int, 256> Widths{};
+    int Extra = 0;
+    plat::TTextMetric Metrics;
+    // The vertical shift of the style's text.
+    int VShift = 0;
+  };
+
+  TStyleMeasurer(const TCustomRDData& data, plat::TCanvas& canvas, const TRDScaleRatio& ratio, TRDStyle& style)
+      : data_(data), canvas_(canvas), ratio_(ratio), style_(style) {}
+
+  // Text style styleNo of item itemNo, in paragraph paraNo, applied to the
+  // canvas (unless it is the one applied), and its measures.
+  const TMeasures& Select(int itemNo, int styleNo, int paraNo) {
+    if (styleNo == curStyleNo_) return *cur_;
+    style_.ApplyStyle(canvas_, styleNo, data_.GetParaBiDiMode(paraNo));
+    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
+    if (font.CharSpacing != 0 && canvas_.PixelsPerInchX() != ratio_.ScreenPPIX &&
+        data_.GetItemBiDiMode(itemNo) == rdbdUnspecified)
+      canvas_.SetTextCharacterExtra(ratio_.X(font.CharSpacing));
+    curStyleNo_ = styleNo;
+    const size_t index = static_cast<size_t>(std::max(styleNo, 0));
+    if (index >= measures_.size()) measures_.resize(index + 1);
+    TMeasures& m = measures_[index];
+    if (!m.Valid) {
+      const plat::TCanvas::TFontMeasures& fm = canvas_.FontMeasures();
+      m.Widths = fm.AnsiWidths;
+      m.Metrics = fm.Metrics;
+      m.Extra = canvas_.TextCharacterExtra();
+      m.VShift = m.Metrics.tmHeight * font.VShift / 100;
+      m.Valid = true;
+    }
+    cur_ = &m;
+    return m;
+  }
+  // Something else set the canvas's font: the next style is applied again.
+  void Forget() { curStyleNo_ = -1; }
+  // The measures of a text style selected in this pass.
+  const TMeasures& Measured(int styleNo) const { return measures_[static_cast<size_t>(std::max(styleNo, 0))]; }
+  // The advances of the style applied last.
+  TTextAdvances Advances() const { return TTextAdvances(canvas_, cur_->Widths, cur_->Extra); }
+
+ private:
+  const TCustomRDData& data_;
+  plat::TCanvas& canvas_;
+  const TRDScaleRatio& ratio_;
+  TRDStyle& style_;
+  int curStyleNo_ = -1;
+  const TMeasures* cur_ = nullptr;
+  std::vector<TMeasures> measures_;
+};
+
+// Calls f with the characters of a text item (its text raw, its options) as
+// they are measured and broken into lines: its code page 1252 bytes, or a
+// Unicode item's UTF-16 characters; upper-cased for a style in capitals.
+template <class F>
+void WithMeasuredChars(const std::string& raw, TRDItemOptions options, const TFontInfo& font, F&& f) {
+  std::string caps;
+  if (font.StyleEx.Contains(rdfsAllCaps)) caps = ApplyCapsStyle(raw, font, options);
+  const std::string& text = font.StyleEx.Contains(rdfsAllCaps) ? caps : raw;
+  if (ItemCharBytes(options) > 1)
+    f(ItemTextToUnicode(text, options));
+  else
+    f(text);
 }
 
 }  // namespace
@@ -73,6 +141,7 @@ class TCustomRDFormattedData::TFormatter {
         multiPart_(flags_.Contains(rdcfPrintMultiPart)),
         rangeStartsInPara_(data.StateBits.Contains(rdstRangeStartsInPara)),
         recordDrawItems_(!data.SharesItems()),
+        measurer_(data, canvas, ratio, style_),
         insertAt_(insertAt),
         lineStart_(insertAt) {}
 
@@ -111,23 +180,23 @@ class TCustomRDFormattedData::TFormatter {
       // Full-line items: spacing from the previous paragraph is always added.
       const int fullSpaces = (nextItem > 0 ? data_.ScaledSpaceAfter(data_.GetItem(nextItem - 1)->ParaNo, ratio_) : 0) +
                              data_.ScaledSpaceBefore(item.ParaNo, ratio_) + breakSpace;
-      return y_ + pending_ + fullSpaces;
+      return LineTopAt(y_ + pending_ + fullSpaces);
     }
-    return y_ + prevExtra_ + pending_ + spaces;
+    return LineTopAt(y_ + prevExtra_ + pending_ + spaces);
   }
 
  private:
-  // Text metrics and advances of one text style on this canvas (one pass
-  // keeps them per style).
-  struct TStyleMeasures {
-    bool Valid = false;
-    std::array<int, 256> Widths{};
-    int Extra = 0;
-    plat::TTextMetric Metrics;
+  // A text draw item of the line being built whose blanks at its end would
+  // have reached past the layout's reach: the width before them, and how
+  // many of them take room (until the line is closed).
+  struct TReached {
+    int DrawItem = 0;
+    int Bare = 0;
+    int Taking = 0;
   };
 
   TRDDrawLines& Lines() { return data_.drawItems_; }
-  TRDDrawLineInfo& Line(int index) { return *data_.drawItems_.GetLine(index); }
+  TRDDrawLineInfo& Line(int index) const { return *data_.drawItems_.GetLine(index); }
   bool LineEmpty() const { return insertAt_ == lineStart_; }
   const TParaInfo& Para(int paraNo) const { return data_.ParaStyle(paraNo); }
   // The alignment the lines of a paragraph take: a paragraph with a reading
@@ -148,20 +217,10 @@ class TCustomRDFormattedData::TFormatter {
         PlaceRectItem(itemNo, item);
       return;
     }
-    const std::string& raw = data_.GetItemTextRaw(itemNo);
-    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
-    const std::string* text = &raw;
-    std::string caps;
-    if (font.StyleEx.Contains(rdfsAllCaps)) {
-      caps = ApplyCapsStyle(raw, font, item.ItemOptions);
-      text = &caps;
-    }
     SelectTextStyle(itemNo, styleNo, item.ParaNo);
     charBytes_ = ItemCharBytes(item.ItemOptions);
-    if (charBytes_ > 1)
-      FormatChars(itemNo, item, ItemTextToUnicode(*text, item.ItemOptions));
-    else
-      FormatChars(itemNo, item, *text);
+    WithMeasuredChars(data_.GetItemTextRaw(itemNo), item.ItemOptions, style_.TextStyles().GetStyle(styleNo),
+                      [&](const auto& text) { FormatChars(itemNo, item, text); });
   }
 
   // --- Text -----------------------------------------------------------------
@@ -189,67 +248,52 @@ class TCustomRDFormattedData::TFormatter {
   }
 
   void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
-    if (styleNo == curStyleNo_) return;
-    style_.ApplyStyle(canvas_, styleNo, data_.GetParaBiDiMode(paraNo));
-    const TFontInfo& font = style_.TextStyles().GetStyle(styleNo);
-    if (font.CharSpacing != 0 && canvas_.PixelsPerInchX() != ratio_.ScreenPPIX &&
-        data_.GetItemBiDiMode(itemNo) == rdbdUnspecified)
-      canvas_.SetTextCharacterExtra(ratio_.X(font.CharSpacing));
-    curStyleNo_ = styleNo;
-    cur_ = &MeasuresOf(styleNo);
-    vshift_ = cur_->Metrics.tmHeight * font.VShift / 100;
+    cur_ = &measurer_.Select(itemNo, styleNo, paraNo);
+    vshift_ = cur_->VShift;
     extraLeading_ = flags_.Contains(rdcfExternalLeading) ? cur_->Metrics.tmExternalLeading : 0;
   }
-
-  // The measures of a style as the canvas has it now (read once per pass).
-  TStyleMeasures& MeasuresOf(int styleNo) {
-    const size_t index = static_cast<size_t>(std::max(styleNo, 0));
-    if (index >= measures_.size()) measures_.resize(index + 1);
-    TStyleMeasures& m = measures_[index];
-    if (!m.Valid) {
-      const plat::TCanvas::TFontMeasures& fm = canvas_.FontMeasures();
-      m.Widths = fm.AnsiWidths;
-      m.Metrics = fm.Metrics;
-      m.Extra = canvas_.TextCharacterExtra();
-      m.Valid = true;
-    }
-    return m;
-  }
-
-  // The advance of a character in the current style, without the
-  // character extra.
-  int Advance(char c) const { return cur_->Widths[static_cast<unsigned char>(c)]; }
-  int Advance(char16_t c) const { return UnicodeCharAdvance(canvas_, cur_->Widths, c); }
 
   // prefix_[k]: the width of the first k characters of the item's text in
   // the current style (a string is as wide as the sum of its characters).
   template <class Chars>
   void MeasurePrefixes(const Chars& text) {
     prefix_.resize(text.size() + 1);
-    int sum = 0;
     prefix_[0] = 0;
-    const int extra = cur_->Extra;
-    for (size_t k = 0; k < text.size(); ++k) {
-      sum += Advance(text[k]) + extra;
-      prefix_[k + 1] = sum;
-    }
+    measurer_.Advances().Prefixes(text, [&](size_t k, int64_t width) { prefix_[k] = width; });
   }
-  int WidthOf(int from, int to) const { return prefix_[static_cast<size_t>(to)] - prefix_[static_cast<size_t>(from)]; }
+  int64_t WidthOf(int from, int to) const {
+    return prefix_[static_cast<size_t>(to)] - prefix_[static_cast<size_t>(from)];
+  }
 
   // How many characters of text[pos, end) fit into available: the whole
-  // remainder when it fits (or the paragraph does not wrap), otherwise an
-  // interpolation search over the measured prefixes.
-  int FitChars(int pos, int end, int available, bool noWrap) const {
-    const int count = end - pos;
-    const int full = WidthOf(pos, end);
-    if (noWrap || full <= available) return count;
-    int lo = 0, widthLo = 0, hi = count, widthHi = full;
+  // remainder when it fits, otherwise an interpolation search over the
+  // measured prefixes. Characters that take less than no room (a character
+  // extra below their width) fit only while the pen stays within the
+  // layout's reach on the left.
+  int FitChars(int pos, int end, int available) const {
+    int count = end - pos;
+    int64_t full = WidthOf(pos, end);
+    if (const int64_t lowest = -static_cast<int64_t>(kMaxLayoutExtent) - x_; full < 0 && full < lowest) {
+      int lo = 0, hi = count;
+      while (lo + 1 < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (WidthOf(pos, pos + mid) >= lowest)
+          lo = mid;
+        else
+          hi = mid;
+      }
+      count = lo;
+      full = WidthOf(pos, pos + count);
+    }
+    if (full <= available) return count;
+    int lo = 0, hi = count;
+    int64_t widthLo = 0, widthHi = full;
     while (lo + 1 < hi) {
       if (widthHi == widthLo) ++widthHi;
-      int64_t probe = lo + static_cast<int64_t>(available - widthLo) * (hi - lo) / (widthHi - widthLo);
+      int64_t probe = lo + (available - widthLo) * (hi - lo) / (widthHi - widthLo);
       probe = std::clamp<int64_t>(probe, lo + 1, hi - 1);
       const int p = static_cast<int>(probe);
-      const int w = WidthOf(pos, pos + p);
+      const int64_t w = WidthOf(pos, pos + p);
       if (w == available) {
         lo = hi = p;
       } else if (w < available) {
@@ -270,11 +314,11 @@ class TCustomRDFormattedData::TFormatter {
       paraFlag_ = true;
       newLineDue_ = true;
     }
-    const TParaInfo& para = Para(item.ParaNo);
-    const bool noWrap = para.Options.Contains(rdpaoNoWrap);
+    // A paragraph that does not wrap takes what the layout reaches.
+    const bool noWrap = Para(item.ParaNo).Options.Contains(rdpaoNoWrap);
     if (text.empty()) {
       if (newLineDue_ || LineEmpty()) NewLine(itemNo);
-      MakeTextDrawItem(itemNo, 0, 0);
+      MakeTextDrawItem(itemNo, text, 0, 0);
       return;
     }
     // The text right after a list marker stays on the marker's line.
@@ -292,8 +336,8 @@ class TCustomRDFormattedData::TFormatter {
         if (trim_ && !startsPara && end - pos > 1 && text[static_cast<size_t>(pos)] == ' ') ++pos;
       }
       const bool keepOnLine = LineEmpty() || (afterMarker && firstPiece);
-      const int available = std::max(lineWidth_ - x_, 0);
-      int fit = FitChars(pos, end, available, noWrap);
+      const int available = std::max((noWrap ? kMaxLayoutExtent : lineWidth_) - x_, 0);
+      int fit = FitChars(pos, end, available);
       // With spaces trimmed blanks never wrap: the blanks where the fitted
       // part ends (all of the run, however wide) stay on this line, where
       // they hang without room once it is closed, and the line wraps after
@@ -331,18 +375,44 @@ class TCustomRDFormattedData::TFormatter {
           fragEnd = next = pos + fit;
         }
       }
-      MakeTextDrawItem(itemNo, pos, fragEnd - pos);
+      MakeTextDrawItem(itemNo, text, pos, fragEnd - pos);
       firstPiece = false;
       pos = next;
       if (wrapped) newLineDue_ = true;
     }
   }
 
-  void MakeTextDrawItem(int itemNo, int pos, int length) {
+  // The width at the pen of length characters of the text from pos. The
+  // blanks that end them take their room for now (closing the line lets
+  // them hang as its end asks), but never past the layout's reach: those
+  // take none at once.
+  template <class Chars>
+  int PlacedWidth(const Chars& text, int pos, int length) {
+    const int64_t full = WidthOf(pos, pos + length);
+    if (const int64_t end = x_ + full; end <= kMaxLayoutExtent && end >= -kMaxLayoutExtent)
+      return static_cast<int>(full);
+    int bare = pos + length;
+    while (bare > pos && text[static_cast<size_t>(bare - 1)] == ' ') --bare;
+    // What lies before the blanks fits the line (or is the one character a
+    // line takes whatever its width).
+    TReached reached{insertAt_, static_cast<int>(WidthOf(pos, bare)), pos + length - bare};
+    const int blank = measurer_.Advances()(' ');
+    if (blank != 0) {
+      const int64_t pen = static_cast<int64_t>(x_) + reached.Bare;
+      const int64_t reach = blank > 0 ? kMaxLayoutExtent - pen : pen + kMaxLayoutExtent;
+      reached.Taking = static_cast<int>(std::clamp<int64_t>(reach / std::abs(blank), 0, reached.Taking));
+    }
+    reached_.push_back(reached);
+    return reached.Bare + reached.Taking * blank;
+  }
+
+  // A draw item of length characters of the text from pos.
+  template <class Chars>
+  void MakeTextDrawItem(int itemNo, const Chars& text, int pos, int length) {
     const plat::TTextMetric& tm = cur_->Metrics;
     const int ascent = tm.tmAscent + extraLeading_ + vshift_;
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
-    line->Width = WidthOf(pos, pos + length);
+    line->Width = PlacedWidth(text, pos, length);
     line->Height = tm.tmHeight + extraLeading_;
     int top;
     uint8_t startsLine;
@@ -373,7 +443,7 @@ class TCustomRDFormattedData::TFormatter {
   int StartLineBox(int ascent) {
     y_ += prevExtra_;
     prevExtra_ = 0;
-    const int top = y_ + pending_;
+    const int top = LineTopAt(y_ + pending_);
     lineAscent_ = ascent;
     y_ = top + ascent;
     return top;
@@ -394,6 +464,11 @@ class TCustomRDFormattedData::TFormatter {
       lastRecordedItem_ = itemNo;
     }
     ++insertAt_;
+  }
+  // The next draw item begins a line.
+  void BeginLine() {
+    lineStart_ = insertAt_;
+    reached_.clear();
   }
 
   // --- Lines --------------------------------------------------------------------
@@ -416,14 +491,15 @@ class TCustomRDFormattedData::TFormatter {
                  ratio_.X(right);
     lineLeft_ = ratio_.X(left) + ratio_.LeftMargin;
     x_ = 0;
-    lineStart_ = insertAt_;
+    BeginLine();
     paraFlag_ = false;
     newLineDue_ = false;
   }
 
   // The blanks (the character U+0020) that end a text draw item, counted
-  // in characters (two bytes each in a Unicode item), and their width (a
-  // blank measures the same in either kind of item).
+  // in characters (two bytes each in a Unicode item), and the width of one
+  // (a blank measures the same in either kind of item; every text draw item
+  // of the line was measured in this pass).
   int TrailingBlanks(const TRDDrawLineInfo& line) const {
     const std::string& raw = data_.GetItemTextRaw(line.ItemNo);
     const TRDItemOptions options = data_.GetItemOptions(line.ItemNo);
@@ -434,9 +510,22 @@ class TCustomRDFormattedData::TFormatter {
       ++blanks;
     return blanks;
   }
-  int BlanksWidth(int itemNo, int blanks) {
-    const TStyleMeasures& m = MeasuresOfItem(itemNo);
-    return blanks * (m.Widths[' '] + m.Extra);
+  int BlankWidth(int itemNo) const {
+    const TStyleMeasurer::TMeasures& m = measurer_.Measured(data_.GetItemStyleNo(itemNo));
+    return m.Widths[' '] + m.Extra;
+  }
+  // The width before the blanks (blanks of them, blank wide each) that end
+  // text draw item i of the line being built, and how many of them take
+  // room now.
+  void BareWidth(int i, int blanks, int blank, int& bare, int& taking) const {
+    for (const TReached& r : reached_) {
+      if (r.DrawItem != i) continue;
+      bare = r.Bare;
+      taking = r.Taking;
+      return;
+    }
+    bare = Line(i).Width - blanks * blank;
+    taking = blanks;
   }
 
   // Whether draw item line is text of blanks only (or empty text).
@@ -447,7 +536,7 @@ class TCustomRDFormattedData::TFormatter {
   // The last draw item of first..last that holds more than blanks (first - 1
   // when none does): the blanks that end the line are its own and those
   // after it.
-  int LastFilled(int first, int last) {
+  int LastFilled(int first, int last) const {
     while (last >= first && Blank(Line(last))) --last;
     return last;
   }
@@ -464,7 +553,9 @@ class TCustomRDFormattedData::TFormatter {
     for (int i = filled; i <= last; ++i) {
       TRDDrawLineInfo& line = Line(i);
       if (!data_.IsTextItem(line.ItemNo)) continue;
-      line.Width -= BlanksWidth(line.ItemNo, TrailingBlanks(line));
+      int bare = 0, taking = 0;
+      BareWidth(i, TrailingBlanks(line), BlankWidth(line.ItemNo), bare, taking);
+      line.Width = bare;
       if (i > filled) line.Left = Line(i - 1).Right();
     }
   }
@@ -479,30 +570,12 @@ class TCustomRDFormattedData::TFormatter {
       TRDDrawLineInfo& line = Line(i);
       if (i > from) line.Left = Line(i - 1).Right();
       if (!data_.IsTextItem(line.ItemNo)) continue;
-      const int blanks = TrailingBlanks(line);
-      const int blank = BlanksWidth(line.ItemNo, 1);
-      const int bare = line.Width - blanks * blank;
+      const int blank = BlankWidth(line.ItemNo);
+      int bare = 0, taking = 0;
+      BareWidth(i, TrailingBlanks(line), blank, bare, taking);
       const int room = edge - line.Left - bare;
-      line.Width = bare + (blank > 0 ? std::clamp(room / blank, 0, blanks) : blanks) * blank;
+      line.Width = bare + (blank > 0 ? std::clamp(room / blank, 0, taking) : taking) * blank;
     }
-  }
-
-  // The measures of an item's text style (applied to the canvas when not
-  // yet known in this pass, then the current style restored).
-  const TStyleMeasures& MeasuresOfItem(int itemNo) {
-    const int styleNo = data_.GetItemStyleNo(itemNo);
-    const size_t index = static_cast<size_t>(styleNo);
-    if (index < measures_.size() && measures_[index].Valid) return measures_[index];
-    const int saved = curStyleNo_;
-    curStyleNo_ = -1;
-    SelectTextStyle(itemNo, styleNo, data_.GetItem(itemNo)->ParaNo);
-    const TStyleMeasures& m = *cur_;
-    curStyleNo_ = -1;  // the current item's style is applied again when needed
-    if (saved >= 0) {
-      const TCustomRDItemInfo* item = data_.GetItem(itemNo);
-      SelectTextStyle(itemNo, saved, item->ParaNo);
-    }
-    return m;
   }
 
   // The indents of a new line (screen pixels). atItemStart: the line
@@ -703,10 +776,10 @@ class TCustomRDFormattedData::TFormatter {
       pending_ += data_.ScaledSpaceBefore(0, ratio_);
       const int f = ratio_.Y(kBreakHalfHeight);
       line->Left = ratio_.LeftMargin;
-      line->Top = y_ + pending_;
+      line->Top = LineTopAt(y_ + pending_);
       line->Width = data_.FTextWidth;
       line->Height = 2 * f + 1;
-      y_ += f + pending_ + 1;
+      y_ = line->Top + f + 1;
       pending_ = f;
       lineAscent_ = f;
     } else {
@@ -720,7 +793,7 @@ class TCustomRDFormattedData::TFormatter {
       else if (para.Alignment == rdaCenter)
         left += std::max((available - width) / 2, 0);
       line->Left = left;
-      line->Top = y_ + pending_;
+      line->Top = LineTopAt(y_ + pending_);
       line->Width = width;
       line->Height = height;
       y_ = line->Top + height;
@@ -728,9 +801,9 @@ class TCustomRDFormattedData::TFormatter {
       lineAscent_ = 0;
     }
     prevExtra_ = 0;
-    lineStart_ = insertAt_;
+    BeginLine();
     Insert(std::move(line), itemNo);
-    if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
+    if (item.GetBoolValue(rdbpDrawingChangesFont)) measurer_.Forget();
     // Nothing continues the line of a full-line item.
     paraFlag_ = true;
     newLineDue_ = true;
@@ -747,7 +820,7 @@ class TCustomRDFormattedData::TFormatter {
     const TParaInfo& para = Para(item.ParaNo);
     int descent = 0, hShift = 0;
     data_.NotifyRectItem(item, canvas_, ratio_, descent, hShift);
-    if (item.GetBoolValue(rdbpDrawingChangesFont)) curStyleNo_ = -1;
+    if (item.GetBoolValue(rdbpDrawingChangesFont)) measurer_.Forget();
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
     const bool ownSize = multiPart_ && line->HasParts();
     const int width = ownSize ? line->Width : OuterWidthOn(item, style_, ratio_);
@@ -757,8 +830,10 @@ class TCustomRDFormattedData::TFormatter {
     if (rect) vshift = rect->vshiftabs ? ratio_.Y(rect->vshift) : height * rect->vshift / 100;
     const int ascent = rect && rect->VAlign == rdvaMiddle ? height / 2 : height - descent;
     const bool afterMarker = itemNo > 0 && IsMarker(*data_.GetItem(itemNo - 1));
+    // A paragraph that does not wrap takes what the layout reaches.
     const bool stays = continues && !newLineDue_ && !LineEmpty() && !ownSize &&
-                       (x_ + width <= lineWidth_ || para.Options.Contains(rdpaoNoWrap) || afterMarker);
+                       (x_ + width <= (para.Options.Contains(rdpaoNoWrap) ? kMaxLayoutExtent : lineWidth_) ||
+                        afterMarker);
     int top;
     if (stays) {
       RaiseLineAscent(ascent + vshift);
@@ -791,6 +866,7 @@ class TCustomRDFormattedData::TFormatter {
   const bool multiPart_;
   const bool rangeStartsInPara_;
   const bool recordDrawItems_;
+  TStyleMeasurer measurer_;
 
   int insertAt_;
   int lineStart_;
@@ -807,12 +883,14 @@ class TCustomRDFormattedData::TFormatter {
   bool paraFlag_ = false;
   bool newLineDue_ = true;
 
-  int curStyleNo_ = -1;
-  const TStyleMeasures* cur_ = nullptr;
+  // The measures of the text style applied last.
+  const TStyleMeasurer::TMeasures* cur_ = nullptr;
   int vshift_ = 0;
   int extraLeading_ = 0;
-  std::vector<TStyleMeasures> measures_;
-  std::vector<int> prefix_;
+  std::vector<int64_t> prefix_;
+  // The draw items of the line being built whose blanks reached past the
+  // layout's reach (none but in texts of some hundred million pixels).
+  std::vector<TReached> reached_;
   // The bytes a character of the item being laid out takes.
   int charBytes_ = 1;
 };
@@ -1192,9 +1270,21 @@ void TCustomRDFormattedData::ReformatDrawItemRange(int firstDrawItem, int lastDr
   // Where the range's lines stood before (changed spacing moves them).
   const int oldFirstTop = ScreenLineTop(firstDrawItem);
   const int oldLastBottom = LineExtentBottom(lastDrawItem);
+  const int oldLastTop = ScreenLineTop(count - 1);
   TRangeResult r;
   try {
     r = LayOutRange(*canvas, ratio, firstItem, lastItem, firstDrawItem, lastDrawItem);
+    // The lines past the layout's reach stand at it: when the text after
+    // the range reaches it, before or after the edit, moving that text
+    // would not place it as a layout does, and it is laid out again.
+    if (r.OldNextTop != INT_MIN && lastItem + 1 < ItemCount() &&
+        std::max(oldLastTop, oldLastTop + (r.NewNextTop - r.OldNextTop)) >= kMaxLayoutExtent) {
+      r.EndIndex = LayOutRange(*canvas, ratio, lastItem + 1, ItemCount() - 1, r.EndIndex, drawItems_.Count() - 1)
+                       .EndIndex;
+      r.OldNextTop = INT_MIN;
+      lastItem = ItemCount() - 1;
+      lastDrawItem = r.OldCount - 1;
+    }
   } catch (...) {
     // A layout cut short keeps nothing: the next Format starts afresh.
     ResetFormatting();
@@ -1336,30 +1426,24 @@ int TCustomRDFormattedData::MinRunWidth(int start, int last, int& next, const TR
              (runPara.FirstIndent >= 1 && !IsFullLine(*GetItem(itemNo)) ? runPara.FirstIndent : 0));
   };
   if (runPara.Options.Contains(rdpaoNoWrap)) {
-    int sum = indents(start);
+    // The whole run on one line (text measured as the layout measures it),
+    // as far as a line reaches.
+    std::optional<TStyleMeasurer> measurer;
+    int64_t sum = 0;
     for (int i = start; i <= end; ++i) {
       const TCustomRDItemInfo& item = *GetItem(i);
       const int styleNo = ResolveItemStyleNo(item);
-      if (styleNo >= 0 && canvas) {
-        style.ApplyStyle(*canvas, styleNo, GetParaBiDiMode(item.ParaNo));
-        const TFontInfo& font = style.TextStyles().GetStyle(styleNo);
-        const std::string& raw = GetItemTextRaw(i);
-        const std::string text =
-            font.StyleEx.Contains(rdfsAllCaps) ? ApplyCapsStyle(raw, font, item.ItemOptions) : std::string();
-        const std::string& measured = font.StyleEx.Contains(rdfsAllCaps) ? text : raw;
-        const plat::TCanvas::TFontMeasures& m = canvas->FontMeasures();
-        const int extra = canvas->TextCharacterExtra();
-        if (item.ItemOptions.Contains(rdioUnicodeText)) {
-          for (char16_t c : ItemTextToUnicode(measured, item.ItemOptions))
-            sum += UnicodeCharAdvance(*canvas, m.AnsiWidths, c) + extra;
-        } else {
-          for (unsigned char c : measured) sum += m.AnsiWidths[c] + extra;
-        }
-      } else {
+      if (styleNo < 0) {
         sum += OuterWidthOn(measured(i), style, scale);
+        if (measurer) measurer->Forget();  // a list marker measures itself on the canvas
+      } else if (canvas) {
+        if (!measurer) measurer.emplace(*this, *canvas, scale, style);
+        measurer->Select(i, styleNo, item.ParaNo);
+        WithMeasuredChars(GetItemTextRaw(i), item.ItemOptions, style.TextStyles().GetStyle(styleNo),
+                          [&](const auto& text) { sum += measurer->Advances().Width(text); });
       }
     }
-    return sum;
+    return indents(start) + static_cast<int>(std::clamp<int64_t>(sum, -kMaxLayoutExtent, kMaxLayoutExtent));
   }
   int widest = 0;
   for (int i = start; i <= end; ++i) {

@@ -358,9 +358,11 @@ void TDocumentPainter::PaintTextItem(int i) {
   }
   PaintTextPart(i, styleNo, 1, shown, shown, false, hot, paraBiDi);
   if (to < from) return;
-  if (data_.GetItemBiDiMode(line.ItemNo) == rdbdRightToLeft) {
+  if (data_.GetItemBiDiMode(line.ItemNo) == rdbdRightToLeft && shown == line.Length) {
     // Right-to-left text: the selected characters may lie apart on screen;
-    // the visual-order output draws them where they stand.
+    // the visual-order output draws them where they stand. (A fragment of
+    // which blanks hang is placed wider than its room, which that output
+    // does not take.)
     style_.ApplyStyleColor(canvas_, styleNo, baseState_ + rddsSelected, false, rdcmColor);
     const std::string text =
         ApplyCapsStyle(lines_.GetLineText(i, data_.Items()), style_.TextStyles().GetStyle(styleNo), item.ItemOptions);

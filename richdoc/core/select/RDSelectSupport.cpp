@@ -1,6 +1,7 @@
 #include "richdoc/core/select/RDSelectSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -35,19 +36,20 @@ bool GetTextCaretPositions(TCustomRDFormattedData& data, int drawItemNo, std::ve
     positions.push_back(0);
     return true;
   }
+  const int room = std::max(line.Width - line.JustifyExtra, 0);
+  // (A fragment of which blanks hang is placed wider than its room, which
+  // the visual placement does not take.)
   if (data.GetItemBiDiMode(line.ItemNo) == rdbdRightToLeft &&
+      ShownLength(*canvas, text, room, item.ItemOptions) == static_cast<int>(text.size()) &&
       GetBiDiCaretPositions(*canvas, text, positions, line.Width - line.JustifyExtra, item.ItemOptions))
     return true;
-  // The extents of every character (a limit far beyond the fragment).
-  std::vector<int> dx;
-  int fit = 0;
-  canvas->GetTextExtentExPointW(chars, std::max(line.Width, 1) * 10, &fit, &dx);
+  // The right edge of every character as the layout measures it. Blanks
+  // hanging at the line's end take no room: the positions between and
+  // after them stand at the fragment's right edge.
   positions.assign(chars.size() + 1, 0);
-  for (size_t k = 0; k < dx.size() && k < chars.size(); ++k) positions[k + 1] = dx[k];
-  // Blanks hanging at the line's end take no room: the positions between
-  // and after them stand at the fragment's right edge.
-  const int room = std::max(line.Width - line.JustifyExtra, 0);
-  for (int& x : positions) x = std::min(x, room);
+  TTextAdvances(*canvas).Prefixes(chars, [&](size_t k, int64_t width) {
+    positions[k] = static_cast<int>(std::clamp<int64_t>(width, INT_MIN, room));
+  });
   return true;
 }
 

@@ -9,7 +9,10 @@
 // printer of 1200 pixels an inch a screen pixel is 12.5 units and a point
 // 16.7, and a line sums indents, widths, shifts and spacing. Within these
 // bounds no such sum overflows; every value a real sheet holds lies well
-// inside them.
+// inside them. The count of characters on a line and of lines in a
+// document has no bound: the layout sums the widths of text in 64 bits and
+// keeps every line and every line's top within kMaxLayoutExtent, so that a
+// position plus what these bounds allow stays within 32 bits.
 #pragma once
 
 #include <cstddef>
@@ -55,5 +58,14 @@ inline constexpr TRDValueBounds kMarkerFontHeightBounds{-kMaxMarkerFontHeight, k
 // a longer one names no font; and one of megabytes would be carried through
 // every font the layout makes.
 inline constexpr size_t kMaxStyleFontNameLength = 31;
+
+// The reach of the layout in device units, on either axis: a line is never
+// wider, either way from its start (it wraps there, also in a paragraph
+// that does not wrap; blanks take no room past it), and no line starts
+// lower (the lines past it stand at it, one over another). Some 450,000
+// inches on a printer of 1200 pixels an inch, and a quarter of what 32 bits
+// hold: a width between two places of a line stays within half, and the
+// margins, indents, item sizes and spacing added to a place fit the rest.
+inline constexpr int32_t kMaxLayoutExtent = 1 << 29;
 
 }  // namespace richdoc

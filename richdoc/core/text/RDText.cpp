@@ -30,17 +30,23 @@ int ItemTextWidth(TCanvas& canvas, std::string_view s, TRDItemOptions options) {
   return canvas.TextWidthW(ItemTextToUnicode(s, options));
 }
 
+int TTextAdvances::operator()(char16_t c) const {
+  const unsigned char ansi = plat::UnicodeToAnsiChar(c);
+  return (plat::AnsiCharToUnicode(ansi) == c ? (*widths_)[ansi] : canvas_->CharWidthW(c)) + extra_;
+}
+
 int ShownLength(TCanvas& canvas, std::string_view s, int room, TRDItemOptions options) {
-  const std::u16string chars = ItemTextToUnicode(s, options);
-  size_t n = chars.size();
-  if (n == 0 || chars[n - 1] != u' ') return static_cast<int>(s.size());
-  int width = canvas.TextWidthW(chars);
-  const int blank = canvas.TextWidthW(u" ");
-  while (n > 0 && chars[n - 1] == u' ' && width > room) {
-    width -= blank;
-    --n;
-  }
-  return static_cast<int>(n) * ItemCharBytes(options);
+  std::u16string chars = ItemTextToUnicode(s, options);
+  const size_t n = chars.size();
+  size_t bare = n;
+  while (bare > 0 && chars[bare - 1] == u' ') --bare;
+  if (bare == n) return static_cast<int>(s.size());
+  const TTextAdvances advance(canvas);
+  const int blank = advance(u' ');
+  chars.resize(bare);
+  const int64_t blanks = static_cast<int64_t>(n - bare);
+  const int64_t fitting = blank > 0 ? std::clamp<int64_t>((room - advance.Width(chars)) / blank, 0, blanks) : blanks;
+  return static_cast<int>((static_cast<int64_t>(bare) + fitting) * ItemCharBytes(options));
 }
 
 // --- Item text ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // others work on bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,10 +35,56 @@ int TextFitCountRaw(plat::TCanvas& canvas, std::string_view buffer, int length, 
 int TextWidth(std::string_view s, plat::TCanvas& canvas);
 // The width of item text (its characters) in the canvas font.
 int ItemTextWidth(plat::TCanvas& canvas, std::string_view s, TRDItemOptions options);
+
+// The advances of the canvas's current font as the layout measures text (a
+// string is as wide as the sum of its characters): a character of code
+// page 1252 from the font's table of the code page, in either kind of
+// item, any other character of a Unicode item asked of the canvas; each
+// with the character extra after it. The table given is kept by reference
+// (the canvas's own lasts until the canvas measures another font).
+class TTextAdvances {
+ public:
+  // The canvas's current font and character extra.
+  explicit TTextAdvances(plat::TCanvas& canvas)
+      : TTextAdvances(canvas, canvas.FontMeasures().AnsiWidths, canvas.TextCharacterExtra()) {}
+  TTextAdvances(plat::TCanvas& canvas, const std::array<int, 256>& ansiWidths, int extra)
+      : canvas_(&canvas), widths_(&ansiWidths), extra_(extra) {}
+
+  int operator()(char c) const { return (*widths_)[static_cast<unsigned char>(c)] + extra_; }
+  int operator()(char16_t c) const;
+
+  // Hands each(k, width) the width of the first k characters of text, for k
+  // from 1 to its length, and answers the width of the whole: summed in 64
+  // bits, as a text may hold more characters than a line of 32 bits can
+  // take.
+  template <class Chars, class Each>
+  int64_t Prefixes(const Chars& text, Each&& each) const {
+    int64_t sum = 0;
+    size_t k = 0;
+    for (const auto c : text) {
+      sum += (*this)(c);
+      each(++k, sum);
+    }
+    return sum;
+  }
+  template <class Chars>
+  int64_t Width(const Chars& text) const {
+    return Prefixes(text, [](size_t, int64_t) {});
+  }
+
+ private:
+  plat::TCanvas* canvas_;
+  const std::array<int, 256>* widths_;
+  int extra_;
+};
+
 // How many bytes of a fragment s of item text its room (the width it has
 // on its line) shows: the blanks (U+0020) that end s past the room (blanks
 // that hang at a line's end) are left out, whole characters (two bytes
-// each in a Unicode item) measured as characters.
+// each in a Unicode item). Decided as the layout decides it: the text
+// before the blanks is measured by TTextAdvances, and of the blanks those
+// that fit into the rest of the room in full are shown (all of them when a
+// blank takes no room, or less); the blanks themselves are never summed.
 int ShownLength(plat::TCanvas& canvas, std::string_view s, int room, TRDItemOptions options = {});
 
 // --- Item text ----------------------------------------------------------------------

@@ -488,6 +488,37 @@ TEST(RDTyping, InsertTextScenarios) {
   });
 }
 
+// ---------------------------------------------------------------------------
+// Page breaks
+
+// A page break set or cleared before item itemNo's paragraph by the
+// editing primitive, in a group of its own; the caret kept as an item
+// position across the layout.
+TAction PageBreak(int itemNo, bool value) {
+  return [=](TRDEditRDData& d) {
+    const int caretItem = d.CaretItemNo(), caretOffs = d.CaretOffsetInItem();
+    d.BeginUndoGroup(rdutModifyItem);
+    d.UndoableSetPageBreak(itemNo, value);
+    d.Relayout(false);
+    d.SetCaretItemPos(caretItem, caretOffs);
+    d.PlaceCaret();
+    d.NotifyChanged(true);
+    return true;
+  };
+}
+
+// A list paragraph's page break is its marker's: undo puts it back on the
+// marker, or takes it off there.
+TEST(RDTyping, PageBreakScenarios) {
+  RunScenarios({
+      {"set before a paragraph", R"(^"ab"^"cd")", {1, 2}, PageBreak(1, true), R"(^"ab"!"cd")", {1, 2}},
+      {"set before a list paragraph's text: on its marker", R"(^"ab"^<M>+"cd")", {2, 2}, PageBreak(2, true),
+       R"(^"ab"!<M>+"cd")", {2, 2}},
+      {"cleared before a list paragraph's text: off its marker", R"(^"ab"!<M>+"cd")", {2, 2},
+       PageBreak(2, false), R"(^"ab"^<M>+"cd")", {2, 2}},
+  });
+}
+
 TEST(RDTyping, TabsTakeTheStyleSheetsBlanksAndANegativeNumberIsNone) {
   TEditFixture f;
   f.Style.SpacesInTab = 3;
@@ -661,6 +692,27 @@ TEST(RDTyping, KeysAndClicksReachBothSidesOfASpaceAtAWrap) {
     EXPECT_EQ(f.Caret(), (TCaret{0, 33}));
     EXPECT_EQ(d.CaretDrawItemNo(), 0);
     EXPECT_EQ(d.CaretEntry()->X, textEnd);
+
+    // A justified line: its words spread to its right edge, and the blanks
+    // at the wrap (draw items of their own, as words are) hang there; End
+    // puts the caret after them, at that edge, not where the words ended
+    // before they were spread, and the stops among them and before them
+    // (after the last word, moved by its share) stand there too.
+    const int justified = f.Style.ParaStyles().Count();
+    f.Style.ParaStyles().Add()->Alignment = rdaJustify;
+    f.Load(std::string("^p") + std::to_string(justified) + (wide ? "u" : "") + R"("aaaa bbbb cccc dddd   eeee")",
+           0, 1);
+    const TRDDrawLines& lines = d.DrawItems();
+    ASSERT_EQ(lines[3]->Length, 5 * (wide ? 2 : 1)) << "' dddd'";
+    EXPECT_GT(lines[3]->JustifyExtra, 0);
+    EXPECT_FALSE(CaretEnd(d, false));
+    EXPECT_EQ(f.Caret(), (TCaret{0, 23}));
+    EXPECT_EQ(d.CaretEntry()->X, lines[3]->Right());
+    for (int offs = 22; offs >= 20; --offs) {
+      EXPECT_FALSE(CaretLeft(d, false, false));
+      EXPECT_EQ(f.Caret(), (TCaret{0, offs}));
+      EXPECT_EQ(d.CaretEntry()->X, lines[3]->Right());
+    }
   }
 }
 

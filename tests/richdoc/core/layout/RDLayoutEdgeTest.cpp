@@ -705,6 +705,50 @@ TEST(RDLayoutEdge, VeryLongItemsAreCutLinearly) {
   EXPECT_EQ(doc.Lines().Count(), 300);
 }
 
+// Blanks a million pixels wide: a run of 3000 passes what 32 bits can sum.
+// At a wrap it hangs whole; followed on its line by characters of no width
+// it takes room only as far as the layout reaches, where they stand.
+TEST(RDLayoutEdge, RunsOfBlanksWiderThan32BitsCanSum) {
+  TLayoutDoc doc;
+  doc.Canvas.SetMetricsFunction([](const plat::TFont& font) {
+    plat::RecordingMetrics m = layouttest::MetricsFor(font);
+    m.CharWidths[u' '] = 1 << 20;
+    m.CharWidths[u'\x01'] = 0;
+    return m;
+  });
+  const std::string blanks(3000, ' ');
+  doc.Add("ab" + blanks + "cd");
+  doc.Add("ef" + blanks, 0, 0);
+  doc.Add("\x01\x01", 0, -1);
+  doc.Format();
+  const int reached = 16 + (kMaxLayoutExtent - 16) / (1 << 20) * (1 << 20);
+  const std::string expected = "0 | 0:1+3002 'ab" + blanks + "' 5,5 16x13\n" +
+                               "1 | 0:3003+2 'cd' 5,18 16x13\n" +
+                               "2 | 1:1+3002 'ef" + blanks + "' 5,31 " + std::to_string(reached) + "x13\n" +
+                               "3   2:1+2 '\x01\x01' " + std::to_string(5 + reached) + ",31 0x13\n";
+  EXPECT_EQ(Describe(doc.Data), expected);
+}
+
+// Characters that take less than no room (a character extra of -1000
+// pixels on characters 8 wide) fit a line only as far as the layout
+// reaches to the left of its start: an item of them whose widths summed
+// pass 32 bits is cut into lines that each reach that far.
+TEST(RDLayoutEdge, CharactersOfLessThanNoWidthStopWhereTheLayoutReaches) {
+  TLayoutDoc doc;
+  doc.Style.TextStyles()[0].CharSpacing = kCharSpacingBounds.Min;
+  doc.Add(std::string(2200000, 'a'));
+  doc.Format();
+  const int perLine = kMaxLayoutExtent / 992;
+  ASSERT_EQ(doc.Lines().Count(), 5) << doc.Lines()[0]->Width;
+  for (int i = 0; i < 5; ++i) {
+    const TRDDrawLineInfo& l = *doc.Lines()[i];
+    EXPECT_EQ(l.Offset, 1 + perLine * i);
+    EXPECT_EQ(l.Length, std::min(perLine, 2200000 - perLine * i));
+    EXPECT_EQ(l.Width, -992 * l.Length);
+    EXPECT_EQ(l.Left, 5);
+  }
+}
+
 TEST(RDLayoutEdge, DrawLinesGap) {
   TRDDrawLines lines;
   auto make = [](int item) {

@@ -36,6 +36,24 @@ void ExpectLayout(const TLayoutDoc& doc, const std::vector<TPlaced>& expected, c
   EXPECT_TRUE(CheckLayout(doc).empty()) << name << "\n" << Join(CheckLayout(doc)) << Describe(doc.Data);
 }
 
+// The text of an item whose widths summed pass 32 bits: 1,700,002
+// characters in the largest size (1638 points: 2184 pixels high, 1344
+// wide), and its draw items on lines of perLine characters.
+const std::string& LargestText() {
+  static const std::string text = std::string(1700000, 'a') + " b";
+  return text;
+}
+std::vector<TPlaced> LargestTextLines(int perLine) {
+  std::vector<TPlaced> lines;
+  const std::string& text = LargestText();
+  for (size_t at = 0; at < text.size(); at += static_cast<size_t>(perLine)) {
+    const std::string piece = text.substr(at, static_cast<size_t>(perLine));
+    lines.push_back({piece, 5, 5 + 2184 * static_cast<int>(lines.size()), 1344 * static_cast<int>(piece.size())});
+  }
+  return lines;
+}
+void UseLargestSize(TLayoutDoc& d) { d.Style.TextStyles()[1].Size = kMaxStyleFontSize; }
+
 // A document and the draw items it lays out as: text width 100 (12
 // characters of 8 pixels); margins 5.
 struct TExactCase {
@@ -186,6 +204,30 @@ const std::vector<TExactCase>& ExactCases() {
        },
        {{"ab", 5, 5, 16}, {"cd", 5, 18, 16}},
        36},
+      {"a single blank after a line break inside a paragraph keeps its draw item",
+       [](TLayoutDoc& d) {
+         d.Add("ab", 0, 0);
+         d.Add(" ", 0, 0);
+         SetItemLineBreak(*d.Data.GetItem(1), true);
+       },
+       {{"ab", 5, 5, 16}, {" ", 5, 18, 8}},
+       36},
+      // (Lines of 300,000,000 pixels: 223,214 characters.)
+      {"an item whose widths pass 32 bits wraps, every width positive",
+       [](TLayoutDoc& d) {
+         d.Data.ClientWidth = 300000010;
+         UseLargestSize(d);
+         d.Add(LargestText(), 1);
+       },
+       LargestTextLines(223214),
+       5 + 8 * 2184 + 5},
+      {"the same item in a paragraph that does not wrap wraps where the layout's reach ends",
+       [](TLayoutDoc& d) {
+         UseLargestSize(d);
+         d.Add(LargestText(), 1, d.AddPara([](TParaInfo& p) { p.Options.Include(rdpaoNoWrap); }));
+       },
+       LargestTextLines(kMaxLayoutExtent / 1344),
+       5 + 5 * 2184 + 5},
   };
   return cases;
 }

@@ -432,6 +432,33 @@ TEST(RDReformat, RepaintCoversTheChangedLines) {
   }
 }
 
+// A document taller than 32 bits can count: lines of the largest text (a
+// character a line, 2184 pixels high), each with a hundred times its
+// height of line spacing. The lines past the layout's reach stand at it;
+// an edit above them that moves what follows down, and one that moves it
+// back up, lays them out as a full format does.
+TEST(RDReformat, LinesPastTheLayoutsReachStandAtItAlsoAfterEdits) {
+  TLayoutDoc doc;
+  doc.Style.TextStyles()[1].Size = kMaxStyleFontSize;
+  const int spaced = doc.AddPara([](TParaInfo& p) { p.LineSpacing = kSpacingBounds.Max; });
+  doc.Add("ab");
+  doc.Add(std::string(3000, 'a'), 1, spaced);
+  doc.Format();
+  const TRDDrawLines& lines = doc.Lines();
+  ASSERT_EQ(lines.Count(), 3001);
+  for (int i = 1; i < lines.Count(); ++i) {
+    ASSERT_GE(lines[i]->Top, lines[i - 1]->Top) << i;
+    ASSERT_LE(lines[i]->Top, kMaxLayoutExtent) << i;
+  }
+  EXPECT_EQ(lines[lines.Count() - 1]->Top, kMaxLayoutExtent);
+  EXPECT_EQ(doc.Data.DocumentHeight(), kMaxLayoutExtent + 100 * 2184 + 5);
+  for (const char* text : {"abcdefghijklmnopq", "ab"}) {
+    doc.Data.Items().MutableText(0) = text;
+    doc.Data.GetReformatRange(0, 0, 0);
+    EXPECT_EQ(DifferenceFromAFullFormat(doc), "") << text;
+  }
+}
+
 TEST(RDReformat, AppendingEqualsAFullFormat) {
   std::mt19937 rnd(2024);
   for (int n = 0; n < 400; ++n) {

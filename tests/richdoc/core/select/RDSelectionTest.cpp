@@ -277,20 +277,36 @@ TEST_F(RDSelection, SoftPageBreaksFromAPrintLayout) {
   EXPECT_EQ(lines[0].Points[0].Y, 18 - 1);
 }
 
+// Where the drop caret stands at item positions (characters) of the two
+// paragraphs; the same text in Unicode items puts it at the same places.
 TEST_F(RDSelection, TheDropCaretStandsAtTheDropPosition) {
-  EXPECT_EQ(doc.Data.GetDragDropCaretInfo(), nullptr);
-  doc.Data.SetDragCaret(&doc.Data, 0, 3);
+  struct TPlace {
+    const char* What;
+    int ItemNo, Offs;
+    int X, Y;
+  };
+  const TPlace places[] = {
+      {"inside the first line", 0, 3, CaretX(3), 5},
+      {"after the space at the wrap: the end of the first line, where it hangs", 0, 13, 5 + 88, 5},
+      {"inside the second line", 0, 14, CaretX(2), 18},
+      {"inside the second paragraph", 1, 4, CaretX(4), 31},
+  };
+  TSelectDoc wide;
+  wide.AddUnicode("abc def ghi jkl");
+  wide.AddUnicode("mno");
+  wide.Format();
+  for (TSelectDoc* d : {&doc, &wide}) {
+    const int bytes = d == &wide ? 2 : 1;
+    EXPECT_EQ(d->Data.GetDragDropCaretInfo(), nullptr);
+    for (const TPlace& p : places) {
+      d->Data.SetDragCaret(&d->Data, p.ItemNo, (p.Offs - 1) * bytes + 1);
+      const TRDDragDropCaretInfo* info = d->Data.GetDragDropCaretInfo();
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{p.X, p.Y, 13}))
+          << p.What << (bytes > 1 ? " (Unicode items)" : "");
+    }
+  }
   TRDDragDropCaretInfo* info = doc.Data.GetDragDropCaretInfo();
-  ASSERT_NE(info, nullptr);
-  EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{CaretX(3), 5, 13}));
-  // After the space at the wrap: the end of the first line, where the space
-  // hangs.
-  doc.Data.SetDragCaret(&doc.Data, 0, 13);
-  EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{5 + 88, 5, 13}));
-  doc.Data.SetDragCaret(&doc.Data, 0, 14);
-  EXPECT_EQ((std::vector<int>{info->X, info->Y, info->Height}), (std::vector<int>{CaretX(2), 18, 13}));
-  doc.Data.SetDragCaret(&doc.Data, 1, 4);
-  EXPECT_EQ(info->X, CaretX(4));
 
   // Drawn by inverting dotted strokes two units wide on every even client
   // row of the caret.
@@ -329,6 +345,21 @@ TEST_F(RDSelection, TheDropCaretStandsAtTheDropPosition) {
   EXPECT_EQ(offs, 13);
   doc.Data.FreeDragDropCaretInfo();
   EXPECT_EQ(doc.Data.GetDragDropCaretInfo(), nullptr);
+
+  // Among blanks a million pixels wide hanging at a wrap (3000 of them, more
+  // than 32 bits can sum), every place is the line's end.
+  TSelectDoc blanks;
+  blanks.Canvas.SetMetricsFunction([](const plat::TFont& font) {
+    plat::RecordingMetrics m = layouttest::MetricsFor(font);
+    m.CharWidths[u' '] = 1 << 20;
+    return m;
+  });
+  blanks.Add("ab" + std::string(3000, ' ') + "cd");
+  blanks.Format();
+  for (const int offs : {4, 1000, 3003}) {
+    blanks.Data.SetDragCaret(&blanks.Data, 0, offs);
+    EXPECT_EQ(blanks.Data.GetDragDropCaretInfo()->X, CaretX(3)) << offs;
+  }
 }
 
 }  // namespace

@@ -42,6 +42,41 @@ TEST(RDTextMeasure, FitCountAndWidths) {
   EXPECT_EQ(TextWidth("abc", canvas), 30);
 }
 
+// The bytes of a fragment its room shows: all but the blanks that end it
+// past the room, in characters (two bytes each in a Unicode item), and all
+// of them when a blank takes no room. Blanks a million pixels wide: a run
+// of 3000 passes what 32 bits can sum, and is cut as any other.
+TEST(RDTextMeasure, ShownLengthLeavesOutTheBlanksPastTheRoom) {
+  plat::RecordingMetrics wide;
+  wide.CharWidths[u' '] = 1 << 20;
+  plat::RecordingMetrics none;
+  none.CharWidths[u' '] = 0;
+  struct TCase {
+    plat::RecordingMetrics Metrics;
+    std::string Text;
+    int Room;
+    int Shown;  // characters
+  };
+  const TCase cases[] = {
+      {{}, "abc", 10, 3},  // no blank at the end: all, whatever the room
+      {{}, "abc  ", 40, 5},
+      {{}, "abc  ", 39, 4},
+      {{}, "a b  ", 16, 3},
+      {{}, "abc  ", 10, 3},  // the text before the blanks is always shown
+      {{}, "    ", 17, 2},
+      {none, "abc  ", 24, 5},
+      {wide, "abc" + std::string(3000, ' '), 24, 3},
+      {wide, "abc" + std::string(3000, ' '), 24 + 2 * (1 << 20) + 5, 5},
+  };
+  for (const TCase& c : cases) {
+    RecordingCanvas canvas(c.Metrics);
+    EXPECT_EQ(ShownLength(canvas, c.Text, c.Room), c.Shown) << c.Text.size() << " " << c.Room;
+    const TRDItemOptions unicode{rdioUnicodeText};
+    EXPECT_EQ(ShownLength(canvas, AnsiToUnicodeRaw(0, c.Text), c.Room, unicode), 2 * c.Shown)
+        << c.Text.size() << " " << c.Room;
+  }
+}
+
 TEST(RDTextItems, CopyDeleteInsertAndBlanks) {
   struct CopyCase {
     int from, count;
