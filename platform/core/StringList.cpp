@@ -1,6 +1,7 @@
 #include "platform/core/StringList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/Ansi.h"
@@ -9,13 +10,27 @@ namespace plat {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = i;
-    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-    lines.push_back(text.substr(i, j - i));
-    if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
-    i = j + 1;
+  if (text.empty()) return lines;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto next = [end](const char* from, char c) {
+    const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+    return at ? static_cast<const char*>(at) : end;
+  };
+  // The next CR and the next LF (end for none), each searched for again
+  // only once a line has passed it: a file of LF or CR alone costs one
+  // search for the other.
+  const char* cr = next(p, '\r');
+  const char* lf = next(p, '\n');
+  for (;;) {
+    const char* eol = std::min(cr, lf);
+    lines.emplace_back(p, static_cast<size_t>(eol - p));
+    if (eol == end) break;
+    p = eol + 1;
+    if (*eol == '\r' && p < end && *p == '\n') ++p;
+    if (p == end) break;
+    if (cr < p) cr = next(p, '\r');
+    if (lf < p) lf = next(p, '\n');
   }
   return lines;
 }

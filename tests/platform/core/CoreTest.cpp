@@ -98,6 +98,27 @@ TEST(StringList, LineEndsAndSorting) {
   const std::vector<std::string_view> views = plat::SplitLines(text);
   ASSERT_EQ(views, (std::vector<std::string_view>{"a", "", "b"}));
   EXPECT_EQ(views[2].data(), text.data() + 4);
+  // Every line end alone, paired and in the wrong pair, at the start, in the
+  // middle and at the end; one kind of line end long after the other.
+  const struct {
+    std::string_view Text;
+    std::vector<std::string_view> Lines;
+  } kCases[] = {
+      {"\r", {""}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"\n\r", {"", ""}},
+      {"\nx", {"", "x"}},
+      {"x\r", {"x"}},
+      {"x\r\n\n", {"x", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\n\rb\r\r", {"a", "", "", "b", ""}},
+      {"one\ntwo\nthree\nfour\rfive\r\nsix", {"one", "two", "three", "four", "five", "six"}},
+      {"one\rtwo\rthree\rfour\nfive\r\nsix\n", {"one", "two", "three", "four", "five", "six"}},
+      {std::string_view("a\0b\r\n\0", 6), {std::string_view("a\0b", 3), std::string_view("\0", 1)}},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(plat::SplitLines(c.Text), c.Lines) << testing::PrintToString(std::string(c.Text));
   plat::TStringList s({"b", "A", "a", "C"});
   s.Sort();
   EXPECT_EQ(s.Lines(), (std::vector<std::string>{"A", "a", "b", "C"}));
