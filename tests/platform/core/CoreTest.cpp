@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -428,6 +429,23 @@ TEST(Files, ReadsAtMostTheBytesAsked) {
   EXPECT_EQ(plat::ReadFileBytes(path, 65537).size(), 65537u);
   EXPECT_EQ(plat::ReadFileBytes(path, bytes.size() + 1), bytes);
   EXPECT_EQ(plat::ReadFileBytes(path, 0), "");
+  // Into a buffer that held more, or less.
+  std::string into = "earlier";
+  plat::ReadFileBytes(path, into);
+  EXPECT_EQ(into, bytes);
+  plat::SaveFileAtomically(path, "short");
+  plat::ReadFileBytes(path, into);
+  EXPECT_EQ(into, "short");
+  plat::ReadFileBytes(path, into, 2);
+  EXPECT_EQ(into, "sh");
+  // A file whose size the system does not tell (0, as files of the proc
+  // file system) is read all the same.
+  const std::string cmdline = "/proc/self/cmdline";
+  std::ifstream in(cmdline, std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(whole.size(), 3u);
+  EXPECT_EQ(plat::ReadFileBytes(cmdline), whole);
+  EXPECT_EQ(plat::ReadFileBytes(cmdline, 3), whole.substr(0, 3));
 }
 
 // Only the exact form of our own temporary files counts as a leftover.
