@@ -8,9 +8,9 @@
 
 namespace plat {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  if (text.empty()) return lines;
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  lines.clear();
+  if (text.empty()) return;
   const char* p = text.data();
   const char* const end = p + text.size();
   auto next = [end](const char* from, char c) {
@@ -32,6 +32,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     if (cr < p) cr = next(p, '\r');
     if (lf < p) lf = next(p, '\n');
   }
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  SplitLines(text, lines);
   return lines;
 }
 
@@ -67,15 +72,6 @@ void TStringList::Sort() {
 void TStringList::SetText(const std::string& text) {
   lines_.clear();
   for (std::string_view line : SplitLines(text)) lines_.emplace_back(line);
-}
-
-std::string TStringList::Text() const {
-  std::string out;
-  for (const std::string& l : lines_) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
 }
 
 void TStringList::LoadFromFile(const std::string& path) { SetText(ReadFileBytes(path)); }

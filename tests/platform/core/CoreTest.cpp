@@ -118,8 +118,16 @@ TEST(StringList, LineEndsAndSorting) {
       {"one\rtwo\rthree\rfour\nfive\r\nsix\n", {"one", "two", "three", "four", "five", "six"}},
       {std::string_view("a\0b\r\n\0", 6), {std::string_view("a\0b", 3), std::string_view("\0", 1)}},
   };
-  for (const auto& c : kCases)
+  std::vector<std::string_view> into{"left", "over"};
+  for (const auto& c : kCases) {
     EXPECT_EQ(plat::SplitLines(c.Text), c.Lines) << testing::PrintToString(std::string(c.Text));
+    plat::SplitLines(c.Text, into);
+    EXPECT_EQ(into, c.Lines) << testing::PrintToString(std::string(c.Text));
+  }
+  // Joined into a text that held more.
+  std::string joined = "a longer text from before";
+  plat::JoinLines(std::vector<std::string_view>{"a", "", "b"}, joined);
+  EXPECT_EQ(joined, "a\r\n\r\nb\r\n");
   plat::TStringList s({"b", "A", "a", "C"});
   s.Sort();
   EXPECT_EQ(s.Lines(), (std::vector<std::string>{"A", "a", "b", "C"}));
