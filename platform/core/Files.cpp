@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <utility>
@@ -33,6 +34,17 @@ std::string TempNameFor(std::string_view fileName, uint64_t number) {
   size_t keep = std::min(fileName.size(), static_cast<size_t>(NAME_MAX) - kTempNameExtra);
   while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
   return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
+}
+
+// A random number for a temporary name, from one generator for the whole
+// process, seeded once: the punch service saves from a new thread for every
+// connection, and seeding a generator of each thread's own would draw on the
+// system's entropy at every punch.
+uint64_t TempNumber() {
+  static std::mutex mutex;
+  static std::mt19937_64 rng{std::random_device{}()};
+  const std::lock_guard<std::mutex> lock(mutex);
+  return rng();
 }
 
 // A descriptor that is closed with its owner.
@@ -289,12 +301,11 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   TSavePlace place;
   if (const int err = FindSavePlace(path, place); err != 0) throw CreateError(path, err);
   const int dir = place.Folder.Get();
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
   int fd = -1;
   mode_t perms = mode == FileMode::OwnerOnly ? 0600 : 0644;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = TempNameFor(place.Name, rng());
+    tmp = TempNameFor(place.Name, TempNumber());
     fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd < 0 && errno != EEXIST) break;
   }
