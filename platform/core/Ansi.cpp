@@ -2,7 +2,11 @@
 
 #include <QChar>
 #include <QList>
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -78,13 +82,26 @@ std::string AsciiLower(std::string_view s) {
 }
 
 int CompareTextAscii(std::string_view a, std::string_view b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (;;) {
+    // Equal bytes are equal whatever their case: skip them, eight at a time
+    // where they can, and fold only the bytes where the texts differ.
+    for (uint64_t x = 0, y = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      if (x != y) {
+        // Little-endian: the lowest differing byte is the first in memory.
+        if constexpr (std::endian::native == std::endian::little) i += static_cast<size_t>(std::countr_zero(x ^ y) / 8);
+        break;
+      }
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) break;
+    const auto x = static_cast<unsigned char>(AsciiUpperChar(a[i]));
+    const auto y = static_cast<unsigned char>(AsciiUpperChar(b[i]));
     if (x != y) return x < y ? -1 : 1;
+    ++i;
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <utility>
@@ -33,6 +34,17 @@ std::string TempNameFor(std::string_view fileName, uint64_t number) {
   size_t keep = std::min(fileName.size(), static_cast<size_t>(NAME_MAX) - kTempNameExtra);
   while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
   return "." + std::string(fileName.substr(0, keep)) + std::string(kTempMarker) + std::to_string(number % kTempNumbers);
+}
+
+// A random number for a temporary name, from one generator for the whole
+// process, seeded once: the punch service saves from a new thread for every
+// connection, and seeding a generator of each thread's own would draw on the
+// system's entropy at every punch.
+uint64_t TempNumber() {
+  static std::mutex mutex;
+  static std::mt19937_64 rng{std::random_device{}()};
+  const std::lock_guard<std::mutex> lock(mutex);
+  return rng();
 }
 
 // A descriptor that is closed with its owner.
@@ -239,27 +251,47 @@ int OpenRegularFile(const std::string& path, int flags, unsigned mode, int* err)
   return -1;
 }
 
-std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
+void ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
   int openErr = 0;
-  int fd = OpenRegularFile(path, O_RDONLY, 0, &openErr);
-  if (fd < 0) throw EFileError("Cannot open file \"" + path + "\". " + FileErrorText(openErr));
-  std::string out;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
-  char buf[65536];
-  while (out.size() < maxBytes) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw EFileError("Cannot read file \"" + path + "\". " + FileErrorText(err));
+  const TFd fd(OpenRegularFile(path, O_RDONLY, 0, &openErr));
+  if (fd.Get() < 0) throw EFileError("Cannot open file \"" + path + "\". " + FileErrorText(openErr));
+  // Answers 0 at the end of the file.
+  auto readSome = [&](char* into, size_t room) {
+    for (;;) {
+      const ssize_t n = ::read(fd.Get(), into, room);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) {
+        const int err = errno;
+        throw EFileError("Cannot read file \"" + path + "\". " + FileErrorText(err));
+      }
     }
-    if (n == 0) break;
-    out.append(buf, std::min(static_cast<size_t>(n), maxBytes - out.size()));
+  };
+  // The size the file has now is read straight into place; what it grows by
+  // meanwhile follows in chunks.
+  struct stat st {};
+  const size_t size =
+      ::fstat(fd.Get(), &st) == 0 && st.st_size > 0 ? std::min(static_cast<size_t>(st.st_size), maxBytes) : 0;
+  bytes.resize(size);
+  size_t got = 0;
+  bool ended = false;
+  while (got < size && !ended) {
+    const size_t n = readSome(bytes.data() + got, size - got);
+    got += n;
+    ended = n == 0;
   }
-  ::close(fd);
-  return out;
+  bytes.resize(got);
+  char chunk[65536];
+  while (!ended && bytes.size() < maxBytes) {
+    const size_t n = readSome(chunk, sizeof chunk);
+    bytes.append(chunk, std::min(n, maxBytes - bytes.size()));
+    ended = n == 0;
+  }
+}
+
+std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
+  std::string bytes;
+  ReadFileBytes(path, bytes, maxBytes);
+  return bytes;
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode) {
@@ -269,12 +301,11 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   TSavePlace place;
   if (const int err = FindSavePlace(path, place); err != 0) throw CreateError(path, err);
   const int dir = place.Folder.Get();
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
   int fd = -1;
   mode_t perms = mode == FileMode::OwnerOnly ? 0600 : 0644;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = TempNameFor(place.Name, rng());
+    tmp = TempNameFor(place.Name, TempNumber());
     fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perms);
     if (fd < 0 && errno != EEXIST) break;
   }

@@ -42,6 +42,9 @@ std::string FileErrorText(int err);
 // EFileError ("Cannot open file ...", "... Not a regular file" for a named
 // pipe or the like).
 std::string ReadFileBytes(const std::string& path, size_t maxBytes = SIZE_MAX);
+// The same into `bytes`, which keeps its capacity: a caller that reads
+// files again and again needs no fresh memory for each.
+void ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 
 enum class FileMode { Shared, OwnerOnly };
 // Replaces the file atomically with the bytes; throws EFileError

@@ -1,22 +1,42 @@
 #include "platform/core/StringList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/Ansi.h"
 
 namespace plat {
 
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  lines.clear();
+  if (text.empty()) return;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto next = [end](const char* from, char c) {
+    const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+    return at ? static_cast<const char*>(at) : end;
+  };
+  // The next CR and the next LF (end for none), each searched for again
+  // only once a line has passed it: a file of LF or CR alone costs one
+  // search for the other.
+  const char* cr = next(p, '\r');
+  const char* lf = next(p, '\n');
+  for (;;) {
+    const char* eol = std::min(cr, lf);
+    lines.emplace_back(p, static_cast<size_t>(eol - p));
+    if (eol == end) break;
+    p = eol + 1;
+    if (*eol == '\r' && p < end && *p == '\n') ++p;
+    if (p == end) break;
+    if (cr < p) cr = next(p, '\r');
+    if (lf < p) lf = next(p, '\n');
+  }
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = i;
-    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-    lines.push_back(text.substr(i, j - i));
-    if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
-    i = j + 1;
-  }
+  SplitLines(text, lines);
   return lines;
 }
 
@@ -52,15 +72,6 @@ void TStringList::Sort() {
 void TStringList::SetText(const std::string& text) {
   lines_.clear();
   for (std::string_view line : SplitLines(text)) lines_.emplace_back(line);
-}
-
-std::string TStringList::Text() const {
-  std::string out;
-  for (const std::string& l : lines_) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
 }
 
 void TStringList::LoadFromFile(const std::string& path) { SetText(ReadFileBytes(path)); }

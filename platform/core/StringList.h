@@ -1,6 +1,7 @@
 // A string list: the model of every line file, loaded and saved whole.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,31 @@ namespace plat {
 // The lines of text as views into it: split at CR LF, LF or CR; a final line
 // end makes no empty line.
 std::vector<std::string_view> SplitLines(std::string_view text);
+// The same into `lines`, which keeps its capacity.
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
+
+// Each line (std::string or std::string_view) followed by CR LF, written
+// into `text` (its capacity kept) in one piece of the whole size: the text
+// of a line file.
+template <class Lines>
+void JoinLines(const Lines& lines, std::string& text) {
+  size_t size = 0;
+  for (const auto& line : lines) size += std::string_view(line).size() + 2;
+  text.resize(size);
+  char* at = text.data();
+  for (const auto& line : lines) {
+    const std::string_view view(line);
+    at = std::copy(view.begin(), view.end(), at);
+    *at++ = '\r';
+    *at++ = '\n';
+  }
+}
+template <class Lines>
+std::string JoinLines(const Lines& lines) {
+  std::string text;
+  JoinLines(lines, text);
+  return text;
+}
 
 class TStringList {
  public:
@@ -34,8 +60,8 @@ class TStringList {
 
   // The lines of SplitLines(text).
   void SetText(const std::string& text);
-  // Each line followed by CR LF.
-  std::string Text() const;
+  // Each line followed by CR LF (JoinLines).
+  std::string Text() const { return JoinLines(lines_); }
 
   // Throws EFileError ("Cannot open file ...").
   void LoadFromFile(const std::string& path);

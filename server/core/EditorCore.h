@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/StringList.h"
@@ -219,6 +220,20 @@ class TEditorCore {
   std::function<void(const std::string&)> MessageOutsideLock() {
     return [this](const std::string& text) { ShowMessageOutsideLock(text); };
   }
+  // The time file of a punch, under ServerLock: its bytes, its lines as
+  // views into them (split as TStringList splits a file; the new entry
+  // among them until the save) and the text saved. Kept from punch to
+  // punch: a file of ten years would otherwise take three fresh blocks of
+  // memory at every punch, which the system hands out page by page.
+  struct TPunchFile {
+    std::string Bytes;
+    std::vector<std::string_view> Lines;
+    std::string Text;
+    void Load(const std::string& path);
+    // Every line followed by CR LF, as TStringList saves, into Text.
+    const std::string& Join();
+  };
+  TPunchFile punchFile_;
   std::vector<std::string> heldMessages_;
   std::vector<std::unique_ptr<plat::FileLock>> folderLocks_;
   int holdDepth_ = 0;  // window thread only

@@ -34,29 +34,6 @@ bool gFreePortForTesting = false;
 // The order of time files: as text, without regard to letter case.
 bool TextLess(std::string_view a, std::string_view b) { return plat::CompareTextAscii(a, b) < 0; }
 
-// A time file in memory: its bytes and its lines as views into them, split
-// by plat::SplitLines as TStringList splits a file. A file of ten years is
-// read at every punch, so no line is copied.
-struct TimeFileLines {
-  std::string Bytes;
-  std::vector<std::string_view> Lines;
-
-  void Load(const std::string& path) {
-    Bytes = plat::ReadFileBytes(path);
-    Lines = plat::SplitLines(Bytes);
-  }
-  // Every line followed by CR LF, as TStringList saves.
-  std::string Text() const {
-    std::string out;
-    out.reserve(Bytes.size() + 2 * Lines.size() + 32);
-    for (std::string_view line : Lines) {
-      out += line;
-      out += "\r\n";
-    }
-    return out;
-  }
-};
-
 // Appends a line to a log list, keeping it at 50 lines (a longer list keeps
 // its length), and saves the whole log.
 void AppendToLog(plat::TStringList& log, const std::string& line, const std::string& path) {
@@ -171,7 +148,7 @@ std::string TEditorCore::ServerCheckPassword(const std::string& punchPassword) {
   const std::string path = TimeDataDir + fileName;
   if (!plat::FileExists(path)) return kFileNotFound;
 
-  TimeFileLines file;
+  TPunchFile& file = punchFile_;
   file.Load(path);
   std::vector<std::string_view>& entries = file.Lines;
   // Files are kept sorted, so the sort is mostly a check.
@@ -201,12 +178,22 @@ std::string TEditorCore::ServerCheckPassword(const std::string& punchPassword) {
   const std::string entry = MakeTimeEntry(now, checkOut ? kTimeEntryOut : kTimeEntryIn, TimeFileSeparator(entries));
   auto at = std::lower_bound(entries.begin(), entries.end(), std::string_view(entry), TextLess);
   if (at == entries.end() || plat::CompareTextAscii(*at, entry) != 0) entries.insert(at, entry);
-  plat::SaveFileAtomically(path, file.Text());
+  plat::SaveFileAtomically(path, file.Join());
   LastPunchTime = now;
 
   return firstName + " " + lastName +
          (checkOut ? ", you have successfully checked out at " : ", you have successfully checked in at ") +
          plat::DateTimeToStr(now);
+}
+
+void TEditorCore::TPunchFile::Load(const std::string& path) {
+  plat::ReadFileBytes(path, Bytes);
+  plat::SplitLines(Bytes, Lines);
+}
+
+const std::string& TEditorCore::TPunchFile::Join() {
+  plat::JoinLines(Lines, Text);
+  return Text;
 }
 
 void TEditorCore::AddToErrorLog(const std::string& line) {

@@ -33,6 +33,54 @@ TEST(Ansi, UpperCaseOfEveryByte) {
   EXPECT_EQ(plat::AnsiUpper("stra\xDF" "e \xE9t\xE9 \xFF\x9A"), "STRA\xDF" "E \xC9T\xC9 \x9F\x8A");
 }
 
+// ASCII letters compare without regard to case, every other byte by its
+// value (unsigned); a text before every longer text it begins. Texts that
+// differ first past eight bytes, or only in case before that, compare the
+// same way.
+TEST(Ansi, CompareTextAsciiFoldsAsciiLettersOnly) {
+  const struct {
+    std::string_view A, B;
+    int Sign;
+  } kCases[] = {
+      {"", "", 0},
+      {"", "a", -1},
+      {"abc", "ABC", 0},
+      {"abc", "ABD", -1},
+      {"ab", "ABC", -1},
+      {"a_", "A[", 1},  // '_' and '[' fall between the cases
+      {"_", "a", 1},    // as "A": '_' (0x5F) after 'A'
+      {"[", "b", 1},
+      {"\xE9", "\xC9", 1},  // é and É: not ASCII, not folded
+      {"\x80", "\x7F", 1},
+      {"45000.5000000000000001", "45000.5000000000000000", 1},
+      {"45000.5000000000000001", "45000.5000000000000001", 0},
+      {"abcdefghijklmnopQ", "ABCDEFGHIJKLMNOPr", -1},
+      {"abcdefghIJKLMNOPqrst", "ABCDEFGHijklmnopQRST", 0},
+      {"abcdefghIJKLMNOPqrst", "ABCDEFGHijklmnopQRS", 1},
+      {"abcdefgh\xFFijklmnop", "ABCDEFGH\x01ijklmnop", 1},
+      {std::string_view("ab\0cdefghij", 11), std::string_view("AB\0CDEFGHIJ", 11), 0},
+      {std::string_view("ab\0cdefghij", 11), "AB", 1},
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(sign(plat::CompareTextAscii(c.A, c.B)), c.Sign) << c.A << " / " << c.B;
+    EXPECT_EQ(sign(plat::CompareTextAscii(c.B, c.A)), -c.Sign) << c.B << " / " << c.A;
+  }
+  // Every pair of bytes, at the first byte, in the first eight and after.
+  for (size_t at : {0, 7, 8, 13}) {
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y < 256; ++y) {
+        std::string a(16, 'q'), b(16, 'Q');
+        a[at] = static_cast<char>(x);
+        b[at] = static_cast<char>(y);
+        const int fx = x >= 'a' && x <= 'z' ? x - 32 : x;
+        const int fy = y >= 'a' && y <= 'z' ? y - 32 : y;
+        ASSERT_EQ(sign(plat::CompareTextAscii(a, b)), sign(fx - fy)) << at << ": " << x << " / " << y;
+      }
+    }
+  }
+}
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,4 +107,3 @@ TEST(Registry, ValuesRoundTripAndHandWrittenCommasStayOneValue) {
   EXPECT_EQ(plat::RegistryReadString(RegistryHive::LocalMachine, plat::kVantorKey, "StoredLinePassPhrase"),
             "MY,PHRASE");
 }
-

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -98,6 +99,35 @@ TEST(StringList, LineEndsAndSorting) {
   const std::vector<std::string_view> views = plat::SplitLines(text);
   ASSERT_EQ(views, (std::vector<std::string_view>{"a", "", "b"}));
   EXPECT_EQ(views[2].data(), text.data() + 4);
+  // Every line end alone, paired and in the wrong pair, at the start, in the
+  // middle and at the end; one kind of line end long after the other.
+  const struct {
+    std::string_view Text;
+    std::vector<std::string_view> Lines;
+  } kCases[] = {
+      {"\r", {""}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"\n\r", {"", ""}},
+      {"\nx", {"", "x"}},
+      {"x\r", {"x"}},
+      {"x\r\n\n", {"x", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\n\rb\r\r", {"a", "", "", "b", ""}},
+      {"one\ntwo\nthree\nfour\rfive\r\nsix", {"one", "two", "three", "four", "five", "six"}},
+      {"one\rtwo\rthree\rfour\nfive\r\nsix\n", {"one", "two", "three", "four", "five", "six"}},
+      {std::string_view("a\0b\r\n\0", 6), {std::string_view("a\0b", 3), std::string_view("\0", 1)}},
+  };
+  std::vector<std::string_view> into{"left", "over"};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(plat::SplitLines(c.Text), c.Lines) << testing::PrintToString(std::string(c.Text));
+    plat::SplitLines(c.Text, into);
+    EXPECT_EQ(into, c.Lines) << testing::PrintToString(std::string(c.Text));
+  }
+  // Joined into a text that held more.
+  std::string joined = "a longer text from before";
+  plat::JoinLines(std::vector<std::string_view>{"a", "", "b"}, joined);
+  EXPECT_EQ(joined, "a\r\n\r\nb\r\n");
   plat::TStringList s({"b", "A", "a", "C"});
   s.Sort();
   EXPECT_EQ(s.Lines(), (std::vector<std::string>{"A", "a", "b", "C"}));
@@ -407,6 +437,23 @@ TEST(Files, ReadsAtMostTheBytesAsked) {
   EXPECT_EQ(plat::ReadFileBytes(path, 65537).size(), 65537u);
   EXPECT_EQ(plat::ReadFileBytes(path, bytes.size() + 1), bytes);
   EXPECT_EQ(plat::ReadFileBytes(path, 0), "");
+  // Into a buffer that held more, or less.
+  std::string into = "earlier";
+  plat::ReadFileBytes(path, into);
+  EXPECT_EQ(into, bytes);
+  plat::SaveFileAtomically(path, "short");
+  plat::ReadFileBytes(path, into);
+  EXPECT_EQ(into, "short");
+  plat::ReadFileBytes(path, into, 2);
+  EXPECT_EQ(into, "sh");
+  // A file whose size the system does not tell (0, as files of the proc
+  // file system) is read all the same.
+  const std::string cmdline = "/proc/self/cmdline";
+  std::ifstream in(cmdline, std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(whole.size(), 3u);
+  EXPECT_EQ(plat::ReadFileBytes(cmdline), whole);
+  EXPECT_EQ(plat::ReadFileBytes(cmdline, 3), whole.substr(0, 3));
 }
 
 // Only the exact form of our own temporary files counts as a leftover.

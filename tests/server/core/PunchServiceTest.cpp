@@ -225,6 +225,30 @@ TEST_F(PunchFixture, PunchesInOneMillisecondAreAllKept) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i].back(), i % 2 ? '1' : '0');
 }
 
+// One core punches into a long file, a short one with LF line ends and the
+// long one again: each file is saved whole, its own lines and its new
+// entry in CR LF lines, nothing of the other file in it.
+TEST_F(PunchFixture, PunchesIntoLongAndShortFilesSaveEachWhole) {
+  plat::SetClockForTesting(&FakeNow);
+  AddEmployee(kAnn);
+  AddEmployee(Record("Bo", "Short", "pw", "8.emp"));
+  std::vector<std::string> longFile;
+  for (int hour = 0; hour < 10; ++hour) longFile.push_back(Entry(hour, hour % 2 ? '1' : '0'));
+  WriteTimeFile("7.emp", longFile);
+  plat::SaveFileAtomically(DataPath("8.emp"), Entry(1, '0') + "\n");
+  gNow = At(10);
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), In(At(10)));
+  gNow = At(11);
+  EXPECT_EQ(core_->ServerCheckPassword("pw"),
+            "Bo Short, you have successfully checked out at " + plat::DateTimeToStr(At(11)));
+  gNow = At(12);
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), Out(At(12)));
+  longFile.push_back(Entry(10, '0'));
+  longFile.push_back(Entry(12, '1'));
+  EXPECT_EQ(plat::ReadFileBytes(DataPath("7.emp")), plat::JoinLines(longFile));
+  EXPECT_EQ(plat::ReadFileBytes(DataPath("8.emp")), Entry(1, '0') + "\r\n" + Entry(11, '1') + "\r\n");
+}
+
 TEST_F(PunchFixture, FolderInPlaceOfTheTimeFileIsNotFound) {
   AddEmployee(kAnn);
   QDir().mkpath(QString::fromStdString(DataPath("7.emp")));  // a folder, not a file
