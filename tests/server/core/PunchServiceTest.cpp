@@ -420,6 +420,11 @@ TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
     ASSERT_EQ(punched.size(), 2u) << punched[0];
     EXPECT_NE(punched[1].find("successfully checked"), std::string::npos) << punched[1];
   }
+  // Each punch took the place of a silent connection, which ends with
+  // "Read Timeout"; the last of them may still be writing it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (endedSilent < kPunches && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   stop = true;
   core_->StopPunchService();
   for (std::thread& t : idlers) t.join();
