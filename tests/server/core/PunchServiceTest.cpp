@@ -420,16 +420,18 @@ TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
     ASSERT_EQ(punched.size(), 2u) << punched[0];
     EXPECT_NE(punched[1].find("successfully checked"), std::string::npos) << punched[1];
   }
-  // Each punch took the place of a silent connection, which ends with
-  // "Read Timeout"; the last of them may still be writing it.
+  // The first punch found the three places held by silent connections, so
+  // one of them gave way and ended with "Read Timeout" (it may still be
+  // writing it). Later punches may find a place just freed by a peer
+  // between two of its connections.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (endedSilent < kPunches && std::chrono::steady_clock::now() < deadline)
+  while (endedSilent < 1 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   stop = true;
   core_->StopPunchService();
   for (std::thread& t : idlers) t.join();
   EXPECT_EQ(TimeFileLines("7.emp").size(), static_cast<size_t>(kPunches));
-  EXPECT_GE(endedSilent.load(), kPunches);
+  EXPECT_GE(endedSilent.load(), 1);
 }
 
 // ---- Malformed requests ------------------------------------------------
