@@ -187,7 +187,9 @@ TEST(TcpTest, BusyConnectionsNeverGiveWay) {
   }
   {
     std::unique_lock<std::mutex> lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return inside == 3; }));
+    // Not fatal: the handlers must be released below, or the server's stop
+    // would wait for them for ever.
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return inside == 3; }));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // silent for longer than the grace
   {

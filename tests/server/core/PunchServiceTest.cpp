@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -400,6 +401,24 @@ TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
   std::atomic<bool> stop{false};
   std::atomic<int> greeted{0}, endedSilent{0};
   std::vector<std::thread> idlers;
+  // The idlers end however the test ends, a failed assertion too: once the
+  // service has stopped, no connection is left for one to wait on.
+  struct StopIdlers {
+    std::function<void()> Run;
+    ~StopIdlers() { Run(); }
+  } stopIdlers{[&] {
+    stop = true;
+    core_->StopPunchService();
+    for (std::thread& t : idlers)
+      if (t.joinable()) t.join();
+  }};
+  // Answers whether done() came true within 30 seconds.
+  auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
   for (int i = 0; i < 3; ++i)
     idlers.emplace_back([&] {
       while (!stop) {
@@ -412,7 +431,7 @@ TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
         if (idle.ReadAll() == std::vector<std::string>{"Server Message - Read Timeout"}) ++endedSilent;
       }
     });
-  while (greeted < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(waitFor([&] { return greeted >= 3; }));
 
   constexpr int kPunches = 4;
   for (int i = 0; i < kPunches; ++i) {
@@ -424,14 +443,9 @@ TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
   // one of them gave way and ended with "Read Timeout" (it may still be
   // writing it). Later punches may find a place just freed by a peer
   // between two of its connections.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (endedSilent < 1 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  stop = true;
-  core_->StopPunchService();
-  for (std::thread& t : idlers) t.join();
+  EXPECT_TRUE(waitFor([&] { return endedSilent >= 1; }));
+  stopIdlers.Run();
   EXPECT_EQ(TimeFileLines("7.emp").size(), static_cast<size_t>(kPunches));
-  EXPECT_GE(endedSilent.load(), 1);
 }
 
 // ---- Malformed requests ------------------------------------------------
