@@ -122,9 +122,7 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // Only a move to another control of the window is an exit, not the
-  // window losing the activation (a message box, another program).
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && OnExit) OnExit(this);
+  if (plat::EntersOrLeavesControl(event) && OnExit) OnExit(this);
 }
 
 // What the window's handlers throw is reported here and never reaches the

@@ -250,14 +250,14 @@ void TCustomFlatEdit::focusInEvent(QFocusEvent* event) {
   focused_ = true;
   QLineEdit::focusInEvent(event);
   UpdateFace();
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) DoEnter();
+  if (plat::EntersOrLeavesControl(event)) DoEnter();
 }
 
 void TCustomFlatEdit::focusOutEvent(QFocusEvent* event) {
   focused_ = false;
   QLineEdit::focusOutEvent(event);
   UpdateFace();
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) DoExit();
+  if (plat::EntersOrLeavesControl(event)) DoExit();
 }
 
 void TCustomFlatEdit::DoEnter() {

@@ -638,7 +638,7 @@ void TNumSpinEdit::focusOutEvent(QFocusEvent* event) {
   // number, or a number beyond the limits, is rewritten with the value it
   // reads as, so that the box shows what it stands for; a number within the
   // limits keeps its text as typed.
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  if (!plat::EntersOrLeavesControl(event)) return;
   double v = 0;
   if (!numspin::TryTextToValue(Text(), valueType_, v) || numspin::OutOfLimits(v, minValue_, maxValue_))
     SetValue(Value());

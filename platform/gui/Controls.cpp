@@ -167,6 +167,10 @@ void SetPasswordChar(QLineEdit& edit, char mask) {
   edit.setEchoMode(QLineEdit::Password);
 }
 
+bool EntersOrLeavesControl(const QFocusEvent* event) {
+  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
 char KeyEventChar(const QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Backspace:
@@ -547,12 +551,12 @@ void TCustomControl::keyReleaseEvent(QKeyEvent* event) {
 
 void TCustomControl::focusInEvent(QFocusEvent* event) {
   FocusGained();
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) DoEnter();
+  if (EntersOrLeavesControl(event)) DoEnter();
 }
 
 void TCustomControl::focusOutEvent(QFocusEvent* event) {
   FocusLost();
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) DoExit();
+  if (EntersOrLeavesControl(event)) DoExit();
 }
 
 void TCustomControl::enterEvent(QEnterEvent*) {

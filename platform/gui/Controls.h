@@ -23,6 +23,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/MouseInput.h"
 
+class QFocusEvent;
 class QImage;
 class QKeyEvent;
 class QLineEdit;
@@ -110,6 +111,11 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 // character of the key's text; 0 when the key types none (Delete, arrows,
 // Alt or Ctrl with anything else).
 char KeyEventChar(const QKeyEvent* event);
+// Whether a focus change enters or leaves a control (its OnEnter and
+// OnExit): the focus moved between controls of the window, not the window
+// losing or regaining the activation (a message box, another program) nor
+// a popup (a context menu) opening or closing over it.
+bool EntersOrLeavesControl(const QFocusEvent* event);
 TMouseButton ButtonOf(Qt::MouseButton b);
 
 // Cursor numbers: platform/draw/Cursors.h.
