@@ -634,11 +634,11 @@ void TNumSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumSpinEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // Leaving the box (not its context menu or the window): text that is no
-  // number, or a number beyond the limits, is rewritten with the value it
-  // reads as, so that the box shows what it stands for; a number within the
-  // limits keeps its text as typed.
-  if (!plat::EntersOrLeavesControl(event)) return;
+  // Leaving the box, not for its context menu or another window.
+  if (plat::EntersOrLeavesControl(event)) ShowUsedValue();
+}
+
+void TNumSpinEdit::ShowUsedValue() {
   double v = 0;
   if (!numspin::TryTextToValue(Text(), valueType_, v) || numspin::OutOfLimits(v, minValue_, maxValue_))
     SetValue(Value());

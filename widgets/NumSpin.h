@@ -152,6 +152,12 @@ class TNumSpinEdit : public QLineEdit {
   // The value lives in the text: reading parses it, writing formats it.
   double Value() const;
   void SetValue(double value);
+  // Text that is no number, or a number beyond the limits, is rewritten
+  // with the value it reads as, so that the box shows what it stands for; a
+  // number within the limits keeps its text as typed. Leaving the box does
+  // this, and so does a window that uses the value while the box keeps the
+  // focus (a button that takes no focus).
+  void ShowUsedValue();
   TValueType ValueType() const { return valueType_; }
   void SetValueType(TValueType value);
   bool AutoSelect() const { return autoSelect_; }

@@ -171,6 +171,10 @@ TOptionsValues TForm6::Values() const {
 bool TForm6::FormCloseQuery() { return options_.FormCloseQuery(Values()); }
 
 void TForm6::ImgBtn_Options_CheckClick() {
+  // The check button takes no focus: a box being typed in is not left, so
+  // it shows the value used here.
+  for (widgets::TNumSpinEdit* spin : {NumSpinEditPortNumber, NumSpinEditMaxEnt, NumSpinEditDailyOT, NumSpinEditWeeklyOT})
+    spin->ShowUsedValue();
   if (FormCloseQuery()) accept();
 }
 

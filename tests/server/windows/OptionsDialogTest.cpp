@@ -179,6 +179,21 @@ TEST_F(OptionsDialogTest, TypedNumbersAreShownAndSavedWithinTheLimits) {
   }
 }
 
+// The check button takes no focus, so a box typed in is not left when it is
+// pressed: the box shows the value used all the same.
+TEST_F(OptionsDialogTest, TheCheckButtonShowsTheValuesOfTheBoxStillTypedIn) {
+  TOptionsFormCore options(core_);
+  TForm6 form(options);
+  inputscript::ShowActive(&form);
+  widgets::TNumSpinEdit* box = form.NumSpinEditMaxEnt;
+  box->setFocus();
+  box->selectAll();
+  for (const char ch : std::string("99999999999")) inputscript::Type(box, ch);
+  inputscript::Click(form.ImgBtn_Options_Check, QPoint(5, 5));
+  EXPECT_EQ(box->Text(), "7300");
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
 TEST_F(OptionsDialogTest, ExportAsksForTheFolder) {
   core_.EmployeeList =
       std::make_unique<plat::TStringList>(std::vector<std::string>{"Ann@@Adams@@pw@@@@@@@@@@@@7.emp@@1@@10@@15"});
