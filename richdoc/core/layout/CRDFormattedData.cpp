@@ -249,7 +249,6 @@ class TCustomRDFormattedData::TFormatter {
 
   void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
     cur_ = &measurer_.Select(itemNo, styleNo, paraNo);
-    vshift_ = cur_->VShift;
     extraLeading_ = flags_.Contains(rdcfExternalLeading) ? cur_->Metrics.tmExternalLeading : 0;
   }
 
@@ -410,7 +409,8 @@ class TCustomRDFormattedData::TFormatter {
   template <class Chars>
   void MakeTextDrawItem(int itemNo, const Chars& text, int pos, int length) {
     const plat::TTextMetric& tm = cur_->Metrics;
-    const int ascent = tm.tmAscent + extraLeading_ + vshift_;
+    const int vshift = cur_->VShift;
+    const int ascent = tm.tmAscent + extraLeading_ + vshift;
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
     line->Width = PlacedWidth(text, pos, length);
     line->Height = tm.tmHeight + extraLeading_;
@@ -418,12 +418,12 @@ class TCustomRDFormattedData::TFormatter {
     uint8_t startsLine;
     if (LineEmpty()) {
       top = StartLineBox(ascent);
-      pending_ = tm.tmDescent - vshift_;
+      pending_ = tm.tmDescent - vshift;
       startsLine = 255;
     } else {
       RaiseLineAscent(ascent);
       top = y_ - ascent;
-      pending_ = std::max(pending_, tm.tmDescent - vshift_);
+      pending_ = std::max(pending_, tm.tmDescent - vshift);
       startsLine = 0;
     }
     line->Left = x_ + lineLeft_;
@@ -885,7 +885,6 @@ class TCustomRDFormattedData::TFormatter {
 
   // The measures of the text style applied last.
   const TStyleMeasurer::TMeasures* cur_ = nullptr;
-  int vshift_ = 0;
   int extraLeading_ = 0;
   std::vector<int64_t> prefix_;
   // The draw items of the line being built whose blanks reached past the
