@@ -86,10 +86,10 @@ class TStyleMeasurer {
   }
   // Something else set the canvas's font: the next style is applied again.
   void Forget() { curStyleNo_ = -1; }
-  // The measures of a text style selected in this pass.
-  const TMeasures& Measured(int styleNo) const { return measures_[static_cast<size_t>(std::max(styleNo, 0))]; }
-  // The advances of the style applied last.
-  TTextAdvances Advances() const { return TTextAdvances(canvas_, cur_->Widths, cur_->Extra); }
+  // The advances of the style applied last, and of a text style selected
+  // in this pass.
+  TTextAdvances Advances() const { return AdvancesOf(*cur_); }
+  TTextAdvances Advances(int styleNo) const { return AdvancesOf(measures_[static_cast<size_t>(std::max(styleNo, 0))]); }
 
  private:
   const TCustomRDData& data_;
@@ -99,6 +99,8 @@ class TStyleMeasurer {
   int curStyleNo_ = -1;
   const TMeasures* cur_ = nullptr;
   std::vector<TMeasures> measures_;
+
+  TTextAdvances AdvancesOf(const TMeasures& m) const { return TTextAdvances(canvas_, m.Widths, m.Extra); }
 };
 
 // Calls f with the characters of a text item (its text raw, its options) as
@@ -510,10 +512,7 @@ class TCustomRDFormattedData::TFormatter {
       ++blanks;
     return blanks;
   }
-  int BlankWidth(int itemNo) const {
-    const TStyleMeasurer::TMeasures& m = measurer_.Measured(data_.GetItemStyleNo(itemNo));
-    return m.Widths[' '] + m.Extra;
-  }
+  int BlankWidth(int itemNo) const { return measurer_.Advances(data_.GetItemStyleNo(itemNo))(' '); }
   // The width before the blanks (blanks of them, blank wide each) that end
   // text draw item i of the line being built, and how many of them take
   // room now.
