@@ -86,10 +86,10 @@ class TStyleMeasurer {
   }
   // Something else set the canvas's font: the next style is applied again.
   void Forget() { curStyleNo_ = -1; }
-  // The measures of a text style selected in this pass.
-  const TMeasures& Measured(int styleNo) const { return measures_[static_cast<size_t>(std::max(styleNo, 0))]; }
-  // The advances of the style applied last.
-  TTextAdvances Advances() const { return TTextAdvances(canvas_, cur_->Widths, cur_->Extra); }
+  // The advances of the style applied last, and of a text style selected
+  // in this pass.
+  TTextAdvances Advances() const { return AdvancesOf(*cur_); }
+  TTextAdvances Advances(int styleNo) const { return AdvancesOf(measures_[static_cast<size_t>(std::max(styleNo, 0))]); }
 
  private:
   const TCustomRDData& data_;
@@ -99,6 +99,8 @@ class TStyleMeasurer {
   int curStyleNo_ = -1;
   const TMeasures* cur_ = nullptr;
   std::vector<TMeasures> measures_;
+
+  TTextAdvances AdvancesOf(const TMeasures& m) const { return TTextAdvances(canvas_, m.Widths, m.Extra); }
 };
 
 // Calls f with the characters of a text item (its text raw, its options) as
@@ -249,7 +251,6 @@ class TCustomRDFormattedData::TFormatter {
 
   void SelectTextStyle(int itemNo, int styleNo, int paraNo) {
     cur_ = &measurer_.Select(itemNo, styleNo, paraNo);
-    vshift_ = cur_->VShift;
     extraLeading_ = flags_.Contains(rdcfExternalLeading) ? cur_->Metrics.tmExternalLeading : 0;
   }
 
@@ -410,7 +411,8 @@ class TCustomRDFormattedData::TFormatter {
   template <class Chars>
   void MakeTextDrawItem(int itemNo, const Chars& text, int pos, int length) {
     const plat::TTextMetric& tm = cur_->Metrics;
-    const int ascent = tm.tmAscent + extraLeading_ + vshift_;
+    const int vshift = cur_->VShift;
+    const int ascent = tm.tmAscent + extraLeading_ + vshift;
     std::unique_ptr<TRDDrawLineInfo> line = data_.CreateDrawLine(itemNo);
     line->Width = PlacedWidth(text, pos, length);
     line->Height = tm.tmHeight + extraLeading_;
@@ -418,12 +420,12 @@ class TCustomRDFormattedData::TFormatter {
     uint8_t startsLine;
     if (LineEmpty()) {
       top = StartLineBox(ascent);
-      pending_ = tm.tmDescent - vshift_;
+      pending_ = tm.tmDescent - vshift;
       startsLine = 255;
     } else {
       RaiseLineAscent(ascent);
       top = y_ - ascent;
-      pending_ = std::max(pending_, tm.tmDescent - vshift_);
+      pending_ = std::max(pending_, tm.tmDescent - vshift);
       startsLine = 0;
     }
     line->Left = x_ + lineLeft_;
@@ -510,10 +512,7 @@ class TCustomRDFormattedData::TFormatter {
       ++blanks;
     return blanks;
   }
-  int BlankWidth(int itemNo) const {
-    const TStyleMeasurer::TMeasures& m = measurer_.Measured(data_.GetItemStyleNo(itemNo));
-    return m.Widths[' '] + m.Extra;
-  }
+  int BlankWidth(int itemNo) const { return measurer_.Advances(data_.GetItemStyleNo(itemNo))(' '); }
   // The width before the blanks (blanks of them, blank wide each) that end
   // text draw item i of the line being built, and how many of them take
   // room now.
@@ -885,7 +884,6 @@ class TCustomRDFormattedData::TFormatter {
 
   // The measures of the text style applied last.
   const TStyleMeasurer::TMeasures* cur_ = nullptr;
-  int vshift_ = 0;
   int extraLeading_ = 0;
   std::vector<int64_t> prefix_;
   // The draw items of the line being built whose blanks reached past the

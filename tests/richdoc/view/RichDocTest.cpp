@@ -614,6 +614,14 @@ TEST_F(RichDocTest, VerticalScrollsReportTheCheckpointTheKindAsksFor) {
     EXPECT_EQ(scrollTo(cases[i].kind, cases[i].y), cases[i].expected);
   }
 
+  // Without the raise-event flag the end's checkpoint does not count: at
+  // the end none is in view, and the band is in the last section.
+  d.PendingCheckpoint()->RaiseEvent = false;
+  EXPECT_EQ(scrollTo(rdcpeWhenVisible, end), "none");
+  EXPECT_EQ(scrollTo(rdcpeAsSectionStart, first + 1), "first");
+  EXPECT_EQ(scrollTo(rdcpeAsSectionStart, end), "third");
+  d.PendingCheckpoint()->RaiseEvent = true;
+
   // The end's checkpoint goes to an item added and not laid out yet, which
   // ends the search: "third" stays the last one reported, and no none.
   viewer->AddText("Tail", 0, 0);

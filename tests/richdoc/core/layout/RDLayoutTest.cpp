@@ -2,6 +2,7 @@
 // checker over a table of generated ones.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "richdoc/core/text/RDText.h"
@@ -61,6 +62,8 @@ struct TExactCase {
   std::function<void(TLayoutDoc&)> Build;
   std::vector<TPlaced> Expected;
   int Height;
+  // The document's width, where the case asks for it.
+  std::optional<int> Width = std::nullopt;
 };
 const std::vector<TExactCase>& ExactCases() {
   static const std::vector<TExactCase> cases = {
@@ -227,7 +230,8 @@ const std::vector<TExactCase>& ExactCases() {
          d.Add(LargestText(), 1, d.AddPara([](TParaInfo& p) { p.Options.Include(rdpaoNoWrap); }));
        },
        LargestTextLines(kMaxLayoutExtent / 1344),
-       5 + 5 * 2184 + 5},
+       5 + 5 * 2184 + 5,
+       kMaxLayoutExtent},
   };
   return cases;
 }
@@ -239,6 +243,7 @@ TEST(RDLayout, ExactLayouts) {
     doc.Format();
     ExpectLayout(doc, c.Expected, c.Name);
     EXPECT_EQ(doc.Data.DocumentHeight(), c.Height) << c.Name;
+    if (c.Width) EXPECT_EQ(doc.Data.DocumentWidth(), *c.Width) << c.Name;
   }
 }
 

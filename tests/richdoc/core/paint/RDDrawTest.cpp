@@ -549,6 +549,23 @@ TEST_F(RDDraw, BlanksHangingAtALineEndAreNotDrawn) {
     EXPECT_EQ(marks[6].Points[0].X, Line(2).Right());
     EXPECT_EQ(Line(2).Right(), 5 + 12 * 8);  // the two blanks that fit in full
   }
+
+  // Blanks a million pixels wide (3000 of them, more than 32 bits can sum)
+  // in a right-to-left item, selected with a character before them: that
+  // character is drawn selected over what the line shows, not placed in
+  // visual order with the blanks.
+  plat::RecordingMetrics wideBlanks;
+  wideBlanks.CharWidths[u' '] = 1 << 20;
+  canvas.SetMetrics(wideBlanks);
+  style.TextStyles()[0].BiDiMode = rdbdRightToLeft;
+  data.Options.Exclude(rdoShowSpecialCharacters);
+  data.Clear();
+  data.Text("ab" + std::string(3000, ' ') + "cd", 0, 0);
+  Format();
+  ASSERT_EQ(data.DrawItems().Count(), 2);
+  data.SetSelectionBoundsInDrawItems(0, 2, 0, 5);
+  Draw();
+  EXPECT_EQ(TextStrings(), (std::vector<std::string>{"ab", "b", "cd"}));
 }
 
 TEST_F(RDDraw, JustifiedTextStandsRightOfItsExtra) {

@@ -347,18 +347,22 @@ TEST_F(RDSelection, TheDropCaretStandsAtTheDropPosition) {
   EXPECT_EQ(doc.Data.GetDragDropCaretInfo(), nullptr);
 
   // Among blanks a million pixels wide hanging at a wrap (3000 of them, more
-  // than 32 bits can sum), every place is the line's end.
-  TSelectDoc blanks;
-  blanks.Canvas.SetMetricsFunction([](const plat::TFont& font) {
-    plat::RecordingMetrics m = layouttest::MetricsFor(font);
-    m.CharWidths[u' '] = 1 << 20;
-    return m;
-  });
-  blanks.Add("ab" + std::string(3000, ' ') + "cd");
-  blanks.Format();
-  for (const int offs : {4, 1000, 3003}) {
-    blanks.Data.SetDragCaret(&blanks.Data, 0, offs);
-    EXPECT_EQ(blanks.Data.GetDragDropCaretInfo()->X, CaretX(3)) << offs;
+  // than 32 bits can sum), every place is the line's end, also in a
+  // right-to-left item (whose placement in visual order would sum them).
+  for (const TRDBiDiMode direction : {rdbdUnspecified, rdbdRightToLeft}) {
+    TSelectDoc blanks;
+    blanks.Canvas.SetMetricsFunction([](const plat::TFont& font) {
+      plat::RecordingMetrics m = layouttest::MetricsFor(font);
+      m.CharWidths[u' '] = 1 << 20;
+      return m;
+    });
+    blanks.Style.TextStyles()[0].BiDiMode = direction;
+    blanks.Add("ab" + std::string(3000, ' ') + "cd");
+    blanks.Format();
+    for (const int offs : {4, 1000, 3003}) {
+      blanks.Data.SetDragCaret(&blanks.Data, 0, offs);
+      EXPECT_EQ(blanks.Data.GetDragDropCaretInfo()->X, CaretX(3)) << offs << " " << direction;
+    }
   }
 }
 
