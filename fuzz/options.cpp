@@ -36,8 +36,8 @@ void ReadEveryOption(TEditorCore& core) {
   core.ReadNameOrder();
   double daily = 0, weekly = 0;
   core.ReadOT(daily, weekly);
-  fuzz::Check(daily == OvertimeLimit(*core.OptionsIni, "DOT", 8, TOptionsFormCore::kDailyOTMax) &&
-                  weekly == OvertimeLimit(*core.OptionsIni, "WOT", 40, TOptionsFormCore::kWeeklyOTMax),
+  fuzz::Check(daily == OvertimeLimit(*core.OptionsIni, "DOT", 8, TEditorCore::kDailyOTMax) &&
+                  weekly == OvertimeLimit(*core.OptionsIni, "WOT", 40, TEditorCore::kWeeklyOTMax),
               "an overtime limit is neither hours the options dialog takes nor the default");
   std::string line1, line2, line3;
   core.ReadCoInfo(line1, line2, line3);

@@ -105,10 +105,12 @@ class TEditorCore {
   std::string ReadPortNumber();
   std::string ReadNameOrder();
   void WriteNameOrder(int value);
+  // The hours an overtime limit may be: 0..kDailyOTMax a day, 0..kWeeklyOTMax
+  // a week (the options dialog's boxes take the same).
+  static constexpr double kDailyOTMax = 24, kWeeklyOTMax = 400;
   // The overtime hours "DOT" and "WOT" ("." or "," as the separator,
-  // TryStoredTextToFloat); 8 and 40 when they are no number or hours that
-  // the options dialog does not take (0..24 a day, 0..400 a week), which
-  // the load of the options reports.
+  // TryStoredTextToFloat); 8 and 40 when they are no number or lie outside
+  // those hours, which the load of the options reports.
   void ReadOT(double& daily, double& weekly);
   void WriteOT(const std::string& daily, const std::string& weekly);
   void ReadCoInfo(std::string& line1, std::string& line2, std::string& line3);

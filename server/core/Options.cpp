@@ -6,7 +6,6 @@
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "server/core/EditorCore.h"
-#include "server/core/OptionsFormCore.h"
 #include "server/core/StoredLineFile.h"
 
 namespace {
@@ -31,8 +30,8 @@ struct TOvertimeOption {
   double Default;
   double Max;
 };
-constexpr TOvertimeOption kDailyOT{"DOT", 8, TOptionsFormCore::kDailyOTMax};
-constexpr TOvertimeOption kWeeklyOT{"WOT", 40, TOptionsFormCore::kWeeklyOTMax};
+constexpr TOvertimeOption kDailyOT{"DOT", 8, TEditorCore::kDailyOTMax};
+constexpr TOvertimeOption kWeeklyOT{"WOT", 40, TEditorCore::kWeeklyOTMax};
 
 // The option's hours when they are such a limit; else `hours` stays as it
 // was.

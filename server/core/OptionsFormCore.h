@@ -21,10 +21,10 @@ struct TOptionsValues {
 
 class TOptionsFormCore {
  public:
-  // Ranges and limits of the controls.
+  // Ranges and limits of the controls (the overtime boxes take the hours
+  // an overtime limit may be: TEditorCore::kDailyOTMax, kWeeklyOTMax).
   static constexpr int kPortMin = 1025, kPortMax = 65535;
   static constexpr int kMaxEntMin = 1460, kMaxEntMax = 7300;
-  static constexpr double kDailyOTMax = 24, kWeeklyOTMax = 400;
   static constexpr int kPasswordMaxLength = 255;
   static constexpr int kCoInfoMaxLength = 50;
 

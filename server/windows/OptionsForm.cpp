@@ -109,9 +109,9 @@ void TForm6::FormCreate() {
   NumSpinEditMaxEnt =
       MakeSpin(this, 220, 124, widgets::vtInteger, TOptionsFormCore::kMaxEntMin, TOptionsFormCore::kMaxEntMin, 1);
   AddLabel(" Daily OT ", 16, 154);
-  NumSpinEditDailyOT = MakeSpin(this, 220, 152, widgets::vtFloat, 0, TOptionsFormCore::kDailyOTMax, 0.5);
+  NumSpinEditDailyOT = MakeSpin(this, 220, 152, widgets::vtFloat, 0, TEditorCore::kDailyOTMax, 0.5);
   AddLabel(" Weekly OT ", 16, 182);
-  NumSpinEditWeeklyOT = MakeSpin(this, 220, 180, widgets::vtFloat, 0, TOptionsFormCore::kWeeklyOTMax, 0.5);
+  NumSpinEditWeeklyOT = MakeSpin(this, 220, 180, widgets::vtFloat, 0, TEditorCore::kWeeklyOTMax, 0.5);
 
   MyCheckBmpCoInfo = MakeCheck(this, 20, 214);
   AddLabel(" Company Report Infomation ", 40, 213);
