@@ -1,7 +1,9 @@
 // Punch service figures: runs the real service in-process on loopback and
 // punches into time files of 7300 entries, with 1 and with 3 clients at
 // once, and with 0, 3 and 200 idle connections held open (peers that
-// connect and send nothing); measures this machine's floor in the same run
+// connect and send nothing, on the punch's own address), and while another
+// address opens idle connections at 5 and at 20 a second; measures this
+// machine's floor in the same run
 // (the same-size file written, flushed and renamed, and a bare loopback
 // line exchange) and prints every figure also as a ratio to that floor.
 //
@@ -28,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackSupport.h"
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
 #include "common/TimeEntry.h"
@@ -280,6 +283,18 @@ int main(int argc, char** argv) {
       idle.TopUp();
       Measure(justMadeSeries, 1, 1, [&](int) { Exchange(port, requests[0], true); });
     }
+    // Punches from 127.0.0.1, one every 200 ms, while 127.0.0.2 opens idle
+    // connections at 5 and at 20 a second and leaves them open; measured
+    // once the attack has held every place for longer than the grace.
+    Series attack5Series, attack20Series;
+    for (auto [rate, series] : {std::pair{5, &attack5Series}, std::pair{20, &attack20Series}}) {
+      testsupport::Attacker attacker(port, {rate, 0, 0}, "127.0.0.2");
+      std::this_thread::sleep_for(settle);
+      for (int i = 0; i < std::max(20, punches / 15); ++i) {
+        Measure(*series, 1, 1, [&](int) { Exchange(port, requests[0], true); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+    }
     core.StopPunchService();
     const Figures fileFloor = fileSeries.Result();
     const Figures netFloor = netSeries.Result();
@@ -303,6 +318,8 @@ int main(int argc, char** argv) {
     Print("punch, 3 idle connections", idle3Series.Result(), &floor);
     Print("punch, 200 idle connections", idle200Series.Result(), &floor);
     Print("punch, 3 idle connections just made", justMadeSeries.Result(), &floor);
+    Print("punch, other address 5 idle/s", attack5Series.Result(), &floor);
+    Print("punch, other address 20 idle/s", attack20Series.Result(), &floor);
     std::printf("\nclients turned away for a moment and retried: %d\n", gTurnedAway.load());
     std::printf("goal: punch p50 within 2x the floor (1 client: x%.2f, 3 clients: x%.2f)\n", one.P50 / floor.P50,
                 three.P50 / floor.P50);

@@ -68,7 +68,7 @@ std::string TTcpConnection::ReadLn() {
     char chunk[4096];
     ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
     if (n > 0) {
-      StepWait(WaitStep::Bytes);
+      StepWait(WaitStep::Check);
       buffer_.append(chunk, static_cast<size_t>(n));
       continue;
     }
@@ -94,10 +94,10 @@ void TTcpConnection::WriteLn(const std::string& line) {
   }
 }
 
-void TTcpConnection::NotifyDisconnecting() {
-  if (notified_) return;
-  notified_ = true;
-  if (OnDisconnecting) OnDisconnecting();
+void TTcpConnection::EndExchange() {
+  if (exchangeEnded_) return;
+  exchangeEnded_ = true;
+  if (OnExchangeEnded) OnExchangeEnded();
 }
 
 void TTcpConnection::CloseSocket() {
@@ -108,7 +108,7 @@ void TTcpConnection::CloseSocket() {
 
 void TTcpConnection::Disconnect() {
   if (fd_ < 0) return;
-  NotifyDisconnecting();
+  EndExchange();
   ::shutdown(fd_, SHUT_WR);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kDrainTimeMs);
   size_t dropped = 0;
@@ -129,7 +129,7 @@ void TTcpConnection::Disconnect() {
 
 void TTcpConnection::Close() {
   if (fd_ < 0) return;
-  NotifyDisconnecting();
+  EndExchange();
   buffer_.clear();
   CloseSocket();
 }
@@ -150,8 +150,6 @@ void TTcpConnection::StepWait(WaitStep step) {
       break;
     case WaitStep::Check:
       return;
-    case WaitStep::Bytes:
-      break;
     case WaitStep::Line:
       waiting_ = false;
       break;

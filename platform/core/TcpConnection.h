@@ -68,29 +68,35 @@ class TTcpConnection {
   // write blocked on it ends at once.
   void Abort();
 
-  // Waiting for input: from the connection's start until ReadLn returns a
-  // line, and again within every later ReadLn. From another thread, the
-  // server asks whether the connection waits and since when it has heard
-  // nothing from the peer (its start, the start of the read, or the last
-  // byte received): false while the connection does anything else, and
-  // once its wait was ended.
+  // Waiting for input: from the connection's start (before its greeting)
+  // until ReadLn returns a line, and again within every later ReadLn. From
+  // another thread, the server asks whether the connection waits and since
+  // when: its start, or the start of a later read. Bytes that do not yet
+  // complete the line do not end the silence: a client sends its whole
+  // line at once, and a peer that trickles bytes is as idle as one that
+  // sends none. False while the connection does anything else, and once
+  // its wait was ended.
   bool WaitingForInput(Clock::time_point& silentSince) const;
-  // From another thread: a connection that still waits in silence since
-  // silentSince gives up its wait now, as if the read time-out had passed:
-  // its read ends with "Read Timeout" at once (or its next read does). False
-  // when the peer has been heard since, or the connection no longer waits.
+  // From another thread: a connection that still waits since silentSince
+  // gives up its wait now, as if the read time-out had passed: its read
+  // ends with "Read Timeout" at once (or its next read does). False when it
+  // has had its line since, or no longer waits.
   bool EndWait(Clock::time_point silentSince);
 
-  // Called once, just before the socket is shut down or closed (the server
-  // frees the connection's slot with it).
-  std::function<void()> OnDisconnecting;
+  // The exchange is over: the peer has its last line. The server gives the
+  // connection's place to another peer now, although the connection still
+  // runs (to log, say) until it disconnects. Disconnect and Close end the
+  // exchange too, if it has not ended before.
+  void EndExchange();
+  // Called once, when the exchange ends (the server frees the connection's
+  // place with it).
+  std::function<void()> OnExchangeEnded;
 
  private:
-  void NotifyDisconnecting();
   void CloseSocket();
-  // ReadLn's steps of the wait: it starts, checks, hears bytes, returns a
-  // line. Each throws "Read Timeout" once the server has ended the wait.
-  enum class WaitStep { Start, Check, Bytes, Line };
+  // ReadLn's steps of the wait: it starts, checks, returns a line. Each
+  // throws "Read Timeout" once the server has ended the wait.
+  enum class WaitStep { Start, Check, Line };
   void StepWait(WaitStep step);
 
   mutable std::mutex fdMutex_;  // guards fd_ against Abort from other threads
@@ -105,7 +111,7 @@ class TTcpConnection {
   int readTimeout_ = kDefaultReadTimeoutMs;
   size_t maxLineLength_ = kMaxLineLength;
   std::string buffer_;
-  bool notified_ = false;
+  bool exchangeEnded_ = false;
 };
 
 }  // namespace plat

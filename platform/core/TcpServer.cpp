@@ -123,24 +123,106 @@ void TTcpServer::Listen() {
 }
 
 void TTcpServer::Arrived(Newcomer newcomer) {
-  switch (FindPlace()) {
-    case Place::Free:
-    case Place::Taken:
+  if (IdleGrace <= 0 || MaxConnections <= 0) {
+    if (FindPlace() == Place::Free)
       Serve(std::move(newcomer));
-      return;
-    case Place::Wait:
-      // With the waiting room full, the one waiting longest goes: the
-      // newest are served first, so it would wait the longest still.
-      if (waiting_.size() >= static_cast<size_t>(std::max(1, ListenQueue))) {
-        TurnAway(waiting_.front());
-        waiting_.erase(waiting_.begin());
-      }
-      waiting_.push_back(std::move(newcomer));
-      return;
-    case Place::Full:
+    else
+      TurnAway(newcomer);
+    return;
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (AllBusy()) {
+      lock.unlock();
       TurnAway(newcomer);
       return;
+    }
+    // Each address present may hold its share of the places and the
+    // waiting room together; past it, its newcomers are turned away.
+    const int room = MaxConnections + std::max(1, ListenQueue);
+    const int addresses = AddressesWith(newcomer.PeerIP);
+    const int share = (room + addresses - 1) / addresses;
+    const int mine = Holds(newcomer.PeerIP);
+    bool admitted = mine < share;
+    if (admitted && waiting_.size() >= static_cast<size_t>(std::max(1, ListenQueue))) {
+      // The waiting room is full: the newest waiting peer of the address
+      // holding the most gives way, when that address holds more than the
+      // newcomer's would after it; otherwise the newcomer is turned away.
+      size_t evict = waiting_.size();
+      int most = mine + 1;
+      for (size_t i = waiting_.size(); i-- > 0;) {
+        const std::string& ip = waiting_[i].PeerIP;
+        if (ip == newcomer.PeerIP) continue;
+        const int holds = Holds(ip);
+        if (holds > most) {
+          most = holds;
+          evict = i;
+        }
+      }
+      admitted = evict < waiting_.size();
+      if (admitted) {
+        lock.unlock();
+        TurnAway(waiting_[evict]);
+        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(evict));
+      }
+    }
+    if (!admitted) {
+      if (lock.owns_lock()) lock.unlock();
+      TurnAway(newcomer);
+      return;
+    }
   }
+  waiting_.push_back(std::move(newcomer));
+  ServeWaiting();
+}
+
+bool TTcpServer::AllBusy() const {
+  if (counted_ < MaxConnections) return false;
+  TTcpConnection::Clock::time_point since;
+  for (const auto& slot : slots_)
+    if (slot->Counted && slot->Connection->WaitingForInput(since)) return false;
+  return true;
+}
+
+int TTcpServer::HeldBy(const std::string& ip) const {
+  int held = 0;
+  for (const auto& slot : slots_)
+    if (slot->Counted && slot->Connection->PeerIP() == ip) ++held;
+  return held;
+}
+
+int TTcpServer::Holds(const std::string& ip) const {
+  int holds = HeldBy(ip);
+  for (const Newcomer& n : waiting_)
+    if (n.PeerIP == ip) ++holds;
+  return holds;
+}
+
+int TTcpServer::AddressesWith(const std::string& ip) const {
+  std::vector<const std::string*> seen{&ip};
+  auto see = [&seen](const std::string& other) {
+    if (std::none_of(seen.begin(), seen.end(), [&](const std::string* s) { return *s == other; }))
+      seen.push_back(&other);
+  };
+  for (const auto& slot : slots_)
+    if (slot->Counted) see(slot->Connection->PeerIP());
+  for (const Newcomer& n : waiting_) see(n.PeerIP);
+  return static_cast<int>(seen.size());
+}
+
+size_t TTcpServer::NextToServe() const {
+  // The address holding the fewest places goes first; among equals, and
+  // within one address, the peer waiting longest.
+  size_t next = 0;
+  int fewest = HeldBy(waiting_[0].PeerIP);
+  for (size_t i = 1; i < waiting_.size() && fewest > 0; ++i) {
+    const int held = HeldBy(waiting_[i].PeerIP);
+    if (held < fewest) {
+      fewest = held;
+      next = i;
+    }
+  }
+  return next;
 }
 
 TTcpServer::Slot* TTcpServer::LongestSilent(Clock::time_point& silentSince) {
@@ -155,24 +237,39 @@ TTcpServer::Slot* TTcpServer::LongestSilent(Clock::time_point& silentSince) {
   return silent;
 }
 
+TTcpServer::Slot* TTcpServer::GivesWay(Clock::time_point& silentSince) {
+  const Clock::time_point graceStart = Clock::now() - std::chrono::milliseconds(IdleGrace);
+  Slot* chosen = nullptr;
+  int chosenHeld = 0;
+  for (auto& slot : slots_) {
+    Clock::time_point since;
+    if (!slot->Counted || !slot->Connection->WaitingForInput(since) || since > graceStart) continue;
+    const int held = HeldBy(slot->Connection->PeerIP());
+    if (!chosen || held > chosenHeld || (held == chosenHeld && since < silentSince)) {
+      chosen = slot.get();
+      chosenHeld = held;
+      silentSince = since;
+    }
+  }
+  return chosen;
+}
+
 TTcpServer::Place TTcpServer::FindPlace() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (MaxConnections <= 0 || counted_ < MaxConnections) return Place::Free;
   if (IdleGrace <= 0) return Place::Full;
+  // Until a place is had, a connection that frees one wakes the listener.
+  newcomersWait_ = true;
   for (;;) {
     Clock::time_point since;
-    Slot* silent = LongestSilent(since);
-    if (!silent) return Place::Full;
-    if (Clock::now() - since < std::chrono::milliseconds(IdleGrace)) {
-      newcomersWait_ = true;
-      return Place::Wait;
-    }
+    Slot* silent = GivesWay(since);
+    if (!silent) return LongestSilent(since) ? Place::Wait : Place::Full;
     if (silent->Connection->EndWait(since)) {
       silent->Counted = false;
       --counted_;
       return Place::Taken;
     }
-    // Its peer spoke just now: look again.
+    // It has just had its line: look again.
   }
 }
 
@@ -192,9 +289,14 @@ void TTcpServer::ServeWaiting() {
   while (!waiting_.empty()) {
     const Place place = FindPlace();
     if (place != Place::Free && place != Place::Taken) return;
-    Newcomer newest = std::move(waiting_.back());
-    waiting_.pop_back();
-    Serve(std::move(newest));
+    size_t next;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      next = NextToServe();
+    }
+    Newcomer served = std::move(waiting_[next]);
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(next));
+    Serve(std::move(served));
   }
   std::lock_guard<std::mutex> lock(mutex_);
   newcomersWait_ = false;
@@ -228,9 +330,9 @@ void TTcpServer::Serve(Newcomer newcomer) {
   auto slot = std::make_unique<Slot>();
   Slot* raw = slot.get();
   raw->Connection = std::make_unique<TTcpConnection>(newcomer.Fd, std::move(newcomer.PeerIP), newcomer.PeerPort);
-  // The place is free as soon as the connection starts to close, so a peer
-  // that has seen the end of its exchange can connect again at once.
-  raw->Connection->OnDisconnecting = [this, raw] {
+  // The place is free as soon as the exchange is over, so a peer that has
+  // seen the end of its exchange can connect again at once.
+  raw->Connection->OnExchangeEnded = [this, raw] {
     std::lock_guard<std::mutex> guard(mutex_);
     if (!raw->Counted) return;  // it gave way to a newcomer before
     raw->Counted = false;
@@ -247,7 +349,7 @@ void TTcpServer::Serve(Newcomer newcomer) {
     raw->Counted = false;
     --counted_;
     --running_;
-    raw->Connection->OnDisconnecting = nullptr;
+    raw->Connection->OnExchangeEnded = nullptr;
     lock.unlock();
     raw->Connection->Close();
     return;

@@ -2,8 +2,9 @@
 // accepts, and each accepted peer gets a thread that runs OnConnect and then
 // OnExecute and closes the connection. Past MaxConnections a peer gets the
 // line "Maximum Connections Exceeded." and is dropped, unless a connection
-// that only waits in silence gives way to it (IdleGrace). IPv4, POSIX
-// sockets.
+// that only waits in silence gives way to it (IdleGrace). Places are shared
+// out by peer address, so that no address's connections can keep another
+// address's peers out. IPv4, POSIX sockets.
 #pragma once
 
 #include <atomic>
@@ -38,16 +39,24 @@ class TTcpServer {
   int MaxConnections = 0;        // 0: no limit
   int TerminateWaitTime = 5000;  // ms Stop waits for the connection threads
   // With MaxConnections reached, a connection that waits for input
-  // (TTcpConnection::WaitingForInput) and has heard nothing for IdleGrace
-  // ms gives way to a newcomer: its read ends at once with "Read Timeout"
-  // and the newcomer takes its place (the one silent longest first). While
-  // such connections are all younger than that, the newcomer waits until
-  // one is old enough or a place comes free. The newest waiting is served
-  // first, so that a crowd of idle connections that came before it never
-  // keeps a newcomer waiting; past ListenQueue waiting, the one waiting
-  // longest gets "Maximum Connections Exceeded.", and so does a newcomer
-  // that finds every connection busy with its exchange. 0: off, every peer
-  // past MaxConnections gets that line at once.
+  // (TTcpConnection::WaitingForInput) and has not had its line for
+  // IdleGrace ms gives way to a newcomer: its read ends at once with "Read
+  // Timeout" and the newcomer takes its place. While such connections are
+  // all younger than that, newcomers wait, as many as ListenQueue. The
+  // places and the waiting room are shared out by peer address:
+  //   - a waiting peer of the address that holds the fewest places is
+  //     served first, and within one address the one waiting longest; a
+  //     newcomer never goes ahead of those already waiting;
+  //   - the connection that gives way is one of the address holding the
+  //     most places, the one silent longest of them;
+  //   - an address holding its share of the places and the waiting room
+  //     (all of them divided by the addresses present) has its newcomers
+  //     turned away with "Maximum Connections Exceeded."; with the waiting
+  //     room full, a newcomer of another address takes the place of the
+  //     newest waiting peer of the address holding the most.
+  // A newcomer that finds every connection busy with its exchange is turned
+  // away at once. 0: off, every peer past MaxConnections gets that line at
+  // once.
   int IdleGrace = 0;
   // Run on the connection's thread; an exception they raise ends the
   // connection and goes no further.
@@ -89,20 +98,35 @@ class TTcpServer {
 
   void Listen();
   void Arrived(Newcomer newcomer);
-  // Whether a newcomer can have a place now: Free, Taken (a silent
+  // Whether a waiting peer can have a place now: Free, Taken (a silent
   // connection gave way to it), Wait (a connection waits for input but has
-  // not been silent long enough) or Full.
+  // not been silent long enough) or Full (every connection is busy).
   Place FindPlace();
+  // Under mutex_: whether every place is held by a connection busy with
+  // its exchange.
+  bool AllBusy() const;
+  // Under mutex_ (on the listener thread, which alone reads waiting_):
+  // places held by connections from ip; with the peers from ip that wait
+  // (Holds); the addresses that hold places or wait, ip among them; the
+  // index in waiting_ of the peer to serve next.
+  int HeldBy(const std::string& ip) const;
+  int Holds(const std::string& ip) const;
+  int AddressesWith(const std::string& ip) const;
+  size_t NextToServe() const;
   // Milliseconds until the connection silent longest may give way (a grace
   // when none waits for input).
   int MsUntilGiveWay();
   // Under mutex_: the counted connection waiting for input that has been
   // silent longest, and since when; nullptr for none.
   Slot* LongestSilent(TTcpConnection::Clock::time_point& silentSince);
+  // Under mutex_: the counted connection that gives way to a waiting peer:
+  // of those silent for IdleGrace, one of the address holding the most
+  // places, the one silent longest of them; nullptr for none.
+  Slot* GivesWay(TTcpConnection::Clock::time_point& silentSince);
   void Serve(Newcomer newcomer);
   void TurnAway(Newcomer& newcomer);
   void RunConnection(Slot* slot);
-  // Serves waiting newcomers, newest first, while places can be had.
+  // Serves waiting newcomers, in their turn, while places can be had.
   void ServeWaiting();
   // Drops the waiting newcomers whose peers left (fds: the last poll's).
   void DropLeavers(const std::vector<pollfd>& fds);
@@ -115,7 +139,7 @@ class TTcpServer {
   int boundPort_ = 0;
   std::thread listener_;
   std::atomic<bool> stopping_{false};
-  std::vector<Newcomer> waiting_;  // oldest first
+  std::vector<Newcomer> waiting_;  // oldest first; the listener thread's alone
 
   mutable std::mutex mutex_;
   std::condition_variable allFinished_;

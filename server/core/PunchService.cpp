@@ -92,12 +92,16 @@ void TPunchService::TCPServer1Execute(plat::TTcpConnection& connection) {
         std::lock_guard<std::recursive_mutex> lock(core_.ServerLock);
         reply = core_.ServerCheckPassword(text.substr(8));
       }
+      // The answer is the exchange's last line: from here on the place is
+      // another peer's, while this one's line is written and logged.
+      connection.EndExchange();
       connection.WriteLn(reply);
       if (core_.ConnectionLogEnabled) core_.AddToConnectionLog(LogLine(connection, reply));
     }
   } catch (const std::exception& e) {
     // When the peer has gone the reply fails too; then nothing is logged.
     try {
+      connection.EndExchange();
       connection.WriteLn(std::string("Server Message - ") + e.what());
       if (core_.ErrorLogEnabled) core_.AddToErrorLog(LogLine(connection, e.what()));
     } catch (...) {

@@ -1,8 +1,9 @@
 // The punch service: the server's TCP component TCPServer1. A listener on
 // the option PortNumber with one thread per connection (at most 3); each
 // connection greets, reads one punch request, answers one line and closes.
-// A connection that has sent nothing for a few seconds gives its place to a
-// peer that finds the three taken, so that idle peers never hold the clock.
+// A connection that has not sent its request within a few seconds gives its
+// place to a peer that finds the three taken, and the places are shared out
+// by peer address, so that idle peers never hold the clock.
 // The punch itself and the logs are TEditorCore's (ServerCheckPassword,
 // AddToErrorLog, AddToConnectionLog).
 #pragma once

@@ -205,10 +205,11 @@ TEST(TcpTest, BusyConnectionsNeverGiveWay) {
 }
 
 // Newcomers that find the places held by connections not yet silent for
-// the grace wait for a place, newest first, as many as ListenQueue (past
-// that, the one waiting longest is turned away); the connections waiting
-// for input keep their places meanwhile.
-TEST(TcpTest, NewcomersWaitForAPlaceNewestFirst) {
+// the grace wait for a place in their turn, the one waiting longest first,
+// as many as ListenQueue; past that a newcomer of the same address is
+// turned away. A waiting peer that hangs up frees its waiting place at
+// once. The connections waiting for input keep their places meanwhile.
+TEST(TcpTest, NewcomersWaitForAPlaceInTheirTurn) {
   EchoServer echo(/*readTimeoutMs=*/60000, /*maxConnections=*/3, /*idleGraceMs=*/60000, /*listenQueue=*/2);
   const int port = echo.server.BoundPort();
   std::vector<std::unique_ptr<RawClient>> held;
@@ -216,16 +217,57 @@ TEST(TcpTest, NewcomersWaitForAPlaceNewestFirst) {
     held.push_back(std::make_unique<RawClient>(port));
     EXPECT_EQ(held.back()->ReadLn(), "HELLO");
   }
-  RawClient oldest(port), older(port), newer(port);
-  EXPECT_EQ(oldest.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
+  auto leaver = std::make_unique<RawClient>(port);
+  RawClient oldest(port);
+  {
+    RawClient full(port);
+    EXPECT_EQ(full.ReadAll(), std::vector<std::string>{"Maximum Connections Exceeded."});
+  }
+  leaver.reset();  // hangs up while it waits: its waiting place is free
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  RawClient newer(port);
   held[0]->Send("a\n");
   EXPECT_EQ(held[0]->ReadAll(), std::vector<std::string>{"GOT a"});
-  EXPECT_EQ(newer.ReadLn(), "HELLO");
+  EXPECT_EQ(oldest.ReadLn(), "HELLO");
   held[1]->Send("b\n");
   EXPECT_EQ(held[1]->ReadAll(), std::vector<std::string>{"GOT b"});
-  EXPECT_EQ(older.ReadLn(), "HELLO");
+  EXPECT_EQ(newer.ReadLn(), "HELLO");
   held[2]->Send("c\n");
   EXPECT_EQ(held[2]->ReadAll(), std::vector<std::string>{"GOT c"});
+}
+
+// A connection whose line is not complete is silent from its greeting on,
+// however often bytes trickle in: a newcomer that finds the places held by
+// such connections gets the place of the one greeted first once the grace
+// has passed. Its line, completed late, is never read.
+TEST(TcpTest, TricklingBytesDoNotKeepAPlace) {
+  EchoServer echo(/*readTimeoutMs=*/60000, /*maxConnections=*/3, /*idleGraceMs=*/300);
+  const int port = echo.server.BoundPort();
+  std::vector<std::unique_ptr<RawClient>> tricklers;
+  for (int i = 0; i < 3; ++i) {
+    tricklers.push_back(std::make_unique<RawClient>(port));
+    EXPECT_EQ(tricklers.back()->ReadLn(), "HELLO");
+  }
+  const auto start = std::chrono::steady_clock::now();
+  // Stopped and joined however the test ends.
+  std::jthread trickle([&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      for (auto& t : tricklers) (void)t->LoopbackClient::Send("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  RawClient newcomer(port);
+  EXPECT_EQ(newcomer.ReadLn(), "HELLO");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  trickle.request_stop();
+  trickle.join();
+  EXPECT_EQ(tricklers[0]->ReadAll(), std::vector<std::string>{"ERR Read Timeout"});
+  newcomer.Send("punch\r\n");
+  EXPECT_EQ(newcomer.ReadAll(), std::vector<std::string>{"GOT punch"});
+  tricklers[1]->Send("\n");
+  const std::vector<std::string> late = tricklers[1]->ReadAll();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].rfind("GOT xx", 0), 0u) << late[0];
 }
 
 TEST(TcpTest, StopEndsBlockedReadsAndLeavesNoThread) {

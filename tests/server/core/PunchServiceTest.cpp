@@ -448,6 +448,96 @@ TEST_F(PunchFixture, PeerReopeningIdleConnectionsCannotStopPunches) {
   EXPECT_EQ(TimeFileLines("7.emp").size(), static_cast<size_t>(kPunches));
 }
 
+// ---- One address against another -------------------------------------------
+
+using testsupport::Attacker;
+
+// Whatever one address does with its connections, a punch from another
+// address is answered within seconds: the attacker's own connections give
+// way and its newcomers are turned away, never the other address's.
+TEST_F(PunchFixture, OneAddressCannotKeepAnothersPunchesOut) {
+  struct AttackCase {
+    const char* Name;
+    Attacker::Plan Plan;
+  };
+  const AttackCase cases[] = {
+      {"idle connections, 2 a second", {2, 0, 0}},
+      {"idle connections, 5 a second", {5, 0, 0}},
+      {"idle connections, 20 a second", {20, 0, 0}},
+      {"idle connections, 100 a second", {100, 0, 0}},
+      {"18 connections reopened as soon as ended", {0, 18, 0}},
+      {"3 connections sending a byte every 300 ms", {0, 3, 300}},
+  };
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  size_t punches = 0;
+  for (const AttackCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int port = StartService(/*readTimeoutMs=*/60000, kTestGraceMs);
+    Attacker attacker(port, c.Plan);  // from 127.0.0.1
+    // Long enough for the attack to hold every place and fill the waiting
+    // room, and for its first connections to pass the grace.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTestGraceMs + 500));
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      RawClient client(port, /*readTimeoutMs=*/10000, plat::kMaxLineLength, "127.0.0.2");
+      std::vector<std::string> lines;
+      try {
+        lines.push_back(client.ReadLn());
+        client.Send(Request("secret") + "\r\n");
+        lines.push_back(client.ReadLn());
+      } catch (const plat::ESocketError& e) {
+        lines.push_back(e.what());
+      }
+      const auto took = std::chrono::steady_clock::now() - start;
+      ASSERT_EQ(lines.size(), 2u) << lines[0];
+      EXPECT_NE(lines[1].find("successfully checked"), std::string::npos) << lines[1];
+      EXPECT_LT(took, std::chrono::seconds(5));
+      ++punches;
+    }
+    EXPECT_GT(attacker.Opened(), 3);
+  }
+  core_->StopPunchService();
+  EXPECT_EQ(TimeFileLines("7.emp").size(), punches);
+}
+
+// With both logs kept, the place of a punch is free once its answer is
+// written, not only once the log is saved: clients punching one after the
+// other, each closing as soon as it has its answer, are never turned away.
+TEST_F(PunchFixture, AnsweredPeersLeaveTheirPlaceWhileTheLogIsSaved) {
+  const std::vector<std::string> records = {kAnn, Record("Bo", "Ray", "two", "8.emp"),
+                                            Record("Cy", "Day", "three", "9.emp")};
+  for (const std::string& r : records) AddEmployee(r);
+  for (const char* f : {"7.emp", "8.emp", "9.emp"}) WriteTimeFile(f, {});
+  core_->ConnectionLogEnabled = true;
+  core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
+  core_->ErrorLogEnabled = true;
+  core_->ErrorLogLines = std::make_unique<plat::TStringList>();
+  const int port = StartService();
+  std::atomic<int> answered{0}, turnedAway{0};
+  std::vector<std::thread> clients;
+  for (const char* password : {"secret", "two", "three"})
+    clients.emplace_back([&, password] {
+      for (int i = 0; i < 20; ++i) {
+        RawClient client(port);
+        const std::string greeting = client.ReadLn();
+        if (greeting != "GoForIt:") {
+          ++turnedAway;
+          continue;
+        }
+        client.Send(Request(password) + "\r\n");
+        if (client.ReadLn().find("successfully checked") != std::string::npos) ++answered;
+      }
+    });
+  for (std::thread& t : clients) t.join();
+  core_->StopPunchService();
+  EXPECT_EQ(turnedAway.load(), 0);
+  EXPECT_EQ(answered.load(), 60);
+  plat::TStringList log;
+  log.LoadFromFile(ResPath("connection.log"));
+  EXPECT_EQ(log.Count(), 50);
+}
+
 // ---- Malformed requests ------------------------------------------------
 
 struct MalformedCase {
