@@ -704,6 +704,16 @@ TEST_F(RDStreamStyleModes, IgnoreWithUnknownStylesToZero) {
   EXPECT_EQ(target.GetItem(2)->ParaNo, 0);
 }
 
+// The stream carries its seven text styles, 0 to 6: the number 7 has no
+// entry in the map that the merge makes, and is refused even where
+// unknown sheet styles would become style 0.
+TEST_F(RDStreamStyleModes, ANumberPastTheStreamsStylesIsRefusedEvenConverting) {
+  stream += "7 1 0 0 0 0\r\nbeyond\r\n";
+  EXPECT_FALSE(Insert(rdf_sInsertMerge, TRDFOptions{rdfoConvUnknownStylesToZero}));
+  EXPECT_EQ(target.Texts(), (Strings{"before", "heading", "close", "", "point", "default"}));
+  EXPECT_EQ(target.Warnings.Word(), 0x04);
+}
+
 TEST_F(RDStreamStyleModes, AWholeLoadReplacesTheSheet) {
   target.Style = &targetSheet;
   target.ImageLists = {&images};
