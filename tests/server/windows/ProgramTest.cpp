@@ -56,12 +56,23 @@ class ProgramTest : public ServerFixture {
     env.insert("VANTOR_LOCK_DIR", QString::fromStdString(root_ + lockDir));
     return env;
   }
+  // The server starts with the default handling of the stop signals and
+  // none of them blocked, whatever the test runner inherited (a runner
+  // started under nohup ignores SIGHUP, one started in the background of a
+  // shell ignores SIGINT, and a blocked signal stays blocked across exec).
   // ignoreHangUp: started as under nohup, with SIGHUP ignored.
   QProcess& Start(const QProcessEnvironment& env, bool ignoreHangUp = false) {
     started_.push_back(std::make_unique<QProcess>());
     QProcess& p = *started_.back();
     p.setProcessEnvironment(env);
-    if (ignoreHangUp) p.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    // Between fork and exec: async-signal-safe calls only.
+    p.setChildProcessModifier([ignoreHangUp] {
+      for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
+    });
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(VANTORSRV_PATH, {});
     return p;

@@ -504,6 +504,54 @@ TEST_F(RDStreamTest, MalformedStreamsAnswerFalseAndKeepWhatCameBefore) {
   }
 }
 
+// A binary stream that ends in a picture's or a control's body, cut inside
+// that last chunk: in its length, just after it, or one to four bytes short
+// of the body's end. Each is refused, and the text before it stays. (A
+// control's body would load cut short: only the length tells.)
+TEST_F(RDStreamTest, AStreamCutInsideItsLastChunkIsRefused) {
+  TTestControlClass registered;
+  for (const bool endsInControl : {true, false}) {
+    SCOPED_TRACE(endsInControl ? "control" : "picture");
+    TStreamData doc;
+    doc.Style = &sourceSheet;
+    doc.RDFOptions = kDefaultRDFOptions;
+    doc.AddTextItemNoTag("kept", 0, 0);
+    std::string body;
+    if (endsInControl) {
+      auto control = std::make_unique<TTestControl>();
+      control->Caption = "Press me";
+      body = SaveComponentStream(*control);
+      doc.AppendItem("last", std::make_unique<TRDControlItemInfo>(&doc, std::move(control), rdvaBaseline));
+    } else {
+      std::unique_ptr<TBitmapGraphic> picture = testing::SmallBitmap(0x00FF00);
+      body = picture->SaveToBytes();
+      doc.AppendItem("last", std::make_unique<TRDGraphicItemInfo>(&doc, std::move(picture), rdvaBaseline));
+    }
+    const std::string stream = doc.Write();
+    ASSERT_TRUE(stream.ends_with(body));
+    const size_t chunk = stream.size() - body.size() - 4;
+    ASSERT_EQ(Int32LEAt(stream, chunk), static_cast<int32_t>(body.size()));
+    TStreamData whole;
+    whole.Style = &sourceSheet;
+    ASSERT_TRUE(whole.Append(stream));
+    ASSERT_EQ(whole.ItemCount(), 2);
+
+    for (const size_t end : {chunk + 1, chunk + 2, chunk + 3, chunk + 4, stream.size() - 4, stream.size() - 3,
+                             stream.size() - 2, stream.size() - 1}) {
+      SCOPED_TRACE("cut after " + std::to_string(end - chunk) + " of the chunk's " + std::to_string(4 + body.size()) +
+                   " bytes");
+      TStreamData d;
+      d.Style = &sourceSheet;
+      int index = 0, count = 0;
+      TColor color = clNone;
+      EXPECT_FALSE(d.ReadDocumentStream(std::string_view(stream).substr(0, end), index, count, false, false,
+                                        kRDFFirstParaAsStored, nullptr, color, nullptr));
+      EXPECT_EQ(d.Texts(), Strings{"kept"});
+      EXPECT_EQ(count, 1);
+    }
+  }
+}
+
 TEST_F(RDStreamTest, StylesAfterItemsCannotReplaceTheSheet) {
   std::string styles;
   WriteStyleCollection(sourceSheet.TextStyles(), styles);
@@ -654,6 +702,16 @@ TEST_F(RDStreamStyleModes, IgnoreWithUnknownStylesToZero) {
   ASSERT_TRUE(Insert(rdf_sIgnore, TRDFOptions{rdfoConvUnknownStylesToZero}));
   EXPECT_EQ(target.GetItem(2)->StyleNo, 0);
   EXPECT_EQ(target.GetItem(2)->ParaNo, 0);
+}
+
+// The stream carries its seven text styles, 0 to 6: the number 7 has no
+// entry in the map that the merge makes, and is refused even where
+// unknown sheet styles would become style 0.
+TEST_F(RDStreamStyleModes, ANumberPastTheStreamsStylesIsRefusedEvenConverting) {
+  stream += "7 1 0 0 0 0\r\nbeyond\r\n";
+  EXPECT_FALSE(Insert(rdf_sInsertMerge, TRDFOptions{rdfoConvUnknownStylesToZero}));
+  EXPECT_EQ(target.Texts(), (Strings{"before", "heading", "close", "", "point", "default"}));
+  EXPECT_EQ(target.Warnings.Word(), 0x04);
 }
 
 TEST_F(RDStreamStyleModes, AWholeLoadReplacesTheSheet) {
