@@ -105,6 +105,23 @@ void ExpectColumnsLineUp(TForm5& form) {
   }
 }
 
+// Notes each paint event of the watched widgets in a log, by their names.
+class TPaintLog : public QObject {
+ public:
+  TPaintLog(std::vector<std::string>& log, std::map<QObject*, std::string> names)
+      : log_(log), names_(std::move(names)) {
+    for (const auto& [w, name] : names_) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) log_.push_back(names_.at(watched));
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::map<QObject*, std::string> names_;
+};
+
 // The test output's folder of report pictures and printouts.
 std::string ReportsOutputDir() {
   const std::string dir = testsupport::OutputDir() + "/reports";
@@ -916,9 +933,11 @@ TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
 }
 
 // A print job holds the window thread: the busy cursor stands from the
-// pages' layout to the job's end (not while the print dialog asks), and the
-// bottom panel shows the job's progress as it goes, on the screen at once;
-// afterwards both are gone. On the fake printer, and to a PDF file in the
+// pages' layout to the job's end (not while the print dialog asks), the
+// window is painted again once the dialog has closed, before the job starts
+// (the closed dialog's picture does not stay over it through the job), and
+// the bottom panel shows the job's progress as it goes, on the screen at
+// once; afterwards both are gone. On the fake printer, and to a PDF file in the
 // narrowest window, where the progress of a job of five-digit pages still
 // fits (test output: reports/printing-progress-<case>.png, the window as it
 // stood during the job).
@@ -956,6 +975,10 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
     };
     EXPECT_EQ(textIn(onScreen()), 0);
 
+    // The window's and its editor's paint events, the dialog's closing and
+    // the job's start, in the order they came.
+    std::vector<std::string> order;
+    const TPaintLog paints(order, {{form.get(), "window painted"}, {form->RichDocEdit1, "editor painted"}});
     int asked = 0;
     std::optional<Qt::CursorShape> cursorInDialog;
     plat::SetPrintDialogHandler([&](plat::TPrintDialog& dialog) {
@@ -963,6 +986,7 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
       cursorInDialog = cursor();
       dialog.SetCopies(2);
       dialog.SetCollate(true);
+      order.push_back("dialog closed");
       return true;
     });
     struct Seen {
@@ -977,6 +1001,7 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
     const richdoc::TRDPrintingEvent window = form->RDPrint1().OnSendingToPrinter;
     form->RDPrint1().OnSendingToPrinter = [&](richdoc::TCustomRichDoc* sender, int page,
                                               richdoc::TRDPrintingStep step) {
+      if (step == richdoc::rdpsStarting) order.push_back("job started");
       window(sender, page, step);
       seen.push_back(
           {step, page, form->LabelProgress->text().toStdString(), form->LabelProgress->isVisible(), cursor()});
@@ -989,6 +1014,13 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(cursorInDialog, std::nullopt);
+    const auto closed = std::find(order.begin(), order.end(), "dialog closed");
+    const auto started = std::find(closed, order.end(), "job started");
+    ASSERT_NE(started, order.end());
+    std::string between;
+    for (auto it = closed; it != started; ++it) between += "[" + *it + "]";
+    EXPECT_NE(between.find("[window painted]"), std::string::npos) << between;
+    EXPECT_NE(between.find("[editor painted]"), std::string::npos) << between;
     // Two pages, two copies.
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen.front().step, richdoc::rdpsStarting);
