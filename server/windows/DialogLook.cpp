@@ -1,7 +1,10 @@
 #include "server/windows/DialogLook.h"
 
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 #include "platform/core/Messages.h"
@@ -32,6 +35,12 @@ void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height
   if (whiteText) pal.setColor(QPalette::WindowText, Qt::white);
   dialog.setPalette(pal);
   dialog.setFont(font);
+}
+
+int WindowWidthForTitle(const QString& title, const QStyle& style) {
+  const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  constexpr int kFramePartsBesideTitle = 4;
+  return titleFont.horizontalAdvance(title) + kFramePartsBesideTitle * style.pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 void SetWhiteText(QWidget* w) {

@@ -9,6 +9,8 @@
 #include "platform/draw/Graphics.h"
 
 class QDialog;
+class QString;
+class QStyle;
 class QWidget;
 
 namespace widgets {
@@ -28,6 +30,12 @@ enum class TDialogTitleBar {
 // height, a black background (white window text when whiteText) and font.
 void SetUpDialogWindow(QDialog& dialog, const char* title, int width, int height, const QFont& font,
                        TDialogTitleBar titleBar = TDialogTitleBar::CloseOnly, bool whiteText = true);
+
+// The width at which a window shows its whole title: the title in the
+// title bar's font, with room for the frame's icon and buttons on either
+// side. A window whose title is all that names it on the desktop is at
+// least this wide.
+int WindowWidthForTitle(const QString& title, const QStyle& style);
 
 // Text of a label (or a radio button) on the black background: the dialog
 // font, bold, in white.

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
@@ -45,15 +43,6 @@ constexpr int WM_RBUTTONDOWN = 516;
 bool HasDisplay() {
   const QString p = QGuiApplication::platformName();
   return p != QLatin1String("offscreen") && p != QLatin1String("minimal");
-}
-
-// The tray stand-in's title is all that names the server on the desktop:
-// the window is at least as wide as the title in the title bar's font, with
-// room for the frame's icon and buttons on either side.
-int StandInWidthForTitle(const QString& title, const QStyle& style) {
-  const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
-  constexpr int kFramePartsBesideTitle = 4;
-  return titleFont.horizontalAdvance(title) + kFramePartsBesideTitle * style.pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 }  // namespace
@@ -337,7 +326,8 @@ void TForm1::AddTrayIcon() {
       connect(b, &QPushButton::clicked, a, &QAction::trigger);
       layout->addWidget(b);
     }
-    standIn_->setMinimumWidth(StandInWidthForTitle(standIn_->windowTitle(), *standIn_->style()));
+    // Its title is all that names the server on the desktop.
+    standIn_->setMinimumWidth(WindowWidthForTitle(standIn_->windowTitle(), *standIn_->style()));
     standIn_->show();
   }
 }

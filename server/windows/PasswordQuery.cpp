@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/core/Ansi.h"
 #include "platform/gui/Controls.h"
 #include "platform/draw/FontMapping.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/QPainterCanvas.h"
+#include "server/windows/DialogLook.h"
 
 namespace {
 
@@ -74,7 +76,11 @@ bool PasswordQuery(const std::string& caption, const std::string& prompt, std::s
   const plat::TFont dialogFont;
   form.setFont(plat::ToQFont(dialogFont));
   const TPasswordQueryLayout l = PasswordQueryLayout(AverageCharSize(dialogFont));
-  form.setFixedSize(l.ClientWidth, l.ClientHeight);
+  // At least as wide as its title, which is cut otherwise; the label, the
+  // edit and the buttons stay together in the middle.
+  const int width = std::max(l.ClientWidth, WindowWidthForTitle(form.windowTitle(), *form.style()));
+  const int shift = (width - l.ClientWidth) / 2;
+  form.setFixedSize(width, l.ClientHeight);
 
   auto* label = new QLabel(&form);
   label->setTextFormat(Qt::PlainText);
@@ -83,26 +89,26 @@ bool PasswordQuery(const std::string& caption, const std::string& prompt, std::s
   bold.setBold(true);
   label->setFont(bold);
   label->adjustSize();
-  label->move(l.LabelLeft, l.LabelTop);
+  label->move(shift + l.LabelLeft, l.LabelTop);
 
   auto* edit = new QLineEdit(&form);
-  edit->setGeometry(l.EditLeft, l.EditTop, l.EditWidth, edit->sizeHint().height());
+  edit->setGeometry(shift + l.EditLeft, l.EditTop, l.EditWidth, edit->sizeHint().height());
   edit->setMaxLength(255);
   plat::SetPasswordChar(*edit, '*');
   edit->setText(plat::AnsiToQString(text));
   edit->selectAll();
 
   auto* ok = new QPushButton(QStringLiteral("OK"), &form);
-  ok->setGeometry(l.OkLeft, l.ButtonTop, l.ButtonWidth, l.ButtonHeight);
+  ok->setGeometry(shift + l.OkLeft, l.ButtonTop, l.ButtonWidth, l.ButtonHeight);
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
-  cancel->setGeometry(l.CancelLeft, l.ButtonTop, l.ButtonWidth, l.ButtonHeight);
+  cancel->setGeometry(shift + l.CancelLeft, l.ButtonTop, l.ButtonWidth, l.ButtonHeight);
   QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect r = screen->availableGeometry();
-    form.move(r.center() - QPoint(l.ClientWidth / 2, l.ClientHeight / 2));
+    form.move(r.center() - QPoint(width / 2, l.ClientHeight / 2));
   }
   edit->setFocus();
   if (form.exec() != QDialog::Accepted) return false;

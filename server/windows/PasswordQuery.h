@@ -27,7 +27,8 @@ struct TPasswordQueryLayout {
 };
 TPasswordQueryLayout PasswordQueryLayout(TAverageCharSize size);
 
-// Shows the prompt modally. On OK the text becomes the edit's text in upper
+// Shows the prompt modally, at least as wide as its caption in the title
+// bar (the parts above in the middle of it). On OK the text becomes the edit's text in upper
 // case and the answer is true; otherwise the text is unchanged.
 bool PasswordQuery(const std::string& caption, const std::string& prompt, std::string& text);
 

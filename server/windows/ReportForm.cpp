@@ -377,6 +377,10 @@ void TForm5::ImgBtn_PrintClick() {
   dialog.SetToPage(pages);
   dialog.SetPrintRange(plat::prAllPages);
   if (!dialog.Execute(this)) return;
+  // The job holds the window thread: the window is painted now, over the
+  // place of the closed dialog, and not at the job's end. Only its own
+  // painting runs here, no input.
+  repaint();
   const plat::TScreenCursorScope busy;
   // The dialog may have chosen another printer: its pages.
   BindAndFormatPages();

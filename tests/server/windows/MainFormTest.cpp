@@ -167,6 +167,14 @@ TEST_F(MainFormTest, PasswordTypedInTheOptionsOpensTheEditorThroughThePrompt) {
     edit->setFocus();
     TypeInto(edit, QString::fromUtf8("pass\xC3\xA9"));
     EXPECT_EQ(edit->displayText().toStdString(), "*****");
+    // At least as wide as its title in the title bar's font, with the
+    // frame's icon and close button beside it (test output:
+    // server-password-prompt.png, without the frame); the edit stands in
+    // the middle.
+    EXPECT_EQ(prompt.windowTitle().toStdString(), "Vantor Editor Password Check");
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    EXPECT_GE(prompt.width(), title.horizontalAdvance(prompt.windowTitle()) + 2 * title.height()) << prompt.width();
+    EXPECT_NEAR(edit->x(), prompt.width() - (edit->x() + edit->width()), 1);
     EXPECT_TRUE(prompt.grab().save(QString::fromStdString(testsupport::OutputDir() + "/server-password-prompt.png")));
     prompt.accept();
   });

@@ -105,6 +105,23 @@ void ExpectColumnsLineUp(TForm5& form) {
   }
 }
 
+// Notes each paint event of the watched widgets in a log, by their names.
+class TPaintLog : public QObject {
+ public:
+  TPaintLog(std::vector<std::string>& log, std::map<QObject*, std::string> names)
+      : log_(log), names_(std::move(names)) {
+    for (const auto& [w, name] : names_) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) log_.push_back(names_.at(watched));
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::map<QObject*, std::string> names_;
+};
+
 // The test output's folder of report pictures and printouts.
 std::string ReportsOutputDir() {
   const std::string dir = testsupport::OutputDir() + "/reports";
@@ -864,6 +881,12 @@ TEST_F(ReportFormTest, SavedAsRtfWithTheReportsTextAndPageBreaks) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// The print dialog offers the pages and the job prints the range asked; its
+// progress ("Page k of n") counts to the job's last page: n is the highest
+// page the job sends, never the document's page count past a range nor
+// pages times copies, and k is never above n. A dialog that changes to a
+// printer with fewer pages (a longer sheet) prints of the range asked the
+// pages there are, and counts to the last of them.
 TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
   TForm5 form(core_);
   form.LoadReport(SmallReport(true));
@@ -874,19 +897,32 @@ TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
   ASSERT_EQ(pages, 2);
   ASSERT_EQ(form.RichDocEdit1->RDData().SoftPageBreaks().size(), 2u);  // every page's start
 
+  // The page of each page event of the print component and the progress
+  // shown with it.
+  std::vector<std::pair<int, std::string>> progress;
+  const richdoc::TRDPrintingEvent window = form.RDPrint1().OnSendingToPrinter;
+  form.RDPrint1().OnSendingToPrinter = [&](richdoc::TCustomRichDoc* sender, int page, richdoc::TRDPrintingStep step) {
+    window(sender, page, step);
+    if (step == richdoc::rdpsProceeding) progress.emplace_back(page, form.LabelProgress->text().toStdString());
+  };
+
   struct Case {
     plat::TPrintRange range;
     int from, to, copies;
     bool collate;
     size_t jobs;        // jobs after this case
     size_t pagesInJob;  // of the last job
+    int total;          // the progress's n: the job's last page (0: no job)
   };
   const Case cases[] = {
-      {plat::prAllPages, 0, 0, 1, false, 1, 2},
-      {plat::prPageNums, 2, 2, 2, true, 2, 2},  // page 2, twice (the printer makes no copies)
-      {plat::prSelection, 0, 0, 1, false, 2, 2},
+      {plat::prAllPages, 0, 0, 1, false, 1, 2, 2},
+      {plat::prPageNums, 2, 2, 2, true, 2, 2, 2},   // page 2, twice (the printer makes no copies)
+      {plat::prPageNums, 1, 1, 3, false, 3, 3, 1},  // page 1 of 2, three times
+      {plat::prAllPages, 0, 0, 2, false, 4, 4, 2},  // each page twice
+      {plat::prSelection, 0, 0, 1, false, 4, 4, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pages " << c.from << ".." << c.to << " x" << c.copies);
     plat::SetPrintDialogHandler([&](plat::TPrintDialog& dialog) {
       EXPECT_EQ(dialog.MinPage(), 1);
       EXPECT_EQ(dialog.MaxPage(), pages);
@@ -901,24 +937,60 @@ TEST_F(ReportFormTest, PrintDialogOffersThePagesAndPrintsTheRangeAsked) {
       dialog.SetCollate(c.collate);
       return true;
     });
+    progress.clear();
     form.ImgBtn_PrintClick();
     ASSERT_EQ(printer_.Jobs().size(), c.jobs);
     const plat::TFakePrinter::Job& job = printer_.Jobs().back();
     EXPECT_EQ(job.Title, "Vantor Data");
     EXPECT_TRUE(job.Ended);
     EXPECT_EQ(job.Pages.size(), c.pagesInJob);
+    int lastSent = 0;
+    for (const auto& [page, text] : progress) {
+      lastSent = std::max(lastSent, page);
+      EXPECT_LE(page, c.total);
+      EXPECT_EQ(text, "Page " + std::to_string(page) + " of " + std::to_string(c.total));
+    }
+    EXPECT_EQ(lastSent, c.total) << "the total is the job's last page";
   }
+
+  // The dialog takes a longer sheet (one page) for all pages of a short one.
+  form.LoadReport(SmallReport(false));
+  plat::TPrinterCaps shortSheet = printer_.Caps();
+  const plat::TPrinterCaps letter = shortSheet;
+  shortSheet.PhysicalHeight = 1000;
+  shortSheet.VertRes = 800;
+  printer_.SetCaps(shortSheet);
+  form.Repaginate();
+  const int shortPages = form.RDPrint1().GetPageCount();
+  ASSERT_GE(shortPages, 2);
+  plat::SetPrintDialogHandler([&](plat::TPrintDialog& dialog) {
+    EXPECT_EQ(dialog.MaxPage(), shortPages);
+    dialog.SetPrintRange(plat::prPageNums);
+    dialog.SetFromPage(1);
+    dialog.SetToPage(shortPages);
+    printer_.SetCaps(letter);
+    return true;
+  });
+  progress.clear();
+  form.ImgBtn_PrintClick();
+  ASSERT_EQ(form.RDPrint1().GetPageCount(), 1);
+  ASSERT_EQ(printer_.Jobs().size(), 5u);
+  EXPECT_EQ(printer_.Jobs().back().Pages.size(), 1u);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{{1, "Page 1 of 1"}}));
+
   // Cancelled: no job.
   plat::SetPrintDialogHandler([](plat::TPrintDialog&) { return false; });
   form.ImgBtn_PrintClick();
-  EXPECT_EQ(printer_.Jobs().size(), 2u);
+  EXPECT_EQ(printer_.Jobs().size(), 5u);
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
 // A print job holds the window thread: the busy cursor stands from the
-// pages' layout to the job's end (not while the print dialog asks), and the
-// bottom panel shows the job's progress as it goes, on the screen at once;
-// afterwards both are gone. On the fake printer, and to a PDF file in the
+// pages' layout to the job's end (not while the print dialog asks), the
+// window is painted again once the dialog has closed, before the job starts
+// (the closed dialog's picture does not stay over it through the job), and
+// the bottom panel shows the job's progress as it goes, on the screen at
+// once; afterwards both are gone. On the fake printer, and to a PDF file in the
 // narrowest window, where the progress of a job of five-digit pages still
 // fits (test output: reports/printing-progress-<case>.png, the window as it
 // stood during the job).
@@ -956,6 +1028,10 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
     };
     EXPECT_EQ(textIn(onScreen()), 0);
 
+    // The window's and its editor's paint events, the dialog's closing and
+    // the job's start, in the order they came.
+    std::vector<std::string> order;
+    const TPaintLog paints(order, {{form.get(), "window painted"}, {form->RichDocEdit1, "editor painted"}});
     int asked = 0;
     std::optional<Qt::CursorShape> cursorInDialog;
     plat::SetPrintDialogHandler([&](plat::TPrintDialog& dialog) {
@@ -963,6 +1039,7 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
       cursorInDialog = cursor();
       dialog.SetCopies(2);
       dialog.SetCollate(true);
+      order.push_back("dialog closed");
       return true;
     });
     struct Seen {
@@ -977,6 +1054,7 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
     const richdoc::TRDPrintingEvent window = form->RDPrint1().OnSendingToPrinter;
     form->RDPrint1().OnSendingToPrinter = [&](richdoc::TCustomRichDoc* sender, int page,
                                               richdoc::TRDPrintingStep step) {
+      if (step == richdoc::rdpsStarting) order.push_back("job started");
       window(sender, page, step);
       seen.push_back(
           {step, page, form->LabelProgress->text().toStdString(), form->LabelProgress->isVisible(), cursor()});
@@ -989,6 +1067,13 @@ TEST_F(ReportFormTest, PrintingShowsTheBusyCursorAndTheJobsProgress) {
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(cursorInDialog, std::nullopt);
+    const auto closed = std::find(order.begin(), order.end(), "dialog closed");
+    const auto started = std::find(closed, order.end(), "job started");
+    ASSERT_NE(started, order.end());
+    std::string between;
+    for (auto it = closed; it != started; ++it) between += "[" + *it + "]";
+    EXPECT_NE(between.find("[window painted]"), std::string::npos) << between;
+    EXPECT_NE(between.find("[editor painted]"), std::string::npos) << between;
     // Two pages, two copies.
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen.front().step, richdoc::rdpsStarting);

@@ -575,6 +575,74 @@ TEST_F(RDPrintTest, UnicodeItemsPrintTheirCharacters) {
   EXPECT_EQ(plain[0].substr(0, 8), "Week 1 \x96");
 }
 
+// The character spacing of a text style (in screen pixels) prints scaled to
+// the printer: 4 screen pixels at 96 pixels per inch are 25 printer pixels
+// after every character, outside code page 1252 as inside it, in the
+// advances the text is drawn with and in the room the layout gives it (the
+// item after it on the line starts past its last character's spacing).
+// Characters outside the code page are measured by the printer's canvas,
+// 70 pixels wide here, the others 50.
+TEST_F(RDPrintTest, CharacterSpacingIsScaledToThePrinterForEveryCharacter) {
+  plat::RecordingMetrics metrics;
+  metrics.CharWidth = kCharWidth;
+  metrics.Ascent = 80;
+  metrics.Descent = 20;
+  metrics.CharWidths = {{u'\u03A9', 70}, {u'\u0436', 70}};  // Greek capital omega, Cyrillic zhe
+  fake.Printer.SetMetrics(metrics);
+  style.TextStyles()[0].CharSpacing = 4;
+  constexpr int kExtra = 25;  // MulDiv(4, 600, 96)
+
+  struct Row {
+    const char* name;
+    std::u16string chars;
+    bool unicodeItem;
+  };
+  const Row rows[] = {
+      {"code page 1252, plain item", u"Ab", false},
+      {"code page 1252, Unicode item", u"Ab", true},
+      {"outside code page 1252", u"\u03A9\u0436", true},
+      {"both, with the euro sign of the code page", u"A\u03A9\u20AC\u0436", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string raw;
+    for (const char16_t c : row.chars) {
+      if (row.unicodeItem) {
+        raw += static_cast<char>(c & 0xFF);
+        raw += static_cast<char>(c >> 8);
+      } else {
+        raw += static_cast<char>(c);
+      }
+    }
+    source.Clear();
+    source.AddText(raw, 0, 0);
+    if (row.unicodeItem) source.GetItem(0)->ItemOptions.Include(rdioUnicodeText);
+    source.AddText("X", 0, -1);  // on the same line
+    source.Format();
+    print.FormatPages();
+    print.Print("Spacing", 1, false);
+    ASSERT_EQ(Jobs().back().Pages.size(), 1u);
+    const RecordingCanvas::Record* text = nullptr;
+    const RecordingCanvas::Record* after = nullptr;
+    for (const auto& r : Jobs().back().Pages[0]) {
+      if (r.Kind != RecordingCanvas::Op::Text) continue;
+      if (r.Text == row.chars) text = &r;
+      if (r.Text == u"X") after = &r;
+    }
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(after, nullptr);
+    std::vector<int> advances;
+    int width = 0;
+    for (const char16_t c : row.chars) {
+      advances.push_back((c < 0x80 || c == u'\u20AC' ? kCharWidth : 70) + kExtra);
+      width += advances.back();
+    }
+    EXPECT_EQ(text->Advances, advances);
+    EXPECT_EQ(after->Points[0].X, text->Points[0].X + width);
+    EXPECT_EQ(after->Points[0].Y, text->Points[0].Y);
+  }
+}
+
 // Blanks that hang at the end of a printed line (a run at a wrap, the
 // blanks of a paragraph's end past the right edge) are not printed: a line
 // holds 81 characters. Unicode items leave out the same characters.
