@@ -213,9 +213,10 @@ class TEditorCore {
  private:
   friend class TServerLockHold;
   // The message of a stored option that cannot be used: the option, the
-  // options file, the head of the value, what the option must be and the
+  // options file, the head of the value, what is wrong with it ("is not "
+  // and what the option must be, or "is too large: " and its range) and the
   // value used in its place.
-  void ShowUnusableOption(const std::string& key, const std::string& value, const std::string& wanted,
+  void ShowUnusableOption(const std::string& key, const std::string& value, const std::string& fault,
                           const std::string& used);
   // ShowMessageOutsideLock, for the helpers that take where their messages
   // go (the stored-line files).

@@ -58,7 +58,7 @@ TEST_F(OutOfRangeTest, LowestIntegerInTheOptions) {
 // says so and uses 7300; punches keep the earlier punches, the time editor
 // adds, the options dialog opens with 7300 and a save keeps that limit.
 TEST_F(OutOfRangeTest, MaxEntBelowOneIsNoLimit) {
-  for (const std::string stored : {"0", "-5", "-$80000000", "lots"}) {
+  for (const std::string stored : {"0", "-5", "-$80000000", "-99999999999", "lots"}) {
     SCOPED_TRACE(stored);
     messages_.Clear();
     core_.MaxEntries = 12;  // what an earlier load left
