@@ -23,7 +23,7 @@ TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out) {
   plat::TDateTime dt = 0;
   char separator = 0;
   if (!TryStoredTextToFloat(line.substr(0, kTimeEntryDateLength), dt, &separator)) return TTimeEntryRead::NoNumber;
-  if (!plat::IsValidDateTime(dt)) return TTimeEntryRead::NoEntry;
+  if (!(dt >= kTimeEntryFirstDay && dt < kTimeEntryEndDay)) return TTimeEntryRead::NoEntry;
   out.Time = dt;
   out.Out = line[kTimeEntryLength - 1] != kTimeEntryIn;
   out.Separator = separator;

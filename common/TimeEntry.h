@@ -23,6 +23,10 @@ inline constexpr char kTimeEntryOut = '1';
 // Characters that readers take as the date-time, and of a whole entry.
 inline constexpr size_t kTimeEntryDateLength = 21;
 inline constexpr size_t kTimeEntryLength = 22;
+// The date-times of entries: the five-digit day serials, 18 May 1927 up to
+// the end of 13 October 2173.
+inline constexpr double kTimeEntryFirstDay = 10000.0;
+inline constexpr double kTimeEntryEndDay = 100000.0;
 
 // The separator a new entry gets in a file that holds none: "." when the
 // locale's decimal separator is ".", "," in every other locale.
@@ -44,15 +48,18 @@ struct TTimeEntry {
 
 enum class TTimeEntryRead {
   Entry,     // a time entry
-  NoEntry,   // not 22 characters long, or a number that is no date and
-             // time of the calendar (plat::IsValidDateTime)
+  NoEntry,   // not 22 characters long, or a number outside the day
+             // serials of entries (kTimeEntryFirstDay to kTimeEntryEndDay)
   NoNumber,  // the first 21 characters are no number
 };
 
 // Reads a line of 22 characters: its first 21 as the date-time (the
 // reading of stored numbers, TryStoredTextToFloat: "." or "," as the
 // decimal separator), its 22nd as the flag. `out` is set only for an
-// Entry.
+// Entry. A date-time before 18 May 1927 or from 14 October 2173 on is no
+// entry, as a line of another length is: no writer makes one, and the
+// negative serials of the days up to 30 December 1899, whose fraction
+// counts forward, would not sort by their number in time order.
 TTimeEntryRead ReadTimeEntry(std::string_view line, TTimeEntry& out);
 inline bool IsTimeEntry(std::string_view line, TTimeEntry& out) {
   return ReadTimeEntry(line, out) == TTimeEntryRead::Entry;

@@ -103,8 +103,13 @@ void Report(const plat::TStringList& lines) {
   // Up to 40 days from the day before the first entry.
   plat::TDateTime first = HUGE_VAL;
   TTimeEntry e;
-  for (const std::string& line : lines)
-    if (IsTimeEntry(line, e)) first = std::min(first, e.Time);
+  for (const std::string& line : lines) {
+    if (!IsTimeEntry(line, e)) continue;
+    // Only the days a time file can hold are entries: their numbers sort
+    // in time order.
+    fuzz::Check(e.Time >= kTimeEntryFirstDay && e.Time < kTimeEntryEndDay, "an entry outside 1927 to 2173 was read");
+    first = std::min(first, e.Time);
+  }
   if (first == HUGE_VAL) return;
   const plat::TDateTime start = std::floor(first) - 1;
   const int days = static_cast<int>(static_cast<unsigned char>(lines.Text().size()) % 40) + 1;

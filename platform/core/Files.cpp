@@ -301,6 +301,12 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   TSavePlace place;
   if (const int err = FindSavePlace(path, place); err != 0) throw CreateError(path, err);
   const int dir = place.Folder.Get();
+  // The folder is flushed after the rename; it is opened for that before
+  // anything is written, so that a folder the user may add files to but not
+  // read refuses the save with the old file untouched, and a failure after
+  // the rename can only be the flush itself.
+  const TFd folder(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) throw CreateError(path, errno);
   std::string tmp;
   int fd = -1;
   mode_t perms = mode == FileMode::OwnerOnly ? 0600 : 0644;
@@ -328,8 +334,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMod
   }
   // Make the rename itself durable. The new file is in place already, so
   // a failure here says so.
-  const TFd folder(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0 || ::fsync(folder.Get()) != 0) {
+  if (::fsync(folder.Get()) != 0) {
     const int err = errno;
     throw EFileError("Cannot flush the folder of file \"" + path +
                      "\": the new file is in place but may be lost if the system stops now. " + FileErrorText(err));

@@ -58,9 +58,11 @@ enum class FileMode { Shared, OwnerOnly };
 // belongs to the saver or to the folder's owner: "Permission denied") are
 // refused, as a plain write would refuse them. OwnerOnly files are created
 // with mode 0600; a Shared file keeps the permissions of the file it
-// replaces. When the folder cannot be flushed after the rename, the new
-// file is in place but may not survive a crash: that throws EFileError too
-// ("Cannot flush the folder of file ...").
+// replaces. A folder that cannot be opened for reading (one the user may
+// add files to but not read) is refused before anything is written. When
+// the flush of the folder after the rename fails, the new file is in place
+// but may not survive a crash: that throws EFileError too ("Cannot flush
+// the folder of file ...").
 void SaveFileAtomically(const std::string& path, std::string_view bytes, FileMode mode = FileMode::Shared);
 
 // Full path of the running program's file (/proc/self/exe resolved), or

@@ -199,6 +199,9 @@ class TEditorCore {
   std::string ServerCheckPassword(const std::string& punchPassword);
   void AddToErrorLog(const std::string& line);
   void AddToConnectionLog(const std::string& line);
+  // Tests: the bytes the punch keeps for the next one (its buffers'
+  // capacities added up), under ServerLock.
+  size_t PunchBufferBytes();
   // The date-time of the last punch, under ServerLock: a punch in the same
   // millisecond is stamped one millisecond later, so none is lost.
   double LastPunchTime = 0;
@@ -213,9 +216,10 @@ class TEditorCore {
  private:
   friend class TServerLockHold;
   // The message of a stored option that cannot be used: the option, the
-  // options file, the head of the value, what the option must be and the
+  // options file, the head of the value, what is wrong with it ("is not "
+  // and what the option must be, or "is too large: " and its range) and the
   // value used in its place.
-  void ShowUnusableOption(const std::string& key, const std::string& value, const std::string& wanted,
+  void ShowUnusableOption(const std::string& key, const std::string& value, const std::string& fault,
                           const std::string& used);
   // ShowMessageOutsideLock, for the helpers that take where their messages
   // go (the stored-line files).
@@ -226,14 +230,21 @@ class TEditorCore {
   // views into them (split as TStringList splits a file; the new entry
   // among them until the save) and the text saved. Kept from punch to
   // punch: a file of ten years would otherwise take three fresh blocks of
-  // memory at every punch, which the system hands out page by page.
+  // memory at every punch, which the system hands out page by page. After
+  // each punch, whether it succeeded or not, a buffer beyond kKeptBytes (a
+  // file far longer than the entry limit makes) is given back, so that one
+  // huge file does not hold its memory for the rest of the server's life.
   struct TPunchFile {
+    static constexpr size_t kKeptBytes = size_t{1} << 20;
     std::string Bytes;
     std::vector<std::string_view> Lines;
     std::string Text;
     void Load(const std::string& path);
     // Every line followed by CR LF, as TStringList saves, into Text.
     const std::string& Join();
+    // Empties the buffers, giving back those beyond kKeptBytes.
+    void Release();
+    size_t CapacityBytes() const;
   };
   TPunchFile punchFile_;
   std::vector<std::string> heldMessages_;

@@ -20,9 +20,6 @@
 namespace {
 
 constexpr const char* kNotSelected = "A DateTime has not been selected.";
-// Day serials with five digits: the entries of 22 characters.
-constexpr double kFirstDay = 10000.0;
-constexpr double kEndDay = 100000.0;
 
 bool AskYesNo(const std::string& text) {
   return plat::Messages().MessageBox(text, "Confirm", plat::MsgButtons::YesNo, plat::MsgIcon::Question,
@@ -50,7 +47,8 @@ bool Is24HourClock() {
 }
 
 bool TimeEntryDateInRange(plat::TDateTime dt) {
-  return dt >= kFirstDay && dt < kEndDay && MakeTimeEntry(dt, kTimeEntryIn).size() == kTimeEntryLength;
+  return dt >= kTimeEntryFirstDay && dt < kTimeEntryEndDay &&
+         MakeTimeEntry(dt, kTimeEntryIn).size() == kTimeEntryLength;
 }
 
 plat::TDateTime ComposeDateTime(const TTimeValues& v, bool is24Hour) {
@@ -141,7 +139,7 @@ TTimeSelection TTimeEditorCore::ListBoxTimeClick(int row) const {
   sel.Empty = false;
   if (row < 0 || row >= Count()) return sel;
   TTimeEntry entry;
-  if (!IsTimeEntry(Entries()[row], entry) || entry.Time < 0) return sel;
+  if (!IsTimeEntry(Entries()[row], entry)) return sel;
   const plat::TDateTime dt = entry.Time;
   sel.Valid = true;
   const plat::DateParts d = plat::DecodeDate(dt);
@@ -171,8 +169,8 @@ bool TTimeEditorCore::CheckComposed(const TTimeValues& v, std::string& entry) co
   plat::TDateTime dt = 0;
   if (!plat::RunGuarded([&] { dt = ComposeDateTime(v, is24Hour_); })) return false;
   if (!TimeEntryDateInRange(dt)) {
-    plat::Messages().ShowMessage("The date must lie between " + plat::DateToStr(kFirstDay) + " and " +
-                                 plat::DateToStr(kEndDay - 1) + ": a time file cannot hold other dates.");
+    plat::Messages().ShowMessage("The date must lie between " + plat::DateToStr(kTimeEntryFirstDay) + " and " +
+                                 plat::DateToStr(kTimeEntryEndDay - 1) + ": a time file cannot hold other dates.");
     return false;
   }
   entry = ComposedEntry(dt, v.In);

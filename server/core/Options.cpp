@@ -1,4 +1,8 @@
 // The options file "init" and its accessors, and the editor password entry.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
 #include "common/StoredNumber.h"
@@ -44,6 +48,18 @@ bool ReadOvertimeHours(const TOptionsIni& ini, const TOvertimeOption& option, do
   return true;
 }
 
+// A whole number in decimal digits, as plat::TryStrToInt reads one (spaces
+// around it, a "+" before it), that lies beyond the 32-bit integers.
+bool IsWholeNumberPastInt32(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+  const std::string_view max = "2147483647";
+  return text.size() > max.size() || (text.size() == max.size() && text > max);
+}
+
 }  // namespace
 
 bool TEditorCore::LoadOptions() {
@@ -54,8 +70,14 @@ bool TEditorCore::LoadOptions() {
   OptionsIni->SetLines(lines.Lines());
   // A limit below 1 would have every punch drop the entry before it.
   int maxEnt = kDefaultMaxEnt;
-  if (!MaxEntLimit(maxEnt))
-    ShowUnusableOption("MaxEnt", ReadMaxEnt(), "a whole number of at least 1", plat::IntToStr(kDefaultMaxEnt));
+  if (!MaxEntLimit(maxEnt)) {
+    const std::string stored = ReadMaxEnt();
+    ShowUnusableOption("MaxEnt", stored,
+                       IsWholeNumberPastInt32(stored)
+                           ? "is too large: a whole number from 1 to " + plat::IntToStr(INT32_MAX)
+                           : "is not a whole number of at least 1",
+                       plat::IntToStr(kDefaultMaxEnt));
+  }
   MaxEntries = maxEnt;
   // Overtime limits below 0 or beyond the hours of a day or of a week give
   // negative or impossible hours in the reports.
@@ -63,18 +85,18 @@ bool TEditorCore::LoadOptions() {
     double hours = 0;
     if (!ReadOvertimeHours(*OptionsIni, option, hours))
       ShowUnusableOption(option.Key, OptionsIni->ReadString(kSection, option.Key, ""),
-                         "a number of hours from 0 to " + plat::FloatToStr(option.Max),
+                         "is not a number of hours from 0 to " + plat::FloatToStr(option.Max),
                          plat::FloatToStr(option.Default));
   }
   return true;
 }
 
-void TEditorCore::ShowUnusableOption(const std::string& key, const std::string& value, const std::string& wanted,
+void TEditorCore::ShowUnusableOption(const std::string& key, const std::string& value, const std::string& fault,
                                      const std::string& used) {
   const std::string quoted =
       value.size() > kQuotedValueHead ? "\"" + value.substr(0, kQuotedValueHead) + "\"..." : "\"" + value + "\"";
   ShowMessageOutsideLock("The option " + key + " in the file \"" + ResourceDir + kFileName + "\" holds " + quoted +
-                         ", which is not " + wanted + "; " + used + " is used.");
+                         ", which " + fault + "; " + used + " is used.");
 }
 
 void TEditorCore::SaveOptions() {
@@ -99,7 +121,7 @@ std::string TEditorCore::ReadPortNumber() { return OptionsIni->ReadString(kSecti
 int TEditorCore::PortNumberValue() {
   int port = kDefaultPort;
   if (!plat::TryStrToInt(ReadPortNumber(), port)) {
-    ShowUnusableOption("PortNumber", ReadPortNumber(), "a whole number", plat::IntToStr(kDefaultPort));
+    ShowUnusableOption("PortNumber", ReadPortNumber(), "is not a whole number", plat::IntToStr(kDefaultPort));
     port = kDefaultPort;
   }
   return port;

@@ -153,6 +153,10 @@ std::string TEditorCore::ServerCheckPassword(const std::string& punchPassword) {
   if (!plat::FileExists(path)) return kFileNotFound;
 
   TPunchFile& file = punchFile_;
+  struct TReleaseAtEnd {
+    TPunchFile& File;
+    ~TReleaseAtEnd() { File.Release(); }
+  } releaseAtEnd{file};
   file.Load(path);
   std::vector<std::string_view>& entries = file.Lines;
   // Files are kept sorted, so the sort is mostly a check.
@@ -198,6 +202,25 @@ void TEditorCore::TPunchFile::Load(const std::string& path) {
 const std::string& TEditorCore::TPunchFile::Join() {
   plat::JoinLines(Lines, Text);
   return Text;
+}
+
+void TEditorCore::TPunchFile::Release() {
+  // The lines are views into Bytes: they go first.
+  Lines.clear();
+  if (Lines.capacity() * sizeof(std::string_view) > kKeptBytes) std::vector<std::string_view>().swap(Lines);
+  Bytes.clear();
+  if (Bytes.capacity() > kKeptBytes) std::string().swap(Bytes);
+  Text.clear();
+  if (Text.capacity() > kKeptBytes) std::string().swap(Text);
+}
+
+size_t TEditorCore::TPunchFile::CapacityBytes() const {
+  return Bytes.capacity() + Lines.capacity() * sizeof(std::string_view) + Text.capacity();
+}
+
+size_t TEditorCore::PunchBufferBytes() {
+  std::lock_guard<std::recursive_mutex> lock(ServerLock);
+  return punchFile_.CapacityBytes();
 }
 
 void TEditorCore::AddToErrorLog(const std::string& line) {

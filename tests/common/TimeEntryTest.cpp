@@ -66,14 +66,27 @@ TEST(TimeEntryTest, ReadingTable) {
       {"36528,3333333333000001", R::Entry, 36528.3333333333, true, ','},
       {"36528.3333333333000002", R::Entry, 36528.3333333333, true, '.'},  // hand-edited flags are OUT
       {"36528,333333333300000x", R::Entry, 36528.3333333333, true, ','},
-      {"00000.0000000000000001", R::Entry, 0, true, '.'},
       {"000000000000000365280", R::NoEntry},  // 21 characters: no flag
       {"", R::NoEntry},
       // Longer lines, whatever their first 22 characters.
       {"36528.3333333333000000 ", R::NoEntry},
       {"36530,4000000000000000X", R::NoEntry},
       {"36528.x333333333000000x", R::NoEntry},
-      {"0000000000000003652800", R::Entry, 365280, false, 0},  // no separator at all
+      {"0000000000000000365280", R::Entry, 36528, false, 0},  // no separator at all
+      // Only the five-digit day serials, 18 May 1927 to 13 October 2173, are
+      // entries: the days of the lines of 22 characters that writers make.
+      {"10000.0000000000000000", R::Entry, 10000, false, '.'},
+      {"99999,9999999999000001", R::Entry, 99999.9999999999, true, ','},
+      {"9999.99999999999000000", R::NoEntry},
+      {"09999.9999999999000000", R::NoEntry},
+      {"00000.0000000000000001", R::NoEntry},
+      {"0000000000000003652800", R::NoEntry},  // 365280: the year 2900
+      {"100000.000000000000000", R::NoEntry},
+      // A time of 30 December 1899 typed in by hand: its negative serial
+      // counts its fraction forward, so the numbers of the two would sort
+      // OUT before IN.
+      {"-0.0700000000000000000", R::NoEntry},
+      {"-0.4700000000000000001", R::NoEntry},
       // Numbers that are no date and time of the calendar.
       {"-700000.00000000000000", R::NoEntry},
       {"-693594.00000000000000", R::NoEntry},
@@ -103,6 +116,37 @@ TEST(TimeEntryTest, ReadingTable) {
       EXPECT_EQ(e.Separator, c.separator);
     }
   }
+}
+
+// What a writer makes of a date-time is read back as an entry when it is a
+// line of 22 characters, a day from 18 May 1927 to 13 October 2173; any
+// other line it would make, a negative serial among them, is no entry.
+TEST(TimeEntryTest, WrittenEntriesOfTheirDaysReadBack) {
+  LocaleGuard dot('.');
+  const struct {
+    double time;
+    size_t length;  // of the written entry
+    bool entry;
+  } cases[] = {
+      {9999.5, 21, false},
+      {9999.9999999999996, 22, true},  // rounded up to day 10000
+      {10000, 22, true},
+      {plat::EncodeDate(1927, 5, 18), 22, true},
+      {plat::EncodeDate(2173, 10, 13) + plat::EncodeTime(23, 59, 59, 999), 22, true},
+      {99999.99999999999, 23, false},  // rounded up to day 100000
+      {100000, 23, false},
+      {-0.07, 19, false},
+      {-1234.5, 22, false},
+  };
+  for (const auto& c : cases) {
+    const std::string written = MakeTimeEntry(c.time, kTimeEntryOut);
+    SCOPED_TRACE(written);
+    EXPECT_EQ(written.size(), c.length);
+    TTimeEntry e;
+    EXPECT_EQ(IsTimeEntry(written, e), c.entry);
+  }
+  EXPECT_EQ(plat::DateToStr(kTimeEntryFirstDay), "5/18/1927");
+  EXPECT_EQ(plat::DateToStr(kTimeEntryEndDay), "10/14/2173");
 }
 
 TEST(TimeEntryTest, ReadsWhatEitherLocaleWrote) {
@@ -147,7 +191,7 @@ TEST(TimeEntryTest, FileSeparatorIsThatOfItsFirstEntry) {
   EXPECT_EQ(TimeFileSeparator(commaFile), ',');
   // No entry with a separator: the locale's.
   EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{}), ',');
-  EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{"-700000.00000000000000", "0000000000000003652800"}), ',');
+  EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{"-700000.00000000000000", "0000000000000000365280"}), ',');
   LocaleGuard dot('.');
   EXPECT_EQ(TimeFileSeparator(std::vector<std::string>{"x"}), '.');
 }

@@ -239,20 +239,23 @@ TEST(Files, AtomicSaveRefusesWhatAPlainWriteWouldRefuse) {
 }
 
 // The folder is flushed after the rename, so that the new file stays after
-// a power loss. When that fails (here the folder cannot even be opened: the
-// user may add files to it but not read it), the save fails with the
-// system's message and says that the new file is in place all the same.
-TEST(Files, AtomicSaveReportsAFolderItCannotFlush) {
+// a power loss. A folder that cannot be opened for that (the user may add
+// files to it but not read it) refuses the save before anything is
+// written: the old file stays as it was and no temporary file is left, so
+// that a failure never stands over saved data.
+TEST(Files, AtomicSaveRefusesAFolderItCannotFlush) {
   QTemporaryDir tmp;
   const std::string dropBox = tmp.path().toStdString() + "/drop", path = dropBox + "/report.rtf";
   ASSERT_EQ(::chmod(tmp.path().toLocal8Bit().constData(), 0755), 0);
   ASSERT_EQ(::mkdir(dropBox.c_str(), 0755), 0);
+  plat::SaveFileAtomically(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);     // any user may write it
   ASSERT_EQ(::chmod(dropBox.c_str(), 0333), 0);  // -wx-wx-wx
-  EXPECT_EQ(testsupport::AsPlainUser([&] { return SaveOutcome(path); }),
-            "Cannot flush the folder of file \"" + path +
-                "\": the new file is in place but may be lost if the system stops now. Permission denied");
+  EXPECT_EQ(testsupport::AsPlainUser([&] { return SaveOutcome(path) + "|" + SaveOutcome(dropBox + "/new.rtf"); }),
+            "Cannot create file \"" + path + "\". Permission denied|Cannot create file \"" + dropBox +
+                "/new.rtf\". Permission denied");
   ASSERT_EQ(::chmod(dropBox.c_str(), 0755), 0);
-  EXPECT_EQ(plat::ReadFileBytes(path), "new");
+  EXPECT_EQ(plat::ReadFileBytes(path), "old");
   EXPECT_EQ(FolderEntries(dropBox), std::vector<std::string>{"report.rtf"});
 }
 

@@ -110,17 +110,30 @@ TEST_F(OptionsTest, EditorPasswordEntry) {
 
 // A value that is no number falls back with a message that names the option
 // and the file and quotes the value's bytes as they are, only the head of a
-// long one.
+// long one. A MaxEnt that is a whole number too large for the limit says so
+// and gives the range.
 TEST_F(OptionsTest, NonIntegerMaxEntAndPortFallBackWithAMessage) {
   const std::string head = "0123456789abcdefghijklmnopqrstuv";  // 32 characters
+  const std::string notWhole = "is not a whole number of at least 1";
+  const std::string tooLarge = "is too large: a whole number from 1 to 2147483647";
   struct Case {
-    std::string MaxEnt, PortNumber, QuotedMaxEnt, QuotedPortNumber;
+    std::string MaxEnt, PortNumber, QuotedMaxEnt, QuotedPortNumber, MaxEntFault;
   } cases[] = {
-      {"lots", "six", "\"lots\"", "\"six\""},
-      {std::string("7300") + '\0', "6000 6001", std::string("\"7300") + '\0' + "\"", "\"6000 6001\""},
-      {head, head + "w", "\"" + head + "\"", "\"" + head + "\"..."},
+      {"lots", "six", "\"lots\"", "\"six\"", notWhole},
+      {std::string("7300") + '\0', "6000 6001", std::string("\"7300") + '\0' + "\"", "\"6000 6001\"", notWhole},
+      {head, head + "w", "\"" + head + "\"", "\"" + head + "\"...", notWhole},
       {std::string(10 << 20, '9'), head + std::string(10 << 20, 'w'), "\"" + std::string(32, '9') + "\"...",
-       "\"" + head + "\"..."},
+       "\"" + head + "\"...", tooLarge},
+      // Whole numbers past 32 bits, as the reading of integers takes them:
+      // spaces around, a "+", leading zeros.
+      {"99999999999", "x", "\"99999999999\"", "\"x\"", tooLarge},
+      {" +2147483648 ", "x", "\" +2147483648 \"", "\"x\"", tooLarge},
+      {"00000000004294967297", "x", "\"00000000004294967297\"", "\"x\"", tooLarge},
+      // Not too large: below the range, no decimal digits, or digits and more.
+      {"-99999999999", "x", "\"-99999999999\"", "\"x\"", notWhole},
+      {"$1FFFFFFFF", "x", "\"$1FFFFFFFF\"", "\"x\"", notWhole},
+      {"99999999999.0", "x", "\"99999999999.0\"", "\"x\"", notWhole},
+      {"++99999999999", "x", "\"++99999999999\"", "\"x\"", notWhole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.QuotedMaxEnt + " " + c.QuotedPortNumber);
@@ -133,9 +146,15 @@ TEST_F(OptionsTest, NonIntegerMaxEntAndPortFallBackWithAMessage) {
     EXPECT_EQ(
         messages_.Texts(),
         (std::vector<std::string>{
-            "The option MaxEnt" + file + c.QuotedMaxEnt + ", which is not a whole number of at least 1; 7300 is used.",
+            "The option MaxEnt" + file + c.QuotedMaxEnt + ", which " + c.MaxEntFault + "; 7300 is used.",
             "The option PortNumber" + file + c.QuotedPortNumber + ", which is not a whole number; 6000 is used."}));
   }
+  // The largest limit is one.
+  messages_.Clear();
+  WriteStored("init", {"[VantorNetT]", "MaxEnt= +02147483647 "});
+  ASSERT_TRUE(core_.LoadOptions());
+  EXPECT_EQ(core_.MaxEntries.load(), 2147483647);
+  EXPECT_TRUE(messages_.Texts().empty());
 }
 
 TEST_F(OptionsTest, ASaveErrorIsShownOnlyOnceTheLockIsReleased) {

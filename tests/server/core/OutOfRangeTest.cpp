@@ -58,7 +58,7 @@ TEST_F(OutOfRangeTest, LowestIntegerInTheOptions) {
 // says so and uses 7300; punches keep the earlier punches, the time editor
 // adds, the options dialog opens with 7300 and a save keeps that limit.
 TEST_F(OutOfRangeTest, MaxEntBelowOneIsNoLimit) {
-  for (const std::string stored : {"0", "-5", "-$80000000", "lots"}) {
+  for (const std::string stored : {"0", "-5", "-$80000000", "-99999999999", "lots"}) {
     SCOPED_TRACE(stored);
     messages_.Clear();
     core_.MaxEntries = 12;  // what an earlier load left
@@ -159,28 +159,33 @@ TEST_F(OutOfRangeTest, OvertimeLimitsOutsideTheDialogsRange) {
   }
 }
 
-// "-800000.00000000000000" reads as a number but is no date: the punch passes
-// it over and keeps it, the editor shows it as it stands, the export reports
-// the employee instead of writing nonsense.
+// "-800000.00000000000000" reads as a number but is no date, and a time of
+// 30 December 1899 typed in by hand ("-0.07...", "-0.47...") is no day a
+// time file holds: the punch passes them over and keeps them, the editor
+// shows them as they stand, the export reports the employee instead of
+// writing nonsense.
 TEST_F(OutOfRangeTest, TimeFileLinesThatAreNoDate) {
-  const std::vector<std::string> odd = {"-800000.00000000000000", "1e300000000000000000000", "99999999999999999999990"};
+  const std::vector<std::string> odd = {"-0.0700000000000000000", "-0.4700000000000000001", "-800000.00000000000000",
+                                        "1e300000000000000000000", "99999999999999999999990"};
   plat::TStringList(odd).SaveToFile(TimeFile());
 
   EXPECT_EQ(core_.ServerCheckPassword("2047"), "Ann Adams, you have successfully checked in at 3/4/2024 9:00:00 AM");
   std::vector<std::string> stored = odd;
-  stored.insert(stored.begin() + 2, MakeTimeEntry(gNow, '0'));  // sorted as text
+  stored.insert(stored.begin() + 4, MakeTimeEntry(gNow, '0'));  // sorted as text
   EXPECT_EQ(TimeFileLines(), stored);
 
   TTimeEditorCore editor(core_, false);
   ASSERT_TRUE(editor.Open(0));
-  EXPECT_EQ(editor.Rows()[0], odd[0]);
-  EXPECT_FALSE(editor.ListBoxTimeClick(0).Valid);
-  EXPECT_EQ(editor.Rows()[2], " 3/4/2024   9:00:00 AM  IN");
+  for (int row : {0, 1, 2}) {
+    EXPECT_EQ(editor.Rows()[row], odd[row]);
+    EXPECT_FALSE(editor.ListBoxTimeClick(row).Valid);
+  }
+  EXPECT_EQ(editor.Rows()[4], " 3/4/2024   9:00:00 AM  IN");
 
   const std::string out = root_ + "out/";
   QDir().mkpath(QString::fromStdString(out));
   const TExportReport report = ExportTimesToCSV(core_, out);
-  const std::string noEntry = "'-800000.00000000000000' is not a valid time entry in the time file 7.emp of Ann Adams";
+  const std::string noEntry = "'-0.0700000000000000000' is not a valid time entry in the time file 7.emp of Ann Adams";
   EXPECT_TRUE(report.NotRead.empty());
   EXPECT_EQ(report.NoEntry, std::vector<std::string>{noEntry});
   EXPECT_TRUE(report.Written.empty());

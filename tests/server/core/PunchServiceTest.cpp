@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -248,6 +249,77 @@ TEST_F(PunchFixture, PunchesIntoLongAndShortFilesSaveEachWhole) {
   longFile.push_back(Entry(12, '1'));
   EXPECT_EQ(plat::ReadFileBytes(DataPath("7.emp")), plat::JoinLines(longFile));
   EXPECT_EQ(plat::ReadFileBytes(DataPath("8.emp")), Entry(1, '0') + "\r\n" + Entry(11, '1') + "\r\n");
+}
+
+// A time file of `count` entries, half an hour apart from 1 January 2000,
+// IN and OUT by turns.
+std::vector<std::string> LongTimeFile(int count) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    lines.push_back(MakeTimeEntry(plat::EncodeDate(2000, 1, 1) + i / 48.0, i % 2 ? '1' : '0'));
+  return lines;
+}
+
+// The punch keeps its buffers for the next punch while they stay within
+// what files of the entry limit need; those of a far longer file are given
+// back after its punch.
+TEST_F(PunchFixture, PunchesGiveBackTheBuffersOfAVeryLongFile) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);
+  AddEmployee(kAnn);
+  AddEmployee(Record("Bo", "Long", "pw", "8.emp"));
+  WriteTimeFile("7.emp", LongTimeFile(7300));  // ten years at the default limit
+  WriteTimeFile("8.emp", LongTimeFile(100000));
+  const size_t ordinary = plat::ReadFileBytes(DataPath("7.emp")).size();
+  const size_t huge = plat::ReadFileBytes(DataPath("8.emp")).size();
+
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), In(At(9)));
+  const size_t kept = core_->PunchBufferBytes();
+  EXPECT_GE(kept, 2 * ordinary) << "the buffers of an ordinary file were given back";
+  gNow = At(10);
+  EXPECT_EQ(core_->ServerCheckPassword("pw"),
+            "Bo Long, you have successfully checked in at " + plat::DateTimeToStr(At(10)));
+  const std::string saved = plat::ReadFileBytes(DataPath("8.emp"));
+  EXPECT_EQ(saved.size(), huge);  // the oldest entry gone, the new one added
+  EXPECT_EQ(saved.substr(saved.size() - 24), MakeTimeEntry(At(10), '0') + "\r\n");
+  EXPECT_LE(core_->PunchBufferBytes(), kept) << "the buffers of the long file are kept";
+  gNow = At(11);
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), Out(At(11)));
+  EXPECT_GE(core_->PunchBufferBytes(), 2 * ordinary);
+}
+
+// A folder the server may add files to but not read: the save is refused
+// before anything is written, so the punch fails with the file as it was
+// and no temporary file left (the exchange answers "Server Message - " and
+// the error), and the employee's next punch is still the one he meant. The
+// buffers of the long file are given back all the same.
+TEST_F(PunchFixture, PunchIntoAFolderItCannotReadChangesNothing) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", LongTimeFile(100000));
+  const std::string before = plat::ReadFileBytes(DataPath("7.emp"));
+  const std::string folder = core_->TimeDataDir;
+  ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(DataPath("7.emp").c_str(), 0666), 0);  // any user may write it
+  ASSERT_EQ(::chmod(folder.c_str(), 0333), 0);             // -wx-wx-wx
+  const std::string outcome = testsupport::AsPlainUser([&] {
+    std::string reply;
+    try {
+      reply = core_->ServerCheckPassword("secret");
+    } catch (const std::exception& e) {
+      reply = e.what();
+    }
+    return reply + (core_->PunchBufferBytes() < before.size() ? "|given back" : "|kept");
+  });
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  EXPECT_EQ(outcome, "Cannot create file \"" + DataPath("7.emp") + "\". Permission denied|given back");
+  EXPECT_TRUE(plat::ReadFileBytes(DataPath("7.emp")) == before) << "the time file changed";
+  EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"7.emp"});
+  // The file ends with an OUT: the punch that goes through is the IN.
+  EXPECT_EQ(core_->ServerCheckPassword("secret"), In(At(9)));
 }
 
 TEST_F(PunchFixture, FolderInPlaceOfTheTimeFileIsNotFound) {

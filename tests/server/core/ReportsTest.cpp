@@ -132,6 +132,12 @@ TEST_F(ReportsTest, PairingRules) {
       {"a line that is no date is skipped",
        {"-700000.00000000000000", In(3, 8), "2958466.00000000000001", Out(3, 17)},
        {"3/08:00 | 3/17:00 | 9.000"}},
+      // Nor is a day before 18 May 1927: an IN and an OUT typed in for 30
+      // December 1899, whose numbers would sort OUT first, leave no IN open.
+      {"entries before 1927 are skipped", {"-0.0700000000000000000", "-0.4700000000000000001"}, {}},
+      {"entries before 1927 among others",
+       {"-0.0700000000000000000", In(3, 8), "-0.4700000000000000001", Out(3, 17)},
+       {"3/08:00 | 3/17:00 | 9.000"}},
       // The midnight after the range's last day belongs to the day after.
       {"OUT at the midnight after the range", {In(2, 8), Out(5, 0)}, {"AI 3/00:00 | AO 5/00:00 | 48.000"}},
       {"IN at the midnight after the range", {In(3, 8), Out(3, 17), In(5, 0)}, {"3/08:00 | 3/17:00 | 9.000"}},
@@ -407,6 +413,30 @@ TEST_F(ReportsTest, OneDayRange) {
   const auto day = std::find(lines.begin(), lines.end(), expected[0]);
   ASSERT_NE(day, lines.end());
   EXPECT_EQ(Lines(day, day + 5), expected);
+}
+
+// A pair typed in for 30 December 1899 gives no hours in the reports of a
+// later week: no open IN counted from the range's start.
+TEST_F(ReportsTest, EntriesBefore1927GiveNoHours) {
+  files_["1.emp"] = {"-0.0700000000000000000", "-0.4700000000000000001"};
+  TReportBuilder b = Builder({Record("Ann", "Adams", "1.emp")});
+  const plat::TDateTime first = plat::EncodeDate(2020, 1, 1), last = plat::EncodeDate(2020, 1, 7);
+  const Lines card = b.OldReport(first, last).Paragraphs();
+  ASSERT_GE(card.size(), 5u);
+  EXPECT_EQ(Lines(card.end() - 5, card.end()),
+            (Lines{"IN                              OUT                              HOURS", "", std::string(70, '_'),
+                   "TOTAL                                                             0.00", ""}));
+  const Lines daily = b.NewReport(1, first, last).Paragraphs();
+  const auto header = std::find(daily.begin(), daily.end(), "Date                       Hours");
+  ASSERT_NE(header, daily.end());
+  const std::string rule(32, '\x97');
+  EXPECT_EQ(
+      Lines(header, daily.end()),
+      (Lines{"Date                       Hours", "", "1/1/2020                    0.00",
+             "1/2/2020                    0.00", "1/3/2020                    0.00", "1/4/2020                    0.00",
+             "1/5/2020                    0.00", "1/6/2020                    0.00", "1/7/2020                    0.00",
+             rule, "Total Hours                 0.00", "Wages                     $12.50",
+             "Hours x Wages              $0.00", rule, "Gross Pay                  $0.00", rule, ""}));
 }
 
 TEST_F(ReportsTest, UnreadableTimeFileStopsTheReport) {
