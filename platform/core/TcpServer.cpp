@@ -130,58 +130,49 @@ void TTcpServer::Arrived(Newcomer newcomer) {
       TurnAway(newcomer);
     return;
   }
+  size_t evict = waiting_.size();
+  bool mayWait;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (AllBusy()) {
-      lock.unlock();
-      TurnAway(newcomer);
-      return;
-    }
-    // Each address present may hold its share of the places and the
-    // waiting room together; past it, its newcomers are turned away.
-    const int room = MaxConnections + std::max(1, ListenQueue);
-    const int addresses = AddressesWith(newcomer.PeerIP);
-    const int share = (room + addresses - 1) / addresses;
-    const int mine = Holds(newcomer.PeerIP);
-    bool admitted = mine < share;
-    if (admitted && waiting_.size() >= static_cast<size_t>(std::max(1, ListenQueue))) {
-      // The waiting room is full: the newest waiting peer of the address
-      // holding the most gives way, when that address holds more than the
-      // newcomer's would after it; otherwise the newcomer is turned away.
-      size_t evict = waiting_.size();
-      int most = mine + 1;
-      for (size_t i = waiting_.size(); i-- > 0;) {
-        const std::string& ip = waiting_[i].PeerIP;
-        if (ip == newcomer.PeerIP) continue;
-        const int holds = Holds(ip);
-        if (holds > most) {
-          most = holds;
-          evict = i;
-        }
-      }
-      admitted = evict < waiting_.size();
-      if (admitted) {
-        lock.unlock();
-        TurnAway(waiting_[evict]);
-        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(evict));
-      }
-    }
-    if (!admitted) {
-      if (lock.owns_lock()) lock.unlock();
-      TurnAway(newcomer);
-      return;
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    mayWait = !AllBusy() && MayWait(newcomer.PeerIP, evict);
+  }
+  if (!mayWait) {
+    TurnAway(newcomer);
+    return;
+  }
+  if (evict < waiting_.size()) {
+    TurnAway(waiting_[evict]);
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(evict));
   }
   waiting_.push_back(std::move(newcomer));
   ServeWaiting();
 }
 
-bool TTcpServer::AllBusy() const {
-  if (counted_ < MaxConnections) return false;
-  TTcpConnection::Clock::time_point since;
-  for (const auto& slot : slots_)
-    if (slot->Counted && slot->Connection->WaitingForInput(since)) return false;
-  return true;
+bool TTcpServer::AllBusy() {
+  Clock::time_point since;
+  return counted_ >= MaxConnections && !LongestSilent(since);
+}
+
+bool TTcpServer::MayWait(const std::string& ip, size_t& evict) const {
+  // Each address present may hold its share of the places and the waiting
+  // room together; past it, its newcomers are turned away.
+  const int room = MaxConnections + std::max(1, ListenQueue);
+  const int addresses = AddressesWith(ip);
+  const int mine = Holds(ip);
+  if (mine >= (room + addresses - 1) / addresses) return false;
+  if (waiting_.size() < static_cast<size_t>(std::max(1, ListenQueue))) return true;
+  // The waiting room is full: the newest waiting peer of the address
+  // holding the most gives way, when that address holds more than the
+  // newcomer's would after it.
+  int most = mine + 1;
+  for (size_t i = waiting_.size(); i-- > 0;) {
+    if (waiting_[i].PeerIP == ip) continue;
+    if (const int holds = Holds(waiting_[i].PeerIP); holds > most) {
+      most = holds;
+      evict = i;
+    }
+  }
+  return evict < waiting_.size();
 }
 
 int TTcpServer::HeldBy(const std::string& ip) const {

@@ -104,7 +104,11 @@ class TTcpServer {
   Place FindPlace();
   // Under mutex_: whether every place is held by a connection busy with
   // its exchange.
-  bool AllBusy() const;
+  bool AllBusy();
+  // Under mutex_ (on the listener thread): whether a newcomer from ip may
+  // wait for a place, within its address's share; with the waiting room
+  // full, evict is set to the waiting peer that gives way to it.
+  bool MayWait(const std::string& ip, size_t& evict) const;
   // Under mutex_ (on the listener thread, which alone reads waiting_):
   // places held by connections from ip; with the peers from ip that wait
   // (Holds); the addresses that hold places or wait, ip among them; the

@@ -243,7 +243,9 @@ TEST(RDLayout, ExactLayouts) {
     doc.Format();
     ExpectLayout(doc, c.Expected, c.Name);
     EXPECT_EQ(doc.Data.DocumentHeight(), c.Height) << c.Name;
-    if (c.Width) EXPECT_EQ(doc.Data.DocumentWidth(), *c.Width) << c.Name;
+    if (c.Width) {
+      EXPECT_EQ(doc.Data.DocumentWidth(), *c.Width) << c.Name;
+    }
   }
 }
 
