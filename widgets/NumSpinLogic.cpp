@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "platform/core/Locale.h"
@@ -80,16 +79,8 @@ std::string FixedText(double value, int decimal) {
 
 bool TryTextToInt32(const std::string& text, int32_t& out) {
   int v = 0;
-  if (plat::TryStrToInt(text, v)) {
-    out = v;
-    return true;
-  }
-  // Decimal digits beyond 32 bits.
-  const TSignedText number = SplitSign(text);
-  const std::string_view digits = number.Digits;
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  out = number.Negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  if (!plat::TryStrToIntSaturated(text, v)) return false;
+  out = v;
   return true;
 }
 

@@ -567,6 +567,16 @@ bool TryStrToInt(const std::string& text, int& out) {
   return true;
 }
 
+bool TryStrToIntSaturated(const std::string& text, int& out) {
+  if (TryStrToInt(text, out)) return true;
+  std::string_view s = TrimSpaces(text);
+  const bool negative = !s.empty() && s.front() == '-';
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  out = negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  return true;
+}
+
 int StrToInt(const std::string& s) {
   int v = 0;
   if (!TryStrToInt(s, v)) throw std::invalid_argument("'" + s + "' is not a valid integer value");

@@ -96,6 +96,11 @@ bool TryStrToFloatSaturated(const std::string& s, double& out);
 // value). Throws std::invalid_argument "'<s>' is not a valid integer value".
 int StrToInt(const std::string& s);
 bool TryStrToInt(const std::string& s, int& out);
+// TryStrToIntSaturated: the same reading, where decimal digits too long for
+// 32 bits are still a number: they read as the 32-bit limit on their side.
+// A box's limits then take it in, and a stored option can say it is out of
+// range rather than no number.
+bool TryStrToIntSaturated(const std::string& s, int& out);
 std::string IntToStr(long long value);
 // Upper-case hexadecimal digits of value, at least `digits` of them.
 std::string IntToHex(unsigned long long value, int digits);

@@ -1,7 +1,5 @@
 // The options file "init" and its accessors, and the editor password entry.
-#include <algorithm>
 #include <cstdint>
-#include <string_view>
 
 #include "common/Base64.h"
 #include "common/ScrambleText.h"
@@ -48,16 +46,12 @@ bool ReadOvertimeHours(const TOptionsIni& ini, const TOvertimeOption& option, do
   return true;
 }
 
-// A whole number in decimal digits, as plat::TryStrToInt reads one (spaces
-// around it, a "+" before it), that lies beyond the 32-bit integers.
-bool IsWholeNumberPastInt32(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
-  const std::string_view max = "2147483647";
-  return text.size() > max.size() || (text.size() == max.size() && text > max);
+// A stored whole number beyond the 32-bit integers: 1 past the top, -1
+// past the bottom, 0 for any other text.
+int PastInt32(const std::string& text) {
+  int v = 0;
+  if (plat::TryStrToInt(text, v) || !plat::TryStrToIntSaturated(text, v)) return 0;
+  return v > 0 ? 1 : -1;
 }
 
 }  // namespace
@@ -73,7 +67,7 @@ bool TEditorCore::LoadOptions() {
   if (!MaxEntLimit(maxEnt)) {
     const std::string stored = ReadMaxEnt();
     ShowUnusableOption("MaxEnt", stored,
-                       IsWholeNumberPastInt32(stored)
+                       PastInt32(stored) > 0
                            ? "is too large: a whole number from 1 to " + plat::IntToStr(INT32_MAX)
                            : "is not a whole number of at least 1",
                        plat::IntToStr(kDefaultMaxEnt));
@@ -121,7 +115,12 @@ std::string TEditorCore::ReadPortNumber() { return OptionsIni->ReadString(kSecti
 int TEditorCore::PortNumberValue() {
   int port = kDefaultPort;
   if (!plat::TryStrToInt(ReadPortNumber(), port)) {
-    ShowUnusableOption("PortNumber", ReadPortNumber(), "is not a whole number", plat::IntToStr(kDefaultPort));
+    const int past = PastInt32(ReadPortNumber());
+    ShowUnusableOption("PortNumber", ReadPortNumber(),
+                       past == 0  ? "is not a whole number"
+                       : past > 0 ? "is too large: a port number from 1 to 65535"
+                                  : "is too small: a port number from 1 to 65535",
+                       plat::IntToStr(kDefaultPort));
     port = kDefaultPort;
   }
   return port;

@@ -110,30 +110,35 @@ TEST_F(OptionsTest, EditorPasswordEntry) {
 
 // A value that is no number falls back with a message that names the option
 // and the file and quotes the value's bytes as they are, only the head of a
-// long one. A MaxEnt that is a whole number too large for the limit says so
-// and gives the range.
+// long one. A MaxEnt or PortNumber that is a whole number past 32 bits says
+// it is out of range and gives the range.
 TEST_F(OptionsTest, NonIntegerMaxEntAndPortFallBackWithAMessage) {
   const std::string head = "0123456789abcdefghijklmnopqrstuv";  // 32 characters
   const std::string notWhole = "is not a whole number of at least 1";
   const std::string tooLarge = "is too large: a whole number from 1 to 2147483647";
+  const std::string portNotWhole = "is not a whole number";
+  const std::string portTooLarge = "is too large: a port number from 1 to 65535";
+  const std::string portTooSmall = "is too small: a port number from 1 to 65535";
   struct Case {
     std::string MaxEnt, PortNumber, QuotedMaxEnt, QuotedPortNumber, MaxEntFault;
+    std::string PortFault = "is not a whole number";
   } cases[] = {
       {"lots", "six", "\"lots\"", "\"six\"", notWhole},
       {std::string("7300") + '\0', "6000 6001", std::string("\"7300") + '\0' + "\"", "\"6000 6001\"", notWhole},
       {head, head + "w", "\"" + head + "\"", "\"" + head + "\"...", notWhole},
-      {std::string(10 << 20, '9'), head + std::string(10 << 20, 'w'), "\"" + std::string(32, '9') + "\"...",
-       "\"" + head + "\"...", tooLarge},
+      {std::string(10 << 20, '9'), std::string(10 << 20, '9'), "\"" + std::string(32, '9') + "\"...",
+       "\"" + std::string(32, '9') + "\"...", tooLarge, portTooLarge},
       // Whole numbers past 32 bits, as the reading of integers takes them:
-      // spaces around, a "+", leading zeros.
-      {"99999999999", "x", "\"99999999999\"", "\"x\"", tooLarge},
-      {" +2147483648 ", "x", "\" +2147483648 \"", "\"x\"", tooLarge},
-      {"00000000004294967297", "x", "\"00000000004294967297\"", "\"x\"", tooLarge},
+      // spaces around, a sign, leading zeros.
+      {"99999999999", "99999999999", "\"99999999999\"", "\"99999999999\"", tooLarge, portTooLarge},
+      {" +2147483648 ", " -2147483649 ", "\" +2147483648 \"", "\" -2147483649 \"", tooLarge, portTooSmall},
+      {"00000000004294967297", "+00000000004294967297", "\"00000000004294967297\"", "\"+00000000004294967297\"",
+       tooLarge, portTooLarge},
       // Not too large: below the range, no decimal digits, or digits and more.
       {"-99999999999", "x", "\"-99999999999\"", "\"x\"", notWhole},
-      {"$1FFFFFFFF", "x", "\"$1FFFFFFFF\"", "\"x\"", notWhole},
-      {"99999999999.0", "x", "\"99999999999.0\"", "\"x\"", notWhole},
-      {"++99999999999", "x", "\"++99999999999\"", "\"x\"", notWhole},
+      {"$1FFFFFFFF", "$1FFFFFFFF", "\"$1FFFFFFFF\"", "\"$1FFFFFFFF\"", notWhole, portNotWhole},
+      {"99999999999.0", "99999999999.0", "\"99999999999.0\"", "\"99999999999.0\"", notWhole, portNotWhole},
+      {"++99999999999", "--99999999999", "\"++99999999999\"", "\"--99999999999\"", notWhole, portNotWhole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.QuotedMaxEnt + " " + c.QuotedPortNumber);
@@ -147,7 +152,7 @@ TEST_F(OptionsTest, NonIntegerMaxEntAndPortFallBackWithAMessage) {
         messages_.Texts(),
         (std::vector<std::string>{
             "The option MaxEnt" + file + c.QuotedMaxEnt + ", which " + c.MaxEntFault + "; 7300 is used.",
-            "The option PortNumber" + file + c.QuotedPortNumber + ", which is not a whole number; 6000 is used."}));
+            "The option PortNumber" + file + c.QuotedPortNumber + ", which " + c.PortFault + "; 6000 is used."}));
   }
   // The largest limit is one.
   messages_.Clear();
