@@ -81,6 +81,9 @@ std::string TPunchService::LogLine(const plat::TTcpConnection& connection, const
 void TPunchService::TCPServer1Connect(plat::TTcpConnection& connection) { connection.WriteLn("GoForIt:"); }
 
 void TPunchService::TCPServer1Execute(plat::TTcpConnection& connection) {
+  // Once the peer has its answer, a failure (of the log's save) is only
+  // logged: the peer's answer stands.
+  bool answered = false;
   try {
     connection.SetReadTimeout(ReadTimeout.load());
     const std::string line = connection.ReadLn();
@@ -96,13 +99,16 @@ void TPunchService::TCPServer1Execute(plat::TTcpConnection& connection) {
       // another peer's, while this one's line is written and logged.
       connection.EndExchange();
       connection.WriteLn(reply);
+      answered = true;
       if (core_.ConnectionLogEnabled) core_.AddToConnectionLog(LogLine(connection, reply));
     }
   } catch (const std::exception& e) {
     // When the peer has gone the reply fails too; then nothing is logged.
     try {
-      connection.EndExchange();
-      connection.WriteLn(std::string("Server Message - ") + e.what());
+      if (!answered) {
+        connection.EndExchange();
+        connection.WriteLn(std::string("Server Message - ") + e.what());
+      }
       if (core_.ErrorLogEnabled) core_.AddToErrorLog(LogLine(connection, e.what()));
     } catch (...) {
     }

@@ -610,6 +610,29 @@ TEST_F(PunchFixture, AnsweredPeersLeaveTheirPlaceWhileTheLogIsSaved) {
   EXPECT_EQ(log.Count(), 50);
 }
 
+// A connection log that cannot be saved after the answer went out leaves the
+// answer alone: the peer gets no second line saying the punch failed, and
+// the failure goes to the error log.
+TEST_F(PunchFixture, AConnectionLogThatCannotBeSavedLeavesTheAnswerAlone) {
+  plat::SetClockForTesting(&FakeNow);
+  gNow = At(9);
+  AddEmployee(kAnn);
+  WriteTimeFile("7.emp", {});
+  core_->ConnectionLogEnabled = true;
+  core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
+  core_->ErrorLogEnabled = true;
+  core_->ErrorLogLines = std::make_unique<plat::TStringList>();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ResPath("connection.log"))));  // a folder in its place
+  const int port = StartService();
+  EXPECT_EQ(Exchange(port, Request("secret") + "\r\n"), (std::vector<std::string>{"GoForIt:", In(At(9))}));
+  core_->StopPunchService();
+  EXPECT_EQ(TimeFileLines("7.emp"), std::vector<std::string>{Entry(9, '0')});
+  ASSERT_EQ(core_->ErrorLogLines->Count(), 1);
+  EXPECT_NE((*core_->ErrorLogLines)[0].find(" - Cannot create file \"" + ResPath("connection.log") + "\""),
+            std::string::npos)
+      << (*core_->ErrorLogLines)[0];
+}
+
 // ---- Malformed requests ------------------------------------------------
 
 struct MalformedCase {
