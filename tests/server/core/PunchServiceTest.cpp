@@ -376,10 +376,7 @@ TEST_F(PunchFixture, ExchangeRepliesAndLogsWithPeerAddress) {
   gNow = At(9);
   AddEmployee(kAnn);
   WriteTimeFile("7.emp", {});
-  core_->ConnectionLogEnabled = true;
-  core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
-  core_->ErrorLogEnabled = true;
-  core_->ErrorLogLines = std::make_unique<plat::TStringList>(std::vector<std::string>{"earlier"});
+  EnableLogs({"earlier"});
   const int port = StartService(/*readTimeoutMs=*/150);
 
   int clientPort = 0;
@@ -581,10 +578,7 @@ TEST_F(PunchFixture, AnsweredPeersLeaveTheirPlaceWhileTheLogIsSaved) {
                                             Record("Cy", "Day", "three", "9.emp")};
   for (const std::string& r : records) AddEmployee(r);
   for (const char* f : {"7.emp", "8.emp", "9.emp"}) WriteTimeFile(f, {});
-  core_->ConnectionLogEnabled = true;
-  core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
-  core_->ErrorLogEnabled = true;
-  core_->ErrorLogLines = std::make_unique<plat::TStringList>();
+  EnableLogs();
   const int port = StartService();
   std::atomic<int> answered{0}, turnedAway{0};
   std::vector<std::thread> clients;
@@ -618,10 +612,7 @@ TEST_F(PunchFixture, AConnectionLogThatCannotBeSavedLeavesTheAnswerAlone) {
   gNow = At(9);
   AddEmployee(kAnn);
   WriteTimeFile("7.emp", {});
-  core_->ConnectionLogEnabled = true;
-  core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
-  core_->ErrorLogEnabled = true;
-  core_->ErrorLogLines = std::make_unique<plat::TStringList>();
+  EnableLogs();
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ResPath("connection.log"))));  // a folder in its place
   const int port = StartService();
   EXPECT_EQ(Exchange(port, Request("secret") + "\r\n"), (std::vector<std::string>{"GoForIt:", In(At(9))}));

@@ -95,6 +95,14 @@ class PunchFixture : public ::testing::Test {
     return list.Lines();
   }
   void AddEmployee(const std::string& record) { core_->EmployeeSnapshot->Add(record); }
+  // Both logs on, as when their files were there at start-up; the error
+  // log holding errorLines.
+  void EnableLogs(std::vector<std::string> errorLines = {}) {
+    core_->ConnectionLogEnabled = true;
+    core_->ConnectionLogLines = std::make_unique<plat::TStringList>();
+    core_->ErrorLogEnabled = true;
+    core_->ErrorLogLines = std::make_unique<plat::TStringList>(std::move(errorLines));
+  }
 
   // Starts the service on a free loopback port.
   int StartService(int readTimeoutMs = 10000, int idleGraceMs = TPunchService::kIdleGrace) {
